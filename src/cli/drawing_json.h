@@ -1,0 +1,18 @@
+// The JSON and text forms of a loaded drawing that `dump` and `info` print.
+#pragma once
+
+#include <string>
+
+#include "model/cut_object_list.h"
+#include "model/layer_list.h"
+
+namespace morvik::cli {
+
+// Every field of the drawing, as `morvik-cli dump` prints it.
+std::string DrawingJson(const LayerList& layers, const CutObjectList& objects);
+
+// A short human-readable summary: layers, object counts by kind, extents and limits.
+std::string DrawingSummary(const std::string& path, const LayerList& layers,
+                           const CutObjectList& objects);
+
+}  // namespace morvik::cli

@@ -1,0 +1,617 @@
+// The DXF reader: buffered line and group reading, the three section readers, and the
+// resolution of layers, colours and extents after the load.
+#include "files/dxf_reader.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <new>
+#include <string>
+#include <unordered_map>
+
+#include "files/aci_palette.h"
+#include "model/arc.h"
+#include "model/circle.h"
+#include "model/ellipse.h"
+#include "model/event_pump.h"
+#include "model/line.h"
+#include "model/polyline.h"
+#include "model/spline.h"
+
+namespace morvik {
+
+namespace {
+
+constexpr std::size_t kBufferSize = 1 << 20;
+// A line never needs more than its capacity plus CR and LF; two lines make a group.
+constexpr std::size_t kLookahead = 2 * (DxfReader::kValueCapacity + 2);
+// The progress bar hears about the position once per this many bytes.
+constexpr std::int64_t kProgressGrain = 1 << 16;
+// Groups read between two calls of the event pump.
+constexpr unsigned kPumpInterval = 256;
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// atoi's rules (leading white space, optional sign, digits up to the first other character),
+// saturating instead of overflowing.
+std::int64_t ParseInteger(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && (IsBlank(text[i]) || text[i] == '\n' || text[i] == '\r' ||
+                             text[i] == '\v' || text[i] == '\f')) {
+    ++i;
+  }
+  bool negative = false;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+  std::int64_t value = 0;
+  constexpr std::int64_t kLimit = 1LL << 40;  // far beyond int32, far below overflow
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    if (value < kLimit) value = value * 10 + (text[i] - '0');
+  }
+  return negative ? -value : value;
+}
+
+std::int32_t ToInt32(std::int64_t value) {
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+      value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+}
+
+std::int32_t ParseInt32(std::string_view text) { return ToInt32(ParseInteger(text)); }
+
+// A C-locale decimal number, read as atof reads it: leading white space, then the longest
+// prefix that is a number; no number at all gives 0. A value that is not a finite number
+// (NaN, an infinity, or out of the range of a double) cannot be cut and makes the file
+// invalid.
+double ParseReal(std::string_view text) {
+  const char* first = text.data();
+  const char* last = first + text.size();
+  while (first < last && std::isspace(static_cast<unsigned char>(*first))) ++first;
+  if (first < last && *first == '+') ++first;
+  double value = 0.0;
+  const auto [end, error] = std::from_chars(first, last, value, std::chars_format::general);
+  if (error == std::errc::invalid_argument) return 0.0;
+  if (error == std::errc::result_out_of_range) {
+    // Too small for a double is as good as 0; too large is no coordinate at all.
+    const std::string_view number(first, static_cast<std::size_t>(end - first));
+    const auto e = number.find_first_of("eE");
+    const bool negativeExponent = e != std::string_view::npos && e + 1 < number.size() && number[e + 1] == '-';
+    const std::string_view whole = number.substr(0, std::min(e, number.find('.')));
+    const bool zeroWhole = e == std::string_view::npos &&
+                           whole.find_first_not_of("-0") == std::string_view::npos;
+    if (negativeExponent || zeroWhole) return 0.0;
+    throw FormatError("real value out of range");
+  }
+  if (!std::isfinite(value)) throw FormatError("real value is not a finite number");
+  return value;
+}
+
+enum class EntityKind { Other, Line, Circle, Arc, Ellipse, LwPolyline, Polyline, Spline };
+
+EntityKind EntityKindOf(std::string_view name) {
+  if (name == "LINE") return EntityKind::Line;
+  if (name == "CIRCLE") return EntityKind::Circle;
+  if (name == "ARC") return EntityKind::Arc;
+  if (name == "ELLIPSE") return EntityKind::Ellipse;
+  if (name == "LWPOLYLINE") return EntityKind::LwPolyline;
+  if (name == "POLYLINE") return EntityKind::Polyline;
+  if (name == "SPLINE") return EntityKind::Spline;
+  return EntityKind::Other;
+}
+
+// The groups every entity shares.
+bool ReadCommon(CutObject& object, std::int32_t code, std::string_view value) {
+  if (code == 8) {
+    object.layerName.assign(value.data(), value.size());
+    return true;
+  }
+  if (code == 62) {
+    object.colourNumber = ParseInt32(value);
+    return true;
+  }
+  return false;
+}
+
+std::string BaseName(const std::string& path) {
+  const auto slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool AllZero(const Bounds& b) { return b.minX == 0 && b.minY == 0 && b.maxX == 0 && b.maxY == 0; }
+
+bool ExtentsUnusable(Point min, Point max) {
+  const double width = min.x < 0 ? max.x - min.x : max.x;
+  const double height = min.y < 0 ? max.y - min.y : max.y;
+  return (width == 0 && height == 0) || max.x < min.x || max.y < min.y;
+}
+
+void ResolveObjects(LayerList& layers, CutObjectList& objects) {
+  if (layers.Count() == 0) layers.Append(LayerRecord{"0", 7, 0, 1});
+  // First match wins, as a scan from the front would find it.
+  std::unordered_map<std::string_view, std::int32_t> byName;
+  byName.reserve(layers.Count());
+  for (std::size_t i = 0; i < layers.Count(); ++i) {
+    byName.emplace(layers.At(static_cast<std::int64_t>(i))->name, static_cast<std::int32_t>(i));
+  }
+  const std::string* lastName = nullptr;
+  std::int32_t lastIndex = -1;
+  for (std::size_t n = 0; n < objects.Count(); ++n) {
+    CutObject& object = objects.At(n);
+    object.RecalcBounds();
+    // Neighbouring objects usually share their layer; skip the hash then.
+    if (lastName == nullptr || *lastName != object.layerName) {
+      const auto found = byName.find(object.layerName);
+      lastIndex = found == byName.end() ? -1 : found->second;
+      lastName = &object.layerName;
+    }
+    if (lastIndex >= 0) {
+      object.layerIndex = lastIndex;
+      object.enabled = layers.At(lastIndex)->on != 0 ? 1 : 0;
+    }
+    if (object.colourNumber == 256) {
+      if (const LayerRecord* layer = layers.At(object.layerIndex)) {
+        object.colourNumber = layer->colourIndex;
+        object.colour = layer->colour;
+      }
+    } else if (object.colourNumber >= 1 && object.colourNumber <= 255) {
+      object.colour = AciPalette[static_cast<std::size_t>(object.colourNumber)];
+    }
+  }
+}
+
+void FixExtents(CutObjectList& objects) {
+  if (!ExtentsUnusable(objects.extMin, objects.extMax)) return;
+  objects.extMin = objects.limMin;
+  objects.extMax = objects.limMax;
+  if (!ExtentsUnusable(objects.extMin, objects.extMax)) return;
+  Bounds box = objects.At(0).bounds;
+  for (std::size_t n = 1; n < objects.Count(); ++n) {
+    const Bounds& b = objects.At(n).bounds;
+    if (AllZero(box)) {
+      box = b;
+    } else if (!AllZero(b)) {
+      box.minX = std::min(box.minX, b.minX);
+      box.minY = std::min(box.minY, b.minY);
+      box.maxX = std::max(box.maxX, b.maxX);
+      box.maxY = std::max(box.maxY, b.maxY);
+    }
+  }
+  if (box.maxX < box.minX) std::swap(box.minX, box.maxX);
+  if (box.maxY < box.minY) std::swap(box.minY, box.maxY);
+  objects.extMin = {box.minX, box.minY};
+  objects.extMax = {box.maxX, box.maxY};
+}
+
+}  // namespace
+
+DxfReader::DxfReader() = default;
+
+DxfReader::~DxfReader() {
+  if (file_ != nullptr) std::fclose(file_);
+}
+
+void DxfReader::Open(const std::string& path) {
+  file_ = std::fopen(path.c_str(), "rb");
+  if (file_ == nullptr) {
+    throw FileSystemError(std::strerror(errno), errno == ENOENT || errno == ENOTDIR);
+  }
+  // Our own buffer does the buffering; stdio would only copy the bytes once more.
+  std::setvbuf(file_, nullptr, _IONBF, 0);
+  length_ = 0;
+  if (std::fseek(file_, 0, SEEK_END) == 0) {
+    length_ = std::max<long>(0, std::ftell(file_));
+    std::fseek(file_, 0, SEEK_SET);
+  }
+  storage_.resize(kBufferSize);
+  data_ = storage_.data();
+  size_ = 0;
+  pos_ = 0;
+  endOfFile_ = false;
+}
+
+void DxfReader::OpenMemory(const void* data, std::size_t size) {
+  data_ = static_cast<const char*>(data);
+  if (data_ == nullptr) data_ = "";
+  size_ = size;
+  pos_ = 0;
+  endOfFile_ = true;
+  length_ = static_cast<std::int64_t>(size);
+}
+
+void DxfReader::Fill(std::size_t want) {
+  if (endOfFile_ || size_ - pos_ >= want) return;
+  char* buffer = storage_.data();
+  const std::size_t rest = size_ - pos_;
+  std::memmove(buffer, buffer + pos_, rest);
+  consumedBefore_ += static_cast<std::int64_t>(pos_);
+  pos_ = 0;
+  size_ = rest;
+  while (size_ < storage_.size()) {
+    const std::size_t got = std::fread(buffer + size_, 1, storage_.size() - size_, file_);
+    size_ += got;
+    if (got == 0) {
+      if (std::ferror(file_)) throw FileSystemError(std::strerror(errno), false);
+      endOfFile_ = true;
+      break;
+    }
+  }
+}
+
+bool DxfReader::NextLine(std::string_view& line) {
+  constexpr std::size_t kKept = kValueCapacity - 1;
+  Fill(kKept + 2);
+  if (pos_ >= size_) return false;
+  const char* p = data_ + pos_;
+  const std::size_t available = size_ - pos_;
+  const std::size_t limit = std::min(available, kKept);
+  std::size_t i = 0;
+  while (i < limit && p[i] != '\n' && p[i] != '\r') ++i;
+  line = std::string_view(p, i);
+  if (i == available) {  // the file ends inside the line
+    pos_ += i;
+    return true;
+  }
+  if (p[i] == '\n') {
+    pos_ += i + 1;
+  } else if (p[i] == '\r') {
+    pos_ += i + 1;
+    if (!crOnly && i + 1 < available) {
+      if (p[i + 1] == '\n') {
+        ++pos_;
+      } else {
+        crOnly = true;  // a CR alone: from now on it ends lines by itself
+      }
+    }
+  } else {
+    pos_ += i;  // cut after kKept bytes; the rest is the next line
+  }
+  return true;
+}
+
+bool DxfReader::ReadLine(char* buffer, std::size_t capacity) {
+  if (capacity == 0) return false;
+  std::string_view line;
+  if (!NextLine(line)) return false;
+  // NextLine keeps at most kValueCapacity - 1 bytes; a smaller buffer takes what fits.
+  const std::size_t n = std::min(line.size(), capacity - 1);
+  std::memcpy(buffer, line.data(), n);
+  buffer[n] = '\0';
+  return true;
+}
+
+bool DxfReader::ReadGroup() {
+  if (pumpCountdown_ == 0) {
+    pumpCountdown_ = kPumpInterval;
+    PumpEvents();
+  }
+  --pumpCountdown_;
+  if (cancelRequested.load(std::memory_order_relaxed)) throw CancelError();
+
+  std::string_view code;
+  if (!NextLine(code)) return false;
+  for (char c : code) {
+    if ((c < '0' || c > '9') && !IsBlank(c) && c != '-') throw FormatError("invalid group code");
+  }
+  groupCode = ParseInt32(code);
+  if (!NextLine(groupValue)) groupValue = std::string_view();
+  return true;
+}
+
+void DxfReader::ReportPosition() {
+  if (progress_ == nullptr) return;
+  const std::int64_t position = Position();
+  if (position - reported_ < kProgressGrain && position != length_) return;
+  reported_ = position;
+  progress_->SetPosition(position);
+}
+
+bool DxfReader::ReadHeader(CutObjectList& objects) {
+  bool have = ReadGroup();
+  while (have) {
+    ReportPosition();
+    if (Is(0, "ENDSEC")) return true;
+    if (groupCode != 9) {
+      have = ReadGroup();
+      continue;
+    }
+    Point* target = nullptr;
+    bool angleDirection = false;
+    if (groupValue == "$ANGDIR") angleDirection = true;
+    else if (groupValue == "$EXTMIN") target = &objects.extMin;
+    else if (groupValue == "$EXTMAX") target = &objects.extMax;
+    else if (groupValue == "$LIMMIN") target = &objects.limMin;
+    else if (groupValue == "$LIMMAX") target = &objects.limMax;
+    have = ReadGroup();
+    if (!angleDirection && target == nullptr) continue;
+    while (have && groupCode != 0 && groupCode != 9) {
+      if (angleDirection && groupCode == 70) objects.angleDirection = ParseInt32(groupValue);
+      if (target != nullptr && groupCode == 10) target->x = ParseReal(groupValue);
+      if (target != nullptr && groupCode == 20) target->y = ParseReal(groupValue);
+      ReportPosition();
+      have = ReadGroup();
+    }
+  }
+  return false;
+}
+
+bool DxfReader::ReadTables(LayerList& layers) {
+  bool have = ReadGroup();
+  while (have) {
+    ReportPosition();
+    if (groupCode == 0 && groupValue == "ENDSEC") return true;
+    if (!Is(0, "LAYER")) {
+      have = ReadGroup();
+      continue;
+    }
+    LayerRecord layer;
+    have = ReadGroup();
+    while (have && groupCode != 0) {
+      if (groupCode == 2) {
+        layer.name.assign(groupValue.data(), groupValue.size());
+      } else if (groupCode == 62) {
+        std::int64_t n = ParseInteger(groupValue);
+        if (n < 0) {
+          layer.on = 0;
+          n = -n;
+        }
+        if (n < 256) {
+          layer.colourIndex = static_cast<std::int32_t>(n);
+          layer.colour = AciPalette[static_cast<std::size_t>(n)];
+        }
+      }
+      ReportPosition();
+      have = ReadGroup();
+    }
+    if (!layer.name.empty()) layers.Append(layer);
+  }
+  return false;
+}
+
+bool DxfReader::ReadEntities(CutObjectList& objects) {
+  bool have = ReadGroup();
+  while (have) {
+    if (groupCode != 0) {
+      have = ReadGroup();
+      continue;
+    }
+    if (groupValue == "ENDSEC") return true;
+    if (!ReadEntity(objects, groupValue, have)) return false;
+    ReportPosition();
+  }
+  return false;
+}
+
+bool DxfReader::ReadEntity(CutObjectList& objects, std::string_view name, bool& have) {
+  // Reads groups up to the next code 0, handing each to `take`.
+  auto groups = [&](auto&& take) {
+    have = ReadGroup();
+    while (have && groupCode != 0) {
+      take(groupCode, groupValue);
+      have = ReadGroup();
+    }
+  };
+  auto finish = [&](std::unique_ptr<CutObject> object) {
+    if (have && !cancelRequested.load(std::memory_order_relaxed)) objects.Append(std::move(object));
+  };
+
+  switch (EntityKindOf(name)) {
+    case EntityKind::Other: {
+      groups([](std::int32_t, std::string_view) {});
+      break;
+    }
+    case EntityKind::Line: {
+      auto line = std::make_unique<Line>();
+      groups([&](std::int32_t code, std::string_view value) {
+        if (ReadCommon(*line, code, value)) return;
+        switch (code) {
+          case 10: line->start.x = ParseReal(value); break;
+          case 20: line->start.y = ParseReal(value); break;
+          case 11: line->end.x = ParseReal(value); break;
+          case 21: line->end.y = ParseReal(value); break;
+          default: break;
+        }
+      });
+      finish(std::move(line));
+      break;
+    }
+    case EntityKind::Circle:
+    case EntityKind::Arc: {
+      const bool isArc = EntityKindOf(name) == EntityKind::Arc;
+      std::unique_ptr<Circle> circle = isArc ? std::make_unique<Arc>() : std::make_unique<Circle>();
+      Arc* arc = isArc ? static_cast<Arc*>(circle.get()) : nullptr;
+      groups([&](std::int32_t code, std::string_view value) {
+        if (ReadCommon(*circle, code, value)) return;
+        switch (code) {
+          case 10: circle->centre.x = ParseReal(value); break;
+          case 20: circle->centre.y = ParseReal(value); break;
+          case 40: circle->radius = ParseReal(value); break;
+          case 50: if (arc) arc->startAngle = ParseReal(value); break;
+          case 51: if (arc) arc->endAngle = ParseReal(value); break;
+          default: break;
+        }
+      });
+      finish(std::move(circle));
+      break;
+    }
+    case EntityKind::Ellipse: {
+      auto ellipse = std::make_unique<Ellipse>();
+      groups([&](std::int32_t code, std::string_view value) {
+        if (ReadCommon(*ellipse, code, value)) return;
+        switch (code) {
+          case 10: ellipse->centre.x = ParseReal(value); break;
+          case 20: ellipse->centre.y = ParseReal(value); break;
+          case 11: ellipse->majorAxis.x = ParseReal(value); break;
+          case 21: ellipse->majorAxis.y = ParseReal(value); break;
+          case 40: ellipse->axisRatio = ParseReal(value); break;
+          case 41: ellipse->startParam = ParseReal(value); break;
+          case 42: ellipse->endParam = ParseReal(value); break;
+          default: break;
+        }
+      });
+      finish(std::move(ellipse));
+      break;
+    }
+    case EntityKind::LwPolyline: {
+      auto polyline = std::make_unique<Polyline>();
+      Vertex pending;
+      bool isPending = false;
+      groups([&](std::int32_t code, std::string_view value) {
+        if (ReadCommon(*polyline, code, value)) return;
+        switch (code) {
+          case 70: polyline->polylineFlags = ParseInt32(value); break;
+          case 10:
+            if (isPending) {
+              polyline->vertices.push_back(pending);
+              pending.bulge = 0.0;  // the pending y stays
+            }
+            pending.x = ParseReal(value);
+            isPending = true;
+            break;
+          case 20: pending.y = ParseReal(value); break;
+          case 42: pending.bulge = ParseReal(value); break;
+          default: break;
+        }
+      });
+      if (isPending) polyline->vertices.push_back(pending);
+      if (!polyline->vertices.empty()) finish(std::move(polyline));
+      break;
+    }
+    case EntityKind::Polyline: {
+      auto polyline = std::make_unique<Polyline>();
+      groups([&](std::int32_t code, std::string_view value) {
+        if (ReadCommon(*polyline, code, value)) return;
+        if (code == 70) polyline->polylineFlags = ParseInt32(value);
+      });
+      // VERTEX and SEQEND records follow, in any mix, until another entity or ENDSEC.
+      while (have && groupCode == 0) {
+        if (groupValue == "VERTEX") {
+          Vertex vertex;
+          std::int32_t flags = 0;
+          groups([&](std::int32_t code, std::string_view value) {
+            switch (code) {
+              case 10: vertex.x = ParseReal(value); break;
+              case 20: vertex.y = ParseReal(value); break;
+              case 42: vertex.bulge = ParseReal(value); break;
+              case 70: flags = ParseInt32(value); break;
+              default: break;
+            }
+          });
+          if ((flags & 16) == 0) polyline->vertices.push_back(vertex);  // 16: spline frame point
+        } else if (groupValue == "SEQEND") {
+          groups([](std::int32_t, std::string_view) {});
+        } else {
+          break;
+        }
+      }
+      if (!polyline->vertices.empty()) finish(std::move(polyline));
+      break;
+    }
+    case EntityKind::Spline: {
+      auto spline = std::make_unique<Spline>();
+      double pendingX = 0.0;
+      groups([&](std::int32_t code, std::string_view value) {
+        if (ReadCommon(*spline, code, value)) return;
+        switch (code) {
+          case 70: spline->splineFlags = ParseInt32(value); break;
+          case 71: spline->degree = ParseInt32(value); break;
+          // 72, 73 and 74 declare the numbers of knots, control and fit points; the arrays
+          // hold what the file actually gives, so the declarations are not needed.
+          case 40: spline->knots.push_back(ParseReal(value)); break;
+          case 10:
+          case 11: pendingX = ParseReal(value); break;
+          case 20: spline->controlPoints.push_back({pendingX, ParseReal(value)}); break;
+          case 21: spline->fitPoints.push_back({pendingX, ParseReal(value)}); break;
+          default: break;
+        }
+      });
+      finish(std::move(spline));
+      break;
+    }
+  }
+  return have;
+}
+
+namespace {
+
+template <typename OpenFn>
+FileResult LoadWith(OpenFn&& open, const std::string& name, LayerList& layers,
+                    CutObjectList& objects, Progress& progress) {
+  if (cancelRequested.load()) return FileResult::Cancelled;
+  FileResult error = FileResult::Ok;
+  try {
+    DxfReader reader;
+    try {
+      open(reader);
+    } catch (const FileSystemError& e) {
+      return e.NotFound() ? FileResult::FileNotFound : FileResult::FileError;
+    }
+    ProgressScope scope(progress, "Loading file " + name + " (Press ESC key to cancel)", 100,
+                        reader.Length());
+    reader.SetProgress(&progress);
+    try {
+      bool sawEof = false;
+      while (reader.ReadGroup()) {
+        if (reader.groupCode == 0 && reader.groupValue == "EOF") {
+          sawEof = true;
+          break;
+        }
+        if (reader.groupCode == 2) {
+          bool ended = true;
+          if (reader.groupValue == "HEADER") {
+            ended = reader.ReadHeader(objects);
+          } else if (reader.groupValue == "TABLES") {
+            ended = reader.ReadTables(layers);
+          } else if (reader.groupValue == "ENTITIES") {
+            ended = reader.ReadEntities(objects);
+          } else {
+            ended = false;
+            while (reader.ReadGroup()) {
+              if (reader.groupCode == 0 && reader.groupValue == "ENDSEC") {
+                ended = true;
+                break;
+              }
+            }
+          }
+          if (!ended) break;
+        }
+        if (cancelRequested.load(std::memory_order_relaxed)) break;
+      }
+      if (!sawEof) throw FormatError("the file does not end with EOF");
+    } catch (const std::bad_alloc&) {
+      error = FileResult::OutOfMemory;
+    } catch (const FileSystemError& e) {
+      error = e.NotFound() ? FileResult::FileNotFound : FileResult::FileError;
+    } catch (...) {
+      error = cancelRequested.load() ? FileResult::Cancelled : FileResult::InvalidContents;
+    }
+  } catch (const std::bad_alloc&) {
+    error = FileResult::OutOfMemory;
+  }
+  if (cancelRequested.load()) return FileResult::Cancelled;
+  if (error != FileResult::Ok) return error;
+  if (objects.Count() == 0) return FileResult::NoValidData;
+  try {
+    ResolveObjects(layers, objects);
+    FixExtents(objects);
+  } catch (const std::bad_alloc&) {
+    return FileResult::OutOfMemory;
+  }
+  return FileResult::Ok;
+}
+
+}  // namespace
+
+FileResult LoadDxf(const std::string& path, LayerList& layers, CutObjectList& objects,
+                   Progress& progress) {
+  return LoadWith([&](DxfReader& reader) { reader.Open(path); }, BaseName(path), layers,
+                  objects, progress);
+}
+
+FileResult LoadDxfFromMemory(const void* data, std::size_t size, const std::string& name,
+                             LayerList& layers, CutObjectList& objects, Progress& progress) {
+  return LoadWith([&](DxfReader& reader) { reader.OpenMemory(data, size); }, name, layers,
+                  objects, progress);
+}
+
+}  // namespace morvik

@@ -1,0 +1,92 @@
+// Reads an ASCII DXF drawing into layers and cut objects.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>  // FILE
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "files/file_result.h"
+#include "model/cut_object_list.h"
+#include "model/layer_list.h"
+#include "model/progress.h"
+
+namespace morvik {
+
+// Loads the DXF file at `path` into the empty `layers` and `objects`. Results: Ok,
+// OutOfMemory, FileNotFound, FileError, InvalidContents, NoValidData, Cancelled. On failure
+// the lists keep what was read and the caller discards them.
+FileResult LoadDxf(const std::string& path, LayerList& layers, CutObjectList& objects,
+                   Progress& progress);
+
+// The same from bytes in memory; `name` is only shown in the progress message.
+FileResult LoadDxfFromMemory(const void* data, std::size_t size, const std::string& name,
+                             LayerList& layers, CutObjectList& objects, Progress& progress);
+
+// One load's reader. The line and group primitives are public so that their rules can be
+// tested on their own.
+class DxfReader {
+ public:
+  static constexpr std::size_t kValueCapacity = 1024;
+
+  DxfReader();
+  ~DxfReader();
+  DxfReader(const DxfReader&) = delete;
+  DxfReader& operator=(const DxfReader&) = delete;
+
+  // Opens the file (throws FileSystemError); other programs may keep it open meanwhile.
+  void Open(const std::string& path);
+  // Reads from bytes held by the caller, without copying them.
+  void OpenMemory(const void* data, std::size_t size);
+  std::int64_t Length() const { return length_; }
+  std::int64_t Position() const { return consumedBefore_ + static_cast<std::int64_t>(pos_); }
+
+  // Reads one line of at most capacity - 1 bytes into `buffer`, terminated; a longer line is
+  // cut there and its remainder comes as the next line. LF, CR LF and (once a CR without LF
+  // was seen) CR alone end lines. False at the end of the file.
+  bool ReadLine(char* buffer, std::size_t capacity);
+
+  // Pumps events, tests the cancel flag (throws CancelError), then reads a code line and a
+  // value line. False at the end of the file; FormatError for a code line that holds
+  // anything but digits, blanks and '-'.
+  bool ReadGroup();
+
+  bool ReadHeader(CutObjectList& objects);
+  bool ReadTables(LayerList& layers);
+  bool ReadEntities(CutObjectList& objects);
+
+  std::int32_t groupCode = 0;
+  // The value line of the current group, valid until the next read.
+  std::string_view groupValue;
+  bool crOnly = false;
+
+  // Reports the file position to `progress`, often enough to move the bar smoothly.
+  void SetProgress(Progress* progress) { progress_ = progress; }
+
+ private:
+  // Makes sure the next `want` bytes are in the buffer, unless the file ends first.
+  void Fill(std::size_t want);
+  // The next line as a view into the buffer (at most kValueCapacity - 1 bytes).
+  bool NextLine(std::string_view& line);
+  void ReportPosition();
+  bool Is(int code, std::string_view value) const { return groupCode == code && groupValue == value; }
+  // Reads one entity's groups after its (0, name) group and appends the object; leaves the
+  // next code-0 group current. False at the end of the file.
+  bool ReadEntity(CutObjectList& objects, std::string_view name, bool& haveGroup);
+
+  std::FILE* file_ = nullptr;
+  std::vector<char> storage_;
+  const char* data_ = nullptr;  // the buffered bytes, data_[0..size_)
+  std::size_t size_ = 0;
+  std::size_t pos_ = 0;
+  bool endOfFile_ = false;
+  std::int64_t consumedBefore_ = 0;
+  std::int64_t length_ = 0;
+  std::int64_t reported_ = -1;
+  Progress* progress_ = nullptr;
+  unsigned pumpCountdown_ = 0;
+};
+
+}  // namespace morvik

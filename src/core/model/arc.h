@@ -1,0 +1,30 @@
+// A circular arc, counter-clockwise from `startAngle` to `endAngle` (degrees).
+#pragma once
+
+#include "model/circle.h"
+
+namespace morvik {
+
+class Arc : public Circle {
+ public:
+  std::int32_t Kind() const override { return kKindArc; }
+  std::unique_ptr<CutObject> Clone() const override { return std::make_unique<Arc>(*this); }
+  std::int32_t ItemNumber() const override { return 4; }
+  // Copies as the circle does, and also the two angles.
+  void CopyMovedWithAngles(const Arc& source, Point offset);
+
+  // The angles brought into [0, 360), the end raised by 360 when it lies before the start:
+  // the sweep the arc is drawn and cut with. Equal angles give an empty sweep.
+  void NormalisedAngles(double& start, double& end) const;
+
+  double startAngle = 0.0;
+  double endAngle = 0.0;
+
+ protected:
+  void LoadOwn(TagStream& stream) override;
+  void SaveOwn(TagStream& stream) const override;
+  bool MiddleOfCut(Point& middle) const override;
+  AngleSteps Steps(double stepDegrees) const override;
+};
+
+}  // namespace morvik

@@ -1,0 +1,54 @@
+// Circle geometry and record.
+#include "model/circle.h"
+
+#include <cmath>
+
+#include "files/tag_reader.h"
+
+namespace morvik {
+
+namespace {
+constexpr std::uint16_t kTagPoint = 1034;
+constexpr std::uint16_t kTagRadius = 1043;
+}  // namespace
+
+AngleSteps Circle::Steps(double stepDegrees) const { return AngleSteps(0.0, 360.0, stepDegrees); }
+
+void Circle::AppendOutline(std::vector<Point>& points, const CurveStep& step) const {
+  AppendCirclePoints(points, centre, radius, Steps(step.For(radius)), 0, true);
+}
+
+void Circle::CopyMoved(const Circle& source, Point offset) {
+  CopyAttributes(source);
+  centre = {source.centre.x + offset.x, source.centre.y + offset.y};
+  radius = source.radius;
+}
+
+void Circle::LoadOwn(TagStream& stream) {
+  centre = ReadPointItem(stream);
+  radius = ReadDoubleItem(stream);
+}
+
+void Circle::SaveOwn(TagStream& stream) const {
+  WritePointItem(stream, kTagPoint, centre);
+  WriteDoubleItem(stream, kTagRadius, radius);
+}
+
+double Circle::Distance(double x, double y, double, double) const {
+  return std::fabs(radius - std::hypot(x - centre.x, y - centre.y));
+}
+
+Bounds Circle::ComputeBounds() const {
+  Bounds box = kEmptyScanBounds;
+  IncludeCircleExtremes(box, centre, radius, Steps(1.0), 0, true);
+  FinishScanBounds(box);
+  return box;
+}
+
+bool Circle::MiddleOfCut(Point& middle) const {
+  // A divided circle is cut in two halves that meet at 180 degrees.
+  middle = CirclePoint(centre, radius, 180.0);
+  return true;
+}
+
+}  // namespace morvik

@@ -1,0 +1,83 @@
+// Stepping circular and elliptical arcs into chord points, and their exact stepped bounds.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "model/geometry.h"
+
+namespace morvik {
+
+// The curve step for drawing at `zoom` device units per 0.001 mm: 2.25 / sqrt(zoom * r * 0.001)
+// degrees for radius r, at most 2, 1 when the formula breaks down (0, NaN), and never so fine
+// that a curve needs more than 360000 chords.
+double DrawingStepDegrees(double zoom, double radius);
+
+// How finely curves are stepped: at 1 degree (bounds, hit tests) or for drawing at a zoom.
+struct CurveStep {
+  bool fixedDegree = true;
+  double zoom = 0.0;
+  static CurveStep OneDegree() { return CurveStep{}; }
+  static CurveStep ForZoom(double z) { return CurveStep{false, z}; }
+  double For(double radius) const { return fixedDegree ? 1.0 : DrawingStepDegrees(zoom, radius); }
+};
+
+// A curve swept from `start` by `sweep` (both in degrees, sweep signed: negative runs
+// clockwise) in steps of `step` degrees. Position i lies at start + sign(sweep) * i * step for
+// 0 <= i < Count(), and the end of the sweep closes the curve. Non-finite input gives a
+// curve of its start only.
+class AngleSteps {
+ public:
+  AngleSteps(double start, double sweep, double step);
+  std::int64_t Count() const { return count_; }
+  double At(std::int64_t i) const { return start_ + direction_ * (static_cast<double>(i) * step_); }
+  double End() const { return start_ + sweep_; }
+  double Start() const { return start_; }
+  double Sweep() const { return sweep_; }
+  // Indices next to the places where the angle passes `target` + k * `period` degrees,
+  // clamped to [first, Count()): the stepped extremes of a sinusoid lie there.
+  template <typename F>
+  void ForNeighboursOf(double target, double period, std::int64_t first, F&& visit) const;
+
+ private:
+  double start_;
+  double sweep_;
+  double step_;
+  double direction_;
+  std::int64_t count_;
+};
+
+inline Point CirclePoint(Point centre, double radius, double degrees) {
+  const double a = degrees * kDegToRad;
+  return Point{centre.x + radius * std::cos(a), centre.y + radius * std::sin(a)};
+}
+
+// Appends the circle points of positions first..Count()-1 and, when `withEnd`, the end.
+void AppendCirclePoints(std::vector<Point>& points, Point centre, double radius,
+                        const AngleSteps& steps, std::int64_t first, bool withEnd);
+
+// Includes in `box` exactly the extremes of what AppendCirclePoints would append, without
+// visiting every position.
+void IncludeCircleExtremes(Bounds& box, Point centre, double radius, const AngleSteps& steps,
+                           std::int64_t first, bool withEnd);
+
+template <typename F>
+void AngleSteps::ForNeighboursOf(double target, double period, std::int64_t first,
+                                 F&& visit) const {
+  if (count_ <= first) return;
+  const double lo = sweep_ >= 0 ? start_ : start_ + sweep_;
+  const double hi = sweep_ >= 0 ? start_ + sweep_ : start_;
+  double k = std::ceil((lo - target) / period);
+  // Callers sweep at most one turn, so a handful of crossings; the limit guards the loop.
+  for (int guard = 0; guard < 16; ++guard, ++k) {
+    const double angle = target + k * period;
+    if (!(angle <= hi + period * 1e-9)) break;
+    const double position = (angle - start_) * direction_ / step_;
+    const auto below = static_cast<std::int64_t>(std::floor(position));
+    for (std::int64_t i = below; i <= below + 1; ++i) {
+      if (i >= first && i < count_) visit(i);
+    }
+  }
+}
+
+}  // namespace morvik

@@ -1,0 +1,263 @@
+// The behaviour every cut object kind shares: records, drawing, bounds and selection tests.
+#include "model/cut_object.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "files/file_result.h"
+#include "files/tag_reader.h"
+#include "files/tag_stream.h"
+#include "model/clip.h"
+#include "model/cut_object_list.h"
+#include "model/event_pump.h"
+#include "output/command_sink.h"
+
+namespace morvik {
+
+namespace {
+
+// Tags of the object record.
+constexpr std::uint16_t kTagObject = 1024;
+constexpr std::uint16_t kTagKind = 1025;
+constexpr std::uint16_t kTagLayerIndex = 1026;
+constexpr std::uint16_t kTagColourNumber = 1027;
+constexpr std::uint16_t kTagColour = 1028;
+constexpr std::uint16_t kTagEnabled = 1029;
+constexpr std::uint16_t kTagReversed = 1030;
+constexpr std::uint16_t kTagDeleted = 1031;
+constexpr std::uint16_t kTagItemNumber = 1032;
+constexpr std::uint16_t kTagDivided = 1049;
+
+constexpr double kArrowLength = 13.0;
+constexpr double kArrowAngle = 30.0 * kDegToRad;
+
+const CutObjectList& DefaultContext() {
+  static const CutObjectList context;
+  return context;
+}
+
+// Buffers reused across Draw calls: drawing is single-threaded and per object.
+struct DrawScratch {
+  std::vector<Point> outline;
+  std::vector<DevicePoint> device;
+  std::vector<DeviceSegment> segments;
+};
+
+DrawScratch& Scratch() {
+  thread_local DrawScratch scratch;
+  return scratch;
+}
+
+DevicePoint RoundedOffset(DevicePoint from, double angle) {
+  return DevicePoint{SaturateToInt32(std::floor(from.x + kArrowLength * std::cos(angle) + 0.5)),
+                     SaturateToInt32(std::floor(from.y + kArrowLength * std::sin(angle) + 0.5))};
+}
+
+// Two strokes from `tip`, each 30 degrees off the direction back towards `back`.
+void AddArrowHead(std::vector<DeviceSegment>& out, DevicePoint tip, DevicePoint back) {
+  const double direction = std::atan2(static_cast<double>(back.y) - tip.y,
+                                      static_cast<double>(back.x) - tip.x);
+  out.push_back({tip, RoundedOffset(tip, direction + kArrowAngle)});
+  out.push_back({tip, RoundedOffset(tip, direction - kArrowAngle)});
+}
+
+}  // namespace
+
+void FinishScanBounds(Bounds& box) {
+  if (box.minX > box.maxX) std::swap(box.minX, box.maxX);
+  if (box.minY > box.maxY) std::swap(box.minY, box.maxY);
+}
+
+Bounds BoundsOfPoints(const std::vector<Point>& points) {
+  Bounds box = kEmptyScanBounds;
+  for (const Point& p : points) Include(box, p);
+  FinishScanBounds(box);
+  return box;
+}
+
+double DistanceToLine(Point a, Point b, double x, double y) {
+  const double dx = b.x - a.x;
+  const double dy = b.y - a.y;
+  const double length = std::hypot(dx, dy);
+  if (length == 0.0) return std::hypot(x - a.x, y - a.y);
+  return std::fabs(dx * (y - a.y) - dy * (x - a.x)) / length;
+}
+
+double ChordDistance(const std::vector<Point>& points, double x, double y, double toleranceX,
+                     double toleranceY) {
+  double best = std::numeric_limits<double>::infinity();
+  for (std::size_t i = 1; i < points.size(); ++i) {
+    const Point a = points[i - 1];
+    const Point b = points[i];
+    if (x < std::min(a.x, b.x) - toleranceX || x > std::max(a.x, b.x) + toleranceX ||
+        y < std::min(a.y, b.y) - toleranceY || y > std::max(a.y, b.y) + toleranceY) {
+      continue;
+    }
+    best = std::min(best, DistanceToLine(a, b, x, y));
+    if (best == 0.0) break;
+  }
+  return best;
+}
+
+void CutObject::RecalcBounds() { Draw(nullptr, nullptr); }
+
+void CutObject::CopyAttributes(const CutObject& other) {
+  layerName = other.layerName;
+  colourNumber = other.colourNumber;
+}
+
+int CutObject::Load(TagStream& stream, int itemCount) {
+  static ThrottledPump pump(64);
+  pump.Tick();
+  if (cancelRequested.load(std::memory_order_relaxed)) throw CancelError();
+
+  for (int i = 0; i < itemCount - 1; ++i) {
+    const Tag tag = stream.ReadTag();
+    switch (tag.id) {
+      case kTagLayerIndex: layerIndex = ReadIntegerValue(stream, tag); break;
+      case kTagColourNumber: colourNumber = ReadIntegerValue(stream, tag); break;
+      case kTagColour: colour = static_cast<Rgb>(ReadIntegerValue(stream, tag)); break;
+      case kTagEnabled: enabled = ReadIntegerValue(stream, tag); break;
+      case kTagReversed: reversed = ReadIntegerValue(stream, tag); break;
+      case kTagDeleted: deleted = ReadIntegerValue(stream, tag); break;
+      case kTagDivided: divided = ReadIntegerValue(stream, tag); break;
+      default: throw FormatError("unexpected item in an object record");
+    }
+  }
+  const Tag tag = stream.ReadTag();
+  if (tag.id != kTagItemNumber || tag.kind != kTagU32 || tag.count != 1) {
+    throw FormatError("object record without its item number");
+  }
+  if (stream.ReadI32() != ItemNumber()) throw FormatError("object record of the wrong size");
+  LoadOwn(stream);
+  return 1;
+}
+
+int CutObject::Save(TagStream& stream) const {
+  stream.WriteTag(kTagObject, kTagGroup, 9);
+  WriteI32Item(stream, kTagKind, Kind());
+  WriteI32Item(stream, kTagLayerIndex, layerIndex);
+  WriteI32Item(stream, kTagColourNumber, colourNumber);
+  WriteI32Item(stream, kTagColour, static_cast<std::int32_t>(colour));
+  WriteByteItem(stream, kTagEnabled, enabled);
+  WriteByteItem(stream, kTagReversed, reversed);
+  WriteByteItem(stream, kTagDeleted, deleted);
+  WriteByteItem(stream, kTagDivided, divided);
+  WriteI32Item(stream, kTagItemNumber, ItemNumber());
+  SaveOwn(stream);
+  return 1;
+}
+
+Bounds CutObject::ComputeBounds() const {
+  std::vector<Point> points;
+  AppendOutline(points, CurveStep::OneDegree());
+  return BoundsOfPoints(points);
+}
+
+bool CutObject::MiddleOfCut(Point& middle) const {
+  std::vector<Point> points;
+  AppendOutline(points, CurveStep::OneDegree());
+  if (points.empty()) return false;
+  middle = points[(points.size() - 1) / 2];
+  return true;
+}
+
+int CutObject::Draw(Canvas* device, const CutObjectList* context) {
+  if (device == nullptr) {
+    bounds = ComputeBounds();
+    return 0;
+  }
+  if (!IsActive()) return 0;
+  const CutObjectList& ctx = context != nullptr ? *context : DefaultContext();
+
+  DrawScratch& scratch = Scratch();
+  scratch.outline.clear();
+  scratch.device.clear();
+  scratch.segments.clear();
+
+  AppendOutline(scratch.outline, CurveStep::ForZoom(ctx.zoom));
+  if (scratch.outline.empty()) return 1;
+  for (const Point& p : scratch.outline) scratch.device.push_back(ctx.MapToDevice(p));
+
+  const std::vector<DevicePoint>& pts = scratch.device;
+  for (std::size_t i = 1; i < pts.size(); ++i) scratch.segments.push_back({pts[i - 1], pts[i]});
+
+  if (arrows != 0 && pts.size() >= 2) {
+    Point middle;
+    if (divided != 0 && MiddleOfCut(middle)) {
+      // Both halves end in the middle: one head arriving from each side.
+      const DevicePoint m = ctx.MapToDevice(middle);
+      std::size_t nearest = 0;
+      std::int64_t best = std::numeric_limits<std::int64_t>::max();
+      for (std::size_t i = 0; i < pts.size(); ++i) {
+        const std::int64_t dx = static_cast<std::int64_t>(pts[i].x) - m.x;
+        const std::int64_t dy = static_cast<std::int64_t>(pts[i].y) - m.y;
+        if (dx * dx + dy * dy < best) {
+          best = dx * dx + dy * dy;
+          nearest = i;
+        }
+      }
+      const DevicePoint before = nearest > 0 ? pts[nearest - 1] : pts.front();
+      const DevicePoint after = nearest + 1 < pts.size() ? pts[nearest + 1] : pts.back();
+      AddArrowHead(scratch.segments, m, before);
+      AddArrowHead(scratch.segments, m, after);
+    } else if (reversed != 0) {
+      AddArrowHead(scratch.segments, pts.front(), pts[1]);
+    } else {
+      AddArrowHead(scratch.segments, pts.back(), pts[pts.size() - 2]);
+    }
+  }
+
+  if (!ctx.clipRect.IsEmpty()) {
+    std::size_t kept = 0;
+    for (DeviceSegment s : scratch.segments) {
+      if (!ClipLineToRect(ctx.clipRect, s.from, s.to)) continue;
+      s.from.x -= ctx.clipOrigin.x;
+      s.from.y -= ctx.clipOrigin.y;
+      s.to.x -= ctx.clipOrigin.x;
+      s.to.y -= ctx.clipOrigin.y;
+      scratch.segments[kept++] = s;
+    }
+    scratch.segments.resize(kept);
+  }
+
+  if (selected != 0) {
+    device->SelectPen(PenStyle::Dotted, ctx.selectionColour);
+  } else {
+    device->SelectPen(PenStyle::Solid, colour);
+  }
+  if (!scratch.segments.empty()) {
+    device->DrawSegments(scratch.segments.data(), scratch.segments.size());
+  }
+  device->RestorePen();
+  return 1;
+}
+
+int CutObject::Output(CommandSink& /*sink*/, CutObjectList& /*context*/) {
+  if (!IsActive()) return 1;
+  return 0;
+}
+
+bool CutObject::InRect(double x1, double y1, double x2, double y2, double toleranceX,
+                       double toleranceY) const {
+  if (!IsActive()) return false;
+  if (x2 < x1) std::swap(x1, x2);
+  if (y2 < y1) std::swap(y1, y2);
+  return bounds.minX >= x1 - toleranceX && bounds.maxX <= x2 + toleranceX &&
+         bounds.minY >= y1 - toleranceY && bounds.maxY <= y2 + toleranceY;
+}
+
+bool CutObject::HitTest(double x, double y, double* distance, double toleranceX,
+                        double toleranceY) const {
+  if (!IsActive()) return false;
+  if (x < bounds.minX - toleranceX || x > bounds.maxX + toleranceX ||
+      y < bounds.minY - toleranceY || y > bounds.maxY + toleranceY) {
+    return false;
+  }
+  const double d = Distance(x, y, toleranceX, toleranceY);
+  if (distance != nullptr) *distance = d;
+  return d <= toleranceX;
+}
+
+}  // namespace morvik

@@ -1,0 +1,122 @@
+// The abstract cut object: one geometric primitive the blade follows, with its flags.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/canvas.h"
+#include "model/curve_steps.h"
+#include "model/geometry.h"
+
+namespace morvik {
+
+class CutObjectList;
+class TagStream;
+class CommandSink;
+
+enum ObjectKind : std::int32_t {
+  kKindLine = 0,
+  kKindPolyline = 1,
+  kKindArc = 2,
+  kKindCircle = 3,
+  kKindEllipse = 4,
+  kKindSpline = 5,
+};
+
+// Every kind derives from this. Geometry is in drawing millimetres, y up; angles of arcs in
+// degrees counter-clockwise from +x; ellipse parameters in radians. Objects are owned by their
+// CutObjectList and never removed from it.
+class CutObject {
+ public:
+  virtual ~CutObject() = default;
+
+  virtual std::int32_t Kind() const = 0;
+  virtual std::unique_ptr<CutObject> Clone() const = 0;
+
+  // Computes `bounds` from the geometry (curves stepped at 1 degree); call after loading.
+  virtual void RecalcBounds();
+  // Copies the layer name and the colour number.
+  virtual void CopyAttributes(const CutObject& other);
+
+  // Reads the rest of an object record whose kind tag (1025) was read already; `itemCount`
+  // is the group tag's count minus one. Returns 1; throws CancelError or FormatError.
+  virtual int Load(TagStream& stream, int itemCount);
+  // Writes the whole object record, group tag included. Returns 1; throws on write errors.
+  virtual int Save(TagStream& stream) const;
+
+  // With no device: computes `bounds` and returns 0. With a device: draws an active object
+  // through the context's mapping and clipping (the default list's values when `context` is
+  // null) and returns 1, or returns 0 for an inactive object.
+  virtual int Draw(Canvas* device, const CutObjectList* context);
+
+  // Writes the object's plotter command text to `sink` in one write and returns that write's
+  // result (0 = failed); an inactive object writes nothing and returns 1. Kinds without a
+  // command encoder write nothing and report failure.
+  virtual int Output(CommandSink& sink, CutObjectList& context);
+
+  // True when the active object's bounds lie inside the rectangle (corners in any order)
+  // widened by the tolerances. Millimetres.
+  virtual bool InRect(double x1, double y1, double x2, double y2, double toleranceX,
+                      double toleranceY) const;
+  // True when (x, y) is within toleranceX of the active object's outline; the distance goes to
+  // `distance` when given. Millimetres.
+  virtual bool HitTest(double x, double y, double* distance, double toleranceX,
+                       double toleranceY) const;
+
+  bool IsActive() const { return enabled != 0 && deleted == 0; }
+
+  // The points of the outline in drawing order, curves stepped as `step` says; a spline
+  // gives its flattening. Used by drawing, bounds, hit tests and the simulation.
+  virtual void AppendOutline(std::vector<Point>& points, const CurveStep& step) const = 0;
+
+  // Number of kind-specific items in the record (the value of item 1032).
+  virtual std::int32_t ItemNumber() const = 0;
+
+  std::string layerName;
+  std::int32_t colourNumber = 256;
+  std::int32_t layerIndex = 0;
+  Rgb colour = 0;
+  std::int32_t enabled = 1;
+  std::int32_t reversed = 0;
+  std::int32_t selected = 0;
+  std::int32_t deleted = 0;
+  std::int32_t divided = 0;
+  std::int32_t arrows = 0;
+  Bounds bounds;
+
+ protected:
+  CutObject() = default;
+  CutObject(const CutObject&) = default;
+  CutObject& operator=(const CutObject&) = default;
+
+  // The kind's own items, in their fixed order.
+  virtual void LoadOwn(TagStream& stream) = 0;
+  virtual void SaveOwn(TagStream& stream) const = 0;
+  // The kind's distance from (x, y) to its outline, for HitTest; the base test passed.
+  virtual double Distance(double x, double y, double toleranceX, double toleranceY) const = 0;
+  // Bounds from the outline at 1 degree; kinds may compute the same result faster.
+  virtual Bounds ComputeBounds() const;
+  // Point where a divided cut meets in the middle, for its arrow heads; the outline midpoint
+  // by default.
+  virtual bool MiddleOfCut(Point& middle) const;
+};
+
+// Bounds of a list of points with the start values 2147483647 / -2147483648 and the final
+// swap, as every curved kind computes them.
+Bounds BoundsOfPoints(const std::vector<Point>& points);
+
+// Swaps per axis where min > max afterwards.
+void FinishScanBounds(Bounds& box);
+
+// Distance from (x, y) to the polyline through `points`, counting a chord only when the point
+// lies in the chord's box widened by the tolerances; stops at 0. Returns +inf when no chord
+// counts.
+double ChordDistance(const std::vector<Point>& points, double x, double y, double toleranceX,
+                     double toleranceY);
+
+// Distance from (x, y) to the infinite line through a and b (to a when they coincide).
+double DistanceToLine(Point a, Point b, double x, double y);
+
+}  // namespace morvik

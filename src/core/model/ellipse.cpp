@@ -1,0 +1,101 @@
+// Ellipse geometry and record.
+#include "model/ellipse.h"
+
+#include <cmath>
+
+#include "files/tag_reader.h"
+
+namespace morvik {
+
+namespace {
+constexpr std::uint16_t kTagPoint = 1034;
+constexpr std::uint16_t kTagRatio = 1045;
+constexpr std::uint16_t kTagParam = 1044;
+constexpr double kTwoPi = 2.0 * kPi;
+}  // namespace
+
+Point Ellipse::PointAt(double t) const {
+  const double c = std::cos(t);
+  const double s = std::sin(t);
+  // The minor axis is the major axis turned a quarter counter-clockwise, times the ratio.
+  return Point{centre.x + majorAxis.x * c - axisRatio * majorAxis.y * s,
+               centre.y + majorAxis.y * c + axisRatio * majorAxis.x * s};
+}
+
+double Ellipse::LargerSemiAxis() const {
+  const double major = std::hypot(majorAxis.x, majorAxis.y);
+  const double minor = major * std::fabs(axisRatio);
+  return minor > major ? minor : major;
+}
+
+AngleSteps Ellipse::Steps(double stepDegrees) const {
+  double sweep = std::fmod(endParam - startParam, kTwoPi);
+  if (sweep <= 0.0) sweep += kTwoPi;
+  return AngleSteps(startParam / kDegToRad, sweep / kDegToRad, stepDegrees);
+}
+
+void Ellipse::AppendOutline(std::vector<Point>& points, const CurveStep& step) const {
+  const AngleSteps steps = Steps(step.For(LargerSemiAxis()));
+  for (std::int64_t i = 0; i < steps.Count(); ++i) points.push_back(PointAt(steps.At(i) * kDegToRad));
+  points.push_back(PointAt(steps.End() * kDegToRad));
+}
+
+Bounds Ellipse::ComputeBounds() const {
+  const AngleSteps steps = Steps(1.0);
+  Bounds box = kEmptyScanBounds;
+  auto visit = [&](std::int64_t i) { Include(box, PointAt(steps.At(i) * kDegToRad)); };
+  visit(0);
+  visit(steps.Count() - 1);
+  Include(box, PointAt(steps.End() * kDegToRad));
+  // x(t) and y(t) are sinusoids of t; their stepped extremes lie next to the places where
+  // t passes their peaks, half a turn apart.
+  const double peakX = std::atan2(-axisRatio * majorAxis.y, majorAxis.x) / kDegToRad;
+  const double peakY = std::atan2(axisRatio * majorAxis.x, majorAxis.y) / kDegToRad;
+  if (std::isfinite(peakX) && std::isfinite(peakY)) {
+    steps.ForNeighboursOf(peakX, 180.0, 0, visit);
+    steps.ForNeighboursOf(peakY, 180.0, 0, visit);
+  } else {
+    for (std::int64_t i = 0; i < steps.Count(); ++i) visit(i);
+  }
+  FinishScanBounds(box);
+  return box;
+}
+
+double Ellipse::Distance(double x, double y, double toleranceX, double toleranceY) const {
+  std::vector<Point> points;
+  AppendOutline(points, CurveStep::OneDegree());
+  return ChordDistance(points, x, y, toleranceX, toleranceY);
+}
+
+bool Ellipse::MiddleOfCut(Point& middle) const {
+  const AngleSteps steps = Steps(1.0);
+  middle = PointAt((steps.Start() + steps.Sweep() / 2) * kDegToRad);
+  return true;
+}
+
+void Ellipse::CopyMoved(const Ellipse& source, Point offset) {
+  CopyAttributes(source);
+  centre = {source.centre.x + offset.x, source.centre.y + offset.y};
+  majorAxis = source.majorAxis;
+  axisRatio = source.axisRatio;
+  startParam = source.startParam;
+  endParam = source.endParam;
+}
+
+void Ellipse::LoadOwn(TagStream& stream) {
+  centre = ReadPointItem(stream);
+  majorAxis = ReadPointItem(stream);
+  axisRatio = ReadDoubleItem(stream);
+  startParam = ReadDoubleItem(stream);
+  endParam = ReadDoubleItem(stream);
+}
+
+void Ellipse::SaveOwn(TagStream& stream) const {
+  WritePointItem(stream, kTagPoint, centre);
+  WritePointItem(stream, kTagPoint, majorAxis);
+  WriteDoubleItem(stream, kTagRatio, axisRatio);
+  WriteDoubleItem(stream, kTagParam, startParam);
+  WriteDoubleItem(stream, kTagParam, endParam);
+}
+
+}  // namespace morvik

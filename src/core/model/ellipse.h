@@ -1,0 +1,41 @@
+// An elliptical arc given by its centre, major axis end point and axis ratio.
+#pragma once
+
+#include "model/cut_object.h"
+
+namespace morvik {
+
+class Ellipse : public CutObject {
+ public:
+  std::int32_t Kind() const override { return kKindEllipse; }
+  std::unique_ptr<CutObject> Clone() const override { return std::make_unique<Ellipse>(*this); }
+  std::int32_t ItemNumber() const override { return 5; }
+  void AppendOutline(std::vector<Point>& points, const CurveStep& step) const override;
+  // Copies the layer name, colour number, the centre moved by `offset` and the shape.
+  void CopyMoved(const Ellipse& source, Point offset);
+
+  // The point at eccentric-anomaly parameter t (radians).
+  Point PointAt(double t) const;
+  // The larger semi-axis, which sets the drawing step.
+  double LargerSemiAxis() const;
+
+  Point centre;
+  Point majorAxis;  // end point of the major axis, relative to the centre
+  double axisRatio = 0.0;
+  double startParam = 0.0;
+  double endParam = 0.0;
+
+ protected:
+  void LoadOwn(TagStream& stream) override;
+  void SaveOwn(TagStream& stream) const override;
+  double Distance(double x, double y, double toleranceX, double toleranceY) const override;
+  Bounds ComputeBounds() const override;
+  bool MiddleOfCut(Point& middle) const override;
+
+ private:
+  // The parameter sweep in degrees: from startParam, counter-clockwise, up to a full turn
+  // (equal parameters, or 0 and 2 pi, give the full ellipse).
+  AngleSteps Steps(double stepDegrees) const;
+};
+
+}  // namespace morvik
