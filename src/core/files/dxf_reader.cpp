@@ -575,6 +575,7 @@ FileResult LoadWith(OpenFn&& open, const std::string& name, LayerList& layers,
           }
           if (!ended) break;
         }
+        reader.ReportPosition();
         if (cancelRequested.load(std::memory_order_relaxed)) break;
       }
       if (!sawEof) throw FormatError("the file does not end with EOF");

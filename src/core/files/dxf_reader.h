@@ -64,13 +64,13 @@ class DxfReader {
 
   // Reports the file position to `progress`, often enough to move the bar smoothly.
   void SetProgress(Progress* progress) { progress_ = progress; }
+  void ReportPosition();
 
  private:
   // Makes sure the next `want` bytes are in the buffer, unless the file ends first.
   void Fill(std::size_t want);
   // The next line as a view into the buffer (at most kValueCapacity - 1 bytes).
   bool NextLine(std::string_view& line);
-  void ReportPosition();
   bool Is(int code, std::string_view value) const { return groupCode == code && groupValue == value; }
   // Reads one entity's groups after its (0, name) group and appends the object; leaves the
   // next code-0 group current. False at the end of the file.
