@@ -554,6 +554,7 @@ FileResult LoadWith(OpenFn&& open, const std::string& name, LayerList& layers,
       while (reader.ReadGroup()) {
         if (reader.groupCode == 0 && reader.groupValue == "EOF") {
           sawEof = true;
+          reader.ReportPosition();
           break;
         }
         if (reader.groupCode == 2) {
