@@ -1,1 +1,245 @@
+// Geometry of the cut objects: bounds, selection tests, spline flattening, active state.
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+#include "../support/every_kind.h"
+#include "model/cut_object_list.h"
+
+namespace morvik {
+namespace {
+
+TEST(CutObject, LineBoundsAndHits) {
+  Line line;
+  line.start = {0, 0};
+  line.end = {10, 5};
+  line.RecalcBounds();
+  EXPECT_EQ(line.bounds, (Bounds{0, 0, 10, 5}));
+  double d = -1;
+  EXPECT_TRUE(line.HitTest(5, 2.5, &d, 0.1, 0.1));
+  EXPECT_EQ(d, 0.0);
+  // On the line's extension, but outside its box.
+  EXPECT_FALSE(line.HitTest(20, 10, &d, 0.1, 0.1));
+  EXPECT_FALSE(line.HitTest(5, 3.5, nullptr, 0.1, 0.1));
+
+  Line point;  // zero length: distance to the start point
+  point.start = point.end = {1, 1};
+  point.RecalcBounds();
+  EXPECT_TRUE(point.HitTest(1.05, 1.0, &d, 0.1, 0.1));
+  EXPECT_NEAR(d, 0.05, 1e-12);
+}
+
+TEST(CutObject, CircleBoundsAreExact) {
+  Circle circle;
+  circle.radius = 10;
+  circle.RecalcBounds();
+  EXPECT_EQ(circle.bounds, (Bounds{-10, -10, 10, 10}));
+  double d;
+  EXPECT_TRUE(circle.HitTest(0, 9.95, &d, 0.1, 0.1));
+  EXPECT_NEAR(d, 0.05, 1e-12);
+  EXPECT_FALSE(circle.HitTest(0, 0, &d, 0.1, 0.1));  // the centre is far from the outline
+}
+
+TEST(CutObject, ArcHitsUseTheWholeCircleWithinTheBounds) {
+  Arc arc;  // the upper half
+  arc.radius = 10;
+  arc.startAngle = 0;
+  arc.endAngle = 180;
+  arc.RecalcBounds();
+  EXPECT_NEAR(arc.bounds.minY, 0, 1e-12);
+  EXPECT_EQ(arc.bounds.maxY, 10);
+  // (10, -0.05) lies on the missing half, but inside the widened bounds: a hit.
+  EXPECT_TRUE(arc.HitTest(std::sqrt(100 - 0.0025), -0.05, nullptr, 0.1, 0.1));
+  EXPECT_FALSE(arc.HitTest(0, -10, nullptr, 0.1, 0.1));
+}
+
+TEST(CutObject, ArcAnglesAreNormalised) {
+  Arc a;
+  a.radius = 1;
+  a.startAngle = 270;
+  a.endAngle = 90;  // through 0 degrees
+  a.RecalcBounds();
+  EXPECT_EQ(a.bounds.maxX, 1.0);
+  EXPECT_NEAR(a.bounds.minX, 0.0, 1e-12);
+  Arc b = a;
+  b.startAngle = -90 - 720;
+  b.endAngle = 90 + 3600;
+  b.RecalcBounds();
+  EXPECT_NEAR(b.bounds.minX, a.bounds.minX, 1e-9);
+  EXPECT_NEAR(b.bounds.maxY, a.bounds.maxY, 1e-9);
+}
+
+TEST(CutObject, PolylineBulgesAndClosingSegment) {
+  Polyline p;
+  p.vertices = {{0, 0, 1}, {10, 0, 0}};  // a half circle below the chord, radius 5
+  p.RecalcBounds();
+  EXPECT_NEAR(p.bounds.minY, -5, 1e-12);
+  EXPECT_NEAR(p.bounds.maxY, 0, 1e-12);
+  double d;
+  EXPECT_TRUE(p.HitTest(5, -5, &d, 0.1, 0.1));
+  EXPECT_NEAR(d, 0, 1e-9);
+
+  // The last vertex's bulge closes the polyline only when it is closed.
+  Polyline open;
+  open.vertices = {{0, 0, 0}, {10, 0, 1}};
+  open.RecalcBounds();
+  EXPECT_EQ(open.bounds, (Bounds{0, 0, 10, 0}));
+  open.polylineFlags = 1;
+  open.RecalcBounds();
+  EXPECT_NEAR(open.bounds.maxY, 5, 1e-12);
+
+  Polyline single;  // one closed vertex: a point, not a crash
+  single.polylineFlags = 1;
+  single.vertices = {{3, 4, 0.5}};
+  single.RecalcBounds();
+  EXPECT_EQ(single.bounds, (Bounds{3, 4, 3, 4}));
+}
+
+TEST(CutObject, EllipseBoundsFollowItsAxes) {
+  Ellipse e;
+  e.centre = {10, 20};
+  e.majorAxis = {0, 8};  // major axis vertical
+  e.axisRatio = 0.5;
+  e.startParam = 0;
+  e.endParam = 2 * kPi;
+  e.RecalcBounds();
+  EXPECT_NEAR(e.bounds.minX, 6, 1e-9);
+  EXPECT_NEAR(e.bounds.maxX, 14, 1e-9);
+  EXPECT_NEAR(e.bounds.minY, 12, 1e-9);
+  EXPECT_NEAR(e.bounds.maxY, 28, 1e-9);
+  EXPECT_TRUE(e.HitTest(14, 20, nullptr, 0.01, 0.01));
+}
+
+TEST(CutObject, SplineFlatteningStartsAtTheFirstControlPoint) {
+  Spline s;
+  s.degree = 1;  // a polygon through its control points
+  s.controlPoints = {{0, 0}, {10, 0}, {10, 10}};
+  s.knots = {0, 0, 1, 2, 2};
+  std::vector<Point> points;
+  s.AppendOutline(points, CurveStep::OneDegree());
+  ASSERT_FALSE(points.empty());
+  EXPECT_EQ(points.front(), (Point{0, 0}));
+  EXPECT_NEAR(points.back().x, 10, 1e-12);
+  EXPECT_NEAR(points.back().y, 10, 1e-12);
+  // Knot values below 10 step by tenths up to the end knot's value: 11 points for the span
+  // ending at knot 1, 21 for the one ending at knot 2, the joints not repeated.
+  EXPECT_EQ(points.size(), 31u);
+  for (std::size_t i = 1; i < points.size(); ++i) EXPECT_NE(points[i], points[i - 1]);
+
+  std::vector<Point> backward;
+  s.FlattenSpan(1, false, backward);
+  EXPECT_NEAR(backward.front().y, 10, 1e-12);
+  EXPECT_NEAR(backward.back().y, 0, 1e-12);
+
+  s.RecalcBounds();
+  EXPECT_NEAR(s.bounds.maxX, 10, 1e-12);
+  EXPECT_TRUE(s.HitTest(10, 5, nullptr, 0.01, 0.01));
+  EXPECT_FALSE(s.HitTest(5, 5, nullptr, 0.01, 0.01));
+}
+
+TEST(CutObject, MalformedSplinesDrawNothingBeyondTheirData) {
+  struct Case {
+    const char* what;
+    int degree;
+    std::vector<double> knots;
+  };
+  const Case cases[] = {{"too few knots", 3, {0, 0, 1}},
+                        {"degree far too high", 2147483647, {0, 0, 0, 1, 1, 1}},
+                        {"negative degree", -2147483647 - 1, {0, 1}},
+                        {"decreasing knots", 2, {5, 4, 3, 2, 1, 0}},
+                        {"repeated inner knots", 2, {0, 0, 0, 0, 0, 0}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Spline s;
+    s.degree = c.degree;
+    s.knots = c.knots;
+    s.controlPoints = {{0, 0}, {1, 1}, {2, 0}};
+    s.RecalcBounds();
+    EXPECT_TRUE(std::isfinite(s.bounds.minX) && std::isfinite(s.bounds.maxY));
+  }
+}
+
+TEST(CutObject, InRectOrdersItsCorners) {
+  Line line;
+  line.start = {1, 1};
+  line.end = {2, 2};
+  line.RecalcBounds();
+  EXPECT_TRUE(line.InRect(0, 0, 3, 3, 0, 0));
+  EXPECT_TRUE(line.InRect(3, 3, 0, 0, 0, 0));
+  EXPECT_TRUE(line.InRect(1, 1, 2, 2, 0, 0));  // edges may touch
+  EXPECT_FALSE(line.InRect(1.5, 0, 3, 3, 0, 0));
+  EXPECT_TRUE(line.InRect(1.5, 0, 3, 3, 0.5, 0));
+}
+
+TEST(CutObject, InactiveObjectsAreNeverHitButStillHaveBounds) {
+  for (const auto& object : test::EveryKind()) {
+    object->enabled = 0;
+    object->deleted = 0;
+    const Bounds box = object->bounds;
+    object->RecalcBounds();
+    EXPECT_EQ(object->bounds, box);
+    EXPECT_FALSE(object->HitTest(box.minX, box.minY, nullptr, 1e9, 1e9));
+    EXPECT_FALSE(object->InRect(-1e9, -1e9, 1e9, 1e9, 0, 0));
+    object->enabled = 1;
+    object->deleted = 1;
+    EXPECT_FALSE(object->InRect(-1e9, -1e9, 1e9, 1e9, 0, 0));
+  }
+}
+
+// The bounds of curves are computed from the few stepped positions that can be extreme;
+// they must equal what scanning every 1-degree position of the outline gives.
+TEST(CutObject, FastBoundsEqualTheSteppedOutline) {
+  std::mt19937 random(7);
+  std::uniform_real_distribution<double> coord(-1000, 1000);
+  std::uniform_real_distribution<double> angle(-720, 720);
+  std::uniform_real_distribution<double> unit(-1, 1);
+  for (int i = 0; i < 2000; ++i) {
+    std::vector<std::unique_ptr<CutObject>> shapes;
+    auto arc = std::make_unique<Arc>();
+    arc->centre = {coord(random), coord(random)};
+    arc->radius = coord(random);
+    arc->startAngle = i % 10 == 0 ? std::round(angle(random)) : angle(random);
+    arc->endAngle = i % 10 == 0 ? std::round(angle(random)) : angle(random);
+    shapes.push_back(std::move(arc));
+    auto ellipse = std::make_unique<Ellipse>();
+    ellipse->centre = {coord(random), coord(random)};
+    ellipse->majorAxis = {coord(random), coord(random)};
+    ellipse->axisRatio = unit(random);
+    ellipse->startParam = unit(random) * 7;
+    ellipse->endParam = unit(random) * 7;
+    shapes.push_back(std::move(ellipse));
+    auto polyline = std::make_unique<Polyline>();
+    polyline->polylineFlags = i % 2;
+    for (int v = 0; v < 4; ++v) polyline->vertices.push_back({coord(random), coord(random), unit(random) * 3});
+    shapes.push_back(std::move(polyline));
+    for (auto& shape : shapes) {
+      shape->RecalcBounds();
+      std::vector<Point> points;
+      shape->AppendOutline(points, CurveStep::OneDegree());
+      ASSERT_EQ(shape->bounds, BoundsOfPoints(points)) << "kind " << shape->Kind() << " case " << i;
+    }
+  }
+}
+
+TEST(CutObject, CopyMovedCopiesGeometryAndAttributes) {
+  Arc source;
+  source.layerName = "L";
+  source.colourNumber = 5;
+  source.centre = {1, 2};
+  source.radius = 3;
+  source.startAngle = 10;
+  source.endAngle = 20;
+  Arc moved;
+  moved.CopyMoved(source, {10, 20});
+  EXPECT_EQ(moved.centre, (Point{11, 22}));
+  EXPECT_EQ(moved.radius, 3);
+  EXPECT_EQ(moved.startAngle, 0);  // the circle's copy leaves the angles
+  moved.CopyMovedWithAngles(source, {0, 0});
+  EXPECT_EQ(moved.endAngle, 20);
+  EXPECT_EQ(moved.layerName, "L");
+  EXPECT_EQ(moved.colourNumber, 5);
+}
+
+}  // namespace
+}  // namespace morvik

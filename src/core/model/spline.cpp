@@ -91,20 +91,22 @@ void Spline::FlattenSpan(int k, bool forward, std::vector<Point>& points) const 
   const double u0 = knots[static_cast<std::size_t>(k + 1)];
   const double u1 = knots[static_cast<std::size_t>(k + 2)];
   if (!(u1 > u0)) return;
-  // The count of steps is the end knot's own value, kept within 1..100.
+  // The count of steps is the end knot's own value, kept within 1..100, stepped by tenths
+  // below 10. The counter is counted, not summed, and always ends on the span's end: summing
+  // tenths drifts past N and would leave the end of the curve uncut.
   double n = u1;
   if (n <= 0) n = 1;
   if (n > 100) n = 100;
   if (!std::isfinite(n)) return;
-  const double step = n < 10 ? 0.1 : 1.0;
+  const double divisor = n < 10 ? 10.0 : 1.0;
+  const auto inner = static_cast<int>(std::ceil(n * divisor - 1e-9));  // positions before N
+  auto point = [&](double c) { AppendUnlessRepeated(points, DeBoorPoint(u0 + (u1 - u0) * c / n, k)); };
   if (forward) {
-    for (double c = 0; c <= n; c += step) {
-      AppendUnlessRepeated(points, DeBoorPoint(u0 + (u1 - u0) * c / n, k));
-    }
+    for (int i = 0; i < inner; ++i) point(i / divisor);
+    point(n);
   } else {
-    for (double c = n; c >= 0; c -= step) {
-      AppendUnlessRepeated(points, DeBoorPoint(u0 + (u1 - u0) * c / n, k));
-    }
+    point(n);
+    for (int i = inner - 1; i >= 0; --i) point(i / divisor);
   }
 }
 
