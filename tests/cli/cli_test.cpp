@@ -1,0 +1,107 @@
+// morvik-cli as scripts use it: exit codes, messages on stderr, the dump's JSON.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace {
+
+struct CliRun {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+
+CliRun RunCli(const std::string& arguments) {
+  const auto errPath = std::filesystem::temp_directory_path() / "morvik_cli_test.err";
+  const std::string command =
+      std::string(MORVIK_CLI) + " " + arguments + " 2>" + errPath.string();
+  CliRun run;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return run;
+  std::array<char, 4096> buffer;
+  std::size_t n;
+  while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.out.append(buffer.data(), n);
+  const int status = pclose(pipe);
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::ifstream err(errPath);
+  std::getline(err, run.err, '\0');
+  return run;
+}
+
+const std::string kSample = std::string(MORVIK_SAMPLES) + "/shop-sign.dxf";
+
+TEST(Cli, InfoSummarisesTheSample) {
+  const CliRun run = RunCli("info " + kSample);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.out.find("Layers: 2"), std::string::npos);
+  EXPECT_NE(run.out.find("Objects: 13"), std::string::npos);
+  EXPECT_NE(run.out.find("Extents: (0.0000, 0.0000) - (300.0000, 150.0000)"), std::string::npos);
+}
+
+TEST(Cli, DumpPrintsEveryFieldAsJson) {
+  const CliRun run = RunCli("dump " + kSample);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const auto json = nlohmann::json::parse(run.out);
+  EXPECT_EQ(json["limMax"], nlohmann::json::parse("[420, 297]"));
+  ASSERT_EQ(json["layers"].size(), 2u);
+  EXPECT_EQ(json["layers"][1]["name"], "Lettering");
+  EXPECT_EQ(json["layers"][1]["colour"], 255);
+  const auto& objects = json["objects"];
+  ASSERT_EQ(objects.size(), 13u);
+  const auto& frame = objects[0];
+  EXPECT_EQ(frame["kind"], 1);
+  EXPECT_EQ(frame["polylineFlags"], 1);
+  EXPECT_EQ(frame["vertices"].size(), 8u);
+  EXPECT_DOUBLE_EQ(frame["vertices"][1][2].get<double>(), 0.41421356237309503);
+  EXPECT_EQ(frame["bounds"], nlohmann::json::parse("[0, 0, 300, 150]"));
+  const auto& spline = objects.back();
+  EXPECT_EQ(spline["kind"], 5);
+  EXPECT_EQ(spline["colourNumber"], 3);
+  EXPECT_EQ(spline["knots"].size(), 8u);
+  for (const char* key : {"layerIndex", "colour", "enabled", "reversed", "deleted", "divided",
+                          "controlPoints", "fitPoints", "tolerance1", "degree"}) {
+    EXPECT_TRUE(spline.contains(key)) << key;
+  }
+  // 17 significant digits: the text reads back as the same double.
+  EXPECT_NE(run.out.find("0.41421356237309503"), std::string::npos);
+}
+
+TEST(Cli, FailuresExitWithTheReasonOnStderr) {
+  const auto dir = std::filesystem::temp_directory_path() / "morvik_cli_test";
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "text-only.dxf") << "0\nSECTION\n2\nENTITIES\n0\nTEXT\n1\nHi\n0\nENDSEC\n0\nEOF\n";
+  std::ofstream(dir / "broken.dxf") << "0\nSECTION\n2\nENTITIES\n1O\nLINE\n";
+  std::ofstream(dir / "drawing.svg") << "<svg/>";
+  struct Case {
+    std::string arguments;
+    int exitCode;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"info " + (dir / "text-only.dxf").string(), 3, "No valid data.\n"},
+      {"dump " + (dir / "broken.dxf").string(), 3, "There is an error in the file contents.\n"},
+      {"info " + (dir / "missing.dxf").string(), 3, "The file cannot be found.\n"},
+      {"info " + (dir / "drawing.svg").string(), 3, "This file format is not supported.\n"},
+      {"info", 2, ""},
+      {"frobnicate x", 2, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const CliRun run = RunCli(c.arguments);
+    EXPECT_EQ(run.exitCode, c.exitCode);
+    if (!c.message.empty()) {
+      EXPECT_EQ(run.err, c.message);
+    }
+    EXPECT_TRUE(run.out.empty() || c.exitCode == 2);
+  }
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
