@@ -1,0 +1,20 @@
+# Smoke test of the benchmark tools: generates two small drawings (R12 with CR LF, R2000 with
+# LF) and runs the comparison on each, without the speed targets.
+foreach(flavour IN ITEMS r12 r2000)
+  if(flavour STREQUAL "r12")
+    set(line_ends --crlf)
+  else()
+    set(line_ends)
+  endif()
+  set(file ${WORK_DIR}/smoke-${flavour}.dxf)
+  execute_process(COMMAND ${GENERATOR} --entities 20000 --flavour ${flavour} ${line_ends} -o ${file}
+    RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "make_big_dxf failed (${result})")
+  endif()
+  execute_process(COMMAND ${COMPARE} ${file} --repeat 1 RESULT_VARIABLE result)
+  file(REMOVE ${file})
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "dxf_read_compare failed on the ${flavour} drawing (${result})")
+  endif()
+endforeach()
