@@ -194,7 +194,7 @@ TEST(CutObject, FastBoundsEqualTheSteppedOutline) {
   std::uniform_real_distribution<double> coord(-1000, 1000);
   std::uniform_real_distribution<double> angle(-720, 720);
   std::uniform_real_distribution<double> unit(-1, 1);
-  for (int i = 0; i < 2000; ++i) {
+  for (int i = 0; i < 5000; ++i) {
     std::vector<std::unique_ptr<CutObject>> shapes;
     auto arc = std::make_unique<Arc>();
     arc->centre = {coord(random), coord(random)};
@@ -202,6 +202,10 @@ TEST(CutObject, FastBoundsEqualTheSteppedOutline) {
     arc->startAngle = i % 10 == 0 ? std::round(angle(random)) : angle(random);
     arc->endAngle = i % 10 == 0 ? std::round(angle(random)) : angle(random);
     shapes.push_back(std::move(arc));
+    auto circle = std::make_unique<Circle>();
+    circle->centre = {coord(random), coord(random)};
+    circle->radius = coord(random);
+    shapes.push_back(std::move(circle));
     auto ellipse = std::make_unique<Ellipse>();
     ellipse->centre = {coord(random), coord(random)};
     ellipse->majorAxis = {coord(random), coord(random)};

@@ -3,6 +3,8 @@
 #include "files/dxf_reader.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -62,9 +64,9 @@ std::int32_t ParseInt32(std::string_view text) { return ToInt32(ParseInteger(tex
 
 // A C-locale decimal number, read as atof reads it: leading white space, then the longest
 // prefix that is a number; no number at all gives 0. A value that is not a finite number
-// (NaN, an infinity, or out of the range of a double) cannot be cut and makes the file
-// invalid.
-double ParseReal(std::string_view text) {
+// (NaN, an infinity, or beyond the range of a double) cannot be cut and makes the file
+// invalid; values too small for a double read as 0.
+double ParseRealSlow(std::string_view text) {
   const char* first = text.data();
   const char* last = first + text.size();
   while (first < last && std::isspace(static_cast<unsigned char>(*first))) ++first;
@@ -73,18 +75,51 @@ double ParseReal(std::string_view text) {
   const auto [end, error] = std::from_chars(first, last, value, std::chars_format::general);
   if (error == std::errc::invalid_argument) return 0.0;
   if (error == std::errc::result_out_of_range) {
-    // Too small for a double is as good as 0; too large is no coordinate at all.
     const std::string_view number(first, static_cast<std::size_t>(end - first));
     const auto e = number.find_first_of("eE");
-    const bool negativeExponent = e != std::string_view::npos && e + 1 < number.size() && number[e + 1] == '-';
+    const bool negativeExponent =
+        e != std::string_view::npos && e + 1 < number.size() && number[e + 1] == '-';
     const std::string_view whole = number.substr(0, std::min(e, number.find('.')));
-    const bool zeroWhole = e == std::string_view::npos &&
-                           whole.find_first_not_of("-0") == std::string_view::npos;
+    const bool zeroWhole =
+        e == std::string_view::npos && whole.find_first_not_of("-0") == std::string_view::npos;
     if (negativeExponent || zeroWhole) return 0.0;
     throw FormatError("real value out of range");
   }
   if (!std::isfinite(value)) throw FormatError("real value is not a finite number");
   return value;
+}
+
+constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// Nearly every real in a DXF file is a plain decimal such as "-12.345678". When its digits
+// fit in 2^53 and it has at most 22 decimals, the mantissa and the power of ten are both
+// exact doubles and one division rounds correctly: the same value the general parser gives,
+// several times faster. Everything else goes to the general parser.
+inline double ParseReal(std::string_view text) {
+  const char* p = text.data();
+  const char* end = p + text.size();
+  while (p < end && *p == ' ') ++p;
+  bool negative = false;
+  if (p < end && (*p == '-' || *p == '+')) negative = *p++ == '-';
+  std::uint64_t mantissa = 0;
+  int digits = 0;
+  int decimals = 0;
+  for (; p < end && static_cast<unsigned>(*p - '0') < 10; ++p, ++digits) {
+    mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+  }
+  if (p < end && *p == '.') {
+    for (++p; p < end && static_cast<unsigned>(*p - '0') < 10; ++p, ++digits, ++decimals) {
+      mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+    }
+  }
+  const bool exponent = p < end && (*p == 'e' || *p == 'E');
+  if (digits == 0 || digits > 19 || decimals > 22 || exponent || mantissa > (1ULL << 53)) {
+    return ParseRealSlow(text);
+  }
+  const double value = static_cast<double>(mantissa) / kPowersOfTen[decimals];
+  return negative ? -value : value;
 }
 
 enum class EntityKind { Other, Line, Circle, Arc, Ellipse, LwPolyline, Polyline, Spline };
@@ -238,15 +273,46 @@ void DxfReader::Fill(std::size_t want) {
   }
 }
 
-bool DxfReader::NextLine(std::string_view& line) {
+namespace {
+// Bytes that end a line.
+constexpr std::array<bool, 256> kLineEnd = [] {
+  std::array<bool, 256> table{};
+  table['\n'] = true;
+  table['\r'] = true;
+  return table;
+}();
+
+// Index of the first LF or CR in p[0..limit), or limit. Eight bytes at a time: a byte of the
+// word is flagged when it is LF or CR; only the lowest flagged byte is trusted, since the
+// borrow of the zero-byte test can flag bytes above it.
+[[gnu::always_inline]] inline std::size_t FindLineEnd(const char* p, std::size_t limit) {
+  std::size_t i = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+    for (; i + 8 <= limit; i += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, p + i, 8);
+      const std::uint64_t lf = word ^ (kOnes * '\n');
+      const std::uint64_t cr = word ^ (kOnes * '\r');
+      const std::uint64_t hits = (((lf - kOnes) & ~lf) | ((cr - kOnes) & ~cr)) & kHighs;
+      if (hits != 0) return i + static_cast<std::size_t>(std::countr_zero(hits)) / 8;
+    }
+  }
+  while (i < limit && !kLineEnd[static_cast<unsigned char>(p[i])]) ++i;
+  return i;
+}
+
+}  // namespace
+
+[[gnu::always_inline]] inline bool DxfReader::NextLine(std::string_view& line) {
   constexpr std::size_t kKept = kValueCapacity - 1;
-  Fill(kKept + 2);
+  if (size_ - pos_ < kKept + 2) Fill(kKept + 2);
   if (pos_ >= size_) return false;
   const char* p = data_ + pos_;
   const std::size_t available = size_ - pos_;
   const std::size_t limit = std::min(available, kKept);
-  std::size_t i = 0;
-  while (i < limit && p[i] != '\n' && p[i] != '\r') ++i;
+  const std::size_t i = FindLineEnd(p, limit);
   line = std::string_view(p, i);
   if (i == available) {  // the file ends inside the line
     pos_ += i;
@@ -290,10 +356,26 @@ bool DxfReader::ReadGroup() {
 
   std::string_view code;
   if (!NextLine(code)) return false;
-  for (char c : code) {
-    if ((c < '0' || c > '9') && !IsBlank(c) && c != '-') throw FormatError("invalid group code");
+  // Validation and atoi in one pass: blanks, an optional '-', digits; then the rest of the
+  // line may only hold digits, blanks and '-' (atoi would stop at them, the check would not).
+  const char* c = code.data();
+  const char* end = c + code.size();
+  while (c < end && IsBlank(*c)) ++c;
+  bool negative = false;
+  if (c < end && *c == '-') {
+    negative = true;
+    ++c;
   }
-  groupCode = ParseInt32(code);
+  std::int64_t value = 0;
+  for (; c < end && static_cast<unsigned>(*c - '0') < 10; ++c) {
+    if (value < (1LL << 40)) value = value * 10 + (*c - '0');
+  }
+  for (; c < end; ++c) {
+    if (static_cast<unsigned>(*c - '0') >= 10 && !IsBlank(*c) && *c != '-') {
+      throw FormatError("invalid group code");
+    }
+  }
+  groupCode = ToInt32(negative ? -value : value);
   if (!NextLine(groupValue)) groupValue = std::string_view();
   return true;
 }
@@ -460,6 +542,15 @@ bool DxfReader::ReadEntity(CutObjectList& objects, std::string_view name, bool& 
         if (ReadCommon(*polyline, code, value)) return;
         switch (code) {
           case 70: polyline->polylineFlags = ParseInt32(value); break;
+          case 90: {
+            // The declared vertex count only sizes the array: never beyond what the rest of
+            // the file could hold (a vertex takes at least 10 bytes), never trusted further.
+            const std::int64_t declared = ParseInteger(value);
+            const std::int64_t room = (Length() - Position()) / 10;
+            const std::int64_t reserve = std::min<std::int64_t>(declared, std::min<std::int64_t>(room, 1 << 20));
+            if (reserve > 0) polyline->vertices.reserve(static_cast<std::size_t>(reserve));
+            break;
+          }
           case 10:
             if (isPending) {
               polyline->vertices.push_back(pending);

@@ -39,6 +39,17 @@ double Circle::Distance(double x, double y, double, double) const {
 }
 
 Bounds Circle::ComputeBounds() const {
+  if (Kind() == kKindCircle) {
+    // The full turn is stepped through 0, 90, 180 and 270 degrees, where cos and sin are
+    // exactly 1 and -1 in double arithmetic; no other step gets further out.
+    Bounds box = kEmptyScanBounds;
+    Include(box, {centre.x + radius, centre.y});
+    Include(box, {centre.x - radius, centre.y});
+    Include(box, {centre.x, centre.y + radius});
+    Include(box, {centre.x, centre.y - radius});
+    FinishScanBounds(box);
+    return box;
+  }
   Bounds box = kEmptyScanBounds;
   IncludeCircleExtremes(box, centre, radius, Steps(1.0), 0, true);
   FinishScanBounds(box);

@@ -41,14 +41,14 @@ void AppendCirclePoints(std::vector<Point>& points, Point centre, double radius,
 
 void IncludeCircleExtremes(Bounds& box, Point centre, double radius, const AngleSteps& steps,
                            std::int64_t first, bool withEnd) {
-  if (steps.Count() > first) {
-    Include(box, CirclePoint(centre, radius, steps.At(first)));
-    Include(box, CirclePoint(centre, radius, steps.At(steps.Count() - 1)));
+  const std::int64_t last = steps.Count() - 1;
+  auto visit = [&](std::int64_t i) { Include(box, CirclePoint(centre, radius, steps.At(i))); };
+  if (last >= first) {
+    visit(first);
+    if (last != first) visit(last);
+    // x is extreme where the angle passes 0 or 180 degrees, y where it passes 90 or 270.
+    steps.ForNearestPositions(0.0, 90.0, first, last, visit);
   }
-  // x is extreme where the angle passes 0 or 180 degrees, y where it passes 90 or 270.
-  steps.ForNeighboursOf(0.0, 90.0, first, [&](std::int64_t i) {
-    Include(box, CirclePoint(centre, radius, steps.At(i)));
-  });
   if (withEnd) Include(box, CirclePoint(centre, radius, steps.End()));
 }
 

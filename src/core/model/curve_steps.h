@@ -34,10 +34,13 @@ class AngleSteps {
   double End() const { return start_ + sweep_; }
   double Start() const { return start_; }
   double Sweep() const { return sweep_; }
-  // Indices next to the places where the angle passes `target` + k * `period` degrees,
-  // clamped to [first, Count()): the stepped extremes of a sinusoid lie there.
+  // Visits, for every place strictly between positions `first` and `last` where the angle
+  // passes `target` + k * `period` degrees, the position nearest to it (both neighbours when
+  // the two are all but equally near). A sinusoid of the angle takes its stepped extremes
+  // there or at the two ends.
   template <typename F>
-  void ForNeighboursOf(double target, double period, std::int64_t first, F&& visit) const;
+  void ForNearestPositions(double target, double period, std::int64_t first, std::int64_t last,
+                           F&& visit) const;
 
  private:
   double start_;
@@ -62,20 +65,32 @@ void IncludeCircleExtremes(Bounds& box, Point centre, double radius, const Angle
                            std::int64_t first, bool withEnd);
 
 template <typename F>
-void AngleSteps::ForNeighboursOf(double target, double period, std::int64_t first,
-                                 F&& visit) const {
-  if (count_ <= first) return;
-  const double lo = sweep_ >= 0 ? start_ : start_ + sweep_;
-  const double hi = sweep_ >= 0 ? start_ + sweep_ : start_;
+void AngleSteps::ForNearestPositions(double target, double period, std::int64_t first,
+                                     std::int64_t last, F&& visit) const {
+  if (last - first < 2) return;
+  const double a = At(first);
+  const double b = At(last);
+  const double lo = a < b ? a : b;
+  const double hi = a < b ? b : a;
   double k = std::ceil((lo - target) / period);
   // Callers sweep at most one turn, so a handful of crossings; the limit guards the loop.
   for (int guard = 0; guard < 16; ++guard, ++k) {
     const double angle = target + k * period;
-    if (!(angle <= hi + period * 1e-9)) break;
+    if (!(angle <= hi)) break;
     const double position = (angle - start_) * direction_ / step_;
-    const auto below = static_cast<std::int64_t>(std::floor(position));
-    for (std::int64_t i = below; i <= below + 1; ++i) {
-      if (i >= first && i < count_) visit(i);
+    const double below = std::floor(position);
+    const double fraction = position - below;
+    auto visitInside = [&](double p) {
+      const auto i = static_cast<std::int64_t>(p);
+      if (i > first && i < last) visit(i);
+    };
+    if (fraction < 0.5 - 1e-6) {
+      visitInside(below);
+    } else if (fraction > 0.5 + 1e-6) {
+      visitInside(below + 1);
+    } else {
+      visitInside(below);
+      visitInside(below + 1);
     }
   }
 }

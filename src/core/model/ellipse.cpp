@@ -44,18 +44,19 @@ Bounds Ellipse::ComputeBounds() const {
   const AngleSteps steps = Steps(1.0);
   Bounds box = kEmptyScanBounds;
   auto visit = [&](std::int64_t i) { Include(box, PointAt(steps.At(i) * kDegToRad)); };
+  const std::int64_t last = steps.Count() - 1;
   visit(0);
-  visit(steps.Count() - 1);
+  if (last != 0) visit(last);
   Include(box, PointAt(steps.End() * kDegToRad));
-  // x(t) and y(t) are sinusoids of t; their stepped extremes lie next to the places where
-  // t passes their peaks, half a turn apart.
+  // x(t) and y(t) are sinusoids of t; their stepped extremes lie at the positions nearest to
+  // their peaks, half a turn apart, or at the ends.
   const double peakX = std::atan2(-axisRatio * majorAxis.y, majorAxis.x) / kDegToRad;
   const double peakY = std::atan2(axisRatio * majorAxis.x, majorAxis.y) / kDegToRad;
   if (std::isfinite(peakX) && std::isfinite(peakY)) {
-    steps.ForNeighboursOf(peakX, 180.0, 0, visit);
-    steps.ForNeighboursOf(peakY, 180.0, 0, visit);
+    steps.ForNearestPositions(peakX, 180.0, 0, last, visit);
+    steps.ForNearestPositions(peakY, 180.0, 0, last, visit);
   } else {
-    for (std::int64_t i = 0; i < steps.Count(); ++i) visit(i);
+    for (std::int64_t i = 1; i < last; ++i) visit(i);
   }
   FinishScanBounds(box);
   return box;
