@@ -73,6 +73,15 @@ TEST(DxfReader, ReadLineKeepsTheLineRules) {
                                              "A", "B", "C", "", "D"};
   EXPECT_EQ(lines, expected);
   EXPECT_TRUE(reader.crOnly);
+
+  // A small buffer cuts sooner; nothing is lost.
+  const std::string shortLines = "abcdef\n";
+  DxfReader small;
+  small.OpenMemory(shortLines.data(), shortLines.size());
+  char four[4];
+  std::string joined;
+  while (small.ReadLine(four, sizeof four)) joined += std::string(four) + "|";
+  EXPECT_EQ(joined, "abc|def|");
 }
 
 TEST(DxfReader, GroupCodeLines) {

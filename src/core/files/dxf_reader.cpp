@@ -305,13 +305,13 @@ constexpr std::array<bool, 256> kLineEnd = [] {
 
 }  // namespace
 
-[[gnu::always_inline]] inline bool DxfReader::NextLine(std::string_view& line) {
+[[gnu::always_inline]] inline bool DxfReader::NextLine(std::string_view& line, std::size_t kept) {
   constexpr std::size_t kKept = kValueCapacity - 1;
   if (size_ - pos_ < kKept + 2) Fill(kKept + 2);
   if (pos_ >= size_) return false;
   const char* p = data_ + pos_;
   const std::size_t available = size_ - pos_;
-  const std::size_t limit = std::min(available, kKept);
+  const std::size_t limit = std::min(available, std::min(kept, kKept));
   const std::size_t i = FindLineEnd(p, limit);
   line = std::string_view(p, i);
   if (i == available) {  // the file ends inside the line
@@ -330,7 +330,7 @@ constexpr std::array<bool, 256> kLineEnd = [] {
       }
     }
   } else {
-    pos_ += i;  // cut after kKept bytes; the rest is the next line
+    pos_ += i;  // cut after `kept` bytes; the rest is the next line
   }
   return true;
 }
@@ -338,11 +338,9 @@ constexpr std::array<bool, 256> kLineEnd = [] {
 bool DxfReader::ReadLine(char* buffer, std::size_t capacity) {
   if (capacity == 0) return false;
   std::string_view line;
-  if (!NextLine(line)) return false;
-  // NextLine keeps at most kValueCapacity - 1 bytes; a smaller buffer takes what fits.
-  const std::size_t n = std::min(line.size(), capacity - 1);
-  std::memcpy(buffer, line.data(), n);
-  buffer[n] = '\0';
+  if (!NextLine(line, capacity - 1)) return false;
+  std::memcpy(buffer, line.data(), line.size());
+  buffer[line.size()] = '\0';
   return true;
 }
 
