@@ -148,7 +148,8 @@ TEST(CutObject, MalformedSplinesDrawNothingBeyondTheirData) {
                         {"degree far too high", 2147483647, {0, 0, 0, 1, 1, 1}},
                         {"negative degree", -2147483647 - 1, {0, 1}},
                         {"decreasing knots", 2, {5, 4, 3, 2, 1, 0}},
-                        {"repeated inner knots", 2, {0, 0, 0, 0, 0, 0}}};
+                        {"repeated inner knots", 2, {0, 0, 0, 0, 0, 0}},
+                        {"degree 0 with one knot", 0, {1}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Spline s;
@@ -158,6 +159,23 @@ TEST(CutObject, MalformedSplinesDrawNothingBeyondTheirData) {
     s.RecalcBounds();
     EXPECT_TRUE(std::isfinite(s.bounds.minX) && std::isfinite(s.bounds.maxY));
   }
+}
+
+TEST(CutObject, HugeParametersAndNegativeRadii) {
+  Ellipse e;  // a start parameter so large that one-degree steps vanish in its rounding
+  e.majorAxis = {10, 0};
+  e.axisRatio = 0.5;
+  e.startParam = 7.2e38;
+  e.endParam = 2;
+  e.RecalcBounds();
+  EXPECT_TRUE(std::isfinite(e.bounds.minX) && std::isfinite(e.bounds.maxX));
+  EXPECT_LE(e.bounds.maxX, 10);
+
+  Circle c;  // a negative radius draws the circle of its magnitude, and hits there
+  c.radius = -5;
+  c.RecalcBounds();
+  EXPECT_EQ(c.bounds, (Bounds{-5, -5, 5, 5}));
+  EXPECT_TRUE(c.HitTest(5, 0, nullptr, 0.01, 0.01));
 }
 
 TEST(CutObject, InRectOrdersItsCorners) {

@@ -28,8 +28,6 @@ namespace morvik {
 namespace {
 
 constexpr std::size_t kBufferSize = 1 << 20;
-// A line never needs more than its capacity plus CR and LF; two lines make a group.
-constexpr std::size_t kLookahead = 2 * (DxfReader::kValueCapacity + 2);
 // The progress bar hears about the position once per this many bytes.
 constexpr std::int64_t kProgressGrain = 1 << 16;
 // Groups read between two calls of the event pump.

@@ -35,7 +35,8 @@ void Circle::SaveOwn(TagStream& stream) const {
 }
 
 double Circle::Distance(double x, double y, double, double) const {
-  return std::fabs(radius - std::hypot(x - centre.x, y - centre.y));
+  // A negative radius draws the same circle as its magnitude.
+  return std::fabs(std::fabs(radius) - std::hypot(x - centre.x, y - centre.y));
 }
 
 Bounds Circle::ComputeBounds() const {

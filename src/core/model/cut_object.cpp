@@ -118,10 +118,12 @@ int CutObject::Load(TagStream& stream, int itemCount) {
       case kTagLayerIndex: layerIndex = ReadIntegerValue(stream, tag); break;
       case kTagColourNumber: colourNumber = ReadIntegerValue(stream, tag); break;
       case kTagColour: colour = static_cast<Rgb>(ReadIntegerValue(stream, tag)); break;
-      case kTagEnabled: enabled = ReadIntegerValue(stream, tag); break;
-      case kTagReversed: reversed = ReadIntegerValue(stream, tag); break;
-      case kTagDeleted: deleted = ReadIntegerValue(stream, tag); break;
-      case kTagDivided: divided = ReadIntegerValue(stream, tag); break;
+      // Flags are stored as bytes and saved as their low byte; any non-zero value reads as
+      // set, so that what was loaded saves and reloads the same.
+      case kTagEnabled: enabled = ReadIntegerValue(stream, tag) != 0 ? 1 : 0; break;
+      case kTagReversed: reversed = ReadIntegerValue(stream, tag) != 0 ? 1 : 0; break;
+      case kTagDeleted: deleted = ReadIntegerValue(stream, tag) != 0 ? 1 : 0; break;
+      case kTagDivided: divided = ReadIntegerValue(stream, tag) != 0 ? 1 : 0; break;
       default: throw FormatError("unexpected item in an object record");
     }
   }

@@ -31,7 +31,9 @@ double Ellipse::LargerSemiAxis() const {
 AngleSteps Ellipse::Steps(double stepDegrees) const {
   double sweep = std::fmod(endParam - startParam, kTwoPi);
   if (sweep <= 0.0) sweep += kTwoPi;
-  return AngleSteps(startParam / kDegToRad, sweep / kDegToRad, stepDegrees);
+  // Parameters beyond a turn start at the same place as their remainder.
+  const double start = std::fabs(startParam) < kTwoPi ? startParam : std::fmod(startParam, kTwoPi);
+  return AngleSteps(start / kDegToRad, sweep / kDegToRad, stepDegrees);
 }
 
 void Ellipse::AppendOutline(std::vector<Point>& points, const CurveStep& step) const {

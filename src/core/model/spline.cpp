@@ -59,9 +59,10 @@ double ReadOne(TagStream& s) { return s.ReadDouble(); }
 
 long long Spline::LastSpan() const {
   if (degree < 0 || degree > kMaxDegree) return FirstSpan() - 1;
-  // Span k reads control points up to k + 1 and knots up to k + 1 + degree.
+  // Span k reads control points up to k + 1, and knots up to k + 2 (its end) and k + 1 +
+  // degree (de Boor's widest ratio).
   const long long byPoints = static_cast<long long>(controlPoints.size()) - 2;
-  const long long byKnots = static_cast<long long>(knots.size()) - degree - 2;
+  const long long byKnots = static_cast<long long>(knots.size()) - 2 - std::max(degree, 1);
   return std::max(std::min(byPoints, byKnots), FirstSpan() - 1);
 }
 
