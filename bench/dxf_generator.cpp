@@ -347,24 +347,34 @@ class Drawing {
     out_.Group(42, "0.0000000001");
     out_.Group(43, "0.0000000001");
     if (fits > 0) out_.Group(44, "0.0000000001");
-    // A clamped knot vector: degree + 1 equal knots at each end, increasing in between.
-    const int inner = knots - 2 * (degree + 1);
-    double knot = 0.0;
-    for (int i = 0; i < knots; ++i) {
-      if (i > degree && i <= degree + inner) knot += rng_.Between(1.0, 40.0);
-      if (i == degree + inner + 1) knot += rng_.Between(1.0, 40.0);
-      out_.Real(40, knot);
-    }
     double x, y;
     Place(x, y);
     const double step = Size() / 3.0;
     double heading = rng_.Between(0.0, 2.0 * kPi);
+    std::array<double, 16> px{}, py{};
     for (int i = 0; i < controls; ++i) {
-      Point3(10, x, y);
+      px[i] = x;
+      py[i] = y;
       heading += rng_.Between(-1.0, 1.0);
       x += step * std::cos(heading);
       y += step * std::sin(heading);
     }
+    // A clamped knot vector: degree + 1 equal knots at each end, increasing in between. Its
+    // scale is the writer's choice, so the three common ones are mixed: chord lengths in
+    // drawing units, whole numbers 0, 1, 2..., and the same brought into 0..1.
+    const int pick = rng_.Int(0, 2);
+    const int spans = controls - degree;
+    double knot = 0.0;
+    for (int i = 0; i < knots; ++i) {
+      const int segment = std::clamp(i - degree, 0, spans);  // knots passed so far
+      if (pick == 0 && i > degree && i <= degree + spans) {
+        knot += std::hypot(px[segment] - px[segment - 1], py[segment] - py[segment - 1]);
+      } else if (pick != 0) {
+        knot = pick == 1 ? segment : static_cast<double>(segment) / spans;
+      }
+      out_.Real(40, knot);
+    }
+    for (int i = 0; i < controls; ++i) Point3(10, px[i], py[i]);
     for (int i = 0; i < fits; ++i) {
       Point3(11, x, y);
       x += step * rng_.Between(-1.0, 1.0);
