@@ -1,0 +1,52 @@
+// The print queue port: how plotter command text reaches a queue's device or a file.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "output/command_sink.h"
+
+namespace morvik {
+
+// What the Output dialog shows of a queue and filters on.
+struct QueueInfo {
+  std::string name;
+  std::string port;    // e.g. a CUPS device URI, "/dev/usb/lp0", "FILE:"
+  std::string driver;  // the driver (make and model) name
+  friend bool operator==(const QueueInfo&, const QueueInfo&) = default;
+};
+
+// One open queue. The calling order of a job: StartDocument, StartPage, any number of Write,
+// EndPage, EndDocument, for each document; Abort discards the current document. Every
+// operation reports failure by its result only and is never repeated after a failure.
+class PrintHandle : public CommandSink {
+ public:
+  // `outputFile` set: the document goes to that file instead of the device. `dataType` is
+  // "RAW": the bytes reach the device unchanged.
+  virtual bool StartDocument(const std::string& documentName,
+                             const std::optional<std::string>& outputFile,
+                             const std::string& dataType) = 0;
+  virtual bool StartPage() = 0;
+  // Non-zero on success, 0 on failure (CommandSink::Write).
+  virtual bool EndPage() = 0;
+  virtual bool EndDocument() = 0;
+  virtual void Abort() = 0;
+  // Always succeeds; also done by the destructor.
+  virtual void Close() = 0;
+};
+
+class PrintQueuePort {
+ public:
+  virtual ~PrintQueuePort() = default;
+  // Names of the local and connected queues.
+  virtual std::vector<std::string> ListQueues() = 0;
+  // The queue's name, port and driver, or nothing when it does not exist.
+  virtual std::optional<QueueInfo> Information(const std::string& queueName) = 0;
+  // A handle on the queue, or nullptr when it cannot be opened.
+  virtual std::unique_ptr<PrintHandle> Open(const std::string& queueName) = 0;
+};
+
+}  // namespace morvik
