@@ -148,9 +148,6 @@ std::int32_t ResolvedColour(const CutObject& raw, const LayerList& layers) {
   return layer != nullptr ? layer->colourIndex : 256;
 }
 
-template <typename T>
-bool SameArray(const std::vector<T>& a, const std::vector<T>& b) { return a == b; }
-
 bool SameGeometry(const CutObject& a, const CutObject& b) {
   using namespace morvik;
   switch (a.Kind()) {
@@ -179,14 +176,14 @@ bool SameGeometry(const CutObject& a, const CutObject& b) {
     case kKindPolyline: {
       const auto& x = static_cast<const Polyline&>(a);
       const auto& y = static_cast<const Polyline&>(b);
-      return x.polylineFlags == y.polylineFlags && SameArray(x.vertices, y.vertices);
+      return x.polylineFlags == y.polylineFlags && x.vertices == y.vertices;
     }
     case kKindSpline: {
       const auto& x = static_cast<const Spline&>(a);
       const auto& y = static_cast<const Spline&>(b);
       return x.splineFlags == y.splineFlags && x.degree == y.degree &&
-             SameArray(x.controlPoints, y.controlPoints) && SameArray(x.fitPoints, y.fitPoints) &&
-             SameArray(x.knots, y.knots);
+             x.controlPoints == y.controlPoints && x.fitPoints == y.fitPoints &&
+             x.knots == y.knots;
     }
     default: return false;
   }
