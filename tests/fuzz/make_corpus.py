@@ -79,6 +79,26 @@ def write_dxf():
     write("dxf", "regress-ellipse-huge-start.dxf",
           dxf(section("ENTITIES", [(0, "ELLIPSE"), (11, 10), (40, 0.5), (41, "7.2e38"),
                                    (42, 2)]) + [(0, "EOF")]))
+    # Inputs that show faults still open; the harness does not check every one of them, but
+    # each is a seed on a path worth mutating from.
+    # Ordinary values, yet infinite bounds: two knots that de Boor divides by differ by
+    # 1e-307, so its ratios reach 1e307.
+    write("dxf", "regress-spline-infinite-bounds.dxf",
+          dxf(section("ENTITIES", [(0, "SPLINE"), (71, 2)] +
+                      [(40, k) for k in (0, 0, 0, 1, "1e-307", "1e-307", 1, 1)] +
+                      [g for x, y in ((0, 0), (10, 20), (20, -5), (30, 10))
+                       for g in ((10, x), (20, y))]) + [(0, "EOF")]))
+    # An axis ratio whose minor axis overflows: infinite bounds from finite values.
+    write("dxf", "regress-ellipse-huge-ratio.dxf",
+          dxf(section("ENTITIES", [(0, "ELLIPSE"), (11, 20), (40, "5e307")]) + [(0, "EOF")]))
+    # 1e395 written with a negative exponent reads as 0 instead of being rejected, and
+    # 1e-396 written with a positive one is rejected instead of reading as 0.
+    write("dxf", "regress-real-huge-negative-exponent.dxf",
+          dxf(section("ENTITIES", [(0, "LINE"), (10, "1" + "0" * 400 + "e-5"), (11, 1)]) +
+              [(0, "EOF")]))
+    write("dxf", "regress-real-tiny-positive-exponent.dxf",
+          dxf(section("ENTITIES", [(0, "LINE"), (10, "0." + "0" * 400 + "1e5"), (11, 1)]) +
+              [(0, "EOF")]))
 
 
 # Tagged stream: tag = id (u16 LE), kind, count. Kinds: 0 group, 1 byte, 3 int32, 4 double.
@@ -134,6 +154,12 @@ def write_objects():
     write("object", "regress-ellipse-infinite-start.rec",
           record(4, 5, doubles(point, 0, 0) + doubles(point, 10, 0) + doubles(ratio, 0.5) +
                  doubles(angle, 1e307) + doubles(angle, 0)))
+    # Open: every bulge segment of a polyline gets up to 360000 chords of its own, so 50
+    # full-turn bulges of a huge radius make one Draw allocate over half a gigabyte.
+    bulges = [(i % 2, 0, 1e14) for i in range(50)]
+    write("object", "regress-polyline-huge-bulges.rec",
+          record(1, 2, i32(1046, 0) + i32(1035, len(bulges)) +
+                 b"".join(doubles(1036, *v) for v in bulges)))
 
 
 if __name__ == "__main__":
