@@ -292,6 +292,9 @@ TEST(DxfReader, ResultCodesOfBrokenFiles) {
       {"ends inside BLOCKS", DxfText().Section("BLOCKS").Text(), FileResult::InvalidContents},
       {"empty file", "", FileResult::InvalidContents},
       {"only EOF", DxfText().Eof().Text(), FileResult::NoValidData},
+      {"shape overflows a double",
+       Entities(DxfText().Group(0, "CIRCLE").Group(10, 1e308).Group(20, 0.0).Group(40, 1e308).Text()),
+       FileResult::InvalidContents},
       {"junk after EOF", Entities(DxfText().Line(0, 0, 1, 1).Text()) + "x\ny\nz", FileResult::Ok},
   };
   for (const Case& c : cases) {

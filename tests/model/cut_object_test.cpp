@@ -1,6 +1,7 @@
 // Geometry of the cut objects: bounds, selection tests, spline flattening, active state.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -235,6 +236,18 @@ TEST(CutObject, FastBoundsEqualTheSteppedOutline) {
     polyline->polylineFlags = i % 2;
     for (int v = 0; v < 4; ++v) polyline->vertices.push_back({coord(random), coord(random), unit(random) * 3});
     shapes.push_back(std::move(polyline));
+    auto spline = std::make_unique<Spline>();
+    spline->degree = 1 + i % 4;
+    const int controls = spline->degree + 1 + i % 5;
+    for (int c = 0; c < controls; ++c) spline->controlPoints.push_back({coord(random), coord(random)});
+    // Clamped knots on one of the usual scales; every seventh vector out of order.
+    const double scale = i % 3 == 0 ? 1.0 : i % 3 == 1 ? 7.0 : 250.0;
+    for (int k = 0; k < controls + spline->degree + 1; ++k) {
+      const int inner = std::clamp(k - spline->degree, 0, controls - spline->degree);
+      spline->knots.push_back(scale * inner / (controls - spline->degree));
+    }
+    if (i % 7 == 0) std::swap(spline->knots[1], spline->knots[spline->knots.size() - 2]);
+    shapes.push_back(std::move(spline));
     for (auto& shape : shapes) {
       shape->RecalcBounds();
       std::vector<Point> points;

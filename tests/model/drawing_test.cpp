@@ -6,6 +6,7 @@
 #include "../support/every_kind.h"
 #include "model/clip.h"
 #include "model/cut_object_list.h"
+#include "model/polyline.h"
 
 namespace morvik {
 namespace {
@@ -121,6 +122,19 @@ TEST(Drawing, CurvesStepByZoomAndRadius) {
   EXPECT_EQ(b.segments.size(), static_cast<std::size_t>(std::ceil(360 / step)));
   // The outline closes on its start.
   EXPECT_EQ(b.segments.front().from, b.segments.back().to);
+}
+
+TEST(Drawing, HugeBulgesCannotFloodTheDevice) {
+  // 200 nearly full circles of absurd radius: each alone would be stepped as finely as a
+  // curve may be; together the polyline stays within its chord budget.
+  Polyline p;
+  for (int i = 0; i < 200; ++i) p.vertices.push_back({static_cast<double>(i % 2), 0, 1e14});
+  p.RecalcBounds();
+  CutObjectList list = Context({0, 0}, {1, 1}, 0.016, 0);
+  RecordingCanvas canvas;
+  p.Draw(&canvas, &list);
+  EXPECT_LE(canvas.segments.size(), 4000200u);
+  EXPECT_GT(canvas.segments.size(), 199u);
 }
 
 TEST(Drawing, ClippedSegmentsLandRelativeToTheClipCorner) {

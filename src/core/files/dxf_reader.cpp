@@ -64,6 +64,39 @@ std::int32_t ParseInt32(std::string_view text) { return ToInt32(ParseInteger(tex
 // prefix that is a number; no number at all gives 0. A value that is not a finite number
 // (NaN, an infinity, or beyond the range of a double) cannot be cut and makes the file
 // invalid; values too small for a double read as 0.
+// The power of ten of a decimal number's first significant digit ("123.4" 2, "0.05" -2,
+// "1e-400" -400), saturating far beyond the range of a double.
+std::int64_t DecimalMagnitude(std::string_view number) {
+  std::size_t i = 0;
+  if (i < number.size() && (number[i] == '-' || number[i] == '+')) ++i;
+  std::int64_t magnitude = 0;
+  bool significant = false;
+  bool afterPoint = false;
+  for (; i < number.size(); ++i) {
+    const char c = number[i];
+    if (c == '.') {
+      afterPoint = true;
+    } else if (c >= '0' && c <= '9') {
+      if (!significant && c != '0') {
+        significant = true;
+        if (afterPoint) --magnitude;  // the first significant decimal
+      } else if (significant && !afterPoint) {
+        ++magnitude;
+      } else if (!significant && afterPoint) {
+        --magnitude;
+      }
+    } else {
+      break;
+    }
+  }
+  if (!significant) return -1;  // all zeros: as small as it gets
+  if (i < number.size() && (number[i] == 'e' || number[i] == 'E')) {
+    const std::int64_t exponent = ParseInteger(number.substr(i + 1));
+    magnitude += std::clamp<std::int64_t>(exponent, -(1LL << 40), 1LL << 40);
+  }
+  return magnitude;
+}
+
 double ParseRealSlow(std::string_view text) {
   const char* first = text.data();
   const char* last = first + text.size();
@@ -73,14 +106,9 @@ double ParseRealSlow(std::string_view text) {
   const auto [end, error] = std::from_chars(first, last, value, std::chars_format::general);
   if (error == std::errc::invalid_argument) return 0.0;
   if (error == std::errc::result_out_of_range) {
-    const std::string_view number(first, static_cast<std::size_t>(end - first));
-    const auto e = number.find_first_of("eE");
-    const bool negativeExponent =
-        e != std::string_view::npos && e + 1 < number.size() && number[e + 1] == '-';
-    const std::string_view whole = number.substr(0, std::min(e, number.find('.')));
-    const bool zeroWhole =
-        e == std::string_view::npos && whole.find_first_not_of("-0") == std::string_view::npos;
-    if (negativeExponent || zeroWhole) return 0.0;
+    // Too small for a double is as good as 0; too large is no coordinate at all. Which of the
+    // two: the decimal exponent of the first significant digit.
+    if (DecimalMagnitude(std::string_view(first, static_cast<std::size_t>(end - first))) < 0) return 0.0;
     throw FormatError("real value out of range");
   }
   if (!std::isfinite(value)) throw FormatError("real value is not a finite number");
@@ -685,6 +713,15 @@ FileResult LoadWith(OpenFn&& open, const std::string& name, LayerList& layers,
     FixExtents(objects);
   } catch (const std::bad_alloc&) {
     return FileResult::OutOfMemory;
+  }
+  // Every value was a finite number, but a shape can still overflow (a radius of 1e308 at
+  // 1e308): such a drawing cannot be shown, laid out or cut.
+  for (std::size_t n = 0; n < objects.Count(); ++n) {
+    const Bounds& b = objects.At(n).bounds;
+    if (!std::isfinite(b.minX) || !std::isfinite(b.minY) || !std::isfinite(b.maxX) ||
+        !std::isfinite(b.maxY)) {
+      return FileResult::InvalidContents;
+    }
   }
   return FileResult::Ok;
 }

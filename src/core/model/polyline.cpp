@@ -46,6 +46,11 @@ void Polyline::AppendOutline(std::vector<Point>& points, const CurveStep& step) 
   if (vertices.empty()) return;
   points.push_back(At(vertices[0]));
   const std::size_t n = vertices.size();
+  // Each curve is capped at a number of chords, but a polyline holds many curves: its bulges
+  // together get no finer step than this, so that absurd bulges in a small file cannot make
+  // one drawing pass allocate without bound. Real polylines never come near it.
+  constexpr double kChordBudget = 4000000.0;
+  const double finest = 360.0 * static_cast<double>(SegmentCount()) / kChordBudget;
   for (std::size_t i = 0; i < SegmentCount(); ++i) {
     const Vertex& v = vertices[i];
     const Point a = At(v);
@@ -53,9 +58,9 @@ void Polyline::AppendOutline(std::vector<Point>& points, const CurveStep& step) 
     BulgeArc arc;
     if (BulgeArcOf(a, b, v.bulge, arc)) {
       // The chord points between the two vertices; the vertices themselves stay exact.
+      const double degrees = std::max(step.For(arc.radius), finest);
       AppendCirclePoints(points, arc.centre, arc.radius,
-                         AngleSteps(arc.startDegrees, arc.sweepDegrees, step.For(arc.radius)), 1,
-                         false);
+                         AngleSteps(arc.startDegrees, arc.sweepDegrees, degrees), 1, false);
     }
     points.push_back(b);
   }

@@ -66,49 +66,130 @@ long long Spline::LastSpan() const {
   return std::max(std::min(byPoints, byKnots), FirstSpan() - 1);
 }
 
-Point Spline::DeBoorPoint(double t, int k) const {
-  const int p = degree;
-  // d[j] holds the working point for control index k - p + 1 + j.
-  Point d[kMaxDegree + 1];
-  const int base = k - p + 1;
-  for (int j = 0; j <= p; ++j) d[j] = controlPoints[static_cast<std::size_t>(base + j)];
+namespace {
+
+// de Boor's recurrence; the working points live in two plain double arrays (an array of
+// Point would be zeroed in full on every call). With the degree known at compile time the
+// loops unroll; the operations and their order are the same for every degree.
+template <int kFixed>
+Point DeBoor(const Point* control, const double* u, double t, int k, int p) {
+  constexpr int kCapacity = (kFixed > 0 ? kFixed : kMaxDegree) + 1;
+  if constexpr (kFixed > 0) p = kFixed;
+  double dx[kCapacity];
+  double dy[kCapacity];
+  const int base = k - p + 1;  // dx[j], dy[j]: control index base + j
+  for (int j = 0; j <= p; ++j) {
+    dx[j] = control[base + j].x;
+    dy[j] = control[base + j].y;
+  }
   for (int r = 1; r <= p; ++r) {
-    for (int i = k + 1; i >= base + r; --i) {
-      const double lo = knots[static_cast<std::size_t>(i)];
-      const double hi = knots[static_cast<std::size_t>(i + p - r + 1)];
-      // Repeated knots only meet here in malformed files; they get the left point.
-      const double alpha = hi != lo ? (t - lo) / (hi - lo) : 0.0;
-      Point& cur = d[i - base];
-      const Point& prev = d[i - base - 1];
-      cur.x = (1.0 - alpha) * prev.x + alpha * cur.x;
-      cur.y = (1.0 - alpha) * prev.y + alpha * cur.y;
+    for (int c = p; c >= r; --c) {
+      const int i = base + c;
+      const double lo = u[i];
+      const double hi = u[i + p - r + 1];
+      // For knots that never decrease, alpha lies in [0, 1] and every step is a convex
+      // combination. Malformed knot vectors (repeated or out of order where they are read)
+      // would extrapolate without bound; clamped, they stay within the control points.
+      double alpha = hi != lo ? (t - lo) / (hi - lo) : 0.0;
+      if (!(alpha >= 0.0)) alpha = 0.0;
+      if (alpha > 1.0) alpha = 1.0;
+      dx[c] = (1.0 - alpha) * dx[c - 1] + alpha * dx[c];
+      dy[c] = (1.0 - alpha) * dy[c - 1] + alpha * dy[c];
     }
   }
-  return d[k + 1 - base];
+  return Point{dx[p], dy[p]};
+}
+
+// The stepping of one span: parameter positions 0, 1/d, 2/d, ... below n, then n itself.
+struct SpanSteps {
+  double u0 = 0, u1 = 0, n = 0, divisor = 1;
+  int inner = 0;  // positions before n
+  double Parameter(double c) const { return u0 + (u1 - u0) * c / n; }
+  double Position(int i) const { return i / divisor; }
+};
+
+}  // namespace
+
+Point Spline::DeBoorPoint(double t, int k) const {
+  const Point* control = controlPoints.data();
+  const double* u = knots.data();
+  switch (degree) {
+    case 2: return DeBoor<2>(control, u, t, k, 2);
+    case 3: return DeBoor<3>(control, u, t, k, 3);
+    default: return DeBoor<0>(control, u, t, k, degree);
+  }
+}
+
+// False for a span that draws nothing. The count of steps is the end knot's own value,
+// kept within 1..100, stepped by tenths below 10. The counter is counted, not summed, and
+// always ends on the span's end: summing tenths drifts past n and would leave the end of
+// the curve uncut.
+static bool StepsOfSpan(const std::vector<double>& knots, int k, SpanSteps& s) {
+  s.u0 = knots[static_cast<std::size_t>(k + 1)];
+  s.u1 = knots[static_cast<std::size_t>(k + 2)];
+  if (!(s.u1 > s.u0)) return false;
+  double n = s.u1;
+  if (n <= 0) n = 1;
+  if (n > 100) n = 100;
+  if (!std::isfinite(n)) return false;
+  s.n = n;
+  s.divisor = n < 10 ? 10.0 : 1.0;
+  s.inner = static_cast<int>(std::ceil(n * s.divisor - 1e-9));
+  return true;
 }
 
 void Spline::FlattenSpan(int k, bool forward, std::vector<Point>& points) const {
   if (k < FirstSpan() || k > LastSpan()) return;
-  const double u0 = knots[static_cast<std::size_t>(k + 1)];
-  const double u1 = knots[static_cast<std::size_t>(k + 2)];
-  if (!(u1 > u0)) return;
-  // The count of steps is the end knot's own value, kept within 1..100, stepped by tenths
-  // below 10. The counter is counted, not summed, and always ends on the span's end: summing
-  // tenths drifts past N and would leave the end of the curve uncut.
-  double n = u1;
-  if (n <= 0) n = 1;
-  if (n > 100) n = 100;
-  if (!std::isfinite(n)) return;
-  const double divisor = n < 10 ? 10.0 : 1.0;
-  const auto inner = static_cast<int>(std::ceil(n * divisor - 1e-9));  // positions before N
-  auto point = [&](double c) { AppendUnlessRepeated(points, DeBoorPoint(u0 + (u1 - u0) * c / n, k)); };
+  SpanSteps s;
+  if (!StepsOfSpan(knots, k, s)) return;
+  auto point = [&](double c) { AppendUnlessRepeated(points, DeBoorPoint(s.Parameter(c), k)); };
   if (forward) {
-    for (int i = 0; i < inner; ++i) point(i / divisor);
-    point(n);
+    for (int i = 0; i < s.inner; ++i) point(s.Position(i));
+    point(s.n);
   } else {
-    point(n);
-    for (int i = inner - 1; i >= 0; --i) point(i / divisor);
+    point(s.n);
+    for (int i = s.inner - 1; i >= 0; --i) point(s.Position(i));
   }
+}
+
+Bounds Spline::ComputeBounds() const {
+  // The same points as the flattening, without building it. A span's points are convex
+  // combinations of its degree + 1 control points; once the box already holds those control
+  // points (with a margin far above rounding), the span cannot widen it and its inner points
+  // need not be computed.
+  // A spline without control points has no point at all: an all-zero box, which the
+  // extents leave out, rather than the scan's start values.
+  if (controlPoints.empty()) return Bounds{};
+  Bounds box = kEmptyScanBounds;
+  Include(box, controlPoints.front());
+  const long long first = FirstSpan();
+  const long long last = LastSpan();
+  for (long long k = first; k <= last; ++k) {
+    SpanSteps s;
+    if (!StepsOfSpan(knots, static_cast<int>(k), s)) continue;
+    Include(box, DeBoorPoint(s.Parameter(s.Position(0)), static_cast<int>(k)));
+    Include(box, DeBoorPoint(s.Parameter(s.n), static_cast<int>(k)));
+  }
+  for (long long k = first; k <= last; ++k) {
+    const int kk = static_cast<int>(k);
+    SpanSteps s;
+    if (!StepsOfSpan(knots, kk, s)) continue;
+    Bounds hull = kEmptyScanBounds;
+    double magnitude = 0;
+    for (int j = kk - degree + 1; j <= kk + 1; ++j) {
+      const Point& c = controlPoints[static_cast<std::size_t>(j)];
+      Include(hull, c);
+      magnitude = std::max({magnitude, std::fabs(c.x), std::fabs(c.y)});
+    }
+    const double margin = magnitude * 1e-12;
+    if (hull.minX > box.minX + margin && hull.maxX < box.maxX - margin &&
+        hull.minY > box.minY + margin && hull.maxY < box.maxY - margin) {
+      continue;
+    }
+    for (int i = 1; i < s.inner; ++i) Include(box, DeBoorPoint(s.Parameter(s.Position(i)), kk));
+  }
+  FinishScanBounds(box);
+  return box;
 }
 
 void Spline::AppendOutline(std::vector<Point>& points, const CurveStep& /*step*/) const {

@@ -39,6 +39,7 @@ class Spline : public CutObject {
   void LoadOwn(TagStream& stream) override;
   void SaveOwn(TagStream& stream) const override;
   double Distance(double x, double y, double toleranceX, double toleranceY) const override;
+  Bounds ComputeBounds() const override;
   bool MiddleOfCut(Point& middle) const override;
 };
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "output/command_sink.h"
@@ -36,6 +37,9 @@ class PrintHandle : public CommandSink {
   virtual void Abort() = 0;
   // Always succeeds; also done by the destructor.
   virtual void Close() = 0;
+  // Why the last operation that failed did so, for the log or the command line (the
+  // operator's message stays the job's own); empty when nothing failed or nothing is known.
+  virtual std::string LastError() const { return {}; }
 };
 
 class PrintQueuePort {
@@ -48,5 +52,15 @@ class PrintQueuePort {
   // A handle on the queue, or nullptr when it cannot be opened.
   virtual std::unique_ptr<PrintHandle> Open(const std::string& queueName) = 0;
 };
+
+// Whether the Output dialog offers a queue: its driver name, in capitals, contains
+// "KORVANTA". Only ASCII letters are raised; other bytes are compared as they are.
+inline bool IsPlotterDriver(std::string_view driver) {
+  std::string upper(driver);
+  for (char& c : upper) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return upper.find("KORVANTA") != std::string::npos;
+}
 
 }  // namespace morvik
