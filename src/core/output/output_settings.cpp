@@ -1,0 +1,20 @@
+// The OutputSettings record in the tagged stream, and what makes two records differ.
+#include "output/output_settings.h"
+
+namespace morvik {
+
+bool operator==(const OutputSettings& a, const OutputSettings& b) {
+  return a.printerName == b.printerName && a.driverName == b.driverName &&
+         a.portName == b.portName && a.media == b.media && a.copies == b.copies &&
+         a.scalePercent == b.scalePercent && a.rotation == b.rotation &&
+         a.offsetOn == b.offsetOn && a.offsetX == b.offsetX && a.offsetY == b.offsetY &&
+         a.cutFrameOn == b.cutFrameOn && a.cutFrameDistance == b.cutFrameDistance &&
+         a.feedOn == b.feedOn && a.feedFromEnd == b.feedFromEnd &&
+         a.feedLength == b.feedLength && a.tilingOn == b.tilingOn &&
+         a.firstPage == b.firstPage && a.lastPage == b.lastPage && a.overlap == b.overlap &&
+         a.matrixOn == b.matrixOn && a.verticalLines == b.verticalLines &&
+         a.verticalMargin == b.verticalMargin && a.horizontalRows == b.horizontalRows &&
+         a.horizontalMargin == b.horizontalMargin;
+}
+
+}  // namespace morvik
