@@ -5,11 +5,16 @@
 #include <string>
 
 #include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
 
 #include "drawing_json.h"
 #include "files/dxf_reader.h"
 #include "files/file_result.h"
 #include "model/event_pump.h"
+#include "output/print_queue_port.h"
+#include "platform/system_queues.h"
+#include "prefs/ini_profile.h"
+#include "prefs/profile_paths.h"
 
 namespace {
 
@@ -46,6 +51,29 @@ bool OpenDrawing(const std::string& path, morvik::LayerList& layers,
   return true;
 }
 
+// Every queue of the machine with its port and driver; "*" marks those the Output dialog
+// offers. Direct port entries of the profile that were left out are reported on stderr.
+int ListQueues(bool json) {
+  const morvik::IniProfile profile(morvik::UserProfilePath());
+  std::vector<std::string> problems;
+  const auto port = morvik::MakeSystemQueuePort(profile, &problems);
+  for (const std::string& problem : problems) std::cerr << "warning: " << problem << "\n";
+  nlohmann::json list = nlohmann::json::array();
+  for (const std::string& name : port->ListQueues()) {
+    const morvik::QueueInfo info = port->Information(name).value_or(morvik::QueueInfo{name, "", ""});
+    const bool plotter = morvik::IsPlotterDriver(info.driver);
+    if (json) {
+      list.push_back({{"name", info.name}, {"port", info.port}, {"driver", info.driver},
+                      {"plotter", plotter}});
+    } else {
+      std::cout << (plotter ? "* " : "  ") << info.name << "\t" << info.port << "\t"
+                << info.driver << "\n";
+    }
+  }
+  if (json) std::cout << list.dump(2) << "\n";
+  return kExitOk;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -59,6 +87,10 @@ int main(int argc, char** argv) {
   info->add_option("FILE", file, "DXF drawing")->required();
   auto* dump = app.add_subcommand("dump", "Every field of the loaded drawing as JSON");
   dump->add_option("FILE", file, "DXF drawing")->required();
+  bool queuesJson = false;
+  auto* queues = app.add_subcommand(
+      "queues", "Every print queue with port and driver; * marks the plotter queues");
+  queues->add_flag("--json", queuesJson, "name, port, driver and plotter of each queue as JSON");
 
   try {
     app.parse(argc, argv);
@@ -66,6 +98,7 @@ int main(int argc, char** argv) {
     const int code = app.exit(e);
     return code == 0 ? kExitOk : kExitUsage;
   }
+  if (queues->parsed()) return ListQueues(queuesJson);
 
   morvik::LayerList layers;
   morvik::CutObjectList objects;

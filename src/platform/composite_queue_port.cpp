@@ -1,0 +1,43 @@
+// The queues of several ports, first port first.
+#include "platform/composite_queue_port.h"
+
+#include <algorithm>
+#include <set>
+
+namespace morvik {
+
+CompositeQueuePort::CompositeQueuePort(std::vector<std::unique_ptr<PrintQueuePort>> ports)
+    : ports_(std::move(ports)) {}
+
+std::vector<std::string> CompositeQueuePort::ListQueues() {
+  std::vector<std::string> names;
+  std::set<std::string> seen;
+  for (const auto& port : ports_) {
+    for (std::string& name : port->ListQueues()) {
+      if (seen.insert(name).second) names.push_back(std::move(name));
+    }
+  }
+  return names;
+}
+
+// The first port that lists the name. A port that does not list it is not asked, so a
+// name hidden by an earlier port stays hidden.
+PrintQueuePort* CompositeQueuePort::Owner(const std::string& queueName) {
+  for (const auto& port : ports_) {
+    const std::vector<std::string> names = port->ListQueues();
+    if (std::find(names.begin(), names.end(), queueName) != names.end()) return port.get();
+  }
+  return nullptr;
+}
+
+std::optional<QueueInfo> CompositeQueuePort::Information(const std::string& queueName) {
+  PrintQueuePort* owner = Owner(queueName);
+  return owner != nullptr ? owner->Information(queueName) : std::nullopt;
+}
+
+std::unique_ptr<PrintHandle> CompositeQueuePort::Open(const std::string& queueName) {
+  PrintQueuePort* owner = Owner(queueName);
+  return owner != nullptr ? owner->Open(queueName) : nullptr;
+}
+
+}  // namespace morvik

@@ -1,0 +1,203 @@
+// Morvik's CUPS queue port against a private cupsd whose queue sends to a loopback listener
+// that plays the plotter: what reaches the plotter, what does not, and what fails.
+#include <gtest/gtest.h>
+
+#include <cups/cups.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "cups_server_test.h"
+#include "loopback_listener.h"
+#include "memory_profile.h"
+#include "platform/cups_queue_port.h"
+#include "platform/system_queues.h"
+
+namespace morvik {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+using test::kPlotterDriver;
+
+class CupsQueueTest : public test::CupsServerTest {
+ protected:
+  void SetUp() override {
+    CupsServerTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    ASSERT_NE(plotter_.port(), 0);
+  }
+
+  test::LoopbackListener plotter_;
+  CupsQueuePort port_;
+};
+
+TEST_F(CupsQueueTest, ListsTheQueuesWithTheirDeviceAndDriver) {
+  AddPlotterQueue("Cutter", plotter_.port());
+  AddPlainQueue("Office", "socket://127.0.0.1:1");
+  const auto names = port_.ListQueues();
+  EXPECT_NE(std::find(names.begin(), names.end(), "Cutter"), names.end());
+  EXPECT_NE(std::find(names.begin(), names.end(), "Office"), names.end());
+
+  const auto cutter = port_.Information("Cutter");
+  ASSERT_TRUE(cutter.has_value());
+  EXPECT_EQ(*cutter, (QueueInfo{"Cutter",
+                                "socket://127.0.0.1:" + std::to_string(plotter_.port()) +
+                                    "/?contimeout=1&snmp=false",
+                                kPlotterDriver}));
+  EXPECT_TRUE(IsPlotterDriver(cutter->driver));
+  const auto office = port_.Information("Office");
+  ASSERT_TRUE(office.has_value());
+  EXPECT_EQ(office->port, "socket://127.0.0.1:1");
+  EXPECT_FALSE(IsPlotterDriver(office->driver)) << office->driver;
+}
+
+TEST_F(CupsQueueTest, EachDocumentIsOneJobAndThePlotterGetsExactlyItsBytesInOrder) {
+  AddPlotterQueue("Cutter", plotter_.port());
+  auto handle = port_.Open("Cutter");
+  ASSERT_NE(handle, nullptr);
+  const std::vector<std::string> documents = {"IN;SP1;PU0,0;PD4000,0,4000,4000;PU;\x03",
+                                              Pattern(256, 0), Pattern(2 << 20, 9)};
+  for (std::size_t i = 0; i < documents.size(); ++i) {
+    ASSERT_TRUE(SendDocument(*handle, "Morvik - sign (Page " + std::to_string(i + 1) + ")",
+                             documents[i]))
+        << handle->LastError();
+  }
+  const auto received = plotter_.WaitForDocuments(3, 30s);
+  ASSERT_EQ(received.size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_TRUE(received[i] == documents[i])
+        << "document " << i << ": " << received[i].size() << " bytes, not " << documents[i].size();
+  }
+  EXPECT_EQ(plotter_.connections(), 3u);
+  EXPECT_EQ(WaitingJobs("Cutter"), "");
+}
+
+TEST_F(CupsQueueTest, AbortOfAStartedDocumentDeliversNothingOfIt) {
+  AddPlotterQueue("Cutter", plotter_.port());
+  auto handle = port_.Open("Cutter");
+  ASSERT_NE(handle, nullptr);
+  ASSERT_TRUE(handle->StartDocument("Morvik - sign (Page 1)", std::nullopt, "RAW"));
+  ASSERT_TRUE(handle->StartPage());
+  const std::string aborted = Pattern(1 << 20, 4);  // big enough to be on its way to the server
+  ASSERT_NE(handle->Write(aborted.data(), aborted.size()), 0);
+  handle->Abort();
+
+  // The next document is the first and only thing the plotter receives: had any of the
+  // aborted one printed, it would have come first.
+  ASSERT_TRUE(SendDocument(*handle, "Morvik - sign (Page 2)", "AFTER")) << handle->LastError();
+  const auto received = plotter_.WaitForDocuments(1, 30s);
+  ASSERT_EQ(received.size(), 1u);
+  EXPECT_EQ(received[0], "AFTER");
+  EXPECT_EQ(plotter_.WaitForDocuments(2, 3s).size(), 1u);
+  EXPECT_EQ(WaitingJobs("Cutter"), "");
+}
+
+TEST_F(CupsQueueTest, AQueueThatDoesNotExistFailsOpen) {
+  EXPECT_EQ(port_.Open("NoSuchPlotter"), nullptr);
+  EXPECT_FALSE(port_.Information("NoSuchPlotter").has_value());
+  EXPECT_EQ(port_.Open(""), nullptr);
+  EXPECT_EQ(port_.Open("bad\nname"), nullptr);
+}
+
+TEST_F(CupsQueueTest, AServerThatCannotBeReachedFailsOpenAndLeavesTheListEmpty) {
+  AddPlotterQueue("Cutter", plotter_.port());
+  cupsSetServer((server_->folder() + "/nobody-listens.sock").c_str());
+  EXPECT_TRUE(port_.ListQueues().empty());
+  EXPECT_EQ(port_.Open("Cutter"), nullptr);
+  EXPECT_FALSE(port_.Information("Cutter").has_value());
+  cupsSetServer(server_->socketPath().c_str());
+  EXPECT_NE(port_.Open("Cutter"), nullptr);
+}
+
+// A plotter that is switched off (the listener stopped) must make the document fail, within
+// the settle time, and leave no job behind that could cut later: whether the queue aborts
+// the job (add-plotter's queues), holds it for a retry (CUPS's default) or stops itself.
+TEST_F(CupsQueueTest, AStoppedPlotterFailsTheDocumentVisibly) {
+  const int deadPort = plotter_.port();
+  plotter_.Stop();
+  const std::string deadUri =
+      "socket://127.0.0.1:" + std::to_string(deadPort) + "/?contimeout=1&snmp=false";
+  AddPlotterQueue("Aborting", deadPort);
+  AddPlainQueue("Retrying", deadUri);
+  AddPlainQueue("Stopping", deadUri, {"-o", "printer-error-policy=stop-printer"});
+  const struct {
+    const char* queue;
+    const char* error;
+  } cases[] = {
+      {"Aborting", "The job on Aborting did not print (The printer is not responding.)"},
+      {"Retrying", "The job on Retrying could not be sent (The printer is not responding.)"},
+      {"Stopping", "The queue Stopping is stopped (The printer is not responding.)"},
+  };
+  for (const auto& c : cases) {
+    auto handle = port_.Open(c.queue);
+    ASSERT_NE(handle, nullptr) << c.queue;
+    const auto start = Clock::now();
+    EXPECT_FALSE(SendDocument(*handle, "Morvik - sign (Page 1)", "IN;PU0,0;")) << c.queue;
+    EXPECT_LT(Clock::now() - start, 30s) << c.queue;
+    EXPECT_EQ(handle->LastError(), c.error);
+    EXPECT_EQ(WaitingJobs(c.queue), "") << c.queue;
+  }
+}
+
+TEST_F(CupsQueueTest, AQueueThatRejectsJobsFailsStartDocumentAndADisabledOneEndDocument) {
+  AddPlotterQueue("Rejecting", plotter_.port());
+  AddPlotterQueue("Disabled", plotter_.port());
+  ASSERT_EQ(server_->Run(Program("cupsreject"), {"-h", server_->socketPath(), "Rejecting"}), 0);
+  ASSERT_EQ(server_->Run(Program("cupsdisable"), {"-h", server_->socketPath(), "Disabled"}), 0);
+
+  auto rejecting = port_.Open("Rejecting");
+  ASSERT_NE(rejecting, nullptr);
+  EXPECT_FALSE(rejecting->StartDocument("doc", std::nullopt, "RAW"));
+  EXPECT_NE(rejecting->LastError().find("CUPS refused a job on Rejecting"), std::string::npos)
+      << rejecting->LastError();
+
+  auto disabled = port_.Open("Disabled");
+  ASSERT_NE(disabled, nullptr);
+  EXPECT_FALSE(SendDocument(*disabled, "doc", "IN;"));
+  EXPECT_NE(disabled->LastError().find("The queue Disabled is stopped"), std::string::npos)
+      << disabled->LastError();
+  // Cancelled, so that enabling the queue later does not cut it behind the operator's back.
+  EXPECT_EQ(WaitingJobs("Disabled"), "");
+  ASSERT_EQ(server_->Run(Program("cupsenable"), {"-h", server_->socketPath(), "Disabled"}), 0);
+  EXPECT_TRUE(plotter_.WaitForDocuments(1, 3s).empty());
+}
+
+TEST_F(CupsQueueTest, ADocumentNameInALegacyEncodingStillPrints) {
+  AddPlotterQueue("Cutter", plotter_.port());
+  auto handle = port_.Open("Cutter");
+  ASSERT_NE(handle, nullptr);
+  // Latin-1 "Café" and a tab, as a title from an old drawing can hold.
+  ASSERT_TRUE(SendDocument(*handle, "Morvik - Caf\xe9\tsign (Page 1)", "DATA"))
+      << handle->LastError();
+  const auto received = plotter_.WaitForDocuments(1, 30s);
+  ASSERT_EQ(received.size(), 1u);
+  EXPECT_EQ(received[0], "DATA");
+}
+
+TEST_F(CupsQueueTest, TheMachinesQueueListHasDirectPortsThenCupsThenPrintToFile) {
+  AddPlotterQueue("Cutter", plotter_.port());
+  test::MemoryProfile profile;
+  profile.WriteString("Direct Ports", "Port 1", "Bench|socket|127.0.0.1:9100");
+  auto port = MakeSystemQueuePort(profile);
+  const auto names = port->ListQueues();
+  ASSERT_GE(names.size(), 3u);
+  EXPECT_EQ(names.front(), "Bench");
+  EXPECT_EQ(names.back(), "Print to File");
+  EXPECT_NE(std::find(names.begin(), names.end(), "Cutter"), names.end());
+  EXPECT_EQ(port->Information("Cutter")->driver, kPlotterDriver);
+
+  // And a document through the combined port reaches the plotter like any other.
+  auto handle = port->Open("Cutter");
+  ASSERT_NE(handle, nullptr);
+  ASSERT_TRUE(SendDocument(*handle, "doc", "THROUGH")) << handle->LastError();
+  EXPECT_EQ(plotter_.WaitForDocuments(1, 30s), std::vector<std::string>{"THROUGH"});
+}
+
+}  // namespace
+}  // namespace morvik
