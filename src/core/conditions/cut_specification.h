@@ -1,11 +1,43 @@
-// Conditions per colour or per layer for each pass. The rows and the record come with the
-// condition tables; until then the bundle carries an empty specification.
+// Which media cut which pass, per drawing colour or per layer; one per document.
 #pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "conditions/cut_spec_row.h"
 
 namespace morvik {
 
+class TagStream;
+
+inline constexpr std::int32_t kCutMethodLayer = 1;
+inline constexpr std::int32_t kCutMethodColor = 2;
+
 struct CutSpecification {
+  // kCutMethodLayer: conditions per layer; any other value (kCutMethodColor): per colour.
+  std::int32_t cutMethod = kCutMethodLayer;
+  // Row order matters: the Layer and Color sort modes cut row by row in this order.
+  std::vector<CutSpecRow> colourRows;  // one per drawing colour in the drawing
+  std::vector<CutSpecRow> layerRows;   // one per layer, in layer-list order
+  // The media (in the settings folder) giving the default conditions; " " when none.
+  std::string defaultSettingName = " ";
+
+  // The rows the method chooses between.
+  const std::vector<CutSpecRow>& MethodRows() const {
+    return cutMethod == kCutMethodLayer ? layerRows : colourRows;
+  }
+
   friend bool operator==(const CutSpecification&, const CutSpecification&) = default;
+
+  // Writes the whole record, group tag included; throws on write errors. The method is
+  // stored as one byte, the default name cut to 255 bytes.
+  void Save(TagStream& stream) const;
+  // Reads a whole record, group tag included; items may come in any order and a missing one
+  // leaves its field as it was. Throws FormatError for an unknown tag, an item of the wrong
+  // kind, a negative row count or a bad row; fields read before the faulty item keep their
+  // new values then, and the reader of the whole file discards the document.
+  void Load(TagStream& stream);
 };
 
 }  // namespace morvik

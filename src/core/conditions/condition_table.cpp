@@ -1,0 +1,81 @@
+// Resolving a cut specification's rows into conditions by reading the media's setting files.
+#include "conditions/condition_table.h"
+
+#include <algorithm>  // std::max
+#include <utility>
+
+#include "conditions/condition_file.h"
+#include "conditions/media_name.h"
+
+namespace morvik {
+namespace {
+
+bool HoldsMedia(const std::string& slot) { return !slot.empty() && slot != kNoMedia; }
+
+const CutCondition& NoCondition() {
+  static const CutCondition none{CutCondition::kNoCondition, 0, 0, 0};
+  return none;
+}
+
+}  // namespace
+
+ConditionTable::ConditionTable() : ConditionTable(DefaultConditionFolders().settings) {}
+
+ConditionTable::ConditionTable(std::filesystem::path settingsFolder)
+    : settingsFolder_(std::move(settingsFolder)) {}
+
+bool ConditionTable::Prepare(const CutSpecification& specification) {
+  specification_ = specification;
+  entries_.clear();
+
+  defaultCondition_ = CutCondition{};
+  const std::string& defaultName = specification_.defaultSettingName;
+  // A reserved name means the defaults themselves, whatever file might carry its name.
+  if (HoldsMedia(defaultName) && !IsReservedMediaName(defaultName)) {
+    const ConditionFile file(ConditionFolders{settingsFolder_, {}}, defaultName);
+    CutCondition loaded;
+    if (file.Load(loaded)) defaultCondition_ = loaded;
+  }
+
+  passCount_ = 0;
+  for (const CutSpecRow& row : specification_.MethodRows()) {
+    if (row.checked == 0) continue;
+    for (std::size_t slot = row.mediaSlots.size(); slot > 0; --slot) {
+      if (HoldsMedia(row.mediaSlots[slot - 1])) {
+        passCount_ = std::max(passCount_, static_cast<int>(slot));
+        break;
+      }
+    }
+  }
+  return true;
+}
+
+bool ConditionTable::BuildForPass(int pass) {
+  const bool byLayer = specification_.cutMethod == kCutMethodLayer;
+  const std::vector<CutSpecRow>& rows = specification_.MethodRows();
+  entries_.assign(byLayer ? rows.size() : kColourEntries, NoCondition());
+  if (pass < 0) return true;
+
+  const auto slot = static_cast<std::size_t>(pass);
+  const ConditionFolders folders{settingsFolder_, {}};
+  for (const CutSpecRow& row : rows) {
+    if (row.checked == 0 || row.mediaSlots.size() <= slot) continue;
+    const std::string& media = row.mediaSlots[slot];
+    if (!HoldsMedia(media)) continue;
+    // A key from a damaged file may point anywhere; only keys inside the array are filled.
+    if (row.key < 0 || static_cast<std::size_t>(row.key) >= entries_.size()) continue;
+    CutCondition& entry = entries_[static_cast<std::size_t>(row.key)];
+    if (IsReservedMediaName(media) || !ConditionFile(folders, media).Load(entry)) {
+      entry = defaultCondition_;
+    }
+  }
+  return true;
+}
+
+const CutCondition& ConditionTable::Lookup(std::int32_t key) const {
+  if (entries_.empty()) return defaultCondition_;
+  if (key < 0 || static_cast<std::size_t>(key) >= entries_.size()) return NoCondition();
+  return entries_[static_cast<std::size_t>(key)];
+}
+
+}  // namespace morvik

@@ -1,0 +1,52 @@
+// A cut specification resolved into conditions per layer or colour, one pass at a time.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+#include "conditions/cut_condition.h"
+#include "conditions/cut_specification.h"
+
+namespace morvik {
+
+// Built by one sort or one output job and dropped afterwards: every Prepare and BuildForPass
+// reads the setting files anew, so edits to the media take effect at the next use.
+class ConditionTable {
+ public:
+  // Colour numbers 0..255 give this many entries when conditions are chosen per colour.
+  static constexpr std::size_t kColourEntries = 256;
+
+  // Media are read from the settings folder of DefaultConditionFolders().
+  ConditionTable();
+  explicit ConditionTable(std::filesystem::path settingsFolder);
+
+  // Keeps a copy of `specification`, reads the default conditions from its
+  // defaultSettingName (the defaults of CutCondition when that is " ", empty, reserved or
+  // cannot be read) and counts the passes. Drops any array built before. Returns true.
+  bool Prepare(const CutSpecification& specification);
+
+  // Fills the array for pass `pass` (from 0): one entry per layer row (layer method) or per
+  // colour number; kNoCondition where no checked row has a media in that slot, the default
+  // conditions for a reserved name or a media that cannot be read, else the media's
+  // conditions. Rows whose key lies outside the array are left out. Returns true.
+  bool BuildForPass(int pass);
+
+  // The conditions for `key`: the default conditions before the first BuildForPass, else the
+  // entry, or a condition numbered kNoCondition for a key outside the array.
+  const CutCondition& Lookup(std::int32_t key) const;
+
+  // 1 + the last slot position holding a media, over the checked rows; 0 when none has one.
+  int PassCount() const { return passCount_; }
+  const CutCondition& DefaultCondition() const { return defaultCondition_; }
+  const CutSpecification& Specification() const { return specification_; }
+
+ private:
+  std::filesystem::path settingsFolder_;
+  CutSpecification specification_;
+  CutCondition defaultCondition_;
+  std::vector<CutCondition> entries_;
+  int passCount_ = 0;
+};
+
+}  // namespace morvik

@@ -1,0 +1,81 @@
+// The record of a cut specification row in CUT files.
+#include "conditions/cut_spec_row.h"
+
+#include <algorithm>
+#include <cstdio>  // std::snprintf
+
+#include "files/file_result.h"
+#include "files/tag_reader.h"
+#include "files/tag_stream.h"
+
+namespace morvik {
+namespace {
+
+constexpr std::uint16_t kTagRow = 2816;
+constexpr std::uint16_t kTagKey = 2817;
+constexpr std::uint16_t kTagName = 2818;
+constexpr std::uint16_t kTagColour = 2819;
+constexpr std::uint16_t kTagChecked = 2820;
+constexpr std::uint16_t kTagSlots = 2821;
+
+constexpr std::size_t kMaxText = 255;
+
+}  // namespace
+
+void CutSpecRow::Save(TagStream& stream) const {
+  stream.WriteTag(kTagRow, kTagGroup, 5);
+  WriteI32Item(stream, kTagKey, key);
+  stream.WriteTextItem(kTagName, name);
+  WriteI32Item(stream, kTagColour, static_cast<std::int32_t>(colour));
+  WriteByteItem(stream, kTagChecked, checked);
+  // The slot list breaks the framing: its tag announces one byte (the slot count), and the
+  // slots follow it as a length byte and that many bytes each.
+  const std::size_t slotCount = std::min<std::size_t>(mediaSlots.size(), 255);
+  WriteByteItem(stream, kTagSlots, static_cast<std::int32_t>(slotCount));
+  for (std::size_t i = 0; i < slotCount; ++i) {
+    const std::size_t length = std::min(mediaSlots[i].size(), kMaxText);
+    stream.WriteByte(static_cast<std::int64_t>(length));
+    stream.WriteText(mediaSlots[i], length);
+  }
+}
+
+void CutSpecRow::Load(TagStream& stream) {
+  const Tag header = stream.ReadTag();
+  if (header.id != kTagRow || header.kind != kTagGroup) {
+    throw FormatError("expected a cut specification row");
+  }
+  for (int i = 0; i < header.count; ++i) {
+    const Tag tag = stream.ReadTag();
+    switch (tag.id) {
+      case kTagKey: key = ReadIntegerValue(stream, tag); break;
+      case kTagName:
+        if (tag.kind != kTagText) throw FormatError("row name of a non-text kind");
+        if (tag.count == 0) throw FormatError("row without a name");
+        name = stream.ReadText(tag.count);
+        break;
+      case kTagColour: colour = static_cast<Rgb>(ReadIntegerValue(stream, tag)); break;
+      // Any non-zero value reads as checked, as the object flags do, so that a loaded row
+      // saves and reloads the same.
+      case kTagChecked: checked = ReadIntegerValue(stream, tag) != 0 ? 1 : 0; break;
+      case kTagSlots: {
+        if (tag.kind != kTagByte || tag.count != 1) throw FormatError("malformed slot list");
+        const std::uint8_t slotCount = stream.ReadByte();
+        std::vector<std::string> slots;
+        slots.reserve(slotCount);
+        for (int s = 0; s < slotCount; ++s) slots.push_back(stream.ReadText(stream.ReadByte()));
+        mediaSlots = std::move(slots);
+        break;
+      }
+      default: throw FormatError("unexpected item in a cut specification row");
+    }
+  }
+}
+
+std::string ColourRowName(Rgb colour) {
+  char text[32];
+  std::snprintf(text, sizeof text, "RGB(%3u, %3u, %3u)", colour & 0xFFu, (colour >> 8) & 0xFFu,
+                (colour >> 16) & 0xFFu);
+  return text;
+}
+
+}  // namespace morvik

@@ -1,0 +1,45 @@
+// One row of a cut specification: a layer or a drawing colour and its media per pass.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "model/geometry.h"
+
+namespace morvik {
+
+class TagStream;
+
+// At most this many passes; the Cut Specification dialog pads and cuts rows to it.
+inline constexpr std::size_t kMaxPasses = 5;
+
+struct CutSpecRow {
+  // Layer rows: the layer's position in the layer list (from 0). Colour rows: the drawing
+  // colour number 0..255 of the row's objects.
+  std::int32_t key = 0;
+  // Layer rows: the layer's name; colour rows: ColourRowName of the colour.
+  std::string name;
+  // For colour rows the object colour the row paints and matches when enabling objects.
+  Rgb colour = 0;
+  // 1: the row's objects are cut; 0: left out of sorting and output.
+  std::int32_t checked = 1;
+  // Media names for the 1st, 2nd... pass; " " or "" = nothing cut in that pass.
+  std::vector<std::string> mediaSlots;
+
+  // Two rows differ when any field differs, the number of slots included.
+  friend bool operator==(const CutSpecRow&, const CutSpecRow&) = default;
+
+  // Writes the whole record, group tag included. A text longer than 255 bytes is cut to 255,
+  // and no more than 255 slots are written (their count is one byte). Throws on write errors.
+  void Save(TagStream& stream) const;
+  // Reads a whole record, group tag included, into this row (fields the record lacks keep
+  // their values). Throws FormatError for a tag it does not know, an item of the wrong
+  // kind, or a name of length 0.
+  void Load(TagStream& stream);
+};
+
+// "RGB(%3d, %3d, %3d)" with the red, green and blue parts of `colour`.
+std::string ColourRowName(Rgb colour);
+
+}  // namespace morvik
