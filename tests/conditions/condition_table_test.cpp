@@ -27,11 +27,11 @@ CutSpecRow Row(std::int32_t key, std::vector<std::string> slots, std::int32_t ch
 }
 
 CutSpecification ByLayer(std::vector<CutSpecRow> rows, std::string defaultName = " ") {
-  CutSpecification spec;
-  spec.cutMethod = kCutMethodLayer;
-  spec.layerRows = std::move(rows);
-  spec.defaultSettingName = std::move(defaultName);
-  return spec;
+  CutSpecification specification;
+  specification.cutMethod = kCutMethodLayer;
+  specification.layerRows = std::move(rows);
+  specification.defaultSettingName = std::move(defaultName);
+  return specification;
 }
 
 class ConditionTableTest : public ::testing::Test {
@@ -72,13 +72,13 @@ TEST_F(ConditionTableTest, PassCount) {
     EXPECT_EQ(table.PassCount(), c.passes) << c.what;
   }
   // Only the method's rows count.
-  CutSpecification spec = ByLayer({Row(0, {"A"})});
-  spec.colourRows = {Row(1, {"A", "B", "C"})};
+  CutSpecification specification = ByLayer({Row(0, {"A"})});
+  specification.colourRows = {Row(1, {"A", "B", "C"})};
   ConditionTable table = Table();
-  table.Prepare(spec);
+  table.Prepare(specification);
   EXPECT_EQ(table.PassCount(), 1);
-  spec.cutMethod = kCutMethodColor;
-  table.Prepare(spec);
+  specification.cutMethod = kCutMethodColor;
+  table.Prepare(specification);
   EXPECT_EQ(table.PassCount(), 3);
 }
 
@@ -108,12 +108,12 @@ TEST_F(ConditionTableTest, DefaultConditions) {
 }
 
 TEST_F(ConditionTableTest, LayerPasses) {
-  const CutSpecification spec = ByLayer(
+  const CutSpecification specification = ByLayer(
       {Row(0, {"A", "B", " "}), Row(1, {" ", "X"}), Row(2, {"Default Settings", "Missing"}),
        Row(3, {"A", "A"}, 0), Row(4, {"\xEF\xBC\xA4" "EFAULT settings", "", "C"})},
       "Paper");
   ConditionTable table = Table();
-  ASSERT_TRUE(table.Prepare(spec));
+  ASSERT_TRUE(table.Prepare(specification));
   ASSERT_EQ(table.PassCount(), 3);
   const CutCondition a{2, 10, 20, 1}, b{3, 30, 40, 2}, c{4, 50, 60, 3}, x{5, 70, 80, 4};
   const CutCondition paper{6, 15, 25, 5}, none{kNone, 0, 0, 0};
@@ -137,11 +137,11 @@ TEST_F(ConditionTableTest, LayerPasses) {
 }
 
 TEST_F(ConditionTableTest, ColourTableHas256Entries) {
-  CutSpecification spec;
-  spec.cutMethod = kCutMethodColor;
-  spec.colourRows = {Row(1, {"A"}), Row(7, {" ", "B"}), Row(255, {"X"})};
+  CutSpecification specification;
+  specification.cutMethod = kCutMethodColor;
+  specification.colourRows = {Row(1, {"A"}), Row(7, {" ", "B"}), Row(255, {"X"})};
   ConditionTable table = Table();
-  ASSERT_TRUE(table.Prepare(spec));
+  ASSERT_TRUE(table.Prepare(specification));
   ASSERT_TRUE(table.BuildForPass(0));
   for (std::int32_t key = 0; key < 256; ++key) {
     const std::int32_t expected = key == 1 ? 2 : key == 255 ? 5 : kNone;
@@ -162,11 +162,11 @@ TEST_F(ConditionTableTest, KeysOutsideTheArrayAreLeftOut) {
   EXPECT_EQ(layers.Lookup(1).conditionNumber, kNone);
   EXPECT_EQ(layers.Lookup(9).conditionNumber, kNone);
 
-  CutSpecification spec;
-  spec.cutMethod = kCutMethodColor;
-  spec.colourRows = {Row(256, {"A"}), Row(100000, {"A"}), Row(-1, {"A"})};
+  CutSpecification specification;
+  specification.cutMethod = kCutMethodColor;
+  specification.colourRows = {Row(256, {"A"}), Row(100000, {"A"}), Row(-1, {"A"})};
   ConditionTable colours = Table();
-  colours.Prepare(spec);
+  colours.Prepare(specification);
   ASSERT_TRUE(colours.BuildForPass(0));
   for (std::int32_t key = 0; key < 256; ++key) ASSERT_EQ(colours.Lookup(key).conditionNumber, kNone);
 }

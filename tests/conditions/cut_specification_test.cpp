@@ -71,11 +71,11 @@ TEST(CutSpecRecord, RowIsWrittenByteForByte) {
 }
 
 TEST(CutSpecRecord, SpecificationIsWrittenByteForByte) {
-  CutSpecification spec;
-  spec.cutMethod = kCutMethodColor;
-  spec.colourRows = {Row(7, "C", 0, 0, {})};
-  spec.defaultSettingName = "";
-  EXPECT_EQ(Hex(Saved(spec)),
+  CutSpecification specification;
+  specification.cutMethod = kCutMethodColor;
+  specification.colourRows = {Row(7, "C", 0, 0, {})};
+  specification.defaultSettingName = "";
+  EXPECT_EQ(Hex(Saved(specification)),
             "00 07 00 04 "                       // 1792 group of 4
             "01 07 01 01 02 "                    // method 2
             "02 07 03 01 01 00 00 00 "           // one colour row
@@ -86,20 +86,20 @@ TEST(CutSpecRecord, SpecificationIsWrittenByteForByte) {
 }
 
 TEST(CutSpecRecord, RoundTrips) {
-  CutSpecification spec;
-  spec.cutMethod = kCutMethodColor;
-  spec.colourRows = {Row(1, ColourRowName(0x0000FF), 0x0000FF, 1, {"Vinyl", " ", "Film"}),
+  CutSpecification specification;
+  specification.cutMethod = kCutMethodColor;
+  specification.colourRows = {Row(1, ColourRowName(0x0000FF), 0x0000FF, 1, {"Vinyl", " ", "Film"}),
                      Row(255, ColourRowName(0xFFFFFF), 0xFFFFFF, 0, {"Default Settings"})};
-  spec.layerRows = {Row(0, "0", 0xFFFFFF, 1, {" ", " ", " ", " ", " "}),
+  specification.layerRows = {Row(0, "0", 0xFFFFFF, 1, {" ", " ", " ", " ", " "}),
                     Row(1, "Cut \xC4", 0x00FF00, 1, {}),
                     Row(2, "Many", 0, 1, std::vector<std::string>(9, "M"))};
-  spec.defaultSettingName = "Paper";
-  EXPECT_EQ(Loaded<CutSpecification>(Saved(spec)), spec);
+  specification.defaultSettingName = "Paper";
+  EXPECT_EQ(Loaded<CutSpecification>(Saved(specification)), specification);
   EXPECT_EQ(Loaded<CutSpecification>(Saved(CutSpecification{})), CutSpecification{});
 
   // The empty default name reads back empty, not as the " " of a fresh specification.
-  spec.defaultSettingName = "";
-  EXPECT_EQ(Loaded<CutSpecification>(Saved(spec)).defaultSettingName, "");
+  specification.defaultSettingName = "";
+  EXPECT_EQ(Loaded<CutSpecification>(Saved(specification)).defaultSettingName, "");
 }
 
 TEST(CutSpecRecord, LongTextsAreCutTo255Bytes) {
@@ -118,7 +118,7 @@ TEST(CutSpecRecord, ReaderTakesItemsInAnyOrderAndAnyIntegerKind) {
       Bytes({0x02, 0x0B, 0x05, 0x01, 'N'}) + Bytes({0x01, 0x0B, 0x02, 0x01, 0x34, 0x12});
   EXPECT_EQ(Loaded<CutSpecRow>(row), Row(0x1234, "N", 0x030201, 1, {"AB"}));
 
-  const std::string spec = Bytes({0x00, 0x07, 0x00, 0x03}) +
+  const std::string specification = Bytes({0x00, 0x07, 0x00, 0x03}) +
                            Bytes({0x04, 0x07, 0x05, 0x01, 'D'}) +
                            Bytes({0x03, 0x07, 0x03, 0x01, 1, 0, 0, 0}) + row +
                            Bytes({0x01, 0x07, 0x01, 0x01, 0x02});
@@ -126,7 +126,7 @@ TEST(CutSpecRecord, ReaderTakesItemsInAnyOrderAndAnyIntegerKind) {
   expected.cutMethod = 2;
   expected.layerRows = {Row(0x1234, "N", 0x030201, 1, {"AB"})};
   expected.defaultSettingName = "D";
-  EXPECT_EQ(Loaded<CutSpecification>(spec), expected);
+  EXPECT_EQ(Loaded<CutSpecification>(specification), expected);
 }
 
 TEST(CutSpecRecord, ReaderRejectsDamagedRecords) {
@@ -150,7 +150,7 @@ TEST(CutSpecRecord, ReaderRejectsDamagedRecords) {
     EXPECT_THROW(Loaded<CutSpecRow>(c.bytes), FormatError) << c.what;
   }
 
-  const Case specCases[] = {
+  const Case specificationCases[] = {
       {"unknown item", head + Bytes({0x05, 0x07, 0x01, 0x01, 0x00})},
       {"negative row count", head + Bytes({0x02, 0x07, 0x03, 0x01, 0xFF, 0xFF, 0xFF, 0xFF})},
       {"row count as a byte", head + Bytes({0x02, 0x07, 0x01, 0x01, 0x01}) + goodRow},
@@ -161,7 +161,7 @@ TEST(CutSpecRecord, ReaderRejectsDamagedRecords) {
       {"wrong group tag", Bytes({0x00, 0x0B, 0x00, 0x00})},
       {"items cut short", Bytes({0x00, 0x07, 0x00, 0x02, 0x01, 0x07, 0x01, 0x01, 0x01})},
   };
-  for (const Case& c : specCases) {
+  for (const Case& c : specificationCases) {
     EXPECT_THROW(Loaded<CutSpecification>(c.bytes), FormatError) << c.what;
   }
 }
