@@ -1,9 +1,12 @@
-// Arc angles and record.
+// Arc angles, record and plotter commands.
 #include "model/arc.h"
 
 #include <cmath>
+#include <utility>
 
 #include "files/tag_reader.h"
+#include "model/cut_object_list.h"
+#include "output/command_text.h"
 
 namespace morvik {
 
@@ -55,6 +58,49 @@ bool Arc::MiddleOfCut(Point& middle) const {
   NormalisedAngles(start, end);
   middle = CirclePoint(centre, radius, (start + end) / 2);
   return true;
+}
+
+int Arc::Output(CommandSink& sink, CutObjectList& context) {
+  if (!IsActive()) return 1;
+  // The sweep the drawing shows: both angles in [0, 360), however far out they were stored.
+  double a1;
+  double a2;
+  NormalisedAngles(a1, a2);
+  double r = radius;
+  if (r < 0) {
+    // A negative radius puts every point of the drawn arc opposite its angle.
+    r = -r;
+    a1 += 180.0;
+    a2 += 180.0;
+  }
+  const double am = (a1 + a2) / 2;
+  if (reversed != 0) std::swap(a1, a2);
+  const Point from = CirclePoint(centre, r, a1);
+
+  CommandText text(context);
+  auto arc = [&](bool fromHere, double first, double second) {
+    text.Word(fromHere ? ")1," : ")0,");
+    text.Coordinates(centre);
+    text.Comma();
+    text.Radius(r);
+    text.Comma();
+    text.Radius(r);
+    text.Comma();
+    text.Angle(first);
+    text.Comma();
+    text.Angle(second);
+    text.Word(",0");
+    text.End();
+  };
+  const bool fromHere = text.Joined() || text.Reached(from);
+  if (divided == 0) {
+    arc(fromHere, a1, a2);
+    return text.Write(sink, CirclePoint(centre, r, a2));
+  }
+  // Both halves end in the middle, where the blade stays.
+  arc(fromHere, a1, am);
+  arc(false, a2, am);
+  return text.Write(sink, CirclePoint(centre, r, am));
 }
 
 }  // namespace morvik

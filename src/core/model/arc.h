@@ -12,6 +12,8 @@ class Arc : public Circle {
   std::int32_t ItemNumber() const override { return 4; }
   // Copies as the circle does, and also the two angles.
   void CopyMovedWithAngles(const Arc& source, Point offset);
+  // The plotter commands of the cut (see CutObject::Output).
+  int Output(CommandSink& sink, CutObjectList& context) override;
 
   // The angles brought into [0, 360), the end raised by 360 when it lies before the start:
   // the sweep the arc is drawn and cut with. Equal angles give an empty sweep.

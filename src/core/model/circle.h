@@ -13,6 +13,8 @@ class Circle : public CutObject {
   void AppendOutline(std::vector<Point>& points, const CurveStep& step) const override;
   // Copies the layer name, colour number, the centre moved by `offset` and the radius.
   void CopyMoved(const Circle& source, Point offset);
+  // The plotter commands of the cut (see CutObject::Output).
+  int Output(CommandSink& sink, CutObjectList& context) override;
 
   Point centre;
   double radius = 0.0;

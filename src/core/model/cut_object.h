@@ -52,8 +52,9 @@ class CutObject {
   virtual int Draw(Canvas* device, const CutObjectList* context);
 
   // Writes the object's plotter command text to `sink` in one write and returns that write's
-  // result (0 = failed); an inactive object writes nothing and returns 1. Kinds without a
-  // command encoder write nothing and report failure.
+  // result (0 = failed); an inactive object writes nothing and returns 1. The context's
+  // lastPoint becomes the point where the blade stands afterwards. Every kind has its own;
+  // the base writes nothing and reports failure.
   virtual int Output(CommandSink& sink, CutObjectList& context);
 
   // True when the active object's bounds lie inside the rectangle (corners in any order)

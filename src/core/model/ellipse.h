@@ -13,6 +13,8 @@ class Ellipse : public CutObject {
   void AppendOutline(std::vector<Point>& points, const CurveStep& step) const override;
   // Copies the layer name, colour number, the centre moved by `offset` and the shape.
   void CopyMoved(const Ellipse& source, Point offset);
+  // The plotter commands of the cut (see CutObject::Output).
+  int Output(CommandSink& sink, CutObjectList& context) override;
 
   // The point at eccentric-anomaly parameter t (radians).
   Point PointAt(double t) const;

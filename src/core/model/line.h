@@ -13,6 +13,8 @@ class Line : public CutObject {
   void AppendOutline(std::vector<Point>& points, const CurveStep& step) const override;
   // Copies the layer name, colour number and the end points moved by `offset`.
   void CopyMoved(const Line& source, Point offset);
+  // The plotter commands of the cut (see CutObject::Output).
+  int Output(CommandSink& sink, CutObjectList& context) override;
 
   Point start;
   Point end;

@@ -36,6 +36,8 @@ class Polyline : public CutObject {
   void AppendOutline(std::vector<Point>& points, const CurveStep& step) const override;
   // Copies the layer name, colour number, flags and the vertices moved by `offset`.
   void CopyMoved(const Polyline& source, Point offset);
+  // The plotter commands of the cut (see CutObject::Output).
+  int Output(CommandSink& sink, CutObjectList& context) override;
 
   bool IsClosed() const { return (polylineFlags & 1) != 0; }
   // Number of segments drawn: one per vertex pair, plus the closing one when closed.

@@ -1,11 +1,14 @@
-// Spline evaluation, flattening and record.
+// Spline evaluation, flattening, record and plotter commands.
 #include "model/spline.h"
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "files/file_result.h"
 #include "files/tag_reader.h"
+#include "model/cut_object_list.h"
+#include "output/command_text.h"
 
 namespace morvik {
 
@@ -252,6 +255,57 @@ void Spline::SaveOwn(TagStream& stream) const {
   for (const Point& p : fitPoints) WritePointItem(stream, kTagFitPoint, p);
   WriteI32Item(stream, kTagKnotCount, static_cast<std::int32_t>(knots.size()));
   for (double k : knots) WriteDoubleItem(stream, kTagKnot, k);
+}
+
+namespace {
+std::vector<Point>& OutputScratch() {
+  thread_local std::vector<Point> points;
+  return points;
+}
+}  // namespace
+
+int Spline::Output(CommandSink& sink, CutObjectList& context) {
+  if (!IsActive()) return 1;
+  CommandText text(context);
+  if (controlPoints.empty()) return text.Write(sink, context.lastPoint);
+  const long long first = FirstSpan();
+  const long long last = LastSpan();
+  std::vector<Point>& points = OutputScratch();
+  // One half (or the whole curve): from `from`, spans lo..hi forward or hi..lo backward,
+  // each flattened point that differs from the previous one cut with "D".
+  auto cut = [&](Point from, long long lo, long long hi, bool forward) {
+    points.clear();
+    points.push_back(from);
+    lo = std::max(lo, first);
+    hi = std::min(hi, last);
+    if (forward) {
+      for (long long k = lo; k <= hi; ++k) FlattenSpan(static_cast<int>(k), true, points);
+    } else {
+      for (long long k = hi; k >= lo; --k) FlattenSpan(static_cast<int>(k), false, points);
+    }
+    for (std::size_t i = 1; i < points.size(); ++i) text.Draw(points[i]);
+    return points.back();
+  };
+  const Point front = controlPoints.front();
+  const Point back = controlPoints.back();
+  const long long c = static_cast<long long>(controlPoints.size());
+  if (divided == 0) {
+    const Point from = reversed != 0 ? back : front;
+    if (!text.Joined()) text.Move(from);
+    return text.Write(sink, cut(from, first, last, reversed == 0));
+  }
+  // The halves meet at the start of span m; the second half always starts with a move.
+  const long long m = (c - degree) / 2 + degree - 1;
+  const Point from = reversed != 0 ? back : front;
+  if (!text.Joined()) text.Move(from);
+  if (reversed == 0) {
+    cut(front, first, m - 1, true);
+    text.Move(back);
+    return text.Write(sink, cut(back, m, c - 2, false));
+  }
+  cut(back, m, c - 2, false);
+  text.Move(front);
+  return text.Write(sink, cut(front, first, m - 1, true));
 }
 
 }  // namespace morvik

@@ -16,6 +16,8 @@ class Spline : public CutObject {
   void AppendOutline(std::vector<Point>& points, const CurveStep& step) const override;
   // Copies the layer name, colour number and the curve with its points moved by `offset`.
   void CopyMoved(const Spline& source, Point offset);
+  // The plotter commands of the cut (see CutObject::Output).
+  int Output(CommandSink& sink, CutObjectList& context) override;
 
   // The curve point at parameter t in span k (de Boor, knot indices shifted up by one).
   Point DeBoorPoint(double t, int k) const;

@@ -1,0 +1,42 @@
+// Reads plotter command text back into the blade's path: what a plotter would do with it.
+// Written apart from the encoder, so that it checks the encoder rather than repeating it.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/geometry.h"
+
+namespace morvik {
+
+// One piece of the path, made by one command: a blade-up move or a cut, in plotter steps.
+struct BladeStroke {
+  bool cut = false;
+  std::size_t commandOffset = 0;  // byte offset of the command that made it
+  std::vector<Point> points;      // at least two; curves flattened into chords
+};
+
+struct BladeReadOptions {
+  double chordTolerance = 0.25;         // steps a chord may stray from its curve
+  std::size_t maxPoints = 50'000'000;   // beyond this the text is refused
+};
+
+// The path of a whole command text. Moves ("M"), straight cuts ("D"), circles ("W"), circular
+// and elliptical arcs (")0," goes to the start with the blade up, ")1," continues from where
+// the blade stands) and arcs from the current point ("]") make strokes. Every other command
+// is passed over with its numbers. The blade starts at 0,0.
+struct BladePath {
+  std::vector<BladeStroke> strokes;
+  std::size_t ignoredCommands = 0;
+  // Empty when the whole text was read; else why reading stopped, and where (the strokes
+  // read before stay).
+  std::string error;
+  std::size_t errorOffset = 0;
+  bool Ok() const { return error.empty(); }
+};
+
+BladePath ReadBladePath(std::string_view commands, const BladeReadOptions& options = {});
+
+}  // namespace morvik
