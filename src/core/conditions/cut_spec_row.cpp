@@ -69,6 +69,8 @@ void CutSpecRow::Load(TagStream& stream) {
       default: throw FormatError("unexpected item in a cut specification row");
     }
   }
+  // A row without its name item would be saved with an empty name, which no reader takes.
+  if (name.empty()) throw FormatError("row without a name");
 }
 
 std::string ColourRowName(Rgb colour) {
