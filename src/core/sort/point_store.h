@@ -1,0 +1,41 @@
+// The engine's point store: points in steps, counted in pages of 16,384 with at most 512 pages.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "sort/sort_engine.h"
+
+namespace morvik {
+
+// Points are held in one contiguous array that is handed out page by page. A new primitive
+// that finds fewer points left in the current page than it needs starts on a fresh page; a
+// line run that is still growing simply flows on into the next page, so that every stroke's
+// points stay one readable sequence (a primitive longer than a page takes as many pages as
+// it needs). The 512-page limit bounds the memory of one run to 8,388,608 points.
+class PointStore {
+ public:
+  static constexpr std::size_t kPagePoints = 16384;
+  static constexpr std::size_t kMaxPages = 512;
+
+  void Clear();
+  // Makes room for `needed` more points: for a new primitive at a page start when the
+  // current page has fewer left, for a growing run right where it is. False when that would
+  // take more than kMaxPages pages; nothing changes then.
+  bool Reserve(std::size_t needed, bool continuingRun);
+  // The position the next Append will use.
+  std::uint32_t Size() const { return static_cast<std::uint32_t>(points_.size()); }
+  void Append(StepPoint p) { points_.push_back(p); }
+  // Forgets every point from `position` on (the points of a primitive that did not fit).
+  void Truncate(std::uint32_t position);
+  const StepPoint& operator[](std::uint32_t i) const { return points_[i]; }
+  StepPoint& operator[](std::uint32_t i) { return points_[i]; }
+  std::size_t PageCount() const { return pages_; }
+
+ private:
+  std::vector<StepPoint> points_;
+  std::size_t pages_ = 0;
+};
+
+}  // namespace morvik

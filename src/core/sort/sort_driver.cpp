@@ -1,0 +1,287 @@
+// The sort driver: conversions to steps, the sort modes and the emission of groups.
+#include "sort/sort_driver.h"
+
+#include <cmath>
+#include <vector>
+
+#include "model/arc.h"
+#include "model/circle.h"
+#include "model/ellipse.h"
+#include "model/line.h"
+#include "model/polyline.h"
+#include "model/spline.h"
+
+namespace morvik {
+
+namespace {
+
+constexpr double kPiValue = 3.14159265358979323846;
+
+// Tenths of a degree from radians: trunc(value * 1800 / pi + 0.5), 3600 added when negative.
+std::int32_t RadiansToTenths(double radians) {
+  auto tenths = static_cast<std::int32_t>(std::trunc(radians * 1800.0 / kPiValue + 0.5));
+  if (tenths < 0) tenths += 3600;
+  return tenths;
+}
+
+// Arc angles in degrees to the engine's thousandths. Angles are first brought into
+// [0, 360): a file may hold any multiple of a turn, which must neither change the sweep nor
+// overflow. Then trunc(angle * 10 + 0.5) tenths, 3600 added when negative, the end raised by
+// 3600 when below the start, both times 100.
+void ArcAngles(double start, double end, std::int32_t& startOut, std::int32_t& endOut) {
+  const auto reduce = [](double a) {
+    a = std::fmod(a, 360.0);
+    return a < 0.0 ? a + 360.0 : a;
+  };
+  auto s = static_cast<std::int32_t>(std::trunc(reduce(start) * 10.0 + 0.5));
+  auto e = static_cast<std::int32_t>(std::trunc(reduce(end) * 10.0 + 0.5));
+  if (s < 0) s += 3600;
+  if (e < 0) e += 3600;
+  if (e < s) e += 3600;
+  startOut = s * 100;
+  endOut = e * 100;
+}
+
+}  // namespace
+
+double SortDriver::StepsPerMillimetre(std::int32_t scalePercent, std::int32_t stepMicrometres) {
+  if (stepMicrometres <= 0) stepMicrometres = 100;
+  return scalePercent * (1000.0 / stepMicrometres) * 0.01;
+}
+
+int SortDriver::RotationCode(std::int32_t rotation) {
+  switch (rotation) {
+    case 90: return 1;
+    case 180: return 2;
+    case 270: return 3;
+    default: return 0;
+  }
+}
+
+int SortDriver::PriorityCode(std::int32_t groupPriority) {
+  if (groupPriority >= 0 && groupPriority <= 30) return kPriorityFeed;
+  if (groupPriority >= 71 && groupPriority <= 100) return kPriorityDistance;
+  return kPriorityStandard;
+}
+
+void SortDriver::ApplyCutSpecification(CutObjectList& objects,
+                                       const CutSpecification& specification) {
+  if (specification.cutMethod == kCutMethodLayer) {
+    for (const CutSpecRow& row : specification.layerRows) objects.EnableByLayer(row.key, row.checked);
+  } else {
+    for (const CutSpecRow& row : specification.colourRows) {
+      objects.EnableByColour(row.colour, row.checked);
+    }
+  }
+}
+
+bool SortDriver::ToSteps(Point p, StepPoint& out) const {
+  // trunc toward zero of the shifted millimetres times F.
+  const double x = std::trunc((p.x - scale_.shiftX) * scale_.f);
+  const double y = std::trunc((p.y - scale_.shiftY) * scale_.f);
+  if (!(std::fabs(x) <= kMaxSteps) || !(std::fabs(y) <= kMaxSteps)) return false;
+  out = StepPoint{static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
+  return true;
+}
+
+bool SortDriver::LengthToSteps(double length, std::int32_t& out) const {
+  const double v = std::trunc(length * scale_.f);
+  if (!(std::fabs(v) <= kMaxSteps)) return false;
+  out = static_cast<std::int32_t>(v);
+  return true;
+}
+
+bool SortDriver::Feed(const CutObject& object, std::int32_t index, std::int32_t condition) {
+  ObjectRecord record;
+  record.objectIndex = index;
+  record.kind = object.Kind();
+  record.condition = condition;
+  std::vector<StepPoint> points;
+  switch (object.Kind()) {
+    case kKindLine: {
+      const auto& line = static_cast<const Line&>(object);
+      StepPoint a, b;
+      if (!ToSteps(line.start, a) || !ToSteps(line.end, b)) return false;
+      record.coordinates = {a.x, a.y, b.x, b.y};
+      const std::int32_t r = engine_.AddRecord(std::move(record));
+      return engine_.MoveTo(condition, a, r) == kEngineOk &&
+             engine_.LineTo(condition, b, r) == kEngineOk;
+    }
+    case kKindPolyline: {
+      const auto& polyline = static_cast<const Polyline&>(object);
+      if (polyline.vertices.empty()) return false;
+      for (const Vertex& v : polyline.vertices) {
+        StepPoint p;
+        if (!ToSteps(Point{v.x, v.y}, p)) return false;
+        points.push_back(p);
+        record.coordinates.push_back(p.x);
+        record.coordinates.push_back(p.y);
+      }
+      const std::int32_t r = engine_.AddRecord(std::move(record));
+      // Bulges are not followed: the engine chains and orders by the vertices.
+      if (engine_.MoveTo(condition, points[0], r) != kEngineOk) return false;
+      for (std::size_t i = 1; i < points.size(); ++i) {
+        if (engine_.LineTo(condition, points[i], r) != kEngineOk) return false;
+      }
+      return !polyline.IsClosed() || engine_.LineTo(condition, points[0], r) == kEngineOk;
+    }
+    case kKindArc: {
+      const auto& arc = static_cast<const Arc&>(object);
+      StepPoint c;
+      std::int32_t radius = 0;
+      if (!ToSteps(arc.centre, c) || !LengthToSteps(arc.radius, radius)) return false;
+      if (!std::isfinite(arc.startAngle) || !std::isfinite(arc.endAngle)) return false;
+      std::int32_t start = 0, end = 0;
+      ArcAngles(arc.startAngle, arc.endAngle, start, end);
+      record.coordinates = {c.x, c.y, radius, start, end};
+      const std::int32_t r = engine_.AddRecord(std::move(record));
+      return engine_.Arc(condition, c, radius, start, end, r) == kEngineOk;
+    }
+    case kKindCircle: {
+      const auto& circle = static_cast<const Circle&>(object);
+      StepPoint c;
+      std::int32_t radius = 0;
+      if (!ToSteps(circle.centre, c) || !LengthToSteps(circle.radius, radius)) return false;
+      record.coordinates = {c.x, c.y, radius};
+      const std::int32_t r = engine_.AddRecord(std::move(record));
+      return engine_.Circle(condition, c, radius, r) == kEngineOk;
+    }
+    case kKindEllipse: {
+      const auto& ellipse = static_cast<const Ellipse&>(object);
+      const double a = std::hypot(ellipse.majorAxis.x, ellipse.majorAxis.y);
+      const double b = a * ellipse.axisRatio;
+      StepPoint c;
+      std::int32_t aSteps = 0, bSteps = 0;
+      if (!ToSteps(ellipse.centre, c) || !LengthToSteps(a, aSteps) || !LengthToSteps(b, bSteps)) {
+        return false;
+      }
+      if (!std::isfinite(ellipse.startParam) || !std::isfinite(ellipse.endParam)) return false;
+      // The angles of the start and end points seen from the centre in the ellipse's axes.
+      const double startAngle =
+          std::atan2(b * std::sin(ellipse.startParam), a * std::cos(ellipse.startParam));
+      const double endAngle =
+          std::atan2(b * std::sin(ellipse.endParam), a * std::cos(ellipse.endParam));
+      std::int32_t start = RadiansToTenths(startAngle);
+      std::int32_t end = RadiansToTenths(endAngle);
+      if (end < start) end += 3600;
+      const std::int32_t rotation =
+          RadiansToTenths(std::atan2(ellipse.majorAxis.y, ellipse.majorAxis.x)) * 100;
+      start *= 100;
+      end *= 100;
+      record.coordinates = {c.x, c.y, aSteps, bSteps, start, end, rotation};
+      const std::int32_t r = engine_.AddRecord(std::move(record));
+      return engine_.Ellipse(condition, c, aSteps, bSteps, start, end, rotation, r) == kEngineOk;
+    }
+    case kKindSpline: {
+      const auto& spline = static_cast<const Spline&>(object);
+      if (spline.controlPoints.empty()) return false;
+      for (const Point& p : spline.controlPoints) {
+        StepPoint s;
+        if (!ToSteps(p, s)) return false;
+        points.push_back(s);
+      }
+      if ((spline.splineFlags & 1) != 0) points.push_back(points[0]);  // closed
+      for (const StepPoint& p : points) {
+        record.coordinates.push_back(p.x);
+        record.coordinates.push_back(p.y);
+      }
+      const std::int32_t r = engine_.AddRecord(std::move(record));
+      return engine_.Spline(condition, points, r) == kEngineOk;
+    }
+    default:
+      return false;
+  }
+}
+
+template <typename Take>
+void SortDriver::Run(const CutObjectList& objects, const ConditionTable& table,
+                     const CutSpecification& specification, bool allOneCondition,
+                     const Take& take, CutOrder& order) {
+  engine_.Begin(static_cast<std::int32_t>(objects.Count()), spacingSteps_, chainSteps_);
+  for (std::size_t i = 0; i < objects.Count(); ++i) {
+    const CutObject& object = objects.At(i);
+    if (!object.IsActive() || !take(object)) continue;
+    std::int32_t condition = 1;
+    if (!allOneCondition) {
+      const std::int32_t key = specification.cutMethod == kCutMethodLayer ? object.layerIndex
+                                                                          : object.colourNumber;
+      condition = table.Lookup(key).conditionNumber;
+      // No media in the first slot: filed last, under the highest condition.
+      if (condition < 0 || condition > kHighestCondition) condition = kHighestCondition;
+    }
+    Feed(object, static_cast<std::int32_t>(i), condition);
+    progress_.Step();
+  }
+  const int chains = engine_.Order(priorityCode_, rotationCode_);
+  for (int k = 0; k < chains; ++k) {
+    if (engine_.BeginChain(k) < 0) break;
+    CutGroup group;
+    EngineItem item;
+    while (engine_.NextItem(item)) {
+      group.items.push_back(CutItem{item.objectIndex, item.reversed, item.joined, 0});
+      progress_.Step();
+    }
+    if (!group.items.empty()) order.groups.push_back(std::move(group));
+  }
+}
+
+CutOrder SortDriver::Rebuild(const CutObjectList& objects, const CutSpecification& specification,
+                             ConditionTable& table, const SortRequest& request,
+                             const CutGroup& removed) {
+  CutOrder order;
+  order.removed = removed;
+  table.Prepare(specification);
+  if (table.PassCount() == 0) return order;
+  table.BuildForPass(0);
+
+  scale_.f = StepsPerMillimetre(request.scalePercent, request.stepMicrometres);
+  scale_.shiftX = objects.extMin.x < 0.0 ? objects.extMin.x : 0.0;
+  scale_.shiftY = objects.extMin.y < 0.0 ? objects.extMin.y : 0.0;
+  const SortSettings& settings = request.settings;
+  // trunc toward zero; spacing is in tenths of a millimetre, the chain line in millimetres.
+  spacingSteps_ = static_cast<std::int32_t>(
+      std::trunc(std::fmin(settings.spacing * scale_.f * 0.1, kMaxSteps)));
+  chainSteps_ = static_cast<std::int32_t>(std::trunc(std::fmin(settings.chainLine * scale_.f, kMaxSteps)));
+  rotationCode_ = RotationCode(request.rotation);
+  priorityCode_ = PriorityCode(settings.groupPriority);
+
+  ProgressScope scope(progress_, "Sorting", 100, 2 * static_cast<std::int64_t>(objects.Count()));
+  switch (settings.sortMode) {
+    case kSortModeUnsorted:
+      for (std::size_t i = 0; i < objects.Count(); ++i) {
+        if (!objects.At(i).IsActive()) continue;
+        CutGroup group;
+        group.items.push_back(CutItem{static_cast<std::int32_t>(i), 0, 0, 0});
+        order.groups.push_back(std::move(group));
+        progress_.Step();
+      }
+      break;
+    case kSortModeLayer:
+    case kSortModeColor: {
+      const bool byLayer = settings.sortMode == kSortModeLayer;
+      const auto& rows = byLayer ? specification.layerRows : specification.colourRows;
+      // A key met again in a later row has been cut already: feeding its objects twice
+      // would put them into two groups.
+      std::vector<std::int32_t> done;
+      for (const CutSpecRow& row : rows) {
+        bool seen = false;
+        for (std::int32_t key : done) seen = seen || key == row.key;
+        if (seen) continue;
+        done.push_back(row.key);
+        Run(objects, table, specification, false,
+            [&](const CutObject& o) { return (byLayer ? o.layerIndex : o.colourNumber) == row.key; },
+            order);
+      }
+      break;
+    }
+    case kSortModeAll:
+      Run(objects, table, specification, true, [](const CutObject&) { return true; }, order);
+      break;
+    default:  // None, and any unknown mode read from a file
+      Run(objects, table, specification, false, [](const CutObject&) { return true; }, order);
+      break;
+  }
+  return order;
+}
+
+}  // namespace morvik

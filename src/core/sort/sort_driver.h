@@ -1,0 +1,83 @@
+// The sort driver: turns the document's objects into a cutting order through a sort engine,
+// mode by mode and row by row.
+#pragma once
+
+#include <cstdint>
+
+#include "conditions/condition_table.h"
+#include "conditions/cut_specification.h"
+#include "model/cut_object_list.h"
+#include "model/cut_order.h"
+#include "model/progress.h"
+#include "sort/sort_engine.h"
+#include "sort/sort_settings.h"
+
+namespace morvik {
+
+// Sort modes of SortSettings::sortMode.
+inline constexpr std::int32_t kSortModeNone = 0;
+inline constexpr std::int32_t kSortModeLayer = 1;
+inline constexpr std::int32_t kSortModeColor = 2;
+inline constexpr std::int32_t kSortModeAll = 3;
+inline constexpr std::int32_t kSortModeUnsorted = 255;
+
+// Everything a rebuild reads besides the objects and the cut specification.
+struct SortRequest {
+  SortSettings settings;
+  std::int32_t scalePercent = 100;    // the output scale
+  std::int32_t rotation = 0;          // the output rotation, degrees
+  std::int32_t stepMicrometres = 100; // the plotter step: 100, 50, 25 or 10
+};
+
+class SortDriver {
+ public:
+  // Steps stay within this size so that every sum and doubling inside the engine fits 32 bits;
+  // an object reaching beyond it is left out of the run.
+  static constexpr std::int32_t kMaxSteps = (1 << 29) - 1;
+
+  SortDriver(SortEngine& engine, Progress& progress) : engine_(engine), progress_(progress) {}
+
+  // F: plotter steps per drawing millimetre.
+  static double StepsPerMillimetre(std::int32_t scalePercent, std::int32_t stepMicrometres);
+  // 90 -> 1, 180 -> 2, 270 -> 3, else 0.
+  static int RotationCode(std::int32_t rotation);
+  // 0..30 feed direction, 31..70 standard, 71..100 distance; outside 0..100 standard.
+  static int PriorityCode(std::int32_t groupPriority);
+
+  // Copies the rows' check marks into the objects' enabled flags: by layer index for the
+  // layer method, by RGB colour otherwise, rows in their order.
+  static void ApplyCutSpecification(CutObjectList& objects,
+                                    const CutSpecification& specification);
+
+  // A new cutting order for the objects; `removed` is carried over. `table` is prepared from
+  // the specification here (its setting files are read anew).
+  CutOrder Rebuild(const CutObjectList& objects, const CutSpecification& specification,
+                   ConditionTable& table, const SortRequest& request, const CutGroup& removed);
+
+ private:
+  struct Scale {
+    double f = 1.0;
+    double shiftX = 0.0;  // subtracted from x: the drawing's minimum x when negative, else 0
+    double shiftY = 0.0;
+  };
+
+  // One engine run over the objects `take` accepts; appends its groups to `order`.
+  template <typename Take>
+  void Run(const CutObjectList& objects, const ConditionTable& table,
+           const CutSpecification& specification, bool allOneCondition, const Take& take,
+           CutOrder& order);
+  // Feeds one object; false when it was left out.
+  bool Feed(const CutObject& object, std::int32_t index, std::int32_t condition);
+  bool ToSteps(Point p, StepPoint& out) const;
+  bool LengthToSteps(double length, std::int32_t& out) const;
+
+  SortEngine& engine_;
+  Progress& progress_;
+  Scale scale_;
+  std::int32_t spacingSteps_ = 0;
+  std::int32_t chainSteps_ = 0;
+  int priorityCode_ = 0;
+  int rotationCode_ = 0;
+};
+
+}  // namespace morvik
