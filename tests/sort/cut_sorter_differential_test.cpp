@@ -1,0 +1,191 @@
+// The indexed CutSorter against the straightforward reference engine on random drawings:
+// identical chains, item for item, under every priority, rotation and distance setting.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "sort/cut_sorter.h"
+#include "sort/reference_sorter.h"
+
+namespace morvik {
+namespace {
+
+// One primitive call, replayed on both engines.
+struct Call {
+  int kind = 0;  // 0 move, 1 line, 2 circle, 3 arc, 4 spline, 5 ellipse, 6 new record
+  std::int32_t condition = 1;
+  StepPoint p;
+  std::int32_t r = 0, a0 = 0, a1 = 0, b = 0, rot = 0;
+  std::vector<StepPoint> points;
+  std::int32_t object = 0;
+};
+
+struct Drawing {
+  std::vector<Call> calls;
+  std::int32_t objects = 0;
+};
+
+// Segment soups with exact, near and far joints on a coarse lattice (so that distances tie
+// often), nested squares and circles, curves of every kind and several conditions.
+Drawing RandomDrawing(std::mt19937& rng, int count, std::int32_t lattice, std::int32_t extent,
+                      std::int32_t jitter) {
+  Drawing d;
+  std::uniform_int_distribution<int> pick(0, 99);
+  std::uniform_int_distribution<std::int32_t> coord(0, extent / lattice);
+  std::uniform_int_distribution<std::int32_t> small(-jitter, jitter);
+  std::uniform_int_distribution<int> cond(0, 9);
+  std::vector<StepPoint> ends;
+  const auto point = [&]() {
+    if (!ends.empty() && pick(rng) < 60) {
+      StepPoint p = ends[std::uniform_int_distribution<std::size_t>(0, ends.size() - 1)(rng)];
+      if (pick(rng) < 40) {
+        p.x += small(rng);
+        p.y += small(rng);
+      }
+      return p;
+    }
+    return StepPoint{coord(rng) * lattice, coord(rng) * lattice};
+  };
+  for (int i = 0; i < count; ++i) {
+    const int c = cond(rng);
+    const std::int32_t condition = c < 6 ? 1 : c < 8 ? 2 : c < 9 ? 0 : 255;
+    Call rec;
+    rec.kind = 6;
+    rec.object = d.objects++;
+    rec.condition = condition;
+    d.calls.push_back(rec);
+    const int k = pick(rng);
+    Call call;
+    call.condition = condition;
+    if (k < 60) {  // a line
+      const StepPoint a = point();
+      const StepPoint b = point();
+      call.kind = 0;
+      call.p = a;
+      d.calls.push_back(call);
+      call.kind = 1;
+      call.p = b;
+      d.calls.push_back(call);
+      ends.push_back(a);
+      ends.push_back(b);
+    } else if (k < 72) {  // a polyline, sometimes closed, sometimes a nested square
+      if (pick(rng) < 50) {
+        const StepPoint c0{coord(rng) * lattice, coord(rng) * lattice};
+        const std::int32_t s = lattice * (1 + pick(rng) % 8);
+        const StepPoint corners[] = {{c0.x - s, c0.y - s}, {c0.x + s, c0.y - s}, {c0.x + s, c0.y + s},
+                                     {c0.x - s, c0.y + s}, {c0.x - s, c0.y - s}};
+        call.kind = 0;
+        call.p = corners[0];
+        d.calls.push_back(call);
+        for (int j = 1; j < 5; ++j) {
+          call.kind = 1;
+          call.p = corners[j];
+          d.calls.push_back(call);
+        }
+      } else {
+        const int n = 2 + pick(rng) % 5;
+        StepPoint first = point();
+        call.kind = 0;
+        call.p = first;
+        d.calls.push_back(call);
+        ends.push_back(first);
+        for (int j = 1; j < n; ++j) {
+          call.kind = 1;
+          call.p = point();
+          d.calls.push_back(call);
+        }
+        ends.push_back(call.p);
+      }
+    } else if (k < 80) {  // a circle
+      call.kind = 2;
+      call.p = StepPoint{coord(rng) * lattice, coord(rng) * lattice};
+      call.r = lattice * (1 + pick(rng) % 10);
+      d.calls.push_back(call);
+    } else if (k < 88) {  // an arc
+      call.kind = 3;
+      call.p = StepPoint{coord(rng) * lattice, coord(rng) * lattice};
+      call.r = lattice * (1 + pick(rng) % 10);
+      call.a0 = (pick(rng) % 4) * 90000;
+      call.a1 = call.a0 + (1 + pick(rng) % 4) * 45000;
+      d.calls.push_back(call);
+    } else if (k < 94) {  // a spline
+      call.kind = 4;
+      const int n = 2 + pick(rng) % 5;
+      for (int j = 0; j < n; ++j) call.points.push_back(point());
+      if (pick(rng) < 30) call.points.push_back(call.points.front());
+      ends.push_back(call.points.front());
+      ends.push_back(call.points.back());
+      d.calls.push_back(call);
+    } else {  // an ellipse
+      call.kind = 5;
+      call.p = StepPoint{coord(rng) * lattice, coord(rng) * lattice};
+      call.r = lattice * (2 + pick(rng) % 10);
+      call.b = call.r / 2;
+      call.a0 = (pick(rng) % 8) * 45000;
+      call.a1 = pick(rng) < 50 ? call.a0 : call.a0 + 90000;
+      call.rot = (pick(rng) % 4) * 30000;
+      d.calls.push_back(call);
+    }
+  }
+  return d;
+}
+
+using Result = std::vector<std::vector<std::tuple<int, int, int>>>;
+
+Result Replay(SortEngine& engine, const Drawing& d, std::int32_t spacing, std::int32_t chain,
+           int priority, int rotation) {
+  engine.Begin(d.objects, spacing, chain);
+  std::int32_t record = -1;
+  for (const Call& c : d.calls) {
+    switch (c.kind) {
+      case 6: record = engine.AddRecord(ObjectRecord{c.object, 0, c.condition, {}}); break;
+      case 0: engine.MoveTo(c.condition, c.p, record); break;
+      case 1: engine.LineTo(c.condition, c.p, record); break;
+      case 2: engine.Circle(c.condition, c.p, c.r, record); break;
+      case 3: engine.Arc(c.condition, c.p, c.r, c.a0, c.a1, record); break;
+      case 4: engine.Spline(c.condition, c.points, record); break;
+      default: engine.Ellipse(c.condition, c.p, c.r, c.b, c.a0, c.a1, c.rot, record); break;
+    }
+  }
+  Result out;
+  const int n = engine.Order(priority, rotation);
+  for (int k = 0; k < n; ++k) {
+    engine.BeginChain(k);
+    out.emplace_back();
+    EngineItem item;
+    while (engine.NextItem(item)) out.back().emplace_back(item.objectIndex, item.reversed, item.joined);
+  }
+  return out;
+}
+
+TEST(CutSorterDifferential, RandomDrawingsGiveTheReferenceOrder) {
+  std::mt19937 rng(20261218);
+  struct Setting {
+    std::int32_t spacing, chain;
+  } const settings[] = {{0, 0}, {5, 50}, {1, 0}, {0, 20}, {20, 5}, {100, 400}};
+  int runs = 0;
+  for (int round = 0; round < 150; ++round) {
+    const std::int32_t lattice = round % 3 == 0 ? 1 : round % 3 == 1 ? 10 : 50;
+    const int count = 5 + static_cast<int>(rng() % 200);
+    const Drawing d = RandomDrawing(rng, count, lattice, 2000, 12);
+    const Setting s = settings[round % 6];
+    for (int priority = 0; priority < 3; ++priority) {
+      for (int rotation = 0; rotation < 4; ++rotation) {
+        if (priority == 0 && rotation > 0) continue;
+        reference::ReferenceSorter slow;
+        CutSorter fast;
+        const Result expected = Replay(slow, d, s.spacing, s.chain, priority, rotation);
+        const Result actual = Replay(fast, d, s.spacing, s.chain, priority, rotation);
+        ASSERT_EQ(actual, expected) << "round " << round << " priority " << priority
+                                    << " rotation " << rotation << " spacing " << s.spacing
+                                    << " chain " << s.chain;
+        ++runs;
+      }
+    }
+  }
+  EXPECT_GT(runs, 1000);
+}
+
+}  // namespace
+}  // namespace morvik
