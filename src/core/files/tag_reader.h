@@ -38,6 +38,18 @@ inline double ReadDoubleItem(TagStream& stream) {
   return stream.ReadDouble();
 }
 
+// For record readers that dispatch on the tag first: the tag must announce one point.
+inline void ExpectPointKind(const Tag& tag) {
+  if (tag.kind != kTagDouble || tag.count != 2) throw FormatError("expected a point item");
+}
+
+inline Point ReadPointValue(TagStream& stream) {
+  Point p;
+  p.x = stream.ReadDouble();
+  p.y = stream.ReadDouble();
+  return p;
+}
+
 inline Point ReadPointItem(TagStream& stream) {
   ExpectDoubles(stream, 2);
   Point p;

@@ -1,0 +1,248 @@
+// The CUT file reader and writer: the header, the container records in order, the objects
+// and the settings bundle, with the results, progress and cancelling of a whole load or save.
+#include "files/cut_file.h"
+
+#include <cmath>
+#include <filesystem>
+#include <new>
+#include <random>
+#include <system_error>
+
+#include "files/cut_records.h"
+#include "files/tag_reader.h"
+#include "files/tag_stream.h"
+#include "model/event_pump.h"
+
+namespace morvik {
+
+namespace {
+
+constexpr std::uint16_t kTagLayerList = 256;
+constexpr std::uint16_t kTagLayerCount = 257;
+constexpr std::uint16_t kTagObjectList = 768;
+constexpr std::uint16_t kTagObjectCount = 769;
+constexpr std::uint16_t kTagExtMin = 770;
+constexpr std::uint16_t kTagExtMax = 771;
+constexpr std::uint16_t kTagLimMin = 772;
+constexpr std::uint16_t kTagLimMax = 773;
+constexpr std::uint16_t kTagObject = 1024;
+constexpr std::uint16_t kTagKind = 1025;
+constexpr std::uint16_t kTagSettings = 1536;
+constexpr std::uint16_t kTagCutSpecification = 1537;
+constexpr std::uint16_t kTagOutputSettings = 1538;
+constexpr std::uint16_t kTagSortSettings = 1539;
+constexpr std::uint16_t kTagCutOrder = 1540;
+
+constexpr std::size_t kHeaderSize = 128;
+
+std::string BaseName(const std::string& path) {
+  const auto slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+void WriteBody(TagStream& out, const LayerList& layers, const CutObjectList& objects,
+               const DocumentSettings& settings, Progress& progress) {
+  const std::string header = CutFileHeader();
+  out.WriteRaw(header.data(), header.size());
+
+  out.WriteTag(kTagLayerList, kTagGroup, 1);
+  WriteI32Item(out, kTagLayerCount, static_cast<std::int32_t>(layers.Count()));
+  for (const LayerRecord& layer : layers.Records()) WriteLayerRecord(out, layer);
+
+  out.WriteTag(kTagObjectList, kTagGroup, 5);
+  WriteI32Item(out, kTagObjectCount, static_cast<std::int32_t>(objects.Count()));
+  WritePointItem(out, kTagExtMin, objects.extMin);
+  WritePointItem(out, kTagExtMax, objects.extMax);
+  WritePointItem(out, kTagLimMin, objects.limMin);
+  WritePointItem(out, kTagLimMax, objects.limMax);
+  for (std::size_t n = 0; n < objects.Count(); ++n) {
+    objects.At(n).Save(out);
+    progress.Step();
+  }
+
+  out.WriteTag(kTagSettings, kTagGroup, 4);
+  out.WriteTag(kTagCutSpecification, kTagGroup, 0);
+  settings.cutSpecification.Save(out);
+  out.WriteTag(kTagOutputSettings, kTagGroup, 0);
+  settings.outputSettings.Save(out);
+  out.WriteTag(kTagSortSettings, kTagGroup, 0);
+  WriteSortSettings(out, settings.sortSettings);
+  out.WriteTag(kTagCutOrder, kTagGroup, 0);
+  WriteCutOrder(out, settings.cutOrder);
+}
+
+void PumpThenCheckCancel(ThrottledPump& pump) {
+  pump.Tick();
+  if (cancelRequested.load(std::memory_order_relaxed)) throw CancelError();
+}
+
+Tag ExpectGroup(TagStream& in, std::uint16_t id) {
+  const Tag tag = in.ReadTag();
+  if (tag.id != id || tag.kind != kTagGroup) throw FormatError("unexpected record");
+  return tag;
+}
+
+void ReadBody(TagStream& in, LayerList& layers, CutObjectList& objects, DocumentSettings& settings,
+              Progress& progress) {
+  char header[kHeaderSize];
+  in.ReadRaw(header, sizeof header);  // not checked: files with any header load
+
+  ThrottledPump pump(16);
+  const Tag layerList = ExpectGroup(in, kTagLayerList);
+  std::int32_t layerCount = 0;
+  for (int i = 0; i < layerList.count; ++i) {
+    const Tag tag = in.ReadTag();
+    if (tag.id != kTagLayerCount || tag.kind != kTagU32 || tag.count != 1) {
+      throw FormatError("unexpected item in the layer list");
+    }
+    layerCount = in.ReadI32();
+  }
+  if (layerCount <= 0) throw FormatError("no layer");
+  // One record at a time: a count far larger than the data ends at the data's end.
+  for (std::int32_t n = 0; n < layerCount; ++n) {
+    PumpThenCheckCancel(pump);
+    layers.Append(ReadLayerRecord(in));
+  }
+
+  const Tag objectList = ExpectGroup(in, kTagObjectList);
+  std::int32_t objectCount = 0;
+  for (int i = 0; i < objectList.count; ++i) {
+    const Tag tag = in.ReadTag();
+    switch (tag.id) {
+      case kTagObjectCount:
+        if (tag.kind != kTagU32 || tag.count != 1) throw FormatError("object count of the wrong kind");
+        objectCount = in.ReadI32();
+        break;
+      case kTagExtMin: ExpectPointKind(tag); objects.extMin = ReadPointValue(in); break;
+      case kTagExtMax: ExpectPointKind(tag); objects.extMax = ReadPointValue(in); break;
+      case kTagLimMin: ExpectPointKind(tag); objects.limMin = ReadPointValue(in); break;
+      case kTagLimMax: ExpectPointKind(tag); objects.limMax = ReadPointValue(in); break;
+      default: throw FormatError("unexpected item in the object list");
+    }
+  }
+  if (objectCount <= 0) throw FormatError("no object");
+  for (std::int32_t n = 0; n < objectCount; ++n) {
+    progress.SetPosition(in.Position());
+    const Tag group = ExpectGroup(in, kTagObject);
+    const Tag kindTag = in.ReadTag();
+    if (kindTag.id != kTagKind || group.count < 2) throw FormatError("object record without its kind");
+    auto object = CutObjectList::CreateObject(ReadIntegerValue(in, kindTag));
+    if (!object) throw FormatError("unknown object kind");
+    object->Load(in, group.count - 1);  // pumps and tests the cancel flag itself
+    objects.Append(std::move(object));
+  }
+
+  settings.Reset();
+  const Tag bundle = ExpectGroup(in, kTagSettings);
+  for (int i = 0; i < bundle.count; ++i) {
+    const Tag marker = in.ReadTag();
+    if (marker.kind != kTagGroup || marker.count != 0) throw FormatError("unexpected settings item");
+    switch (marker.id) {
+      case kTagCutSpecification: settings.cutSpecification.Load(in); break;
+      case kTagOutputSettings: settings.outputSettings.Load(in); break;
+      case kTagSortSettings: ReadSortSettings(in, settings.sortSettings); break;
+      case kTagCutOrder: ReadCutOrder(in, settings.cutOrder, objects.Count()); break;
+      default: throw FormatError("unexpected settings record");
+    }
+  }
+}
+
+template <typename OpenFn>
+FileResult LoadWith(OpenFn&& open, const std::string& name, LayerList& layers,
+                    CutObjectList& objects, DocumentSettings& settings, Progress& progress) {
+  if (cancelRequested.load()) return FileResult::Cancelled;
+  FileResult error = FileResult::Ok;
+  try {
+    TagStream in;
+    if (!open(in)) return in.LastOpenFailedNotFound() ? FileResult::FileNotFound : FileResult::FileError;
+    ProgressScope scope(progress, "Loading file " + name + " (Press ESC key to cancel)", 100,
+                        in.Length());
+    try {
+      ReadBody(in, layers, objects, settings, progress);
+    } catch (const std::bad_alloc&) {
+      error = FileResult::OutOfMemory;
+    } catch (const FileSystemError& e) {
+      error = e.NotFound() ? FileResult::FileNotFound : FileResult::FileError;
+    } catch (...) {
+      error = cancelRequested.load() ? FileResult::Cancelled : FileResult::InvalidContents;
+    }
+    in.Abort();
+  } catch (const std::bad_alloc&) {
+    error = FileResult::OutOfMemory;
+  }
+  if (cancelRequested.load()) return FileResult::Cancelled;
+  if (error != FileResult::Ok) return error;
+  if (objects.Count() == 0 || layers.Count() == 0) return FileResult::InvalidContents;
+  for (std::size_t n = 0; n < objects.Count(); ++n) {
+    CutObject& object = objects.At(n);
+    object.RecalcBounds();
+    // Binary files can hold any double: geometry that is not finite cannot be shown or cut.
+    const Bounds& b = object.bounds;
+    if (!std::isfinite(b.minX) || !std::isfinite(b.minY) || !std::isfinite(b.maxX) ||
+        !std::isfinite(b.maxY)) {
+      return FileResult::InvalidContents;
+    }
+  }
+  return FileResult::Ok;
+}
+
+}  // namespace
+
+std::string CutFileHeader() {
+  std::string header(kHeaderSize, '\0');
+  header.replace(0, 16, "KORVANTA CUTTING");
+  header[16] = 1;  // the format version, a 32-bit little-endian 1
+  return header;
+}
+
+FileResult SaveCut(const std::string& path, const LayerList& layers, const CutObjectList& objects,
+                   const DocumentSettings& settings, Progress& progress) {
+  namespace fs = std::filesystem;
+  // Written beside the target and renamed over it when complete: a failed save must not
+  // cost the operator the file they saved before.
+  std::random_device seed;
+  const fs::path target(path);
+  const fs::path temporary =
+      target.parent_path() / ("." + target.filename().string() + "." + std::to_string(seed()) + ".tmp");
+  TagStream out;
+  if (!out.OpenForWrite(temporary.string())) return FileResult::CannotCreate;
+  FileResult result = FileResult::Ok;
+  try {
+    ProgressScope scope(progress, "Writing -  " + BaseName(path), 100,
+                        static_cast<std::int64_t>(objects.Count()));
+    WriteBody(out, layers, objects, settings, progress);
+    out.Close();
+    std::error_code renamed;
+    fs::rename(temporary, target, renamed);
+    if (renamed) result = FileResult::CannotWrite;
+  } catch (const std::bad_alloc&) {
+    result = FileResult::OutOfMemory;
+  } catch (...) {
+    result = FileResult::CannotWrite;
+  }
+  if (result != FileResult::Ok) {
+    out.Abort();
+    std::error_code ignored;
+    fs::remove(temporary, ignored);
+  }
+  return result;
+}
+
+FileResult LoadCut(const std::string& path, LayerList& layers, CutObjectList& objects,
+                   DocumentSettings& settings, Progress& progress) {
+  return LoadWith([&](TagStream& in) { return in.OpenForRead(path); }, BaseName(path), layers,
+                  objects, settings, progress);
+}
+
+FileResult LoadCutFromMemory(const void* data, std::size_t size, const std::string& name,
+                             LayerList& layers, CutObjectList& objects, DocumentSettings& settings,
+                             Progress& progress) {
+  return LoadWith(
+      [&](TagStream& in) {
+        in.OpenMemory(data, size);
+        return true;
+      },
+      name, layers, objects, settings, progress);
+}
+
+}  // namespace morvik

@@ -1,0 +1,36 @@
+// Reads and writes CUT files: a drawing with its layers, objects and settings bundle.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "files/file_result.h"
+#include "model/cut_object_list.h"
+#include "model/document_settings.h"
+#include "model/layer_list.h"
+#include "model/progress.h"
+
+namespace morvik {
+
+// Writes the drawing to `path`. Results: Ok, CannotCreate, OutOfMemory, CannotWrite. The
+// file is written beside the target and renamed over it only when complete, so a failed
+// save leaves nothing new behind and an existing file as it was.
+FileResult SaveCut(const std::string& path, const LayerList& layers, const CutObjectList& objects,
+                   const DocumentSettings& settings, Progress& progress);
+
+// Reads a CUT file into the empty `layers` and `objects` and resets `settings` before
+// reading it. Results: Ok, OutOfMemory, FileNotFound, FileError, InvalidContents (including
+// no layer or no object), Cancelled. On failure the containers keep what was read; the
+// caller discards them.
+FileResult LoadCut(const std::string& path, LayerList& layers, CutObjectList& objects,
+                   DocumentSettings& settings, Progress& progress);
+
+// The same from bytes in memory; `name` only fills the progress message.
+FileResult LoadCutFromMemory(const void* data, std::size_t size, const std::string& name,
+                             LayerList& layers, CutObjectList& objects, DocumentSettings& settings,
+                             Progress& progress);
+
+// The 128-byte header every CUT file starts with: the signature, version 1, zeros.
+std::string CutFileHeader();
+
+}  // namespace morvik

@@ -1,0 +1,276 @@
+// CUT files: exact bytes, a golden drawing with every record, the readers' tolerance for item
+// order and headers, the result codes, and saves that never cost the file saved before.
+#include "files/cut_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "../support/every_kind.h"
+#include "files/tag_stream.h"
+#include "model/event_pump.h"
+
+namespace morvik {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Drawing {
+  LayerList layers;
+  CutObjectList objects;
+  DocumentSettings settings;
+};
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+struct TempFolder {
+  TempFolder() : path(fs::temp_directory_path() / ("morvik_cut_file_test_" + std::to_string(::getpid()))) {
+    fs::create_directories(path);
+  }
+  ~TempFolder() { fs::remove_all(path); }
+  fs::path path;
+};
+
+std::string Saved(const Drawing& d, const fs::path& path) {
+  NullProgress progress;
+  EXPECT_EQ(SaveCut(path.string(), d.layers, d.objects, d.settings, progress), FileResult::Ok);
+  return ReadFile(path);
+}
+
+FileResult LoadBytes(const std::string& bytes, Drawing& d) {
+  NullProgress progress;
+  return LoadCutFromMemory(bytes.data(), bytes.size(), "t.cut", d.layers, d.objects, d.settings,
+                           progress);
+}
+
+// Every record with values other than the defaults: two layers, every kind, a two-pass
+// specification, a tiled layout, sort settings, an edited order with deleted objects.
+Drawing RichDrawing() {
+  Drawing d;
+  d.layers.Append({"Outline", 5, 0xFF0000u, 1});
+  d.layers.Append({"Lettering", 1, 0x0000FFu, 0});
+  for (auto& object : test::EveryKind()) d.objects.Append(std::move(object));
+  d.objects.extMin = {-3, -10};
+  d.objects.extMax = {120, 60};
+  d.objects.limMin = {0, 0};
+  d.objects.limMax = {420, 297};
+  CutSpecification& spec = d.settings.cutSpecification;
+  spec.cutMethod = kCutMethodLayer;
+  spec.defaultSettingName = "Vinyl";
+  spec.layerRows.push_back(CutSpecRow{0, "Outline", 0, 1, {"Vinyl", "Kiss cut"}});
+  spec.layerRows.push_back(CutSpecRow{1, "Lettering", 0, 0, {"Vinyl", " "}});
+  OutputSettings& out = d.settings.outputSettings;
+  out.printerName = "Cutter A";
+  out.driverName = "KORVANTA Cutting Plotter";
+  out.copies = 3;
+  out.scalePercent = 150;
+  out.rotation = 90;
+  out.cutFrameOn = true;
+  out.cutFrameDistance = 5;
+  out.tilingOn = true;
+  out.firstPage = 2;
+  out.lastPage = -1;
+  out.overlap = 20;
+  d.settings.sortSettings = SortSettings{3, 10, 2, 100};
+  CutOrder& order = d.settings.cutOrder;
+  order.groups = {CutGroup{0, {CutItem{2, 1, 0, 0}, CutItem{0, 0, 1, 1}}},
+                  CutGroup{1, {CutItem{5, 0, 0, 0}}}};
+  order.removed.items = {CutItem{4, 0, 0, 0}};
+  return d;
+}
+
+TEST(CutFile, LayerListBytesAfterTheHeader) {
+  Drawing d;
+  d.layers.Append({"0", 7, 0, 1});
+  auto line = std::make_unique<Line>();
+  line->end = {1, 1};
+  d.objects.Append(std::move(line));
+  TempFolder folder;
+  const std::string bytes = Saved(d, folder.path / "one.cut");
+  ASSERT_GT(bytes.size(), 128u + 37u + 4u);
+  EXPECT_EQ(bytes.substr(0, 128), CutFileHeader());
+  EXPECT_EQ(bytes.substr(0, 16), "KORVANTA CUTTING");
+  const unsigned char expected[] = {0x00, 0x01, 0x00, 0x01, 0x01, 0x01, 0x03, 0x01, 0x01, 0x00,
+                                    0x00, 0x00, 0x00, 0x02, 0x00, 0x04, 0x01, 0x02, 0x05, 0x01,
+                                    0x30, 0x02, 0x02, 0x03, 0x01, 0x07, 0x00, 0x00, 0x00, 0x03,
+                                    0x02, 0x03, 0x01, 0x00, 0x00, 0x00, 0x00, 0x04, 0x02, 0x01,
+                                    0x01, 0x01, 0x00, 0x03, 0x00, 0x05};
+  EXPECT_EQ(bytes.substr(128, sizeof expected),
+            std::string(reinterpret_cast<const char*>(expected), sizeof expected));
+}
+
+TEST(CutFile, RichDrawingMatchesGoldenAndReadsBackWhole) {
+  const Drawing original = RichDrawing();
+  TempFolder folder;
+  const std::string bytes = Saved(original, folder.path / "rich.cut");
+  const std::string golden = std::string(MORVIK_TEST_DATA) + "/every_record.cut";
+  if (bytes != ReadFile(golden)) {
+    std::ofstream(golden + ".out", std::ios::binary) << bytes;
+    ADD_FAILURE() << "CUT bytes differ from " << golden << "; new bytes in " << golden << ".out";
+  }
+  Drawing loaded;
+  ASSERT_EQ(LoadBytes(bytes, loaded), FileResult::Ok);
+  EXPECT_EQ(loaded.layers.Records(), original.layers.Records());
+  ASSERT_EQ(loaded.objects.Count(), original.objects.Count());
+  EXPECT_EQ(loaded.objects.extMin, original.objects.extMin);
+  EXPECT_EQ(loaded.objects.limMax, original.objects.limMax);
+  for (std::size_t n = 0; n < loaded.objects.Count(); ++n) {
+    EXPECT_EQ(loaded.objects.At(n).bounds, original.objects.At(n).bounds) << n;
+  }
+  // Everything but the groups' selection marks, which are not stored.
+  DocumentSettings expected = original.settings;
+  for (CutGroup& g : expected.cutOrder.groups) g.selected = 0;
+  EXPECT_EQ(loaded.settings, expected);
+  EXPECT_EQ(loaded.settings.outputSettings.lastPage, -1);
+  // And the same bytes once more.
+  EXPECT_EQ(Saved(loaded, folder.path / "again.cut"), bytes);
+}
+
+// Builds a file by hand: any header, the layer record given, one line, no settings items.
+std::string HandMadeFile(const std::string& header, const std::string& layerRecord) {
+  TagStream out;
+  out.OpenMemoryForWrite();
+  out.WriteRaw(header.data(), header.size());
+  out.WriteTag(256, kTagGroup, 1);
+  out.WriteTag(257, kTagU32, 1);
+  out.WriteI32(1);
+  out.WriteRaw(layerRecord.data(), layerRecord.size());
+  out.WriteTag(768, kTagGroup, 1);
+  out.WriteTag(769, kTagU32, 1);
+  out.WriteI32(1);
+  Line line;
+  line.end = {3, 4};
+  line.Save(out);
+  out.WriteTag(1536, kTagGroup, 0);
+  return out.Buffer();
+}
+
+std::string LayerItems(bool reversed) {
+  TagStream out;
+  out.OpenMemoryForWrite();
+  out.WriteTag(512, kTagGroup, 4);
+  auto name = [&] { out.WriteTextItem(513, "Cut"); };
+  auto index = [&] { out.WriteTag(514, kTagU32, 1); out.WriteI32(3); };
+  auto colour = [&] { out.WriteTag(515, kTagU32, 1); out.WriteI32(0x00FF00); };
+  auto on = [&] { out.WriteTag(516, kTagByte, 1); out.WriteByte(0); };
+  if (reversed) {
+    on(); colour(); index(); name();
+  } else {
+    name(); index(); colour(); on();
+  }
+  return out.Buffer();
+}
+
+TEST(CutFile, ReadersTakeItemsInAnyOrderAndAnyHeader) {
+  Drawing inOrder;
+  Drawing reversed;
+  ASSERT_EQ(LoadBytes(HandMadeFile(CutFileHeader(), LayerItems(false)), inOrder), FileResult::Ok);
+  ASSERT_EQ(LoadBytes(HandMadeFile(std::string(128, '\0'), LayerItems(true)), reversed), FileResult::Ok);
+  EXPECT_EQ(reversed.layers.Records(), inOrder.layers.Records());
+  EXPECT_EQ(*reversed.layers.At(0), (LayerRecord{"Cut", 3, 0x00FF00, 0}));
+  // Missing settings records keep their defaults.
+  EXPECT_EQ(reversed.settings, DocumentSettings{});
+  EXPECT_EQ(reversed.objects.At(0).bounds, (Bounds{0, 0, 3, 4}));
+}
+
+TEST(CutFile, DamagedFilesAreInvalidContents) {
+  TempFolder folder;
+  const std::string good = Saved(RichDrawing(), folder.path / "good.cut");
+  std::string zeroLayers = good;
+  zeroLayers[128 + 8] = 0;  // the layer count
+  std::string emptyName = HandMadeFile(CutFileHeader(), [] {
+    TagStream out;
+    out.OpenMemoryForWrite();
+    out.WriteTag(512, kTagGroup, 1);
+    out.WriteTag(513, kTagText, 0);
+    return out.Buffer();
+  }());
+  // The first item's object number raised beyond the objects the file holds.
+  std::string badIndex = good;
+  const std::string itemTag("\x00\x0D\x00\x04\x01\x0D\x03\x01", 8);
+  const auto at = badIndex.find(itemTag);
+  ASSERT_NE(at, std::string::npos);
+  badIndex[at + 8] = 99;
+  struct Case {
+    const char* what;
+    std::string bytes;
+  } const cases[] = {
+      {"no layers", zeroLayers},
+      {"a layer name of length 0", emptyName},
+      {"stops inside an object", good.substr(0, 128 + 120)},
+      {"stops inside the settings", good.substr(0, good.size() - 3)},
+      {"an order naming a missing object", badIndex},
+      {"only a header", good.substr(0, 128)},
+  };
+  for (const Case& c : cases) {
+    Drawing d;
+    EXPECT_EQ(LoadBytes(c.bytes, d), FileResult::InvalidContents) << c.what;
+  }
+}
+
+TEST(CutFile, ResultsOfTheFileSystemAndCancel) {
+  TempFolder folder;
+  Drawing d;
+  NullProgress progress;
+  EXPECT_EQ(LoadCut((folder.path / "missing.cut").string(), d.layers, d.objects, d.settings, progress),
+            FileResult::FileNotFound);
+  const std::string bytes = Saved(RichDrawing(), folder.path / "rich.cut");
+  cancelRequested = true;
+  Drawing cancelled;
+  EXPECT_EQ(LoadBytes(bytes, cancelled), FileResult::Cancelled);
+  cancelRequested = false;
+  EXPECT_EQ(SaveCut((folder.path / "no" / "folder.cut").string(), d.layers, d.objects, d.settings,
+                    progress),
+            FileResult::CannotCreate);
+}
+
+TEST(CutFile, AFailedSaveKeepsTheFileSavedBefore) {
+  TempFolder folder;
+  const fs::path target = folder.path / "work.cut";
+  const std::string before = Saved(RichDrawing(), target);
+  // A directory in the target's place makes the final step fail after everything was written.
+  const fs::path blocked = folder.path / "blocked.cut";
+  fs::create_directories(blocked / "inside");
+  const Drawing d = RichDrawing();
+  NullProgress progress;
+  EXPECT_EQ(SaveCut(blocked.string(), d.layers, d.objects, d.settings, progress), FileResult::CannotWrite);
+  EXPECT_TRUE(fs::is_directory(blocked / "inside"));
+  EXPECT_EQ(ReadFile(target), before);
+  // No half-written temporary file stays behind.
+  for (const auto& entry : fs::directory_iterator(folder.path)) {
+    EXPECT_NE(entry.path().filename().string()[0], '.') << "left behind: " << entry.path();
+  }
+}
+
+TEST(CutFile, ProgressOfASave) {
+  struct Recorder : Progress {
+    void Begin(const std::string& m, int, std::int64_t max) override {
+      message = m;
+      maximum = max;
+    }
+    void Step() override { ++steps; }
+    void SetPosition(std::int64_t) override {}
+    void End() override { ended = true; }
+    std::string message;
+    std::int64_t maximum = 0;
+    int steps = 0;
+    bool ended = false;
+  } progress;
+  TempFolder folder;
+  const Drawing d = RichDrawing();
+  ASSERT_EQ(SaveCut((folder.path / "sign.cut").string(), d.layers, d.objects, d.settings, progress),
+            FileResult::Ok);
+  EXPECT_EQ(progress.message, "Writing -  sign.cut");
+  EXPECT_EQ(progress.maximum, 6);
+  EXPECT_EQ(progress.steps, 6);
+  EXPECT_TRUE(progress.ended);
+}
+
+}  // namespace
+}  // namespace morvik
