@@ -1,0 +1,270 @@
+// What the sort driver feeds the engine: steps from millimetres, angles, closed outlines,
+// conditions per mode, objects left out; and the driver with both engines on random drawings.
+#include "sort/sort_driver.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "../prefs/temp_folder.h"
+#include "conditions/condition_file.h"
+#include "model/arc.h"
+#include "model/circle.h"
+#include "model/ellipse.h"
+#include "model/line.h"
+#include "model/polyline.h"
+#include "model/spline.h"
+#include "sort/cut_sorter.h"
+#include "sort/reference_sorter.h"
+
+namespace morvik {
+namespace {
+
+using test::TempFolder;
+
+// Writes every call as text and answers like an engine that keeps nothing.
+class RecordingEngine final : public SortEngine {
+ public:
+  void Begin(std::int32_t n, std::int32_t spacing, std::int32_t chain) override {
+    log += "Begin " + std::to_string(n) + " " + std::to_string(spacing) + " " + std::to_string(chain) + "\n";
+  }
+  std::int32_t AddRecord(ObjectRecord r) override {
+    log += "Record " + std::to_string(r.objectIndex) + " kind " + std::to_string(r.kind) + " cond " +
+           std::to_string(r.condition) + "\n";
+    return records++;
+  }
+  int MoveTo(std::int32_t c, StepPoint p, std::int32_t) override { return Log("MoveTo", c, {p.x, p.y}); }
+  int LineTo(std::int32_t c, StepPoint p, std::int32_t) override { return Log("LineTo", c, {p.x, p.y}); }
+  int Circle(std::int32_t c, StepPoint p, std::int32_t r, std::int32_t) override {
+    return Log("Circle", c, {p.x, p.y, r});
+  }
+  int Arc(std::int32_t c, StepPoint p, std::int32_t r, std::int32_t a0, std::int32_t a1, std::int32_t) override {
+    return Log("Arc", c, {p.x, p.y, r, a0, a1});
+  }
+  int Spline(std::int32_t c, const std::vector<StepPoint>& points, std::int32_t) override {
+    std::vector<std::int32_t> v;
+    for (const StepPoint& p : points) {
+      v.push_back(p.x);
+      v.push_back(p.y);
+    }
+    return Log("Spline", c, v);
+  }
+  int Ellipse(std::int32_t c, StepPoint p, std::int32_t a, std::int32_t b, std::int32_t a0,
+              std::int32_t a1, std::int32_t rot, std::int32_t) override {
+    return Log("Ellipse", c, {p.x, p.y, a, b, a0, a1, rot});
+  }
+  int Order(int priority, int rotation) override {
+    log += "Order " + std::to_string(priority) + " " + std::to_string(rotation) + "\n";
+    return 0;
+  }
+  int BeginChain(int) override { return -1; }
+  bool NextItem(EngineItem&) override { return false; }
+
+  std::string log;
+  std::int32_t records = 0;
+
+ private:
+  int Log(const char* what, std::int32_t c, const std::vector<std::int32_t>& values) {
+    log += std::string(what) + " c" + std::to_string(c);
+    for (std::int32_t v : values) log += " " + std::to_string(v);
+    log += "\n";
+    return kEngineOk;
+  }
+};
+
+class SortDriverTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(ConditionFile(ConditionFolders{folder_.Path(), {}}, "One").Save(CutCondition{1, 10, 10, 1}));
+    ASSERT_TRUE(ConditionFile(ConditionFolders{folder_.Path(), {}}, "Three").Save(CutCondition{3, 10, 10, 1}));
+    specification_.cutMethod = kCutMethodLayer;
+    specification_.layerRows = {Row(0, {"Three"}), Row(1, {" ", "One"}), Row(2, {"One"})};
+  }
+  static CutSpecRow Row(std::int32_t key, std::vector<std::string> slots) {
+    CutSpecRow row;
+    row.key = key;
+    row.name = "layer " + std::to_string(key);
+    row.mediaSlots = std::move(slots);
+    return row;
+  }
+  template <typename T>
+  T& Add(std::int32_t layer = 0) {
+    auto object = std::make_unique<T>();
+    object->layerIndex = layer;
+    object->colourNumber = 7;
+    T& ref = *object;
+    objects_.Append(std::move(object));
+    return ref;
+  }
+  CutOrder Sort(SortEngine& engine, const SortRequest& request) {
+    NullProgress progress;
+    ConditionTable table(folder_.Path());
+    return SortDriver(engine, progress).Rebuild(objects_, specification_, table, request, CutGroup{});
+  }
+
+  TempFolder folder_;
+  CutSpecification specification_;
+  CutObjectList objects_;
+};
+
+TEST_F(SortDriverTest, FeedsStepsAnglesAndConditions) {
+  objects_.extMin = Point{-2.5, 1.0};  // only the negative minimum (x) shifts
+  Line& line = Add<Line>();
+  line.start = Point{-2.5, 1.05};
+  line.end = Point{0.99, -0.0};
+  Polyline& triangle = Add<Polyline>(1);  // layer 1 has no media in its first slot
+  triangle.polylineFlags = 1;
+  triangle.vertices = {{0, 0, 0.5}, {1, 0, 0}, {0, 1, 0}};
+  Arc& arc = Add<Arc>(2);
+  arc.centre = Point{1, 2};
+  arc.radius = 0.55;
+  arc.startAngle = 350.0;
+  arc.endAngle = 370.04;  // a turn more than 10.04
+  Circle& circle = Add<Circle>();
+  circle.centre = Point{3, 3};
+  circle.radius = 1.0;
+  Ellipse& ellipse = Add<Ellipse>();
+  ellipse.centre = Point{5, 5};
+  ellipse.majorAxis = Point{0, 2};  // pointing up: rotation 90 degrees
+  ellipse.axisRatio = 0.5;
+  ellipse.startParam = 0.0;
+  ellipse.endParam = kPi;
+  Spline& spline = Add<Spline>();
+  spline.splineFlags = 1;  // closed: the first point again at the end
+  spline.controlPoints = {{0, 0}, {1, 1}, {2, 0}};
+  Line& far = Add<Line>();  // beyond what the engine's steps hold: left out
+  far.start = Point{0, 0};
+  far.end = Point{1e9, 0};
+  Add<Line>().enabled = 0;
+  Add<Line>().deleted = 1;
+
+  RecordingEngine engine;
+  SortRequest request;
+  request.settings.spacing = 7;     // 0.7 mm
+  request.settings.chainLine = 3;   // mm
+  request.settings.groupPriority = 100;
+  request.rotation = 270;
+  request.scalePercent = 50;
+  request.stepMicrometres = 50;  // F = 10 steps per mm
+  Sort(engine, request);
+  EXPECT_EQ(engine.log,
+            "Begin 9 7 30\n"
+            "Record 0 kind 0 cond 3\nMoveTo c3 0 10\nLineTo c3 34 0\n"
+            "Record 1 kind 1 cond 255\nMoveTo c255 25 0\nLineTo c255 35 0\nLineTo c255 25 10\n"
+            "LineTo c255 25 0\n"
+            "Record 2 kind 2 cond 1\nArc c1 35 20 5 350000 370000\n"
+            "Record 3 kind 3 cond 3\nCircle c3 55 30 10\n"
+            "Record 4 kind 4 cond 3\nEllipse c3 75 50 20 10 0 180000 90000\n"
+            "Record 5 kind 5 cond 3\nSpline c3 25 0 35 10 45 0 25 0\n"
+            "Order 1 3\n");
+}
+
+TEST_F(SortDriverTest, ModesChooseRunsAndConditions) {
+  Add<Line>(2).end = Point{1, 0};
+  Add<Line>(0).end = Point{2, 0};
+  Add<Line>(1).end = Point{3, 0};
+  struct Case {
+    std::int32_t mode;
+    std::int32_t priority;
+    std::int32_t rotation;
+    const char* runs;  // Begin / Order lines and the conditions fed
+  } const cases[] = {
+      {0, 30, 0, "Begin c1 c3 c255 Order 2 0 "},
+      {3, 50, 90, "Begin c1 c1 c1 Order 0 1 "},
+      {1, 71, 180, "Begin c3 Order 1 2 Begin c255 Order 1 2 Begin c1 Order 1 2 "},
+      {7, 0, 45, "Begin c1 c3 c255 Order 2 0 "},  // an unknown mode sorts as None
+      {255, 100, 0, ""},
+  };
+  for (const Case& c : cases) {
+    RecordingEngine engine;
+    SortRequest request;
+    request.settings.sortMode = c.mode;
+    request.settings.groupPriority = c.priority;
+    request.rotation = c.rotation;
+    const CutOrder order = Sort(engine, request);
+    std::string runs;
+    std::size_t at = 0;
+    while (at < engine.log.size()) {
+      const std::size_t end = engine.log.find('\n', at);
+      const std::string line = engine.log.substr(at, end - at);
+      at = end + 1;
+      if (line.rfind("Begin", 0) == 0) runs += "Begin ";
+      if (line.rfind("Order", 0) == 0) runs += line + " ";
+      if (line.rfind("MoveTo", 0) == 0) runs += line.substr(7, line.find(' ', 7) - 7) + " ";
+    }
+    EXPECT_EQ(runs, c.runs) << "mode " << c.mode;
+    EXPECT_EQ(order.groups.size(), c.mode == 255 ? 3u : 0u);
+  }
+}
+
+// Random drawings of every kind through the driver with both engines: the same CutOrder.
+TEST_F(SortDriverTest, BothEnginesGiveTheSameOrder) {
+  std::mt19937 rng(4);
+  std::uniform_real_distribution<double> at(-20.0, 200.0);
+  std::uniform_int_distribution<int> pick(0, 99);
+  const auto snap = [&](double v) { return pick(rng) < 50 ? std::round(v) : v; };
+  for (int round = 0; round < 40; ++round) {
+    objects_ = CutObjectList{};
+    objects_.extMin = Point{-20, -20};
+    Point last{0, 0};
+    for (int i = 0; i < 150; ++i) {
+      const int layer = pick(rng) % 3;
+      const int k = pick(rng);
+      Point a{snap(at(rng)), snap(at(rng))};
+      if (pick(rng) < 60) a = Point{last.x + (pick(rng) % 3) * 0.2, last.y};
+      const Point b{snap(at(rng)), snap(at(rng))};
+      if (k < 55) {
+        Line& line = Add<Line>(layer);
+        line.start = a;
+        line.end = b;
+        last = b;
+      } else if (k < 70) {
+        Polyline& poly = Add<Polyline>(layer);
+        poly.polylineFlags = pick(rng) % 2;
+        const double s = 1 + pick(rng) % 20;
+        poly.vertices = {{a.x, a.y, 0}, {a.x + s, a.y, 0}, {a.x + s, a.y + s, 0}, {a.x, a.y + s, 0}};
+        last = a;
+      } else if (k < 80) {
+        Circle& circle = Add<Circle>(layer);
+        circle.centre = a;
+        circle.radius = 1 + pick(rng) % 30;
+      } else if (k < 90) {
+        Arc& arc = Add<Arc>(layer);
+        arc.centre = a;
+        arc.radius = 1 + pick(rng) % 30;
+        arc.startAngle = pick(rng) * 3.6;
+        arc.endAngle = pick(rng) * 3.6;
+      } else if (k < 95) {
+        Ellipse& ellipse = Add<Ellipse>(layer);
+        ellipse.centre = a;
+        ellipse.majorAxis = Point{static_cast<double>(1 + pick(rng) % 10), static_cast<double>(pick(rng) % 5)};
+        ellipse.axisRatio = 0.5;
+        ellipse.startParam = pick(rng) * 0.0628;
+        ellipse.endParam = pick(rng) * 0.0628;
+      } else {
+        Spline& spline = Add<Spline>(layer);
+        spline.controlPoints = {a, Point{a.x + 3, a.y + 5}, b};
+        last = b;
+      }
+    }
+    for (std::int32_t mode : {0, 1, 3}) {
+      for (std::int32_t priority : {0, 50, 100}) {
+        SortRequest request;
+        request.settings = SortSettings{mode, round % 11, (round * 7) % 21, priority};
+        request.rotation = 90 * (round % 4);
+        request.stepMicrometres = round % 2 == 0 ? 100 : 25;
+        reference::ReferenceSorter slow;
+        CutSorter fast;
+        const CutOrder expected = Sort(slow, request);
+        ASSERT_EQ(Sort(fast, request), expected) << "round " << round << " mode " << mode;
+        ASSERT_FALSE(expected.groups.empty());
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace morvik
