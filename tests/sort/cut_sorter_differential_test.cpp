@@ -187,5 +187,25 @@ TEST(CutSorterDifferential, RandomDrawingsGiveTheReferenceOrder) {
   EXPECT_GT(runs, 1000);
 }
 
+TEST(CutSorterDifferential, CrowdedDrawingsFullOfTies) {
+  // Everything within a few dozen steps: nearly every end is within reach of every other,
+  // distances tie all the time and boxes nest and overlap.
+  std::mt19937 rng(77);
+  for (int round = 0; round < 120; ++round) {
+    const Drawing d = RandomDrawing(rng, 10 + static_cast<int>(rng() % 60), round % 2 == 0 ? 1 : 5, 60, 3);
+    const std::int32_t spacing = static_cast<std::int32_t>(rng() % 8);
+    const std::int32_t chain = static_cast<std::int32_t>(rng() % 30);
+    for (int priority = 0; priority < 3; ++priority) {
+      for (int rotation = 0; rotation < 4; ++rotation) {
+        reference::ReferenceSorter slow;
+        CutSorter fast;
+        ASSERT_EQ(Replay(fast, d, spacing, chain, priority, rotation),
+                  Replay(slow, d, spacing, chain, priority, rotation))
+            << "round " << round << " priority " << priority << " rotation " << rotation;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace morvik
