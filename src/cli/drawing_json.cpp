@@ -98,12 +98,112 @@ void KindFields(JsonWriter& json, const CutObject& object) {
   }
 }
 
+void RowsField(JsonWriter& json, const char* key, const std::vector<CutSpecRow>& rows) {
+  json.Key(key);
+  json.BeginArray();
+  for (const CutSpecRow& row : rows) {
+    json.BeginObject();
+    json.Field("key", row.key);
+    json.Field("name", std::string_view(row.name));
+    json.Field("colour", static_cast<std::int64_t>(row.colour));
+    json.Field("checked", row.checked);
+    json.Key("mediaSlots");
+    json.BeginArray();
+    for (const std::string& slot : row.mediaSlots) json.Value(std::string_view(slot));
+    json.EndArray();
+    json.EndObject();
+  }
+  json.EndArray();
+}
+
+void ItemValue(JsonWriter& json, const CutItem& item) {
+  json.BeginObject();
+  json.Field("objectIndex", item.objectIndex);
+  json.Field("reversed", item.reversed);
+  json.Field("joined", item.joined);
+  json.Field("divided", item.divided);
+  json.EndObject();
+}
+
+void SettingsFields(JsonWriter& json, const DocumentSettings& settings) {
+  json.Key("settings");
+  json.BeginObject();
+  const CutSpecification& spec = settings.cutSpecification;
+  json.Key("cutSpecification");
+  json.BeginObject();
+  json.Field("cutMethod", spec.cutMethod);
+  json.Field("defaultSettingName", std::string_view(spec.defaultSettingName));
+  RowsField(json, "colourRows", spec.colourRows);
+  RowsField(json, "layerRows", spec.layerRows);
+  json.EndObject();
+
+  const OutputSettings& out = settings.outputSettings;
+  json.Key("outputSettings");
+  json.BeginObject();
+  json.Field("printerName", std::string_view(out.printerName));
+  json.Field("driverName", std::string_view(out.driverName));
+  json.Key("media");
+  json.BeginObject();
+  json.Field("name", std::string_view(out.media.name));
+  json.Field("width", out.media.width);
+  json.Field("length", out.media.length);
+  json.EndObject();
+  json.Field("copies", out.copies);
+  json.Field("scalePercent", out.scalePercent);
+  json.Field("rotation", out.rotation);
+  json.Field("offsetOn", out.offsetOn);
+  json.Field("offsetX", out.offsetX);
+  json.Field("offsetY", out.offsetY);
+  json.Field("cutFrameOn", out.cutFrameOn);
+  json.Field("cutFrameDistance", out.cutFrameDistance);
+  json.Field("feedOn", out.feedOn);
+  json.Field("feedFromEnd", out.feedFromEnd);
+  json.Field("feedLength", out.feedLength);
+  json.Field("tilingOn", out.tilingOn);
+  json.Field("firstPage", out.firstPage);
+  json.Field("lastPage", out.lastPage);
+  json.Field("overlap", out.overlap);
+  json.Field("matrixOn", out.matrixOn);
+  json.Field("verticalLines", out.verticalLines);
+  json.Field("verticalMargin", out.verticalMargin);
+  json.Field("horizontalRows", out.horizontalRows);
+  json.Field("horizontalMargin", out.horizontalMargin);
+  json.EndObject();
+
+  const SortSettings& sort = settings.sortSettings;
+  json.Key("sortSettings");
+  json.BeginObject();
+  json.Field("sortMode", sort.sortMode);
+  json.Field("spacing", sort.spacing);
+  json.Field("chainLine", sort.chainLine);
+  json.Field("groupPriority", sort.groupPriority);
+  json.EndObject();
+  json.EndObject();
+
+  json.Key("cutOrder");
+  json.BeginObject();
+  json.Key("groups");
+  json.BeginArray();
+  for (const CutGroup& group : settings.cutOrder.groups) {
+    json.BeginArray();
+    for (const CutItem& item : group.items) ItemValue(json, item);
+    json.EndArray();
+  }
+  json.EndArray();
+  json.Key("removed");
+  json.BeginArray();
+  for (const CutItem& item : settings.cutOrder.removed.items) ItemValue(json, item);
+  json.EndArray();
+  json.EndObject();
+}
+
 constexpr std::array<const char*, 6> kKindNames = {"Line", "Polyline", "Arc",
                                                    "Circle", "Ellipse", "Spline"};
 
 }  // namespace
 
-std::string DrawingJson(const LayerList& layers, const CutObjectList& objects) {
+std::string DrawingJson(const LayerList& layers, const CutObjectList& objects,
+                        const DocumentSettings* settings) {
   JsonWriter json;
   json.BeginObject();
   json.Field("angleDirection", objects.angleDirection);
@@ -146,6 +246,7 @@ std::string DrawingJson(const LayerList& layers, const CutObjectList& objects) {
     json.EndObject();
   }
   json.EndArray();
+  if (settings != nullptr) SettingsFields(json, *settings);
   json.EndObject();
   return json.Text() + "\n";
 }

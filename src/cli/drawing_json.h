@@ -4,12 +4,15 @@
 #include <string>
 
 #include "model/cut_object_list.h"
+#include "model/document_settings.h"
 #include "model/layer_list.h"
 
 namespace morvik::cli {
 
-// Every field of the drawing, as `morvik-cli dump` prints it.
-std::string DrawingJson(const LayerList& layers, const CutObjectList& objects);
+// Every field of the drawing, as `morvik-cli dump` prints it; with `settings` (drawings read
+// from CUT files) also the settings bundle and the cutting order.
+std::string DrawingJson(const LayerList& layers, const CutObjectList& objects,
+                        const DocumentSettings* settings = nullptr);
 
 // A short human-readable summary: layers, object counts by kind, extents and limits.
 std::string DrawingSummary(const std::string& path, const LayerList& layers,

@@ -2,12 +2,14 @@
 #include <csignal>
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
 #include "drawing_json.h"
+#include "files/cut_file.h"
 #include "files/dxf_reader.h"
 #include "files/file_result.h"
 #include "model/event_pump.h"
@@ -33,17 +35,25 @@ bool HasExtension(const std::string& path, const char* extension) {
   return ext == extension;
 }
 
-// Loads a drawing by its extension; prints the operator's message and returns false when
-// that fails.
-bool OpenDrawing(const std::string& path, morvik::LayerList& layers,
-                 morvik::CutObjectList& objects) {
-  if (!HasExtension(path, ".DXF")) {
+// Loads a drawing by its extension (".DXF" or ".CUT", any case); prints the operator's
+// message and returns false when that fails. `settings` is set for CUT files, which carry
+// their settings and cutting order.
+bool OpenDrawing(const std::string& path, morvik::LayerList& layers, morvik::CutObjectList& objects,
+                 std::optional<morvik::DocumentSettings>& settings) {
+  const bool dxf = HasExtension(path, ".DXF");
+  if (!dxf && !HasExtension(path, ".CUT")) {
     std::cerr << "This file format is not supported.\n";
     return false;
   }
   morvik::NullProgress progress;
   morvik::cancelRequested = false;
-  const morvik::FileResult result = morvik::LoadDxf(path, layers, objects, progress);
+  morvik::FileResult result;
+  if (dxf) {
+    result = morvik::LoadDxf(path, layers, objects, progress);
+  } else {
+    settings.emplace();
+    result = morvik::LoadCut(path, layers, objects, *settings, progress);
+  }
   if (result != morvik::FileResult::Ok) {
     std::cerr << morvik::FileResultMessage(result) << "\n";
     return false;
@@ -84,9 +94,9 @@ int main(int argc, char** argv) {
 
   std::string file;
   auto* info = app.add_subcommand("info", "Load result, layers, object counts, extents, limits");
-  info->add_option("FILE", file, "DXF drawing")->required();
+  info->add_option("FILE", file, "DXF or CUT drawing")->required();
   auto* dump = app.add_subcommand("dump", "Every field of the loaded drawing as JSON");
-  dump->add_option("FILE", file, "DXF drawing")->required();
+  dump->add_option("FILE", file, "DXF or CUT drawing")->required();
   bool queuesJson = false;
   auto* queues = app.add_subcommand(
       "queues", "Every print queue with port and driver; * marks the plotter queues");
@@ -102,11 +112,12 @@ int main(int argc, char** argv) {
 
   morvik::LayerList layers;
   morvik::CutObjectList objects;
-  if (!OpenDrawing(file, layers, objects)) return kExitLoad;
+  std::optional<morvik::DocumentSettings> settings;
+  if (!OpenDrawing(file, layers, objects, settings)) return kExitLoad;
   if (info->parsed()) {
     std::cout << morvik::cli::DrawingSummary(file, layers, objects);
   } else if (dump->parsed()) {
-    std::cout << morvik::cli::DrawingJson(layers, objects);
+    std::cout << morvik::cli::DrawingJson(layers, objects, settings ? &*settings : nullptr);
   }
   return kExitOk;
 }

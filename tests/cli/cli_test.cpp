@@ -73,6 +73,21 @@ TEST(Cli, DumpPrintsEveryFieldAsJson) {
   EXPECT_NE(run.out.find("0.41421356237309503"), std::string::npos);
 }
 
+TEST(Cli, DumpOfACutFileAddsItsSettingsAndOrder) {
+  const CliRun run = RunCli("dump " + std::string(MORVIK_TEST_DATA) + "/every_record.cut");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const auto json = nlohmann::json::parse(run.out);
+  EXPECT_EQ(json["objects"].size(), 6u);
+  EXPECT_EQ(json["settings"]["sortSettings"]["groupPriority"], 100);
+  EXPECT_EQ(json["settings"]["outputSettings"]["lastPage"], -1);
+  EXPECT_EQ(json["settings"]["outputSettings"]["media"]["width"], 210.0);
+  EXPECT_EQ(json["settings"]["cutSpecification"]["layerRows"][0]["mediaSlots"][1], "Kiss cut");
+  EXPECT_EQ(json["cutOrder"]["groups"][0][1]["joined"], 1);
+  EXPECT_EQ(json["cutOrder"]["removed"][0]["objectIndex"], 4);
+  // A DXF drawing has no saved settings to show.
+  EXPECT_FALSE(nlohmann::json::parse(RunCli("dump " + kSample).out).contains("settings"));
+}
+
 TEST(Cli, FailuresExitWithTheReasonOnStderr) {
   const auto dir = std::filesystem::temp_directory_path() / "morvik_cli_test";
   std::filesystem::create_directories(dir);
