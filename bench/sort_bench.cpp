@@ -80,6 +80,29 @@ void SortPieces(benchmark::State& state) {
   state.counters["items"] = static_cast<double>(items);
 }
 
+// Concentric squares, each of four pieces, drawn from the outside in: the worst case of
+// nesting, where every box holds all the later ones.
+template <typename Engine>
+void SortConcentric(benchmark::State& state) {
+  const auto squares = static_cast<std::int32_t>(state.range(0));
+  for (auto _ : state) {
+    Engine engine;
+    engine.Begin(4 * squares, 50, 500);
+    for (std::int32_t i = 0; i < squares; ++i) {
+      const std::int32_t lo = i * 100;
+      const std::int32_t hi = 4 * squares * 100 - lo;
+      const StepPoint corners[] = {{lo, lo}, {hi, lo}, {hi, hi}, {lo, hi}, {lo, lo}};
+      for (int k = 0; k < 4; ++k) {
+        const auto r = engine.AddRecord(ObjectRecord{4 * i + k, 0, 1, {}});
+        engine.MoveTo(1, corners[k], r);
+        engine.LineTo(1, corners[k + 1], r);
+      }
+    }
+    benchmark::DoNotOptimize(engine.Order(kPriorityDistance, 0));
+  }
+}
+BENCHMARK(SortConcentric<CutSorter>)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 // Arguments: pieces, priority code (1 distance, 2 feed direction, 0 standard).
 BENCHMARK(SortPieces<CutSorter>)
     ->Args({10000, 1})
