@@ -200,6 +200,37 @@ TEST_F(SortDriverTest, ModesChooseRunsAndConditions) {
   }
 }
 
+TEST_F(SortDriverTest, SortingProgressCountsFeedingAndEmitting) {
+  struct CountingProgress final : Progress {
+    void Begin(const std::string& m, int, std::int64_t max) override {
+      message = m;
+      maximum = max;
+    }
+    void Step() override { ++steps; }
+    void SetPosition(std::int64_t) override {}
+    void End() override { ended = true; }
+    std::string message;
+    std::int64_t maximum = 0;
+    int steps = 0;
+    bool ended = false;
+  };
+  for (int i = 0; i < 3; ++i) {
+    Line& line = Add<Line>();
+    line.start = Point{10.0 * i, 0};
+    line.end = Point{10.0 * i + 10, 0};
+  }
+  Add<Line>().enabled = 0;
+  CutSorter engine;
+  CountingProgress progress;
+  ConditionTable table(folder_.Path());
+  const CutOrder order = SortDriver(engine, progress).Rebuild(objects_, specification_, table, SortRequest{}, CutGroup{});
+  EXPECT_EQ(order.groups.size(), 1u);
+  EXPECT_EQ(progress.message, "Sorting");
+  EXPECT_EQ(progress.maximum, 8);  // twice the objects
+  EXPECT_EQ(progress.steps, 6);    // three fed, three emitted
+  EXPECT_TRUE(progress.ended);
+}
+
 // Random drawings of every kind through the driver with both engines: the same CutOrder.
 TEST_F(SortDriverTest, BothEnginesGiveTheSameOrder) {
   std::mt19937 rng(4);
