@@ -1,6 +1,9 @@
 // morvik-cli: headless use of the Morvik core for scripts, batch jobs and checks.
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -9,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "drawing_json.h"
+#include "render_svg.h"
 #include "files/cut_file.h"
 #include "files/dxf_reader.h"
 #include "files/file_result.h"
@@ -61,6 +65,30 @@ bool OpenDrawing(const std::string& path, morvik::LayerList& layers, morvik::Cut
   return true;
 }
 
+// Draws a command file's blade path into an SVG file.
+int RenderCommands(const std::string& commandFile, const std::string& svgFile) {
+  std::ifstream in(commandFile, std::ios::binary);
+  if (!in) {
+    std::cerr << (std::filesystem::exists(commandFile) ? "A file cannot be loaded." : "The file cannot be found.")
+              << "\n";
+    return kExitLoad;
+  }
+  const std::string commands((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const morvik::cli::RenderResult result = morvik::cli::RenderSvg(commands);
+  if (!result.error.empty()) {
+    std::cerr << "The command text cannot be read: " << result.error << "\n";
+    return kExitLoad;
+  }
+  std::ofstream out(svgFile, std::ios::binary | std::ios::trunc);
+  out << result.svg;
+  out.close();
+  if (!out) {
+    std::cerr << "A file cannot be created.\n";
+    return kExitLoad;
+  }
+  return kExitOk;
+}
+
 // Every queue of the machine with its port and driver; "*" marks those the Output dialog
 // offers. Direct port entries of the profile that were left out are reported on stderr.
 int ListQueues(bool json) {
@@ -102,6 +130,11 @@ int main(int argc, char** argv) {
       "queues", "Every print queue with port and driver; * marks the plotter queues");
   queues->add_flag("--json", queuesJson, "name, port, driver and plotter of each queue as JSON");
 
+  std::string svgOut;
+  auto* render = app.add_subcommand("render", "Draw the blade path of a command file as SVG");
+  render->add_option("CMDFILE", file, "plotter command file")->required();
+  render->add_option("-o", svgOut, "SVG file to write")->required();
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -109,6 +142,7 @@ int main(int argc, char** argv) {
     return code == 0 ? kExitOk : kExitUsage;
   }
   if (queues->parsed()) return ListQueues(queuesJson);
+  if (render->parsed()) return RenderCommands(file, svgOut);
 
   morvik::LayerList layers;
   morvik::CutObjectList objects;

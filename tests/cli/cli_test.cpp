@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -86,6 +87,34 @@ TEST(Cli, DumpOfACutFileAddsItsSettingsAndOrder) {
   EXPECT_EQ(json["cutOrder"]["removed"][0]["objectIndex"], 4);
   // A DXF drawing has no saved settings to show.
   EXPECT_FALSE(nlohmann::json::parse(RunCli("dump " + kSample).out).contains("settings"));
+}
+
+TEST(Cli, RenderDrawsEachDocumentOfACommandFile) {
+  const auto dir = std::filesystem::temp_directory_path() / "morvik_cli_render_test";
+  std::filesystem::create_directories(dir);
+  const std::string data = MORVIK_TEST_DATA;
+  {
+    std::ofstream two(dir / "two.cmd", std::ios::binary);
+    for (const char* name : {"/commands/plain_10.cmd", "/commands/rotated90_40.cmd"}) {
+      std::ifstream in(data + name, std::ios::binary);
+      two << in.rdbuf();
+    }
+  }
+  const CliRun run = RunCli("render " + (dir / "two.cmd").string() + " -o " + (dir / "two.svg").string());
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  std::ifstream svg(dir / "two.svg");
+  const std::string text((std::istreambuf_iterator<char>(svg)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text.rfind("<?xml", 0), 0u);
+  EXPECT_NE(text.find("Document 2</text>"), std::string::npos);
+  EXPECT_EQ(text.find("Document 3</text>"), std::string::npos);
+  EXPECT_NE(text.find("class=\"cut\""), std::string::npos);
+  EXPECT_NE(text.find("class=\"move\""), std::string::npos);
+
+  std::ofstream(dir / "bad.cmd", std::ios::binary) << "M10,10,D";
+  const CliRun bad = RunCli("render " + (dir / "bad.cmd").string() + " -o " + (dir / "bad.svg").string());
+  EXPECT_EQ(bad.exitCode, 3);
+  EXPECT_NE(bad.err.find("at byte 7"), std::string::npos) << bad.err;
+  std::filesystem::remove_all(dir);
 }
 
 TEST(Cli, FailuresExitWithTheReasonOnStderr) {
