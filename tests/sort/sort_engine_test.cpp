@@ -189,6 +189,31 @@ TYPED_TEST(SortEngineTest, ARunTooLongForItsStrokeIsLeftOut) {
   EXPECT_EQ(item.objectIndex, 1);
 }
 
+TYPED_TEST(SortEngineTest, BeginStartsAFreshRun) {
+  // The driver runs one engine once per layer or colour row: nothing of a run may leak
+  // into the next, whose ends lie at the same points.
+  TypeParam engine;
+  const auto run = [&engine]() {
+    engine.Begin(2, 5, 50);
+    for (std::int32_t i = 0; i < 2; ++i) {
+      const auto r = engine.AddRecord(ObjectRecord{i, 0, 1, {}});
+      engine.MoveTo(1, StepPoint{0, 100 * i}, r);
+      engine.LineTo(1, StepPoint{10, 100 * i}, r);
+    }
+    std::string text;
+    const int n = engine.Order(kPriorityDistance, 0);
+    for (int k = 0; k < n; ++k) {
+      engine.BeginChain(k);
+      EngineItem item;
+      while (engine.NextItem(item)) text += std::to_string(item.objectIndex) + (item.reversed ? "r " : " ");
+      text += "| ";
+    }
+    return text;
+  };
+  EXPECT_EQ(run(), "0 | 1 | ");
+  EXPECT_EQ(run(), "0 | 1 | ");
+}
+
 TYPED_TEST(SortEngineTest, CallsOutOfTurn) {
   TypeParam engine;
   EXPECT_EQ(engine.Order(kPriorityDistance, 0), -1);  // no run begun

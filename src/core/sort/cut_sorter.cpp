@@ -33,6 +33,7 @@ void CutSorter::Begin(std::int32_t objectCount, std::int32_t spacing,
   strokes_.clear();
   chains_.clear();
   records_.clear();
+  ends_.clear();
   const std::size_t objects = objectCount > 0 ? static_cast<std::size_t>(objectCount) : 0;
   strokes_.reserve(((objects + 63) / 64 + 1) * 64 + 1);
   strokes_.emplace_back();
@@ -606,6 +607,7 @@ void CutSorter::FindParents() {
 int CutSorter::Order(int priorityCode, int rotationCode) {
   if (!begun_ || ordered_) return -1;
   FinishStroke();
+  ends_.clear();  // only feeding needs the chain ends
   ordered_ = true;
   Compact();
   if (spacing_ > 0) {
