@@ -128,13 +128,13 @@ void ItemValue(JsonWriter& json, const CutItem& item) {
 void SettingsFields(JsonWriter& json, const DocumentSettings& settings) {
   json.Key("settings");
   json.BeginObject();
-  const CutSpecification& spec = settings.cutSpecification;
+  const CutSpecification& cutSpec = settings.cutSpecification;
   json.Key("cutSpecification");
   json.BeginObject();
-  json.Field("cutMethod", spec.cutMethod);
-  json.Field("defaultSettingName", std::string_view(spec.defaultSettingName));
-  RowsField(json, "colourRows", spec.colourRows);
-  RowsField(json, "layerRows", spec.layerRows);
+  json.Field("cutMethod", cutSpec.cutMethod);
+  json.Field("defaultSettingName", std::string_view(cutSpec.defaultSettingName));
+  RowsField(json, "colourRows", cutSpec.colourRows);
+  RowsField(json, "layerRows", cutSpec.layerRows);
   json.EndObject();
 
   const OutputSettings& out = settings.outputSettings;

@@ -60,11 +60,11 @@ Drawing RichDrawing() {
   d.objects.extMax = {120, 60};
   d.objects.limMin = {0, 0};
   d.objects.limMax = {420, 297};
-  CutSpecification& spec = d.settings.cutSpecification;
-  spec.cutMethod = kCutMethodLayer;
-  spec.defaultSettingName = "Vinyl";
-  spec.layerRows.push_back(CutSpecRow{0, "Outline", 0, 1, {"Vinyl", "Kiss cut"}});
-  spec.layerRows.push_back(CutSpecRow{1, "Lettering", 0, 0, {"Vinyl", " "}});
+  CutSpecification& cutSpec = d.settings.cutSpecification;
+  cutSpec.cutMethod = kCutMethodLayer;
+  cutSpec.defaultSettingName = "Vinyl";
+  cutSpec.layerRows.push_back(CutSpecRow{0, "Outline", 0, 1, {"Vinyl", "Kiss cut"}});
+  cutSpec.layerRows.push_back(CutSpecRow{1, "Lettering", 0, 0, {"Vinyl", " "}});
   OutputSettings& out = d.settings.outputSettings;
   out.printerName = "Cutter A";
   out.driverName = "KORVANTA Cutting Plotter";
