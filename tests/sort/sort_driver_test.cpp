@@ -200,6 +200,33 @@ TEST_F(SortDriverTest, ModesChooseRunsAndConditions) {
   }
 }
 
+TEST_F(SortDriverTest, CheckMarksEnableObjectsByLayerOrColour) {
+  for (std::int32_t layer : {0, 1, 2, 1}) Add<Line>(layer).colour = MakeRgb(static_cast<unsigned>(layer), 0, 0);
+  specification_.layerRows[1].checked = 0;
+  SortDriver::ApplyCutSpecification(objects_, specification_);
+  std::string enabled;
+  for (std::size_t i = 0; i < objects_.Count(); ++i) enabled += std::to_string(objects_.At(i).enabled);
+  EXPECT_EQ(enabled, "1010");
+
+  // By colour the rows match the RGB colour, later rows winning.
+  specification_.cutMethod = kCutMethodColor;
+  CutSpecRow red = Row(1, {"One"});
+  red.colour = MakeRgb(1, 0, 0);
+  CutSpecRow black = Row(0, {"One"});
+  black.colour = MakeRgb(0, 0, 0);
+  black.checked = 0;
+  CutSpecRow blackAgain = black;
+  blackAgain.checked = 1;
+  specification_.colourRows = {red, black};
+  SortDriver::ApplyCutSpecification(objects_, specification_);
+  enabled.clear();
+  for (std::size_t i = 0; i < objects_.Count(); ++i) enabled += std::to_string(objects_.At(i).enabled);
+  EXPECT_EQ(enabled, "0111");
+  specification_.colourRows = {black, blackAgain};
+  SortDriver::ApplyCutSpecification(objects_, specification_);
+  EXPECT_EQ(objects_.At(0).enabled, 1);
+}
+
 TEST_F(SortDriverTest, SortingProgressCountsFeedingAndEmitting) {
   struct CountingProgress final : Progress {
     void Begin(const std::string& m, int, std::int64_t max) override {
