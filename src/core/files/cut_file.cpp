@@ -35,11 +35,6 @@ constexpr std::uint16_t kTagCutOrder = 1540;
 
 constexpr std::size_t kHeaderSize = 128;
 
-std::string BaseName(const std::string& path) {
-  const auto slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 void WriteBody(TagStream& out, const LayerList& layers, const CutObjectList& objects,
                const DocumentSettings& settings, Progress& progress) {
   const std::string header = CutFileHeader();
@@ -76,19 +71,13 @@ void PumpThenCheckCancel(ThrottledPump& pump) {
   if (cancelRequested.load(std::memory_order_relaxed)) throw CancelError();
 }
 
-Tag ExpectGroup(TagStream& in, std::uint16_t id) {
-  const Tag tag = in.ReadTag();
-  if (tag.id != id || tag.kind != kTagGroup) throw FormatError("unexpected record");
-  return tag;
-}
-
 void ReadBody(TagStream& in, LayerList& layers, CutObjectList& objects, DocumentSettings& settings,
               Progress& progress) {
   char header[kHeaderSize];
   in.ReadRaw(header, sizeof header);  // not checked: files with any header load
 
   ThrottledPump pump(16);
-  const Tag layerList = ExpectGroup(in, kTagLayerList);
+  const Tag layerList = ExpectGroupTag(in, kTagLayerList);
   std::int32_t layerCount = 0;
   for (int i = 0; i < layerList.count; ++i) {
     const Tag tag = in.ReadTag();
@@ -104,7 +93,7 @@ void ReadBody(TagStream& in, LayerList& layers, CutObjectList& objects, Document
     layers.Append(ReadLayerRecord(in));
   }
 
-  const Tag objectList = ExpectGroup(in, kTagObjectList);
+  const Tag objectList = ExpectGroupTag(in, kTagObjectList);
   std::int32_t objectCount = 0;
   for (int i = 0; i < objectList.count; ++i) {
     const Tag tag = in.ReadTag();
@@ -123,7 +112,7 @@ void ReadBody(TagStream& in, LayerList& layers, CutObjectList& objects, Document
   if (objectCount <= 0) throw FormatError("no object");
   for (std::int32_t n = 0; n < objectCount; ++n) {
     progress.SetPosition(in.Position());
-    const Tag group = ExpectGroup(in, kTagObject);
+    const Tag group = ExpectGroupTag(in, kTagObject);
     const Tag kindTag = in.ReadTag();
     if (kindTag.id != kTagKind || group.count < 2) throw FormatError("object record without its kind");
     auto object = CutObjectList::CreateObject(ReadIntegerValue(in, kindTag));
@@ -133,7 +122,7 @@ void ReadBody(TagStream& in, LayerList& layers, CutObjectList& objects, Document
   }
 
   settings.Reset();
-  const Tag bundle = ExpectGroup(in, kTagSettings);
+  const Tag bundle = ExpectGroupTag(in, kTagSettings);
   for (int i = 0; i < bundle.count; ++i) {
     const Tag marker = in.ReadTag();
     if (marker.kind != kTagGroup || marker.count != 0) throw FormatError("unexpected settings item");
@@ -208,7 +197,7 @@ FileResult SaveCut(const std::string& path, const LayerList& layers, const CutOb
   if (!out.OpenForWrite(temporary.string())) return FileResult::CannotCreate;
   FileResult result = FileResult::Ok;
   try {
-    ProgressScope scope(progress, "Writing -  " + BaseName(path), 100,
+    ProgressScope scope(progress, "Writing -  " + FileNameOf(path), 100,
                         static_cast<std::int64_t>(objects.Count()));
     WriteBody(out, layers, objects, settings, progress);
     out.Close();
@@ -230,7 +219,7 @@ FileResult SaveCut(const std::string& path, const LayerList& layers, const CutOb
 
 FileResult LoadCut(const std::string& path, LayerList& layers, CutObjectList& objects,
                    DocumentSettings& settings, Progress& progress) {
-  return LoadWith([&](TagStream& in) { return in.OpenForRead(path); }, BaseName(path), layers,
+  return LoadWith([&](TagStream& in) { return in.OpenForRead(path); }, FileNameOf(path), layers,
                   objects, settings, progress);
 }
 

@@ -31,12 +31,6 @@ constexpr std::uint16_t kTagReversed = 3330;
 constexpr std::uint16_t kTagJoined = 3331;
 constexpr std::uint16_t kTagDivided = 3332;
 
-Tag ExpectGroup(TagStream& stream, std::uint16_t id) {
-  const Tag tag = stream.ReadTag();
-  if (tag.id != id || tag.kind != kTagGroup) throw FormatError("unexpected record");
-  return tag;
-}
-
 // A count item: a 32-bit integer that may not be negative.
 std::int32_t ReadCount(TagStream& stream, const Tag& tag) {
   if (tag.kind != kTagU32 || tag.count != 1) throw FormatError("count of the wrong kind");
@@ -56,7 +50,7 @@ void WriteItem(TagStream& stream, const CutItem& item) {
 }
 
 CutItem ReadItem(TagStream& stream, std::size_t objectCount) {
-  const Tag header = ExpectGroup(stream, kTagItem);
+  const Tag header = ExpectGroupTag(stream, kTagItem);
   CutItem item;
   bool haveObject = false;
   for (int i = 0; i < header.count; ++i) {
@@ -87,7 +81,7 @@ void WriteGroup(TagStream& stream, const CutGroup& group) {
 
 // The selection mark is not stored: a read group is unselected.
 CutGroup ReadGroup(TagStream& stream, std::size_t objectCount) {
-  const Tag header = ExpectGroup(stream, kTagOrderGroup);
+  const Tag header = ExpectGroupTag(stream, kTagOrderGroup);
   CutGroup group;
   for (int i = 0; i < header.count; ++i) {
     const Tag tag = stream.ReadTag();
@@ -110,7 +104,7 @@ void WriteLayerRecord(TagStream& stream, const LayerRecord& layer) {
 }
 
 LayerRecord ReadLayerRecord(TagStream& stream) {
-  const Tag header = ExpectGroup(stream, kTagLayer);
+  const Tag header = ExpectGroupTag(stream, kTagLayer);
   LayerRecord layer;
   for (int i = 0; i < header.count; ++i) {
     const Tag tag = stream.ReadTag();
@@ -138,7 +132,7 @@ void WriteSortSettings(TagStream& stream, const SortSettings& settings) {
 }
 
 void ReadSortSettings(TagStream& stream, SortSettings& settings) {
-  const Tag header = ExpectGroup(stream, kTagSort);
+  const Tag header = ExpectGroupTag(stream, kTagSort);
   for (int i = 0; i < header.count; ++i) {
     const Tag tag = stream.ReadTag();
     switch (tag.id) {
@@ -160,7 +154,7 @@ void WriteCutOrder(TagStream& stream, const CutOrder& order) {
 }
 
 void ReadCutOrder(TagStream& stream, CutOrder& order, std::size_t objectCount) {
-  const Tag header = ExpectGroup(stream, kTagOrder);
+  const Tag header = ExpectGroupTag(stream, kTagOrder);
   for (int i = 0; i < header.count; ++i) {
     const Tag tag = stream.ReadTag();
     if (tag.id == kTagGroupCount) {

@@ -174,11 +174,6 @@ bool ReadCommon(CutObject& object, std::int32_t code, std::string_view value) {
   return false;
 }
 
-std::string BaseName(const std::string& path) {
-  const auto slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 bool AllZero(const Bounds& b) { return b.minX == 0 && b.minY == 0 && b.maxX == 0 && b.maxY == 0; }
 
 bool ExtentsUnusable(Point min, Point max) {
@@ -730,7 +725,7 @@ FileResult LoadWith(OpenFn&& open, const std::string& name, LayerList& layers,
 
 FileResult LoadDxf(const std::string& path, LayerList& layers, CutObjectList& objects,
                    Progress& progress) {
-  return LoadWith([&](DxfReader& reader) { reader.Open(path); }, BaseName(path), layers,
+  return LoadWith([&](DxfReader& reader) { reader.Open(path); }, FileNameOf(path), layers,
                   objects, progress);
 }
 

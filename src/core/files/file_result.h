@@ -23,6 +23,12 @@ enum class FileResult : int {
 // The operator's message for a result ("" for Ok).
 std::string_view FileResultMessage(FileResult result);
 
+// The file name of a path, as progress messages show it.
+inline std::string FileNameOf(const std::string& path) {
+  const auto slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 // Inside a load: the contents are not what the reader accepts.
 class FormatError : public std::runtime_error {
  public:

@@ -20,6 +20,13 @@ inline std::int32_t ReadIntegerValue(TagStream& stream, const Tag& tag) {
   }
 }
 
+// Reads a record's group tag, which must carry `id`; returns it for its count.
+inline Tag ExpectGroupTag(TagStream& stream, std::uint16_t id) {
+  const Tag tag = stream.ReadTag();
+  if (tag.id != id || tag.kind != kTagGroup) throw FormatError("unexpected record");
+  return tag;
+}
+
 // Reads the tag of an item that must be a 32-bit integer of count 1, and its value.
 inline std::int32_t ReadI32Item(TagStream& stream) {
   const Tag tag = stream.ReadTag();
