@@ -319,6 +319,13 @@ TEST_F(SortDriverTest, BothEnginesGiveTheSameOrder) {
         const CutOrder expected = Sort(slow, request);
         ASSERT_EQ(Sort(fast, request), expected) << "round " << round << " mode " << mode;
         ASSERT_FALSE(expected.groups.empty());
+        // A valid order: no empty group, no object twice, no group starting joined.
+        std::vector<int> seen(objects_.Count(), 0);
+        for (const CutGroup& g : expected.groups) {
+          ASSERT_FALSE(g.items.empty());
+          EXPECT_EQ(g.items.front().joined, 0);
+          for (const CutItem& it : g.items) ASSERT_EQ(++seen[static_cast<std::size_t>(it.objectIndex)], 1);
+        }
       }
     }
   }
