@@ -187,6 +187,47 @@ TEST(CutSorterDifferential, RandomDrawingsGiveTheReferenceOrder) {
   EXPECT_GT(runs, 1000);
 }
 
+TEST(CutSorterDifferential, NestedAndOverlappingOutlines) {
+  // Closed rectangles on a small lattice: concentric runs drawn outside in and inside out,
+  // duplicates, and boxes that overlap without one holding the other.
+  std::mt19937 rng(99);
+  for (int round = 0; round < 200; ++round) {
+    Drawing d;
+    std::uniform_int_distribution<std::int32_t> at(0, 12);
+    const int count = 5 + static_cast<int>(rng() % 80);
+    for (int i = 0; i < count; ++i) {
+      std::int32_t x0 = at(rng) * 10, x1 = at(rng) * 10, y0 = at(rng) * 10, y1 = at(rng) * 10;
+      if (round % 4 == 0) {  // concentric
+        const std::int32_t k = (round % 8 == 0 ? i : count - i) % 13;
+        x0 = y0 = 5 * k;
+        x1 = y1 = 200 - 5 * k;
+      }
+      if (x0 == x1) x1 += 10;
+      if (y0 == y1) y1 += 10;
+      Call rec;
+      rec.kind = 6;
+      rec.object = d.objects++;
+      rec.condition = 1 + static_cast<std::int32_t>(rng() % 2);
+      d.calls.push_back(rec);
+      const StepPoint corners[] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}};
+      for (int k = 0; k < 5; ++k) {
+        Call c;
+        c.kind = k == 0 ? 0 : 1;
+        c.condition = rec.condition;
+        c.p = corners[k];
+        d.calls.push_back(c);
+      }
+    }
+    for (int priority = 1; priority < 3; ++priority) {
+      const int rotation = round % 4;
+      reference::ReferenceSorter slow;
+      CutSorter fast;
+      ASSERT_EQ(Replay(fast, d, 0, 0, priority, rotation), Replay(slow, d, 0, 0, priority, rotation))
+          << "round " << round << " priority " << priority;
+    }
+  }
+}
+
 TEST(CutSorterDifferential, CrowdedDrawingsFullOfTies) {
   // Everything within a few dozen steps: nearly every end is within reach of every other,
   // distances tie all the time and boxes nest and overlap.

@@ -578,28 +578,13 @@ void CutSorter::FindParents() {
         boxOf(chains_[k]), static_cast<std::int32_t>(k));
   }
   NestingIndex index;
-  std::vector<std::int32_t> found;
   for (const auto& boxes : byCondition) {
     if (boxes.empty()) continue;
     index.Build(boxes);
-    for (const auto& [inner, p] : boxes) {
-      found.clear();
-      index.Enclosing(inner, found);
-      std::sort(found.begin(), found.end());
-      // In chain order the first enclosing box is taken; a later one replaces it only when
-      // it lies strictly inside it. Not simply the smallest enclosing box.
-      std::int32_t parent = -1;
-      StepBox current;
-      for (std::int32_t q : found) {
-        const StepBox outer = boxOf(chains_[static_cast<std::size_t>(q)]);
-        if (q == p || outer == inner) continue;
-        if (parent < 0 || (current.Contains(outer) && current != outer)) {
-          parent = q;
-          current = outer;
-        }
-      }
-      Chain& c = chains_[static_cast<std::size_t>(p)];
-      c.flags = (c.flags & ~0x7FFFFFu) | static_cast<std::uint32_t>(parent + 1);
+    const std::vector<std::int32_t> parents = index.Parents();
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+      Chain& c = chains_[static_cast<std::size_t>(boxes[i].second)];
+      c.flags = (c.flags & ~0x7FFFFFu) | static_cast<std::uint32_t>(parents[i] + 1);
     }
   }
 }

@@ -1,4 +1,5 @@
-// A static 4-D tree of chain boxes answering "which boxes contain this box".
+// A static 4-D tree of chain boxes answering "the first box, after a given chain, that lies
+// between two boxes", from which the nesting of every chain follows in near-linear time.
 #pragma once
 
 #include <array>
@@ -11,23 +12,36 @@ namespace morvik {
 
 class NestingIndex {
  public:
-  // Boxes with their chain positions.
+  // Boxes with their chain positions, in increasing position.
   void Build(const std::vector<std::pair<StepBox, std::int32_t>>& boxes);
-  // Appends the positions of every box that contains `inner` (edges may touch, the box
-  // itself included), in no particular order.
-  void Enclosing(const StepBox& inner, std::vector<std::int32_t>& out) const;
+  // The parent of every box, as its chain position or -1, by the rule of the chain scan:
+  // among the boxes that enclose a box without being identical to it, taken in chain order,
+  // the first is kept, and a later one replaces it only when it lies strictly inside it.
+  std::vector<std::int32_t> Parents() const;
 
  private:
-  // A box as (minX, minY, -maxX, -maxY): "contains" becomes "every coordinate <=".
+  // A box as (minX, minY, -maxX, -maxY): "a contains b" becomes "a <= b" in every coordinate.
   using Key = std::array<std::int64_t, 4>;
   struct Node {
-    Key low;  // the smallest value of each coordinate below this node
+    Key low, high;
+    std::int32_t minId, maxId;
     std::int32_t begin, end;
     std::int32_t left = -1, right = -1;
   };
+  struct Item {
+    Key key;
+    std::int32_t id;    // chain position
+    std::int32_t slot;  // position in Build's list
+  };
   std::int32_t BuildNode(std::int32_t begin, std::int32_t end, int axis);
+  // The smallest chain position above `above` whose key k has lo <= k <= hi and differs
+  // from both `notA` and `notB`; -1 when none.
+  std::int32_t FirstBetween(const Key& lo, const Key& hi, std::int32_t above, const Key& notA,
+                            const Key& notB) const;
 
-  std::vector<std::pair<Key, std::int32_t>> items_;
+  std::vector<Key> keys_;  // by slot
+  std::vector<std::int32_t> ids_;
+  std::vector<Item> items_;
   std::vector<Node> nodes_;
 };
 
