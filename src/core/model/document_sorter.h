@@ -1,0 +1,21 @@
+// The hook through which a drawing document rebuilds its cutting order.
+#pragma once
+
+#include "model/cut_object_list.h"
+#include "model/cut_order.h"
+#include "model/document_settings.h"
+
+namespace morvik {
+
+// Implemented over the sort driver; tests give a scripted one. The document keeps the undo
+// history and the modified state itself.
+class DocumentSorter {
+ public:
+  virtual ~DocumentSorter() = default;
+  // Copies the check marks of the cut specification's rows into the objects' enabled flags,
+  // then returns a new cutting order of the enabled, not deleted objects whose removed group
+  // is a copy of settings.cutOrder.removed.
+  virtual CutOrder Rebuild(CutObjectList& objects, const DocumentSettings& settings) = 0;
+};
+
+}  // namespace morvik

@@ -1,0 +1,145 @@
+// One open drawing: its model, opening DXF and CUT files, saving as CUT, the modified state,
+// selection, deletion and the undo history of the cutting order.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "files/file_result.h"
+#include "model/canvas.h"
+#include "model/cut_object_list.h"
+#include "model/cut_order.h"
+#include "model/document_observer.h"
+#include "model/document_settings.h"
+#include "model/document_sorter.h"
+#include "model/layer_list.h"
+#include "model/operator_prompts.h"
+#include "model/progress.h"
+#include "prefs/preferences.h"
+
+namespace morvik {
+
+// Mouse key flags of the selection calls.
+inline constexpr std::uint32_t kKeyShift = 4;
+inline constexpr std::uint32_t kKeyControl = 8;
+
+// The messages of a failed load or save, as the operator reads them.
+std::string_view LoadResultText(FileResult result);
+std::string_view SaveResultText(FileResult result);
+
+// The document logic the desktop document binds to. Lengths are drawing millimetres.
+// The preferences, prompts, progress and sorter are not owned and must outlive the document;
+// the preferences are read when they are needed, so later changes to them count.
+class DrawingDocument {
+ public:
+  DrawingDocument(const Preferences& preferences, OperatorPrompts& prompts, Progress& progress,
+                  DocumentSorter& sorter);
+  DrawingDocument(const DrawingDocument&) = delete;
+  DrawingDocument& operator=(const DrawingDocument&) = delete;
+
+  // Views; not owned. A view removes itself before it goes.
+  void AddObserver(DocumentObserver& observer);
+  void RemoveObserver(DocumentObserver& observer);
+
+  // Whether the application is opening a file or showing its DXF Load or Open dialog; the
+  // save commands do nothing meanwhile. Unset: never.
+  void SetOpeningFileQuery(std::function<bool()> query) { openingFile_ = std::move(query); }
+
+  // Loads a ".DXF" or ".CUT" file (extension in any case) into this document, which becomes
+  // the drawing at `path`. False after the operator was shown why; the document is then empty.
+  bool Open(const std::string& path);
+  // Writes the drawing as a CUT file to `path`. False after the operator was shown why; the
+  // document, its path and its modified state stay as they were, and so does an existing file.
+  bool Save(const std::string& path);
+  // The commands Save and Save As.
+  void SaveCommand();
+  void SaveAsCommand();
+  // Before closing: true when closing may go on (saved, or changes given up).
+  bool SaveModified();
+
+  void SetModifiedFlag(bool flag);
+  bool IsModified() const { return modified_; }
+  const std::string& PathName() const { return pathName_; }
+  void SetPathName(const std::string& path);
+  // The file name with extension of the path.
+  std::string FileNameForPrompt() const;
+  // The child window's title: the file name, and " *" while modified.
+  std::string WindowTitle() const;
+
+  // Rebuilds the cutting order through the sorter; with resetHistory the undo history starts
+  // anew. Marks the document modified.
+  void Sort(bool resetHistory);
+
+  void PushHistory();
+  // The cutting order becomes snapshot i and the deleted marks follow its removed group.
+  void Restore(std::size_t i);
+  // Each does nothing while its command is disabled.
+  void Undo();
+  void Redo();
+  void UndoAll();
+  bool CanUndo() const;
+  bool CanRedo() const;
+  bool CanUndoAll() const;
+  const std::vector<CutOrder>& History() const { return history_; }
+  std::size_t HistoryIndex() const { return historyIndex_; }
+
+  // Deletes the selected groups (selectionMode 1) or objects (0): objects are only marked
+  // deleted, their items go to the removed group.
+  void DeleteSelection();
+
+  // The rectangle's corners in any order; tolerances in mm. True when something is selected
+  // afterwards.
+  bool SelectInRect(double x1, double y1, double x2, double y2, std::uint32_t keyFlags,
+                    double toleranceX, double toleranceY);
+  bool SelectAt(double x, double y, std::uint32_t keyFlags, double toleranceX, double toleranceY);
+  // Index of the group with the nearest object within the tolerance, or -1.
+  std::int32_t GroupAt(double x, double y, double toleranceX, double toleranceY) const;
+  // Only group g (and its objects) selected; an unknown g leaves nothing selected.
+  void SelectGroup(std::int32_t g);
+  void ClearSelection();
+
+  // Draws groups 0..lastGroup (all when negative) in cutting order, of group lastGroup only
+  // items 0..lastObject (all when negative), each object with its item's direction.
+  void DrawInCutOrder(Canvas& device, double zoom, DevicePoint origin, std::int32_t rotation,
+                      std::int32_t lastGroup, std::int32_t lastObject);
+
+  std::int32_t selectionMode = 0;  // 1 whole groups, 0 single objects
+  std::int32_t previewState = 0;   // 0 none, 1 preview open, 2 cut simulation open
+  std::int32_t layoutPage = 0;
+  DocumentSettings settings;
+  std::int32_t fromCutFile = 0;
+  LayerList layers;
+  CutObjectList objects;
+  std::int32_t loading = 0;
+  std::int32_t needsSaveAs = 0;  // read from DXF and not saved as CUT yet
+  std::int32_t showArrows = 1;
+  std::string printFileName;
+  std::int32_t simulationInterval = 0;  // tenths of a second
+
+ private:
+  bool DoSave(const std::string& path);
+  // The rows, data size, defaults and order of a DXF drawing just read.
+  void LoadDxfDrawing();
+  void TakeDataSize();
+  void ShowError(std::string_view text);
+  void Discard();
+  void Notify(unsigned changes);
+  void SetObjectsSelected(const CutGroup& group, std::int32_t value);
+  CutObject* ObjectAt(std::int32_t number);
+  const CutObject* ObjectAt(std::int32_t number) const;
+
+  const Preferences& preferences_;
+  OperatorPrompts& prompts_;
+  Progress& progress_;
+  DocumentSorter& sorter_;
+  std::function<bool()> openingFile_;
+  std::vector<DocumentObserver*> observers_;
+  std::string pathName_;
+  bool modified_ = false;
+  std::vector<CutOrder> history_;
+  std::size_t historyIndex_ = 0;
+};
+
+}  // namespace morvik

@@ -1,0 +1,382 @@
+// Opening and saving documents: extensions, the rows and values of a DXF load, messages,
+// the Save and Save As flows and the question before closing.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "document_fixture.h"
+#include "files/cut_file.h"
+#include "model/event_pump.h"
+
+namespace morvik::test {
+namespace {
+
+struct ChangeLog : DocumentObserver {
+  std::vector<unsigned> changes;
+  void DocumentChanged(unsigned c) override { changes.push_back(c); }
+  int Count(unsigned bit) const {
+    int n = 0;
+    for (unsigned c : changes) n += (c & bit) != 0 ? 1 : 0;
+    return n;
+  }
+};
+
+TEST_F(DocumentTest, OpenChoosesTheReaderByExtensionInAnyCase) {
+  // A CUT file to open under several spellings of its extension.
+  ASSERT_TRUE(document->Open(Write("source.dxf", SampleDxf())));
+  ASSERT_TRUE(document->Save((folder / "saved.cut").string()));
+  const std::string cutBytes = ReadBytes((folder / "saved.cut").string());
+  const char* unsupported = "This file format is not supported.";
+  const char* broken = "There is an error in the file contents.";
+  struct Case {
+    const char* name;
+    bool dxf;             // DXF bytes, else CUT bytes
+    const char* message;  // nullptr: opens
+  };
+  const Case cases[] = {{"a.dxf", true, nullptr},      {"b.DXF", true, nullptr},
+                        {"c.DxF", true, nullptr},      {"d.cut", false, nullptr},
+                        {"e.CUT", false, nullptr},     {"f.Cut", false, nullptr},
+                        {"g.txt", true, unsupported},  {"h", true, unsupported},
+                        {"i.dxf.bak", true, unsupported}, {"j.cut", true, broken},
+                        {"k.dxf", false, broken}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    prompts.messages.clear();
+    const std::string path = Write(c.name, c.dxf ? SampleDxf() : cutBytes);
+    DrawingDocument& d = Fresh();
+    EXPECT_EQ(d.Open(path), c.message == nullptr);
+    if (c.message == nullptr) {
+      EXPECT_TRUE(prompts.messages.empty());
+      EXPECT_EQ(d.PathName(), path);
+      EXPECT_EQ(d.objects.Count(), 4u);
+      EXPECT_EQ(d.fromCutFile, c.dxf ? 0 : 1);
+    } else {
+      EXPECT_EQ(prompts.Texts(), std::vector<std::string>{c.message});
+      EXPECT_EQ(d.objects.Count(), 0u);
+      EXPECT_EQ(d.layers.Count(), 0u);
+      EXPECT_FALSE(d.IsModified());
+    }
+    EXPECT_EQ(d.loading, 0);
+    EXPECT_FALSE(prompts.locked);
+    EXPECT_EQ(prompts.waitDepth, 0);
+  }
+}
+
+TEST_F(DocumentTest, UnsupportedExtensionIsRefusedWithItsMessage) {
+  const std::string path = Write("drawing.txt", SampleDxf());
+  EXPECT_FALSE(document->Open(path));
+  ASSERT_EQ(prompts.messages.size(), 1u);
+  EXPECT_EQ(prompts.messages[0].text, "This file format is not supported.");
+  EXPECT_EQ(prompts.messages[0].buttons, MessageButtons::Ok);
+  EXPECT_FALSE(prompts.heldWhileAsked);
+  EXPECT_EQ(sorter.calls, 0);
+}
+
+TEST_F(DocumentTest, DxfLoadBuildsRowsDataSizeAndTakesPreferences) {
+  preferences.defaultCutMethod = kCutMethodColor;
+  preferences.defaultSettingName = "Vinyl";
+  preferences.selectionColour = MakeRgb(1, 2, 3);
+  ChangeLog log;
+  document->AddObserver(log);
+  DrawingDocument& d = OpenSample();
+
+  const CutSpecification& spec = d.settings.cutSpecification;
+  EXPECT_EQ(spec.cutMethod, kCutMethodColor);
+  EXPECT_EQ(spec.defaultSettingName, "Vinyl");
+  // Colour numbers in the order objects first use them: 1 (object 0, by layer), 3, then 5
+  // (object 2); object 3's red is already there.
+  ASSERT_EQ(spec.colourRows.size(), 3u);
+  const std::vector<std::string> slots{"Default Settings"};
+  EXPECT_EQ(spec.colourRows[0], (CutSpecRow{1, "RGB(255,   0,   0)", MakeRgb(255, 0, 0), 1, slots}));
+  EXPECT_EQ(spec.colourRows[1], (CutSpecRow{3, "RGB(  0, 255,   0)", MakeRgb(0, 255, 0), 1, slots}));
+  EXPECT_EQ(spec.colourRows[2], (CutSpecRow{5, "RGB(  0,   0, 255)", MakeRgb(0, 0, 255), 1, slots}));
+  ASSERT_EQ(spec.layerRows.size(), d.layers.Count());
+  for (std::size_t i = 0; i < d.layers.Count(); ++i) {
+    const LayerRecord& layer = *d.layers.At(static_cast<std::int64_t>(i));
+    EXPECT_EQ(spec.layerRows[i],
+              (CutSpecRow{static_cast<std::int32_t>(i), layer.name, layer.colour, layer.on, slots}));
+  }
+  // Width from the negative minimum x; length from 0 because the minimum y is not negative.
+  EXPECT_DOUBLE_EQ(d.settings.outputSettings.dataMediaWidth, 35.0);
+  EXPECT_DOUBLE_EQ(d.settings.outputSettings.dataMediaLength, 12.0);
+  EXPECT_EQ(d.settings.sortSettings.sortMode, 0);
+  EXPECT_EQ(d.objects.selectionColour, MakeRgb(1, 2, 3));
+
+  EXPECT_EQ(sorter.calls, 1);
+  EXPECT_FALSE(d.settings.cutOrder.groups.empty());
+  EXPECT_TRUE(d.History().empty());
+  EXPECT_TRUE(d.IsModified());
+  EXPECT_EQ(d.needsSaveAs, 1);
+  EXPECT_EQ(d.fromCutFile, 0);
+  EXPECT_EQ(d.WindowTitle(), "sample.dxf *");
+  EXPECT_EQ(d.FileNameForPrompt(), "sample.dxf");
+  EXPECT_EQ(prompts.lockCount, 1);
+  EXPECT_GE(prompts.waitCount, 1);
+  EXPECT_GE(log.Count(kChangeGeometry), 1);
+  EXPECT_GE(log.Count(kChangeTitle), 1);
+  document->RemoveObserver(log);
+}
+
+TEST_F(DocumentTest, SortNoneDisableLoadsUnsorted) {
+  preferences.sortNoneDisable = 1;
+  EXPECT_EQ(OpenSample().settings.sortSettings.sortMode, 255);
+}
+
+TEST_F(DocumentTest, FailedLoadsShowTheirMessageAndLeaveTheDocumentEmpty) {
+  DxfText onlyEof;
+  onlyEof.Eof();
+  struct Case {
+    const char* name;
+    std::string path;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"missing dxf", (folder / "absent.dxf").string(), "The file cannot be found."},
+      {"missing cut", (folder / "absent.cut").string(), "The file cannot be found."},
+      {"no entities", Write("empty.dxf", onlyEof.Text()), "No valid data."},
+      {"broken dxf", Write("broken.dxf", "0\nSECTION\n2\nHEADER\n"),
+       "There is an error in the file contents."},
+      {"broken cut", Write("broken.cut", std::string(200, 'x')),
+       "There is an error in the file contents."},
+      {"folder", (std::filesystem::create_directories(folder / "dir.dxf"), (folder / "dir.dxf").string()),
+       nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    prompts.messages.clear();
+    DrawingDocument& d = Fresh();
+    EXPECT_FALSE(d.Open(c.path));
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    if (c.message != nullptr) {
+      EXPECT_EQ(prompts.messages[0].text, c.message);
+    }
+    EXPECT_EQ(d.objects.Count(), 0u);
+    EXPECT_EQ(d.layers.Count(), 0u);
+    EXPECT_EQ(d.settings, DocumentSettings{});
+    EXPECT_FALSE(d.IsModified());
+    EXPECT_EQ(d.loading, 0);
+    EXPECT_FALSE(prompts.locked);
+    EXPECT_EQ(prompts.waitDepth, 0);
+  }
+}
+
+TEST_F(DocumentTest, LoadMessagesByResult) {
+  const std::pair<FileResult, const char*> cases[] = {
+      {FileResult::OutOfMemory, "Insufficient working memory or disk space."},
+      {FileResult::FileNotFound, "The file cannot be found."},
+      {FileResult::FileError, "A file cannot be loaded."},
+      {FileResult::InvalidContents, "There is an error in the file contents."},
+      {FileResult::NoValidData, "No valid data."},
+      {FileResult::Cancelled, "File loading aborted."},
+      {FileResult::CannotCreate, "A file cannot be loaded."},
+      {FileResult::CannotWrite, "A file cannot be loaded."}};
+  for (const auto& [result, text] : cases) EXPECT_EQ(LoadResultText(result), text);
+  const std::pair<FileResult, const char*> saves[] = {
+      {FileResult::OutOfMemory, "Insufficient working memory or disk space."},
+      {FileResult::CannotCreate, "A file cannot be created."},
+      {FileResult::CannotWrite, "Cannot write to file"},
+      {FileResult::FileError, "Cannot write to file"}};
+  for (const auto& [result, text] : saves) EXPECT_EQ(SaveResultText(result), text);
+}
+
+// Escape during a load: the pump sets the flag the reader tests.
+struct EscapePump : EventPump {
+  void Pump() override { cancelRequested = true; }
+};
+
+TEST_F(DocumentTest, CancelDuringLoadAbortsButAnEarlierEscapeDoesNot) {
+  const std::string path = Write("sample.dxf", SampleDxf());
+  cancelRequested = true;  // left over from before the open
+  EXPECT_TRUE(document->Open(path));
+
+  EscapePump pump;
+  SetEventPump(&pump);
+  DrawingDocument& d = Fresh();
+  prompts.messages.clear();
+  EXPECT_FALSE(d.Open(path));
+  SetEventPump(nullptr);
+  cancelRequested = false;
+  EXPECT_EQ(prompts.Texts(), std::vector<std::string>{"File loading aborted."});
+  EXPECT_EQ(d.objects.Count(), 0u);
+}
+
+TEST_F(DocumentTest, CutLoadKeepsItsOrderAndIsNotModified) {
+  DrawingDocument& d = OpenSample();
+  d.selectionMode = 0;
+  d.objects.At(2).selected = 1;
+  d.DeleteSelection();
+  const CutOrder saved = d.settings.cutOrder;
+  const std::string path = (folder / "sample.CUT").string();
+  ASSERT_TRUE(d.Save(path));
+
+  const int sortsBefore = sorter.calls;
+  DrawingDocument& cut = Fresh();
+  ASSERT_TRUE(cut.Open(path));
+  EXPECT_EQ(sorter.calls, sortsBefore);
+  EXPECT_EQ(cut.settings.cutOrder, saved);
+  EXPECT_FALSE(cut.IsModified());
+  EXPECT_EQ(cut.WindowTitle(), "sample.CUT");
+  EXPECT_EQ(cut.needsSaveAs, 0);
+  EXPECT_EQ(cut.fromCutFile, 1);
+  EXPECT_DOUBLE_EQ(cut.settings.outputSettings.dataMediaWidth, 35.0);
+  EXPECT_FALSE(cut.CanUndo());
+  EXPECT_FALSE(cut.CanRedo());
+  EXPECT_TRUE(cut.CanUndoAll());
+  EXPECT_EQ(cut.objects.At(2).deleted, 1);
+
+  // A file without deleted objects: Undo All is disabled as well.
+  ASSERT_TRUE(Fresh().Open(Write("plain.dxf", SampleDxf())));
+  ASSERT_TRUE(document->Save((folder / "plain.CUT").string()));
+  ASSERT_TRUE(Fresh().Open((folder / "plain.CUT").string()));
+  EXPECT_FALSE(document->CanUndoAll());
+  EXPECT_FALSE(document->CanUndo());
+}
+
+TEST_F(DocumentTest, SaveProposesTheDxfNameAsCutAndCancelChangesNothing) {
+  DrawingDocument& d = OpenSample();
+  const std::string dxfPath = d.PathName();
+  d.SaveCommand();  // unscripted: the operator cancels
+  ASSERT_EQ(prompts.requests.size(), 1u);
+  const SaveFileRequest& request = prompts.requests[0];
+  EXPECT_EQ(request.title, "Save As");
+  EXPECT_EQ(request.filter, "CUT File (*.CUT)|*.CUT||");
+  EXPECT_EQ(request.defaultExtension, ".CUT");
+  EXPECT_EQ(request.folder, folder.string());
+  EXPECT_EQ(request.fileName, "sample.CUT");
+  EXPECT_TRUE(request.hideReadOnly);
+  EXPECT_TRUE(request.confirmOverwrite);
+  EXPECT_TRUE(d.IsModified());
+  EXPECT_EQ(d.PathName(), dxfPath);
+  EXPECT_EQ(d.needsSaveAs, 1);
+  EXPECT_TRUE(prompts.messages.empty());
+
+  // OK on the proposal: the CUT file is written and becomes the document's path.
+  const std::string cutPath = (folder / "sample.CUT").string();
+  prompts.fileNames.push_back(cutPath);
+  d.SaveCommand();
+  EXPECT_FALSE(d.IsModified());
+  EXPECT_EQ(d.PathName(), cutPath);
+  EXPECT_EQ(d.needsSaveAs, 0);
+  EXPECT_EQ(d.WindowTitle(), "sample.CUT");
+  EXPECT_TRUE(std::filesystem::exists(cutPath));
+
+  // From now on Save writes the current path without asking.
+  d.SetModifiedFlag(true);
+  d.SaveCommand();
+  EXPECT_EQ(prompts.requests.size(), 2u);
+  EXPECT_FALSE(d.IsModified());
+
+  // Save As proposes the current name unchanged.
+  d.SaveAsCommand();
+  ASSERT_EQ(prompts.requests.size(), 3u);
+  EXPECT_EQ(prompts.requests[2].fileName, "sample.CUT");
+}
+
+TEST_F(DocumentTest, FailedSaveKeepsTheDocumentModifiedAndItsPath) {
+  DrawingDocument& d = OpenSample();
+  const std::string dxfPath = d.PathName();
+  const std::string unreachable = (folder / "no-such-folder" / "x.CUT").string();
+  prompts.fileNames.push_back(unreachable);
+  d.SaveCommand();
+  EXPECT_EQ(prompts.Texts(), std::vector<std::string>{"A file cannot be created."});
+  EXPECT_EQ(prompts.messages[0].icon, MessageIcon::Exclamation);
+  EXPECT_TRUE(d.IsModified());
+  EXPECT_EQ(d.needsSaveAs, 1);
+  EXPECT_EQ(d.PathName(), dxfPath);
+  EXPECT_EQ(d.WindowTitle(), "sample.dxf *");
+  EXPECT_EQ(prompts.waitDepth, 0);
+  EXPECT_FALSE(std::filesystem::exists(unreachable));
+
+  // Over an existing file the old bytes stay when the save fails: the target is a folder
+  // here, so the replacement cannot happen.
+  const std::string keep = Write("keep.CUT", "previous work");
+  ASSERT_TRUE(d.Save(keep));
+  const std::string before = ReadBytes(keep);
+  std::filesystem::create_directories(folder / "taken.CUT" / "inside");
+  prompts.messages.clear();
+  EXPECT_FALSE(d.Save((folder / "taken.CUT").string()));
+  EXPECT_EQ(prompts.messages.size(), 1u);
+  EXPECT_EQ(ReadBytes(keep), before);
+  EXPECT_TRUE(std::filesystem::exists(folder / "taken.CUT" / "inside"));
+}
+
+TEST_F(DocumentTest, SaveCommandsWaitWhileAFileIsOpening) {
+  DrawingDocument& d = OpenSample();
+  bool opening = true;
+  d.SetOpeningFileQuery([&opening] { return opening; });
+  d.SaveCommand();
+  d.SaveAsCommand();
+  EXPECT_TRUE(prompts.requests.empty());
+  opening = false;
+  d.SaveAsCommand();
+  EXPECT_EQ(prompts.requests.size(), 1u);
+}
+
+TEST_F(DocumentTest, SaveModifiedAnswers) {
+  struct Case {
+    const char* name;
+    bool fromDxf;
+    MessageAnswer answer;
+    bool chooseFile;  // the Save As dialog (DXF drawings only) gets a name
+    bool closes;
+    bool modifiedAfter;
+  };
+  const Case cases[] = {
+      {"dxf cancel", true, MessageAnswer::Cancel, false, false, true},
+      {"dxf no", true, MessageAnswer::No, false, true, true},
+      {"dxf yes, dialog cancelled", true, MessageAnswer::Yes, false, false, true},
+      {"dxf yes, saved", true, MessageAnswer::Yes, true, true, false},
+      {"cut yes, saved in place", false, MessageAnswer::Yes, false, true, false},
+      {"cut no", false, MessageAnswer::No, false, true, true},
+  };
+  const std::string cutPath = (folder / "base.CUT").string();
+  ASSERT_TRUE(document->Open(Write("base.dxf", SampleDxf())));
+  ASSERT_TRUE(document->Save(cutPath));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DrawingDocument& d = Fresh();
+    ASSERT_TRUE(d.Open(c.fromDxf ? Write("sample.dxf", SampleDxf()) : cutPath));
+    if (!c.fromDxf) d.SetModifiedFlag(true);
+    const std::string path = d.PathName();
+    prompts.messages.clear();
+    prompts.requests.clear();
+    prompts.answers = {c.answer};
+    const std::string chosen = (folder / "chosen.CUT").string();
+    if (c.chooseFile) prompts.fileNames = {chosen};
+    EXPECT_EQ(d.SaveModified(), c.closes);
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].text, "Save changes to " + std::filesystem::path(path).filename().string() + "?");
+    EXPECT_EQ(prompts.messages[0].buttons, MessageButtons::YesNoCancel);
+    EXPECT_EQ(d.IsModified(), c.modifiedAfter);
+    const bool askedName = c.fromDxf && c.answer == MessageAnswer::Yes;
+    EXPECT_EQ(prompts.requests.size(), askedName ? 1u : 0u);
+    EXPECT_EQ(d.PathName(), c.chooseFile ? chosen : path);
+  }
+  // Unmodified documents close without a question.
+  DrawingDocument& d = Fresh();
+  ASSERT_TRUE(d.Open(cutPath));
+  prompts.messages.clear();
+  EXPECT_TRUE(d.SaveModified());
+  EXPECT_TRUE(prompts.messages.empty());
+}
+
+TEST_F(DocumentTest, ModifiedFlagTellsViewsOnlyWhenItChanges) {
+  DrawingDocument& d = OpenSample();
+  ChangeLog log;
+  d.AddObserver(log);
+  d.SetModifiedFlag(true);
+  EXPECT_EQ(log.Count(kChangeTitle), 0);
+  d.SetModifiedFlag(false);
+  EXPECT_EQ(d.WindowTitle(), "sample.dxf");
+  d.SetModifiedFlag(false);
+  d.SetModifiedFlag(true);
+  EXPECT_EQ(log.Count(kChangeTitle), 2);
+  EXPECT_EQ(d.WindowTitle(), "sample.dxf *");
+  d.RemoveObserver(log);
+}
+
+}  // namespace
+}  // namespace morvik::test

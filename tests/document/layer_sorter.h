@@ -1,0 +1,46 @@
+// A stand-in for the sort driver: one group per layer, objects in number order.
+#pragma once
+
+#include <cstdint>
+
+#include "conditions/cut_specification.h"
+#include "model/document_sorter.h"
+
+namespace morvik::test {
+
+// Predictable orders make the undo tests readable: layer 0's objects form group 0 and so on,
+// layers without cuttable objects give no group. Layer rows' check marks enable objects, as
+// the real sorter does for the layer method.
+class LayerSorter : public DocumentSorter {
+ public:
+  int calls = 0;
+
+  CutOrder Rebuild(CutObjectList& objects, const DocumentSettings& settings) override {
+    ++calls;
+    const CutSpecification& specification = settings.cutSpecification;
+    if (specification.cutMethod == kCutMethodLayer) {
+      for (const CutSpecRow& row : specification.layerRows) {
+        objects.EnableByLayer(row.key, row.checked);
+      }
+    }
+    CutOrder order;
+    order.removed = settings.cutOrder.removed;
+    std::int32_t highestLayer = 0;
+    for (std::size_t n = 0; n < objects.Count(); ++n) {
+      if (objects.At(n).layerIndex > highestLayer) highestLayer = objects.At(n).layerIndex;
+    }
+    for (std::int32_t layer = 0; layer <= highestLayer; ++layer) {
+      CutGroup group;
+      for (std::size_t n = 0; n < objects.Count(); ++n) {
+        const CutObject& object = objects.At(n);
+        if (object.layerIndex == layer && object.IsActive()) {
+          group.items.push_back({static_cast<std::int32_t>(n), 0, 0, 0});
+        }
+      }
+      if (!group.items.empty()) order.groups.push_back(group);
+    }
+    return order;
+  }
+};
+
+}  // namespace morvik::test
