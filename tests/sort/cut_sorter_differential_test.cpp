@@ -228,6 +228,19 @@ TEST(CutSorterDifferential, NestedAndOverlappingOutlines) {
   }
 }
 
+TEST(CutSorterDifferential, ManyChainsCompactWhileFeeding) {
+  // More chains than the first block of 20,480 holds: the chain list is compacted (and
+  // renumbered) while objects are still being fed.
+  std::mt19937 rng(5);
+  // No joining stages and the standard ranking: the chains counted are those of feeding.
+  const Drawing d = RandomDrawing(rng, 36000, 1, 40000, 0);
+  reference::ReferenceSorter slow;
+  CutSorter fast;
+  const Result expected = Replay(slow, d, 0, 0, kPriorityStandard, 0);
+  EXPECT_GT(expected.size(), 20480u);
+  EXPECT_EQ(Replay(fast, d, 0, 0, kPriorityStandard, 0), expected);
+}
+
 TEST(CutSorterDifferential, CrowdedDrawingsFullOfTies) {
   // Everything within a few dozen steps: nearly every end is within reach of every other,
   // distances tie all the time and boxes nest and overlap.
