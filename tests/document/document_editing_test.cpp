@@ -2,6 +2,7 @@
 // selection by rectangle and by point, and drawing in cutting order.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "document_fixture.h"
@@ -354,6 +355,61 @@ TEST_F(EditingTest, SelectGroupAndClearSelection) {
   d().ClearSelection();
   EXPECT_EQ(Flags(d(), &CutObject::selected), (Marks{0, 0, 0, 0}));
   EXPECT_EQ(GroupSelection(d()), (Marks{0, 0}));
+}
+
+struct ChangeRecorder : DocumentObserver {
+  unsigned seen = 0;
+  void DocumentChanged(unsigned changes) override { seen |= changes; }
+};
+
+// Removes itself while it is told, as a closing view does.
+struct LeavingView : DocumentObserver {
+  DrawingDocument* document = nullptr;
+  int calls = 0;
+  void DocumentChanged(unsigned) override {
+    ++calls;
+    document->RemoveObserver(*this);
+  }
+};
+
+TEST_F(EditingTest, ViewsAreToldWhatChanged) {
+  struct Case {
+    const char* name;
+    std::function<void(DrawingDocument&)> action;
+    unsigned expected;
+  };
+  const Case cases[] = {
+      {"select at", [](DrawingDocument& doc) { doc.SelectAt(5, 0, 0, 1, 1); }, kChangeSelection},
+      {"select in rect", [](DrawingDocument& doc) { doc.SelectInRect(-1, -1, 11, 1, 0, 0, 0); },
+       kChangeSelection},
+      {"select group", [](DrawingDocument& doc) { doc.SelectGroup(0); }, kChangeSelection},
+      {"clear", [](DrawingDocument& doc) { doc.ClearSelection(); }, kChangeSelection},
+      {"delete", [](DrawingDocument& doc) { doc.SelectGroup(0); doc.DeleteSelection(); },
+       kChangeOrder},
+      {"undo", [](DrawingDocument& doc) { doc.Undo(); }, kChangeOrder},
+      {"sort", [](DrawingDocument& doc) { doc.Sort(true); }, kChangeOrder},
+      {"modified", [](DrawingDocument& doc) { doc.SetModifiedFlag(!doc.IsModified()); },
+       kChangeTitle},
+  };
+  d().selectionMode = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ChangeRecorder view;
+    d().AddObserver(view);
+    c.action(d());
+    d().RemoveObserver(view);
+    EXPECT_EQ(view.seen & c.expected, c.expected);
+  }
+  LeavingView leaving;
+  leaving.document = &d();
+  ChangeRecorder staying;
+  d().AddObserver(leaving);
+  d().AddObserver(staying);
+  d().ClearSelection();
+  d().ClearSelection();
+  EXPECT_EQ(leaving.calls, 1);
+  EXPECT_NE(staying.seen, 0u);
+  d().RemoveObserver(staying);
 }
 
 struct PenCanvas : Canvas {
