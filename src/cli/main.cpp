@@ -5,15 +5,21 @@
 #include <fstream>
 #include <iterator>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
+#include "cli_prompts.h"
 #include "drawing_json.h"
 #include "render_svg.h"
 #include "files/cut_file.h"
+#include "model/drawing_document.h"
+#include "prefs/preferences.h"
+#include "sort/driver_document_sorter.h"
+#include "sort/sort_driver.h"
 #include "files/dxf_reader.h"
 #include "files/file_result.h"
 #include "model/event_pump.h"
@@ -63,6 +69,77 @@ bool OpenDrawing(const std::string& path, morvik::LayerList& layers, morvik::Cut
     return false;
   }
   return true;
+}
+
+// The sort options of `order` and `convert`; unset ones keep the document's values.
+struct SortOptions {
+  std::string mode;
+  std::optional<int> spacing, chain, priority, step;
+  std::string method;
+  bool Any() const { return !mode.empty() || spacing || chain || priority || step || !method.empty(); }
+};
+
+void AddSortOptions(CLI::App* command, SortOptions& options) {
+  command->add_option("--mode", options.mode, "sort mode")
+      ->check(CLI::IsMember({"none", "layer", "color", "all", "unsorted"}));
+  // The record stores each value in one byte.
+  command->add_option("--spacing", options.spacing, "joining distance, tenths of a mm")->check(CLI::Range(0, 255));
+  command->add_option("--chain", options.chain, "chain line distance, mm")->check(CLI::Range(0, 255));
+  command->add_option("--priority", options.priority, "0 feed direction .. 100 distance")->check(CLI::Range(0, 100));
+  command->add_option("--step", options.step, "plotter step code: 0.1, 0.05, 0.025, 0.01 mm")->check(CLI::Range(0, 3));
+  command->add_option("--method", options.method, "conditions by layer or colour")
+      ->check(CLI::IsMember({"layer", "color"}));
+}
+
+// Opens the drawing in a document (a DXF is sorted as it opens), applies the options and sorts
+// again when any was given. False after the reason went to stderr.
+bool OpenDocument(const std::string& path, const SortOptions& options, morvik::Preferences& preferences,
+                  std::unique_ptr<morvik::DrawingDocument>& document, morvik::cli::CliPrompts& prompts,
+                  morvik::NullProgress& progress, std::unique_ptr<morvik::DriverDocumentSorter>& sorter) {
+  if (options.step) preferences.stepSize = *options.step;
+  sorter = std::make_unique<morvik::DriverDocumentSorter>(
+      [&preferences] { return preferences.StepMicrometres(); }, progress);
+  document = std::make_unique<morvik::DrawingDocument>(preferences, prompts, progress, *sorter);
+  morvik::cancelRequested = false;
+  if (!document->Open(path)) return false;
+  if (options.Any()) {
+    morvik::SortSettings& sort = document->settings.sortSettings;
+    if (!options.mode.empty()) {
+      sort.sortMode = options.mode == "none"    ? morvik::kSortModeNone
+                      : options.mode == "layer" ? morvik::kSortModeLayer
+                      : options.mode == "color" ? morvik::kSortModeColor
+                      : options.mode == "all"   ? morvik::kSortModeAll
+                                                : morvik::kSortModeUnsorted;
+    }
+    if (options.spacing) sort.spacing = *options.spacing;
+    if (options.chain) sort.chainLine = *options.chain;
+    if (options.priority) sort.groupPriority = *options.priority;
+    if (!options.method.empty()) {
+      document->settings.cutSpecification.cutMethod =
+          options.method == "layer" ? morvik::kCutMethodLayer : morvik::kCutMethodColor;
+    }
+    document->Sort(true);
+  }
+  return true;
+}
+
+std::string OrderJson(const morvik::CutOrder& order) {
+  nlohmann::ordered_json groups = nlohmann::ordered_json::array();
+  for (const morvik::CutGroup& group : order.groups) {
+    nlohmann::ordered_json items = nlohmann::ordered_json::array();
+    for (const morvik::CutItem& item : group.items) {
+      nlohmann::ordered_json entry;
+      entry["objectIndex"] = item.objectIndex;
+      entry["reversed"] = item.reversed;
+      entry["joined"] = item.joined;
+      entry["divided"] = item.divided;
+      items.push_back(std::move(entry));
+    }
+    groups.push_back(std::move(items));
+  }
+  nlohmann::ordered_json out;
+  out["groups"] = std::move(groups);
+  return out.dump() + "\n";
 }
 
 // Draws a command file's blade path into an SVG file.
@@ -135,6 +212,16 @@ int main(int argc, char** argv) {
   render->add_option("CMDFILE", file, "plotter command file")->required();
   render->add_option("-o", svgOut, "SVG file to write")->required();
 
+  SortOptions sortOptions;
+  auto* order = app.add_subcommand("order", "The cutting order as JSON");
+  order->add_option("FILE", file, "DXF or CUT drawing")->required();
+  AddSortOptions(order, sortOptions);
+  std::string cutOut;
+  auto* convert = app.add_subcommand("convert", "Open a drawing (a DXF is sorted) and save it as CUT");
+  convert->add_option("IN", file, "DXF or CUT drawing")->required();
+  convert->add_option("OUT", cutOut, "CUT file to write")->required();
+  AddSortOptions(convert, sortOptions);
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -143,6 +230,19 @@ int main(int argc, char** argv) {
   }
   if (queues->parsed()) return ListQueues(queuesJson);
   if (render->parsed()) return RenderCommands(file, svgOut);
+  if (order->parsed() || convert->parsed()) {
+    morvik::Preferences preferences;
+    morvik::cli::CliPrompts prompts;
+    morvik::NullProgress progress;
+    std::unique_ptr<morvik::DriverDocumentSorter> sorter;
+    std::unique_ptr<morvik::DrawingDocument> document;
+    if (!OpenDocument(file, sortOptions, preferences, document, prompts, progress, sorter)) return kExitLoad;
+    if (order->parsed()) {
+      std::cout << OrderJson(document->settings.cutOrder);
+      return kExitOk;
+    }
+    return document->Save(cutOut) ? kExitOk : kExitLoad;
+  }
 
   morvik::LayerList layers;
   morvik::CutObjectList objects;

@@ -117,6 +117,37 @@ TEST(Cli, RenderDrawsEachDocumentOfACommandFile) {
   std::filesystem::remove_all(dir);
 }
 
+TEST(Cli, OrderAndConvertSortTheDrawing) {
+  const CliRun plain = RunCli("order " + kSample);
+  ASSERT_EQ(plain.exitCode, 0) << plain.err;
+  EXPECT_EQ(plain.out.rfind("{\"groups\":[[{\"objectIndex\":", 0), 0u) << plain.out;
+  // Every object of the sample is cut exactly once.
+  std::vector<int> seen(13, 0);
+  const auto parsed = nlohmann::json::parse(plain.out);
+  for (const auto& group : parsed["groups"]) {
+    ASSERT_FALSE(group.empty());
+    for (const auto& item : group) ++seen.at(item["objectIndex"].get<std::size_t>());
+  }
+  EXPECT_EQ(seen, std::vector<int>(13, 1));
+  const CliRun distance = RunCli("order " + kSample + " --mode all --priority 100 --step 2");
+  ASSERT_EQ(distance.exitCode, 0) << distance.err;
+  EXPECT_NE(distance.out, plain.out);
+
+  const auto dir = std::filesystem::temp_directory_path() / "morvik_cli_convert_test";
+  std::filesystem::create_directories(dir);
+  const std::string cut = (dir / "sign.cut").string();
+  ASSERT_EQ(RunCli("convert " + kSample + " " + cut + " --mode all --priority 100 --step 2").exitCode, 0);
+  // The saved order is the sorted one, and reading it back does not sort again.
+  EXPECT_EQ(RunCli("order " + cut).out, distance.out);
+  const auto dumped = nlohmann::json::parse(RunCli("dump " + cut).out);
+  EXPECT_EQ(dumped["settings"]["sortSettings"]["sortMode"], 3);
+  EXPECT_EQ(dumped["settings"]["cutSpecification"]["layerRows"].size(), 2u);
+  std::filesystem::remove_all(dir);
+
+  EXPECT_EQ(RunCli("order " + kSample + " --chain 300").exitCode, 2);
+  EXPECT_EQ(RunCli("order " + kSample + " --mode sideways").exitCode, 2);
+}
+
 TEST(Cli, FailuresExitWithTheReasonOnStderr) {
   const auto dir = std::filesystem::temp_directory_path() / "morvik_cli_test";
   std::filesystem::create_directories(dir);
