@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>  // getpid
 
 #include <array>
 #include <cstdio>
@@ -20,7 +21,9 @@ struct CliRun {
 };
 
 CliRun RunCli(const std::string& arguments) {
-  const auto errPath = std::filesystem::temp_directory_path() / "morvik_cli_test.err";
+  // One file per test process: ctest runs the tests side by side.
+  const auto errPath = std::filesystem::temp_directory_path() /
+                       ("morvik_cli_test_" + std::to_string(::getpid()) + ".err");
   const std::string command =
       std::string(MORVIK_CLI) + " " + arguments + " 2>" + errPath.string();
   CliRun run;
