@@ -248,6 +248,38 @@ TEST(CutFile, AFailedSaveKeepsTheFileSavedBefore) {
   }
 }
 
+TEST(CutFile, AWriteFailingHalfWayKeepsTheFileSavedBefore) {
+  TempFolder folder;
+  const fs::path target = folder.path / "work.cut";
+  const std::string before = Saved(RichDrawing(), target);
+  Drawing changed = RichDrawing();
+  changed.settings.sortSettings.spacing = 1;
+  NullProgress progress;
+  for (const std::int64_t failAt : {std::int64_t{0}, std::int64_t{129}, std::int64_t{900}}) {
+    EXPECT_EQ(SaveCut(target.string(), changed.layers, changed.objects, changed.settings, progress,
+                      [failAt](std::int64_t written) { return written >= failAt; }),
+              FileResult::CannotWrite)
+        << failAt;
+    EXPECT_EQ(ReadFile(target), before) << failAt;
+    std::size_t files = 0;
+    for (const auto& entry : fs::directory_iterator(folder.path)) {
+      ++files;
+      EXPECT_EQ(entry.path(), target);
+    }
+    EXPECT_EQ(files, 1u);
+  }
+}
+
+TEST(CutFile, TruncatedAtAnyRecordBoundaryIsInvalid) {
+  TempFolder folder;
+  const std::string bytes = Saved(RichDrawing(), folder.path / "rich.cut");
+  // Every cut shorter than the whole file, at every tag boundary and in between.
+  for (std::size_t size = 0; size < bytes.size(); ++size) {
+    Drawing d;
+    ASSERT_EQ(LoadBytes(bytes.substr(0, size), d), FileResult::InvalidContents) << size;
+  }
+}
+
 TEST(CutFile, ProgressOfASave) {
   struct Recorder : Progress {
     void Begin(const std::string& m, int, std::int64_t max) override {

@@ -186,6 +186,12 @@ std::string CutFileHeader() {
 
 FileResult SaveCut(const std::string& path, const LayerList& layers, const CutObjectList& objects,
                    const DocumentSettings& settings, Progress& progress) {
+  return SaveCut(path, layers, objects, settings, progress, nullptr);
+}
+
+FileResult SaveCut(const std::string& path, const LayerList& layers, const CutObjectList& objects,
+                   const DocumentSettings& settings, Progress& progress,
+                   std::function<bool(std::int64_t)> writeFault) {
   namespace fs = std::filesystem;
   // Written beside the target and renamed over it when complete: a failed save must not
   // cost the operator the file they saved before.
@@ -195,6 +201,7 @@ FileResult SaveCut(const std::string& path, const LayerList& layers, const CutOb
       target.parent_path() / ("." + target.filename().string() + "." + std::to_string(seed()) + ".tmp");
   TagStream out;
   if (!out.OpenForWrite(temporary.string())) return FileResult::CannotCreate;
+  out.SetWriteFault(std::move(writeFault));
   FileResult result = FileResult::Ok;
   try {
     ProgressScope scope(progress, "Writing -  " + FileNameOf(path), 100,

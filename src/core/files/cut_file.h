@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <string>
 
 #include "files/file_result.h"
@@ -17,6 +19,10 @@ namespace morvik {
 // save leaves nothing new behind and an existing file as it was.
 FileResult SaveCut(const std::string& path, const LayerList& layers, const CutObjectList& objects,
                    const DocumentSettings& settings, Progress& progress);
+// The same with a fault seam for tests (see TagStream::SetWriteFault).
+FileResult SaveCut(const std::string& path, const LayerList& layers, const CutObjectList& objects,
+                   const DocumentSettings& settings, Progress& progress,
+                   std::function<bool(std::int64_t)> writeFault);
 
 // Reads a CUT file into the empty `layers` and `objects` and resets `settings` before
 // reading it. Results: Ok, OutOfMemory, FileNotFound, FileError, InvalidContents (including

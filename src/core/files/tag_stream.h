@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstdio>  // FILE
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -76,6 +77,10 @@ class TagStream {
   std::int64_t Position() const;
   std::int64_t Length() const;
 
+  // A test seam: asked before every write with the bytes written so far; true makes that
+  // write fail as a full disk would.
+  void SetWriteFault(std::function<bool(std::int64_t)> fault) { writeFault_ = std::move(fault); }
+
   // Flushes and closes; throws FileSystemError when the data could not be written.
   void Close();
   // Closes without raising further errors.
@@ -93,6 +98,7 @@ class TagStream {
   std::string memoryOut_;
   std::int64_t length_ = 0;
   bool lastOpenNotFound_ = false;
+  std::function<bool(std::int64_t)> writeFault_;
 };
 
 }  // namespace morvik
