@@ -1,0 +1,78 @@
+// A drawing's way through Morvik's files: DXF in, sorted, saved as CUT, read back whole, and
+// saved again to the same bytes.
+#include <gtest/gtest.h>
+
+#include <unistd.h>  // getpid
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "files/cut_file.h"
+#include "files/tag_stream.h"
+#include "model/drawing_document.h"
+#include "prefs/preferences.h"
+#include "scripted_prompts.h"
+#include "sort/driver_document_sorter.h"
+
+namespace morvik {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::string ObjectBytes(const CutObject& object) {
+  TagStream out;
+  out.OpenMemoryForWrite();
+  object.Save(out);
+  return out.Buffer();
+}
+
+TEST(RoundTrip, DxfToCutAndBackGivesEveryFieldAndTheSameBytes) {
+  const fs::path folder = fs::temp_directory_path() / ("morvik_round_trip_" + std::to_string(::getpid()));
+  fs::create_directories(folder);
+  Preferences preferences;
+  preferences.stepSize = 2;
+  test::ScriptedPrompts prompts;
+  NullProgress progress;
+  DriverDocumentSorter sorter([&] { return preferences.StepMicrometres(); }, progress);
+  DrawingDocument document(preferences, prompts, progress, sorter);
+  ASSERT_TRUE(document.Open(std::string(MORVIK_SAMPLES) + "/shop-sign.dxf"));
+  ASSERT_GT(document.settings.cutOrder.GroupCount(), 0u);
+  // An edit, so that the removed group and a split order travel too.
+  document.settings.cutOrder.RemoveObject(8);
+  document.objects.At(8).deleted = 1;
+  const fs::path first = folder / "sign.cut";
+  ASSERT_TRUE(document.Save(first.string()));
+
+  LayerList layers;
+  CutObjectList objects;
+  DocumentSettings settings;
+  ASSERT_EQ(LoadCut(first.string(), layers, objects, settings, progress), FileResult::Ok);
+  EXPECT_EQ(layers.Records(), document.layers.Records());
+  EXPECT_EQ(objects.extMin, document.objects.extMin);
+  EXPECT_EQ(objects.extMax, document.objects.extMax);
+  EXPECT_EQ(objects.limMin, document.objects.limMin);
+  EXPECT_EQ(objects.limMax, document.objects.limMax);
+  ASSERT_EQ(objects.Count(), document.objects.Count());
+  for (std::size_t n = 0; n < objects.Count(); ++n) {
+    EXPECT_EQ(ObjectBytes(objects.At(n)), ObjectBytes(document.objects.At(n))) << n;
+    EXPECT_EQ(objects.At(n).bounds, document.objects.At(n).bounds) << n;
+  }
+  DocumentSettings expected = document.settings;
+  for (CutGroup& group : expected.cutOrder.groups) group.selected = 0;
+  EXPECT_EQ(settings, expected);
+  EXPECT_EQ(settings.cutOrder.removed.items.size(), 1u);
+
+  const fs::path second = folder / "again.cut";
+  ASSERT_EQ(SaveCut(second.string(), layers, objects, settings, progress), FileResult::Ok);
+  EXPECT_EQ(ReadFile(second), ReadFile(first));
+  fs::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace morvik
