@@ -1,6 +1,7 @@
 // Tagged stream primitives over a stdio file or a memory buffer.
 #include "files/tag_stream.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -8,18 +9,27 @@
 
 namespace morvik {
 
+namespace {
+constexpr std::size_t kFileBufferSize = 1 << 16;
+}
+
 TagStream::~TagStream() { Abort(); }
 
 bool TagStream::OpenForWrite(const std::string& path) {
   Abort();
+  reading_ = false;
   file_ = std::fopen(path.c_str(), "wb");
   lastOpenNotFound_ = file_ == nullptr && errno == ENOENT;
   length_ = 0;
+  fileBuffer_.clear();
+  bufferStart_ = 0;
+  if (file_ != nullptr) std::setvbuf(file_, nullptr, _IONBF, 0);
   return file_ != nullptr;
 }
 
 bool TagStream::OpenForRead(const std::string& path) {
   Abort();
+  reading_ = true;
   file_ = std::fopen(path.c_str(), "rb");
   if (file_ == nullptr) {
     lastOpenNotFound_ = errno == ENOENT || errno == ENOTDIR;
@@ -27,6 +37,10 @@ bool TagStream::OpenForRead(const std::string& path) {
   }
   lastOpenNotFound_ = false;
   length_ = 0;
+  std::setvbuf(file_, nullptr, _IONBF, 0);
+  fileBuffer_.clear();
+  bufferPos_ = 0;
+  bufferStart_ = 0;
   if (std::fseek(file_, 0, SEEK_END) == 0) {
     length_ = std::ftell(file_);
     std::fseek(file_, 0, SEEK_SET);
@@ -57,9 +71,17 @@ void TagStream::Put(const void* bytes, std::size_t length) {
     return;
   }
   if (file_ == nullptr) throw FileSystemError("stream is not open for writing", false);
-  if (std::fwrite(bytes, 1, length, file_) != length) {
+  fileBuffer_.append(static_cast<const char*>(bytes), length);
+  if (fileBuffer_.size() >= kFileBufferSize) FlushOut();
+}
+
+void TagStream::FlushOut() {
+  if (fileBuffer_.empty()) return;
+  if (std::fwrite(fileBuffer_.data(), 1, fileBuffer_.size(), file_) != fileBuffer_.size()) {
     throw FileSystemError(std::strerror(errno), false);
   }
+  bufferStart_ += static_cast<std::int64_t>(fileBuffer_.size());
+  fileBuffer_.clear();
 }
 
 void TagStream::Get(void* bytes, std::size_t length) {
@@ -73,9 +95,24 @@ void TagStream::Get(void* bytes, std::size_t length) {
     return;
   }
   if (file_ == nullptr) throw FileSystemError("stream is not open for reading", false);
-  if (std::fread(bytes, 1, length, file_) != length) {
-    if (std::ferror(file_)) throw FileSystemError(std::strerror(errno), false);
-    throw FormatError("read past the end of the file");
+  auto* out = static_cast<unsigned char*>(bytes);
+  while (length > 0) {
+    if (bufferPos_ == fileBuffer_.size()) {
+      bufferStart_ += static_cast<std::int64_t>(fileBuffer_.size());
+      fileBuffer_.resize(kFileBufferSize);
+      const std::size_t got = std::fread(fileBuffer_.data(), 1, kFileBufferSize, file_);
+      fileBuffer_.resize(got);
+      bufferPos_ = 0;
+      if (got == 0) {
+        if (std::ferror(file_)) throw FileSystemError(std::strerror(errno), false);
+        throw FormatError("read past the end of the file");
+      }
+    }
+    const std::size_t take = std::min(length, fileBuffer_.size() - bufferPos_);
+    std::memcpy(out, fileBuffer_.data() + bufferPos_, take);
+    bufferPos_ += take;
+    out += take;
+    length -= take;
   }
 }
 
@@ -172,8 +209,10 @@ std::int64_t TagStream::Position() const {
   if (memory_ != nullptr) return static_cast<std::int64_t>(memoryPos_);
   if (memoryWrite_) return static_cast<std::int64_t>(memoryOut_.size());
   if (file_ == nullptr) return 0;
-  const long position = std::ftell(file_);
-  return position < 0 ? 0 : position;
+  // Reading: the buffer's start plus what was taken of it; writing: what is in the file
+  // plus what waits in the buffer.
+  return reading_ ? bufferStart_ + static_cast<std::int64_t>(bufferPos_)
+                  : bufferStart_ + static_cast<std::int64_t>(fileBuffer_.size());
 }
 
 std::int64_t TagStream::Length() const {
@@ -183,6 +222,14 @@ std::int64_t TagStream::Length() const {
 
 void TagStream::Close() {
   if (file_ != nullptr) {
+    if (!reading_) {
+      try {
+        FlushOut();
+      } catch (...) {
+        Abort();
+        throw;
+      }
+    }
     std::FILE* file = file_;
     file_ = nullptr;
     const bool failed = std::ferror(file) != 0;
@@ -195,6 +242,9 @@ void TagStream::Close() {
 void TagStream::Abort() {
   if (file_ != nullptr) std::fclose(file_);
   file_ = nullptr;
+  fileBuffer_.clear();
+  bufferPos_ = 0;
+  bufferStart_ = 0;
   memory_ = nullptr;
   memoryWrite_ = false;
 }

@@ -90,7 +90,14 @@ class TagStream {
   void Put(const void* bytes, std::size_t length);
   void Get(void* bytes, std::size_t length);
 
+  // Files are read and written through a buffer of our own: the values are a few bytes each,
+  // and a library call per value would cost more than the value.
+  void FlushOut();
   std::FILE* file_ = nullptr;
+  std::string fileBuffer_;
+  std::size_t bufferPos_ = 0;      // reading: next byte of fileBuffer_
+  std::int64_t bufferStart_ = 0;   // file position of fileBuffer_[0]
+  bool reading_ = false;
   const unsigned char* memory_ = nullptr;  // memory read mode when non-null
   std::size_t memorySize_ = 0;
   std::size_t memoryPos_ = 0;
