@@ -84,7 +84,7 @@ void TagStream::FlushOut() {
   fileBuffer_.clear();
 }
 
-void TagStream::Get(void* bytes, std::size_t length) {
+void TagStream::GetSlow(void* bytes, std::size_t length) {
   if (memory_ != nullptr) {
     if (memorySize_ - memoryPos_ < length) {
       memoryPos_ = memorySize_;

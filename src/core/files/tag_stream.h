@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstdio>  // FILE
+#include <cstring>  // memcpy
 #include <functional>
 #include <string>
 #include <string_view>
@@ -88,7 +89,16 @@ class TagStream {
 
  private:
   void Put(const void* bytes, std::size_t length);
-  void Get(void* bytes, std::size_t length);
+  // The common case inline: the bytes are in the file buffer already.
+  void Get(void* bytes, std::size_t length) {
+    if (file_ != nullptr && reading_ && fileBuffer_.size() - bufferPos_ >= length) {
+      std::memcpy(bytes, fileBuffer_.data() + bufferPos_, length);
+      bufferPos_ += length;
+      return;
+    }
+    GetSlow(bytes, length);
+  }
+  void GetSlow(void* bytes, std::size_t length);
 
   // Files are read and written through a buffer of our own: the values are a few bytes each,
   // and a library call per value would cost more than the value.
