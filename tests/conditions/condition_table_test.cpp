@@ -27,11 +27,11 @@ CutSpecRow Row(std::int32_t key, std::vector<std::string> slots, std::int32_t ch
 }
 
 CutSpecification ByLayer(std::vector<CutSpecRow> rows, std::string defaultName = " ") {
-  CutSpecification specification;
-  specification.cutMethod = kCutMethodLayer;
-  specification.layerRows = std::move(rows);
-  specification.defaultSettingName = std::move(defaultName);
-  return specification;
+  CutSpecification cutSpecification;
+  cutSpecification.cutMethod = kCutMethodLayer;
+  cutSpecification.layerRows = std::move(rows);
+  cutSpecification.defaultSettingName = std::move(defaultName);
+  return cutSpecification;
 }
 
 class ConditionTableTest : public ::testing::Test {
@@ -72,13 +72,13 @@ TEST_F(ConditionTableTest, PassCount) {
     EXPECT_EQ(table.PassCount(), c.passes) << c.what;
   }
   // Only the method's rows count.
-  CutSpecification specification = ByLayer({Row(0, {"A"})});
-  specification.colourRows = {Row(1, {"A", "B", "C"})};
+  CutSpecification cutSpecification = ByLayer({Row(0, {"A"})});
+  cutSpecification.colourRows = {Row(1, {"A", "B", "C"})};
   ConditionTable table = Table();
-  table.Prepare(specification);
+  table.Prepare(cutSpecification);
   EXPECT_EQ(table.PassCount(), 1);
-  specification.cutMethod = kCutMethodColor;
-  table.Prepare(specification);
+  cutSpecification.cutMethod = kCutMethodColor;
+  table.Prepare(cutSpecification);
   EXPECT_EQ(table.PassCount(), 3);
 }
 
@@ -108,12 +108,12 @@ TEST_F(ConditionTableTest, DefaultConditions) {
 }
 
 TEST_F(ConditionTableTest, LayerPasses) {
-  const CutSpecification specification = ByLayer(
+  const CutSpecification cutSpecification = ByLayer(
       {Row(0, {"A", "B", " "}), Row(1, {" ", "X"}), Row(2, {"Default Settings", "Missing"}),
        Row(3, {"A", "A"}, 0), Row(4, {"\xEF\xBC\xA4" "EFAULT settings", "", "C"})},
       "Paper");
   ConditionTable table = Table();
-  ASSERT_TRUE(table.Prepare(specification));
+  ASSERT_TRUE(table.Prepare(cutSpecification));
   ASSERT_EQ(table.PassCount(), 3);
   const CutCondition a{2, 10, 20, 1}, b{3, 30, 40, 2}, c{4, 50, 60, 3}, x{5, 70, 80, 4};
   const CutCondition paper{6, 15, 25, 5}, none{kNone, 0, 0, 0};
@@ -137,11 +137,11 @@ TEST_F(ConditionTableTest, LayerPasses) {
 }
 
 TEST_F(ConditionTableTest, ColourTableHas256Entries) {
-  CutSpecification specification;
-  specification.cutMethod = kCutMethodColor;
-  specification.colourRows = {Row(1, {"A"}), Row(7, {" ", "B"}), Row(255, {"X"})};
+  CutSpecification cutSpecification;
+  cutSpecification.cutMethod = kCutMethodColor;
+  cutSpecification.colourRows = {Row(1, {"A"}), Row(7, {" ", "B"}), Row(255, {"X"})};
   ConditionTable table = Table();
-  ASSERT_TRUE(table.Prepare(specification));
+  ASSERT_TRUE(table.Prepare(cutSpecification));
   ASSERT_TRUE(table.BuildForPass(0));
   for (std::int32_t key = 0; key < 256; ++key) {
     const std::int32_t expected = key == 1 ? 2 : key == 255 ? 5 : kNone;
@@ -162,11 +162,11 @@ TEST_F(ConditionTableTest, KeysOutsideTheArrayAreLeftOut) {
   EXPECT_EQ(layers.Lookup(1).conditionNumber, kNone);
   EXPECT_EQ(layers.Lookup(9).conditionNumber, kNone);
 
-  CutSpecification specification;
-  specification.cutMethod = kCutMethodColor;
-  specification.colourRows = {Row(256, {"A"}), Row(100000, {"A"}), Row(-1, {"A"})};
+  CutSpecification cutSpecification;
+  cutSpecification.cutMethod = kCutMethodColor;
+  cutSpecification.colourRows = {Row(256, {"A"}), Row(100000, {"A"}), Row(-1, {"A"})};
   ConditionTable colours = Table();
-  colours.Prepare(specification);
+  colours.Prepare(cutSpecification);
   ASSERT_TRUE(colours.BuildForPass(0));
   for (std::int32_t key = 0; key < 256; ++key) ASSERT_EQ(colours.Lookup(key).conditionNumber, kNone);
 }

@@ -1,4 +1,4 @@
-// The cut specification and its rows in CUT files: exact bytes, round trips, the reader's checks.
+// The CutSpecification and its rows in CUT files: exact bytes, round trips, the reader's checks.
 #include "conditions/cut_specification.h"
 
 #include <gtest/gtest.h>
@@ -71,11 +71,11 @@ TEST(CutSpecRecord, RowIsWrittenByteForByte) {
 }
 
 TEST(CutSpecRecord, SpecificationIsWrittenByteForByte) {
-  CutSpecification specification;
-  specification.cutMethod = kCutMethodColor;
-  specification.colourRows = {Row(7, "C", 0, 0, {})};
-  specification.defaultSettingName = "";
-  EXPECT_EQ(Hex(Saved(specification)),
+  CutSpecification cutSpecification;
+  cutSpecification.cutMethod = kCutMethodColor;
+  cutSpecification.colourRows = {Row(7, "C", 0, 0, {})};
+  cutSpecification.defaultSettingName = "";
+  EXPECT_EQ(Hex(Saved(cutSpecification)),
             "00 07 00 04 "                       // 1792 group of 4
             "01 07 01 01 02 "                    // method 2
             "02 07 03 01 01 00 00 00 "           // one colour row
@@ -86,20 +86,20 @@ TEST(CutSpecRecord, SpecificationIsWrittenByteForByte) {
 }
 
 TEST(CutSpecRecord, RoundTrips) {
-  CutSpecification specification;
-  specification.cutMethod = kCutMethodColor;
-  specification.colourRows = {Row(1, ColourRowName(0x0000FF), 0x0000FF, 1, {"Vinyl", " ", "Film"}),
+  CutSpecification cutSpecification;
+  cutSpecification.cutMethod = kCutMethodColor;
+  cutSpecification.colourRows = {Row(1, ColourRowName(0x0000FF), 0x0000FF, 1, {"Vinyl", " ", "Film"}),
                      Row(255, ColourRowName(0xFFFFFF), 0xFFFFFF, 0, {"Default Settings"})};
-  specification.layerRows = {Row(0, "0", 0xFFFFFF, 1, {" ", " ", " ", " ", " "}),
+  cutSpecification.layerRows = {Row(0, "0", 0xFFFFFF, 1, {" ", " ", " ", " ", " "}),
                     Row(1, "Cut \xC4", 0x00FF00, 1, {}),
                     Row(2, "Many", 0, 1, std::vector<std::string>(9, "M"))};
-  specification.defaultSettingName = "Paper";
-  EXPECT_EQ(Loaded<CutSpecification>(Saved(specification)), specification);
+  cutSpecification.defaultSettingName = "Paper";
+  EXPECT_EQ(Loaded<CutSpecification>(Saved(cutSpecification)), cutSpecification);
   EXPECT_EQ(Loaded<CutSpecification>(Saved(CutSpecification{})), CutSpecification{});
 
-  // The empty default name reads back empty, not as the " " of a fresh specification.
-  specification.defaultSettingName = "";
-  EXPECT_EQ(Loaded<CutSpecification>(Saved(specification)).defaultSettingName, "");
+  // The empty default name reads back empty, not as the " " of a fresh cutSpecification.
+  cutSpecification.defaultSettingName = "";
+  EXPECT_EQ(Loaded<CutSpecification>(Saved(cutSpecification)).defaultSettingName, "");
 }
 
 TEST(CutSpecRecord, LongTextsAreCutTo255Bytes) {
@@ -118,7 +118,7 @@ TEST(CutSpecRecord, ReaderTakesItemsInAnyOrderAndAnyIntegerKind) {
       Bytes({0x02, 0x0B, 0x05, 0x01, 'N'}) + Bytes({0x01, 0x0B, 0x02, 0x01, 0x34, 0x12});
   EXPECT_EQ(Loaded<CutSpecRow>(row), Row(0x1234, "N", 0x030201, 1, {"AB"}));
 
-  const std::string specification = Bytes({0x00, 0x07, 0x00, 0x03}) +
+  const std::string cutSpecification = Bytes({0x00, 0x07, 0x00, 0x03}) +
                            Bytes({0x04, 0x07, 0x05, 0x01, 'D'}) +
                            Bytes({0x03, 0x07, 0x03, 0x01, 1, 0, 0, 0}) + row +
                            Bytes({0x01, 0x07, 0x01, 0x01, 0x02});
@@ -126,12 +126,12 @@ TEST(CutSpecRecord, ReaderTakesItemsInAnyOrderAndAnyIntegerKind) {
   expected.cutMethod = 2;
   expected.layerRows = {Row(0x1234, "N", 0x030201, 1, {"AB"})};
   expected.defaultSettingName = "D";
-  EXPECT_EQ(Loaded<CutSpecification>(specification), expected);
+  EXPECT_EQ(Loaded<CutSpecification>(cutSpecification), expected);
 }
 
 TEST(CutSpecRecord, ReaderRejectsDamagedRecords) {
   const std::string goodRow = Saved(Row(0, "L", 0, 1, {"A"}));
-  const std::string head = Bytes({0x00, 0x07, 0x00, 0x01});  // a specification of one item
+  const std::string head = Bytes({0x00, 0x07, 0x00, 0x01});  // a cutSpecification of one item
   struct Case {
     const char* what;
     std::string bytes;

@@ -83,20 +83,20 @@ TEST_F(DocumentTest, DxfLoadBuildsRowsDataSizeAndTakesPreferences) {
   document->AddObserver(log);
   DrawingDocument& d = OpenSample();
 
-  const CutSpecification& spec = d.settings.cutSpecification;
-  EXPECT_EQ(spec.cutMethod, kCutMethodColor);
-  EXPECT_EQ(spec.defaultSettingName, "Vinyl");
+  const CutSpecification& cutSpec = d.settings.cutSpecification;
+  EXPECT_EQ(cutSpec.cutMethod, kCutMethodColor);
+  EXPECT_EQ(cutSpec.defaultSettingName, "Vinyl");
   // Colour numbers in the order objects first use them: 1 (object 0, by layer), 3, then 5
   // (object 2); object 3's red is already there.
-  ASSERT_EQ(spec.colourRows.size(), 3u);
+  ASSERT_EQ(cutSpec.colourRows.size(), 3u);
   const std::vector<std::string> slots{"Default Settings"};
-  EXPECT_EQ(spec.colourRows[0], (CutSpecRow{1, "RGB(255,   0,   0)", MakeRgb(255, 0, 0), 1, slots}));
-  EXPECT_EQ(spec.colourRows[1], (CutSpecRow{3, "RGB(  0, 255,   0)", MakeRgb(0, 255, 0), 1, slots}));
-  EXPECT_EQ(spec.colourRows[2], (CutSpecRow{5, "RGB(  0,   0, 255)", MakeRgb(0, 0, 255), 1, slots}));
-  ASSERT_EQ(spec.layerRows.size(), d.layers.Count());
+  EXPECT_EQ(cutSpec.colourRows[0], (CutSpecRow{1, "RGB(255,   0,   0)", MakeRgb(255, 0, 0), 1, slots}));
+  EXPECT_EQ(cutSpec.colourRows[1], (CutSpecRow{3, "RGB(  0, 255,   0)", MakeRgb(0, 255, 0), 1, slots}));
+  EXPECT_EQ(cutSpec.colourRows[2], (CutSpecRow{5, "RGB(  0,   0, 255)", MakeRgb(0, 0, 255), 1, slots}));
+  ASSERT_EQ(cutSpec.layerRows.size(), d.layers.Count());
   for (std::size_t i = 0; i < d.layers.Count(); ++i) {
     const LayerRecord& layer = *d.layers.At(static_cast<std::int64_t>(i));
-    EXPECT_EQ(spec.layerRows[i],
+    EXPECT_EQ(cutSpec.layerRows[i],
               (CutSpecRow{static_cast<std::int32_t>(i), layer.name, layer.colour, layer.on, slots}));
   }
   // Width from the negative minimum x; length from 0 because the minimum y is not negative.

@@ -17,9 +17,9 @@ class LayerSorter : public DocumentSorter {
 
   CutOrder Rebuild(CutObjectList& objects, const DocumentSettings& settings) override {
     ++calls;
-    const CutSpecification& specification = settings.cutSpecification;
-    if (specification.cutMethod == kCutMethodLayer) {
-      for (const CutSpecRow& row : specification.layerRows) {
+    const CutSpecification& cutSpecification = settings.cutSpecification;
+    if (cutSpecification.cutMethod == kCutMethodLayer) {
+      for (const CutSpecRow& row : cutSpecification.layerRows) {
         objects.EnableByLayer(row.key, row.checked);
       }
     }

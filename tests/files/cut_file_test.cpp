@@ -50,7 +50,7 @@ FileResult LoadBytes(const std::string& bytes, Drawing& d) {
 }
 
 // Every record with values other than the defaults: two layers, every kind, a two-pass
-// specification, a tiled layout, sort settings, an edited order with deleted objects.
+// cutSpecification, a tiled layout, sort settings, an edited order with deleted objects.
 Drawing RichDrawing() {
   Drawing d;
   d.layers.Append({"Outline", 5, 0xFF0000u, 1});

@@ -1,4 +1,4 @@
-// Resolving a cut specification's rows into conditions by reading the media's setting files.
+// Resolving a CutSpecification's rows into conditions by reading the media's setting files.
 #include "conditions/condition_table.h"
 
 #include <algorithm>  // std::max
@@ -24,12 +24,12 @@ ConditionTable::ConditionTable() : ConditionTable(DefaultConditionFolders().sett
 ConditionTable::ConditionTable(std::filesystem::path settingsFolder)
     : settingsFolder_(std::move(settingsFolder)) {}
 
-bool ConditionTable::Prepare(const CutSpecification& specification) {
-  specification_ = specification;
+bool ConditionTable::Prepare(const CutSpecification& cutSpecification) {
+  cutSpecification_ = cutSpecification;
   entries_.clear();
 
   defaultCondition_ = CutCondition{};
-  const std::string& defaultName = specification_.defaultSettingName;
+  const std::string& defaultName = cutSpecification_.defaultSettingName;
   // A reserved name means the defaults themselves, whatever file might carry its name.
   if (HoldsMedia(defaultName) && !IsReservedMediaName(defaultName)) {
     const ConditionFile file(ConditionFolders{settingsFolder_, {}}, defaultName);
@@ -38,7 +38,7 @@ bool ConditionTable::Prepare(const CutSpecification& specification) {
   }
 
   passCount_ = 0;
-  for (const CutSpecRow& row : specification_.MethodRows()) {
+  for (const CutSpecRow& row : cutSpecification_.MethodRows()) {
     if (row.checked == 0) continue;
     for (std::size_t slot = row.mediaSlots.size(); slot > 0; --slot) {
       if (HoldsMedia(row.mediaSlots[slot - 1])) {
@@ -51,8 +51,8 @@ bool ConditionTable::Prepare(const CutSpecification& specification) {
 }
 
 bool ConditionTable::BuildForPass(int pass) {
-  const bool byLayer = specification_.cutMethod == kCutMethodLayer;
-  const std::vector<CutSpecRow>& rows = specification_.MethodRows();
+  const bool byLayer = cutSpecification_.cutMethod == kCutMethodLayer;
+  const std::vector<CutSpecRow>& rows = cutSpecification_.MethodRows();
   entries_.assign(byLayer ? rows.size() : kColourEntries, NoCondition());
   if (pass < 0) return true;
 

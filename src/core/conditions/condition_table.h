@@ -1,4 +1,4 @@
-// A cut specification resolved into conditions per layer or colour, one pass at a time.
+// A CutSpecification resolved into conditions per layer or colour, one pass at a time.
 #pragma once
 
 #include <cstdint>
@@ -21,10 +21,10 @@ class ConditionTable {
   ConditionTable();
   explicit ConditionTable(std::filesystem::path settingsFolder);
 
-  // Keeps a copy of `specification`, reads the default conditions from its
+  // Keeps a copy of `cutSpecification`, reads the default conditions from its
   // defaultSettingName (the defaults of CutCondition when that is " ", empty, reserved or
   // cannot be read) and counts the passes. Drops any array built before. Returns true.
-  bool Prepare(const CutSpecification& specification);
+  bool Prepare(const CutSpecification& cutSpecification);
 
   // Fills the array for pass `pass` (from 0): one entry per layer row (layer method) or per
   // colour number; kNoCondition where no checked row has a media in that slot, the default
@@ -39,11 +39,11 @@ class ConditionTable {
   // 1 + the last slot position holding a media, over the checked rows; 0 when none has one.
   int PassCount() const { return passCount_; }
   const CutCondition& DefaultCondition() const { return defaultCondition_; }
-  const CutSpecification& Specification() const { return specification_; }
+  const CutSpecification& PreparedCutSpecification() const { return cutSpecification_; }
 
  private:
   std::filesystem::path settingsFolder_;
-  CutSpecification specification_;
+  CutSpecification cutSpecification_;
   CutCondition defaultCondition_;
   std::vector<CutCondition> entries_;
   int passCount_ = 0;

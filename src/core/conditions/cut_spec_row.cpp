@@ -1,4 +1,4 @@
-// The record of a cut specification row in CUT files.
+// The record of a CutSpecification row in CUT files.
 #include "conditions/cut_spec_row.h"
 
 #include <algorithm>
@@ -42,7 +42,7 @@ void CutSpecRow::Save(TagStream& stream) const {
 void CutSpecRow::Load(TagStream& stream) {
   const Tag header = stream.ReadTag();
   if (header.id != kTagRow || header.kind != kTagGroup) {
-    throw FormatError("expected a cut specification row");
+    throw FormatError("expected a CutSpecification row");
   }
   for (int i = 0; i < header.count; ++i) {
     const Tag tag = stream.ReadTag();
@@ -66,7 +66,7 @@ void CutSpecRow::Load(TagStream& stream) {
         mediaSlots = std::move(slots);
         break;
       }
-      default: throw FormatError("unexpected item in a cut specification row");
+      default: throw FormatError("unexpected item in a CutSpecification row");
     }
   }
   // A row without its name item would be saved with an empty name, which no reader takes.

@@ -1,4 +1,4 @@
-// One row of a cut specification: a layer or a drawing colour and its media per pass.
+// One row of a CutSpecification: a layer or a drawing colour and its media per pass.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +11,7 @@ namespace morvik {
 
 class TagStream;
 
-// At most this many passes; the Cut Specification dialog pads and cuts rows to it.
+// At most this many passes; the CutSpecification dialog pads and cuts rows to it.
 inline constexpr std::size_t kMaxPasses = 5;
 
 struct CutSpecRow {

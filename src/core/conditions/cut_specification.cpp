@@ -1,4 +1,4 @@
-// The record of a cut specification in CUT files.
+// The record of a CutSpecification in CUT files.
 #include "conditions/cut_specification.h"
 
 #include "files/file_result.h"
@@ -47,7 +47,7 @@ void CutSpecification::Save(TagStream& stream) const {
 void CutSpecification::Load(TagStream& stream) {
   const Tag header = stream.ReadTag();
   if (header.id != kTagSpecification || header.kind != kTagGroup) {
-    throw FormatError("expected a cut specification");
+    throw FormatError("expected a CutSpecification");
   }
   for (int i = 0; i < header.count; ++i) {
     const Tag tag = stream.ReadTag();
@@ -59,7 +59,7 @@ void CutSpecification::Load(TagStream& stream) {
         if (tag.kind != kTagText) throw FormatError("default setting name of a non-text kind");
         defaultSettingName = stream.ReadText(tag.count);
         break;
-      default: throw FormatError("unexpected item in a cut specification");
+      default: throw FormatError("unexpected item in a CutSpecification");
     }
   }
 }

@@ -16,7 +16,7 @@ inline constexpr std::string_view kDefaultSettingFile = "Default.qcn";
 inline constexpr std::string_view kNoMedia = " ";
 
 // The two string-table names that stand for the default conditions wherever a media name is
-// expected (the list's entry and the cut specification's). Both read "Default Settings" in
+// expected (the list's entry and the CutSpecification's). Both read "Default Settings" in
 // English; a translation may make them differ, so both are always checked.
 inline constexpr std::array<std::string_view, 2> kReservedMediaNames = {"Default Settings",
                                                                         "Default Settings"};

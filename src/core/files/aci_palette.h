@@ -8,7 +8,7 @@
 namespace morvik {
 
 // Index = DXF colour number 0..255. These values are part of the stored format: colour rows
-// of the cut specification are named after them and those names are saved in CUT files.
+// of the CutSpecification are named after them and those names are saved in CUT files.
 extern const std::array<Rgb, 256> AciPalette;
 
 }  // namespace morvik

@@ -8,7 +8,7 @@ enum DocumentChange : unsigned {
   kChangeGeometry = 1u << 0,   // objects or layers replaced (a load)
   kChangeSelection = 1u << 1,  // selected marks of objects or groups
   kChangeOrder = 1u << 2,      // the cutting order or the deleted marks
-  kChangeSettings = 1u << 3,   // cut specification, output or sort settings
+  kChangeSettings = 1u << 3,   // CutSpecification, output or sort settings
   kChangeTitle = 1u << 4,      // the modified state or the path, hence the window title
   kChangeAll = 0x1Fu,
 };

@@ -12,7 +12,7 @@ namespace morvik {
 class DocumentSorter {
  public:
   virtual ~DocumentSorter() = default;
-  // Copies the check marks of the cut specification's rows into the objects' enabled flags,
+  // Copies the check marks of the CutSpecification's rows into the objects' enabled flags,
   // then returns a new cutting order of the enabled, not deleted objects whose removed group
   // is a copy of settings.cutOrder.removed.
   virtual CutOrder Rebuild(CutObjectList& objects, const DocumentSettings& settings) = 0;

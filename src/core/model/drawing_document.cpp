@@ -182,7 +182,7 @@ bool DrawingDocument::Open(const std::string& path) {
 }
 
 void DrawingDocument::LoadDxfDrawing() {
-  CutSpecification& specification = settings.cutSpecification;
+  CutSpecification& cutSpecification = settings.cutSpecification;
   std::set<std::int32_t> seen;
   for (std::size_t i = 0; i < objects.Count(); ++i) {
     const CutObject& object = objects.At(i);
@@ -194,7 +194,7 @@ void DrawingDocument::LoadDxfDrawing() {
     row.colour = object.colour;
     row.checked = 1;
     row.mediaSlots = DefaultMediaSlots();
-    specification.colourRows.push_back(std::move(row));
+    cutSpecification.colourRows.push_back(std::move(row));
   }
   const std::vector<LayerRecord>& records = layers.Records();
   for (std::size_t i = 0; i < records.size(); ++i) {
@@ -204,11 +204,11 @@ void DrawingDocument::LoadDxfDrawing() {
     row.colour = records[i].colour;
     row.checked = records[i].on;
     row.mediaSlots = DefaultMediaSlots();
-    specification.layerRows.push_back(std::move(row));
+    cutSpecification.layerRows.push_back(std::move(row));
   }
   TakeDataSize();
-  specification.cutMethod = preferences_.defaultCutMethod;
-  specification.defaultSettingName = preferences_.defaultSettingName;
+  cutSpecification.cutMethod = preferences_.defaultCutMethod;
+  cutSpecification.defaultSettingName = preferences_.defaultSettingName;
   // 255: keep the drawing's own order, no engine.
   if (preferences_.sortNoneDisable != 0) settings.sortSettings.sortMode = 255;
   Sort(true);

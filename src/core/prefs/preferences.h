@@ -64,8 +64,8 @@ struct Preferences {
 Preferences LoadPreferences(const ProfileStore& profile, std::string programFolder);
 Preferences LoadPreferences(const ProfileStore& profile);
 
-// Writes every preference except defaultCutMethod and defaultSettingName (the Cut
-// Specification dialog writes those when they change) and recentFileCount. Goes on after a
+// Writes every preference except defaultCutMethod and defaultSettingName (the conditions
+// dialog writes those when they change) and recentFileCount. Goes on after a
 // failed write so that the other values are still saved; false when any write failed.
 bool SavePreferences(const Preferences& preferences, ProfileStore& profile);
 

@@ -65,11 +65,11 @@ int SortDriver::PriorityCode(std::int32_t groupPriority) {
 }
 
 void SortDriver::ApplyCutSpecification(CutObjectList& objects,
-                                       const CutSpecification& specification) {
-  if (specification.cutMethod == kCutMethodLayer) {
-    for (const CutSpecRow& row : specification.layerRows) objects.EnableByLayer(row.key, row.checked);
+                                       const CutSpecification& cutSpecification) {
+  if (cutSpecification.cutMethod == kCutMethodLayer) {
+    for (const CutSpecRow& row : cutSpecification.layerRows) objects.EnableByLayer(row.key, row.checked);
   } else {
-    for (const CutSpecRow& row : specification.colourRows) {
+    for (const CutSpecRow& row : cutSpecification.colourRows) {
       objects.EnableByColour(row.colour, row.checked);
     }
   }
@@ -195,7 +195,7 @@ bool SortDriver::Feed(const CutObject& object, std::int32_t index, std::int32_t 
 
 template <typename Take>
 void SortDriver::Run(const CutObjectList& objects, const ConditionTable& table,
-                     const CutSpecification& specification, bool allOneCondition,
+                     const CutSpecification& cutSpecification, bool allOneCondition,
                      const Take& take, CutOrder& order) {
   engine_.Begin(static_cast<std::int32_t>(objects.Count()), spacingSteps_, chainSteps_);
   for (std::size_t i = 0; i < objects.Count(); ++i) {
@@ -203,7 +203,7 @@ void SortDriver::Run(const CutObjectList& objects, const ConditionTable& table,
     if (!object.IsActive() || !take(object)) continue;
     std::int32_t condition = 1;
     if (!allOneCondition) {
-      const std::int32_t key = specification.cutMethod == kCutMethodLayer ? object.layerIndex
+      const std::int32_t key = cutSpecification.cutMethod == kCutMethodLayer ? object.layerIndex
                                                                           : object.colourNumber;
       condition = table.Lookup(key).conditionNumber;
       // No media in the first slot: filed last, under the highest condition.
@@ -225,12 +225,12 @@ void SortDriver::Run(const CutObjectList& objects, const ConditionTable& table,
   }
 }
 
-CutOrder SortDriver::Rebuild(const CutObjectList& objects, const CutSpecification& specification,
+CutOrder SortDriver::Rebuild(const CutObjectList& objects, const CutSpecification& cutSpecification,
                              ConditionTable& table, const SortRequest& request,
                              const CutGroup& removed) {
   CutOrder order;
   order.removed = removed;
-  table.Prepare(specification);
+  table.Prepare(cutSpecification);
   if (table.PassCount() == 0) return order;
   table.BuildForPass(0);
 
@@ -259,7 +259,7 @@ CutOrder SortDriver::Rebuild(const CutObjectList& objects, const CutSpecificatio
     case kSortModeLayer:
     case kSortModeColor: {
       const bool byLayer = settings.sortMode == kSortModeLayer;
-      const auto& rows = byLayer ? specification.layerRows : specification.colourRows;
+      const auto& rows = byLayer ? cutSpecification.layerRows : cutSpecification.colourRows;
       // A key met again in a later row has been cut already: feeding its objects twice
       // would put them into two groups.
       std::vector<std::int32_t> done;
@@ -268,17 +268,17 @@ CutOrder SortDriver::Rebuild(const CutObjectList& objects, const CutSpecificatio
         for (std::int32_t key : done) seen = seen || key == row.key;
         if (seen) continue;
         done.push_back(row.key);
-        Run(objects, table, specification, false,
+        Run(objects, table, cutSpecification, false,
             [&](const CutObject& o) { return (byLayer ? o.layerIndex : o.colourNumber) == row.key; },
             order);
       }
       break;
     }
     case kSortModeAll:
-      Run(objects, table, specification, true, [](const CutObject&) { return true; }, order);
+      Run(objects, table, cutSpecification, true, [](const CutObject&) { return true; }, order);
       break;
     default:  // None, and any unknown mode read from a file
-      Run(objects, table, specification, false, [](const CutObject&) { return true; }, order);
+      Run(objects, table, cutSpecification, false, [](const CutObject&) { return true; }, order);
       break;
   }
   return order;

@@ -21,7 +21,7 @@ inline constexpr std::int32_t kSortModeColor = 2;
 inline constexpr std::int32_t kSortModeAll = 3;
 inline constexpr std::int32_t kSortModeUnsorted = 255;
 
-// Everything a rebuild reads besides the objects and the cut specification.
+// Everything a rebuild reads besides the objects and the CutSpecification.
 struct SortRequest {
   SortSettings settings;
   std::int32_t scalePercent = 100;    // the output scale
@@ -47,11 +47,11 @@ class SortDriver {
   // Copies the rows' check marks into the objects' enabled flags: by layer index for the
   // layer method, by RGB colour otherwise, rows in their order.
   static void ApplyCutSpecification(CutObjectList& objects,
-                                    const CutSpecification& specification);
+                                    const CutSpecification& cutSpecification);
 
   // A new cutting order for the objects; `removed` is carried over. `table` is prepared from
-  // the specification here (its setting files are read anew).
-  CutOrder Rebuild(const CutObjectList& objects, const CutSpecification& specification,
+  // the cutSpecification here (its setting files are read anew).
+  CutOrder Rebuild(const CutObjectList& objects, const CutSpecification& cutSpecification,
                    ConditionTable& table, const SortRequest& request, const CutGroup& removed);
 
  private:
@@ -64,7 +64,7 @@ class SortDriver {
   // One engine run over the objects `take` accepts; appends its groups to `order`.
   template <typename Take>
   void Run(const CutObjectList& objects, const ConditionTable& table,
-           const CutSpecification& specification, bool allOneCondition, const Take& take,
+           const CutSpecification& cutSpecification, bool allOneCondition, const Take& take,
            CutOrder& order);
   // Feeds one object; false when it was left out.
   bool Feed(const CutObject& object, std::int32_t index, std::int32_t condition);
