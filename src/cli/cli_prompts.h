@@ -17,6 +17,8 @@ class CliPrompts final : public OperatorPrompts {
     return buttons == MessageButtons::Ok ? MessageAnswer::Ok : MessageAnswer::No;
   }
   std::optional<std::string> AskSaveFileName(const SaveFileRequest&) override { return std::nullopt; }
+  // A script that did not ask to be prompted runs the whole job.
+  PauseAnswer AskPause(const std::string&) override { return PauseAnswer::Continuous; }
   void BeginWaitCursor() override {}
   void EndWaitCursor() override {}
   void SetInputLocked(bool) override {}

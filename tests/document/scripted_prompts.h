@@ -24,7 +24,11 @@ class ScriptedPrompts : public OperatorPrompts {
   // Answers of the save-file prompts; std::nullopt cancels, and so does an unscripted one.
   std::deque<std::optional<std::string>> fileNames;
 
+  // Answers of the pause prompts; an unscripted one is Stop.
+  std::deque<PauseAnswer> pauseAnswers;
+
   std::vector<Message> messages;
+  std::vector<std::string> pauseTexts;
   std::vector<SaveFileRequest> requests;
   int waitDepth = 0;
   int waitCount = 0;
@@ -47,6 +51,13 @@ class ScriptedPrompts : public OperatorPrompts {
     if (fileNames.empty()) return std::nullopt;
     std::optional<std::string> answer = fileNames.front();
     fileNames.pop_front();
+    return answer;
+  }
+  PauseAnswer AskPause(const std::string& text) override {
+    pauseTexts.push_back(text);
+    if (pauseAnswers.empty()) return PauseAnswer::Stop;
+    const PauseAnswer answer = pauseAnswers.front();
+    pauseAnswers.pop_front();
     return answer;
   }
   void BeginWaitCursor() override {

@@ -10,6 +10,8 @@ namespace morvik {
 enum class MessageIcon { Information, Exclamation, Question, Stop };
 enum class MessageButtons { Ok, YesNoCancel };
 enum class MessageAnswer { Ok, Yes, No, Cancel };
+// The three answers of the pause prompt between the pages of an output job.
+enum class PauseAnswer { Stop, Continue, Continuous };
 
 // What a save-file dialog shows and how it behaves.
 struct SaveFileRequest {
@@ -32,6 +34,9 @@ class OperatorPrompts {
                                     MessageButtons buttons) = 0;
   // The full path chosen, or std::nullopt when the operator cancelled.
   virtual std::optional<std::string> AskSaveFileName(const SaveFileRequest& request) = 0;
+  // The question between pages of an output job, with the buttons "&Stop", "&Continue" and
+  // "Cont&inuous". Closing the box counts as Stop: nothing more is sent by surprise.
+  virtual PauseAnswer AskPause(const std::string& text) = 0;
   // Nested: the cursor waits until every Begin had its End.
   virtual void BeginWaitCursor() = 0;
   virtual void EndWaitCursor() = 0;

@@ -1,0 +1,38 @@
+// What a drawing view needs from the window around it. The main frame implements it; tests
+// implement it with a plain object, so a view can be driven without the whole application.
+#pragma once
+
+#include <QString>
+
+namespace morvik {
+class OperatorPrompts;
+class ProfileStore;
+class Progress;
+struct Preferences;
+}  // namespace morvik
+
+namespace morvik::gui {
+
+class ViewHost {
+ public:
+  virtual ~ViewHost() = default;
+
+  // The preferences the frame holds (display unit, step size, selection colour, user media).
+  virtual Preferences& preferences() = 0;
+  // The per-user profile ("Option"/"SortNoneDisable", "CutSpecify" keys, ...).
+  virtual ProfileStore& profile() = 0;
+  // Message boxes and file prompts, answered with Qt dialogs.
+  virtual OperatorPrompts& prompts() = 0;
+  // The status bar progress bar of long operations.
+  virtual Progress& progress() = 0;
+
+  // The toolbar's sort mode field: "None", "Layer", "Color" or "All".
+  virtual void ShowSortMode(const QString& name) = 0;
+  // Status bar panes; an empty text blanks the pane.
+  virtual void ShowCoordinates(const QString& text) = 0;
+  virtual void ShowZoom(const QString& text) = 0;
+  // True while the view's frame is minimised (zoom commands are then disabled).
+  virtual bool IsViewMinimised() const = 0;
+};
+
+}  // namespace morvik::gui
