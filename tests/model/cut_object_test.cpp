@@ -257,6 +257,51 @@ TEST(CutObject, FastBoundsEqualTheSteppedOutline) {
   }
 }
 
+// Spline bounds skip the points that cannot widen the box; these shapes are where a skip
+// could be wrong: long splines, flat runs where many points tie, knots far from zero with
+// tiny spans, degrees beyond the pruned ones.
+TEST(CutObject, SplineBoundsEqualTheSteppedOutlineOnHardShapes) {
+  std::mt19937 random(11);
+  std::uniform_real_distribution<double> unit(-1, 1);
+  struct Case {
+    int degree;
+    int controls;
+    double knotOffset;
+    double knotScale;
+    bool flat;
+  };
+  const Case cases[] = {
+      {3, 16, 0, 1, false},   {3, 16, 0, 40, false},  {2, 12, 0, 250, false},
+      {3, 10, 1e6, 1e-3, false}, {3, 10, -5e7, 3, false}, {3, 12, 0, 9, true},
+      {1, 9, 0, 12, false},   {5, 14, 0, 30, false},  {8, 16, 0, 60, true},
+      {10, 16, 0, 80, false}, {4, 8, 0.5, 0.25, true},
+  };
+  for (const Case& c : cases) {
+    for (int round = 0; round < 200; ++round) {
+      Spline spline;
+      spline.degree = c.degree;
+      double x = unit(random) * 500, y = unit(random) * 500;
+      for (int i = 0; i < c.controls; ++i) {
+        // Flat cases keep one coordinate on a few levels, so neighbouring points tie.
+        const double yy = c.flat ? std::round(y / 100) * 100 : y;
+        spline.controlPoints.push_back({x, yy});
+        x += unit(random) * 50;
+        y += unit(random) * 50;
+      }
+      const int spans = c.controls - c.degree;
+      for (int k = 0; k < c.controls + c.degree + 1; ++k) {
+        const int inner = std::clamp(k - c.degree, 0, spans);
+        spline.knots.push_back(c.knotOffset + c.knotScale * inner);
+      }
+      spline.RecalcBounds();
+      std::vector<Point> points;
+      spline.AppendOutline(points, CurveStep::OneDegree());
+      ASSERT_EQ(spline.bounds, BoundsOfPoints(points))
+          << "degree " << c.degree << " offset " << c.knotOffset << " round " << round;
+    }
+  }
+}
+
 TEST(CutObject, CopyMovedCopiesGeometryAndAttributes) {
   Arc source;
   source.layerName = "L";

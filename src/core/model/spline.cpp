@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include "files/file_result.h"
@@ -155,11 +156,138 @@ void Spline::FlattenSpan(int k, bool forward, std::vector<Point>& points) const 
   }
 }
 
+namespace {
+
+// Degrees up to this use the span pruning below; higher ones (rare, costly) step every point.
+constexpr int kPruneMaxDegree = 8;
+
+// The span's curve in Bernstein form over s = (t - u0) / (u1 - u0) in [0, 1]: control point
+// j is the blossom at j times u1 and p - j times u0. False when the knots the span reads are
+// not a valid, increasing window: de Boor then clamps and the curve is no polynomial.
+bool BezierOfSpan(const Point* control, const double* u, int k, int p, Point* out) {
+  const int base = k - p + 1;
+  for (int i = base + 1; i < base + 2 * p; ++i) {
+    if (!(u[i] <= u[i + 1])) return false;
+  }
+  const double u0 = u[k + 1];
+  const double u1 = u[k + 2];
+  for (int j = 0; j <= p; ++j) {
+    double dx[kPruneMaxDegree + 1];
+    double dy[kPruneMaxDegree + 1];
+    for (int c = 0; c <= p; ++c) {
+      dx[c] = control[base + c].x;
+      dy[c] = control[base + c].y;
+    }
+    for (int r = 1; r <= p; ++r) {
+      const double t = r <= j ? u1 : u0;
+      for (int c = p; c >= r; --c) {
+        const int i = base + c;
+        const double alpha = (t - u[i]) / (u[i + p - r + 1] - u[i]);
+        dx[c] = (1.0 - alpha) * dx[c - 1] + alpha * dx[c];
+        dy[c] = (1.0 - alpha) * dy[c - 1] + alpha * dy[c];
+      }
+    }
+    out[j] = Point{dx[p], dy[p]};
+  }
+  return true;
+}
+
+// Splits a Bernstein curve at f into its two halves (de Casteljau).
+void SplitBezier(const Point* in, int p, double f, Point* left, Point* right) {
+  Point work[kPruneMaxDegree + 1];
+  for (int j = 0; j <= p; ++j) work[j] = in[j];
+  left[0] = work[0];
+  right[p] = work[p];
+  for (int r = 1; r <= p; ++r) {
+    for (int j = 0; j <= p - r; ++j) {
+      work[j].x = (1.0 - f) * work[j].x + f * work[j + 1].x;
+      work[j].y = (1.0 - f) * work[j].y + f * work[j + 1].y;
+    }
+    left[r] = work[0];
+    right[p - r] = work[p - r];
+  }
+}
+
+bool StrictlyInside(const Point* points, int count, const Bounds& box, double margin) {
+  for (int j = 0; j < count; ++j) {
+    const Point& c = points[j];
+    if (!(c.x > box.minX + margin && c.x < box.maxX - margin && c.y > box.minY + margin &&
+          c.y < box.maxY - margin)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+// Adds to `box` the stepped points of one span that can lie outside it. Every point added is
+// the same de Boor point the flattening computes; the Bernstein hulls only decide which
+// points cannot matter, with a margin far above their rounding, so the box comes out equal
+// to the box of the flattened points, bit for bit.
+void Spline::IncludeSpanPoints(int k, Bounds& box, double margin) const {
+  SpanSteps s;
+  if (!StepsOfSpan(knots, k, s)) return;
+  const int p = degree;
+  const auto positionOf = [&](int i) { return i < s.inner ? s.Position(i) : s.n; };
+  const auto exact = [&](int i) { Include(box, DeBoorPoint(s.Parameter(positionOf(i)), k)); };
+  Point bezier[kPruneMaxDegree + 1];
+  if (p < 1 || p > kPruneMaxDegree ||
+      !BezierOfSpan(controlPoints.data(), knots.data(), k, p, bezier)) {
+    for (int i = 1; i < s.inner; ++i) exact(i);
+    return;
+  }
+  // Sample i sits at the parameter de Boor is given, so the halves are cut where the points
+  // really are, whatever the scale of the knots.
+  const auto fraction = [&](int i) { return (s.Parameter(positionOf(i)) - s.u0) / (s.u1 - s.u0); };
+  // Point zeroes itself on construction; the pieces are filled before use, so their storage
+  // is left as it is (zeroing the stack cost more than the arithmetic).
+  struct Piece {
+    int first, last;
+    double from, to;
+    alignas(Point) unsigned char storage[sizeof(Point) * (kPruneMaxDegree + 1)];
+    Point* points() { return reinterpret_cast<Point*>(storage); }
+  };
+  // Depth-first; halving 100 samples needs fewer than 8 levels, each holding one piece.
+  Piece stack[2 * 16];
+  int top = 0;
+  stack[top].first = 0;
+  stack[top].last = s.inner;
+  stack[top].from = 0.0;
+  stack[top].to = 1.0;
+  std::memcpy(stack[top].storage, bezier, sizeof(Point) * static_cast<std::size_t>(p + 1));
+  ++top;
+  while (top > 0) {
+    Piece& piece = stack[--top];
+    if (StrictlyInside(piece.points(), p + 1, box, margin)) continue;
+    if (piece.last - piece.first <= 2 || top + 2 > static_cast<int>(std::size(stack))) {
+      for (int i = piece.first + 1; i < piece.last; ++i) exact(i);
+      continue;
+    }
+    const int middle = (piece.first + piece.last) / 2;
+    const double at = fraction(middle);
+    const double f = (at - piece.from) / (piece.to - piece.from);
+    // The popped piece's slot becomes the left half; the right half goes above it.
+    Piece& right = stack[top + 1];
+    Piece& left = stack[top];
+    top += 2;
+    right.first = middle;
+    right.last = piece.last;
+    right.from = at;
+    right.to = piece.to;
+    Point whole[kPruneMaxDegree + 1];
+    std::memcpy(static_cast<void*>(whole), piece.storage, sizeof(Point) * static_cast<std::size_t>(p + 1));
+    left.last = middle;
+    left.to = at;
+    SplitBezier(whole, p, std::clamp(f, 0.0, 1.0), left.points(), right.points());
+    // The middle point ends both halves; it is computed exactly once.
+    exact(middle);
+  }
+}
+
 Bounds Spline::ComputeBounds() const {
-  // The same points as the flattening, without building it. A span's points are convex
-  // combinations of its degree + 1 control points; once the box already holds those control
-  // points (with a margin far above rounding), the span cannot widen it and its inner points
-  // need not be computed.
+  // The same points as the flattening, without building it. The ends of every span go in
+  // first; then, span by span, only the points that may still widen the box are computed.
   // A spline without control points has no point at all: an all-zero box, which the
   // extents leave out, rather than the scan's start values.
   if (controlPoints.empty()) return Bounds{};
@@ -175,8 +303,8 @@ Bounds Spline::ComputeBounds() const {
   }
   for (long long k = first; k <= last; ++k) {
     const int kk = static_cast<int>(k);
-    SpanSteps s;
-    if (!StepsOfSpan(knots, kk, s)) continue;
+    // A span's points are convex combinations of its degree + 1 control points: when the
+    // box already holds those, the span cannot widen it.
     Bounds hull = kEmptyScanBounds;
     double magnitude = 0;
     for (int j = kk - degree + 1; j <= kk + 1; ++j) {
@@ -184,12 +312,12 @@ Bounds Spline::ComputeBounds() const {
       Include(hull, c);
       magnitude = std::max({magnitude, std::fabs(c.x), std::fabs(c.y)});
     }
-    const double margin = magnitude * 1e-12;
+    const double margin = magnitude * 1e-9;
     if (hull.minX > box.minX + margin && hull.maxX < box.maxX - margin &&
         hull.minY > box.minY + margin && hull.maxY < box.maxY - margin) {
       continue;
     }
-    for (int i = 1; i < s.inner; ++i) Include(box, DeBoorPoint(s.Parameter(s.Position(i)), kk));
+    IncludeSpanPoints(kk, box, margin);
   }
   FinishScanBounds(box);
   return box;

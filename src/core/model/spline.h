@@ -43,6 +43,9 @@ class Spline : public CutObject {
   double Distance(double x, double y, double toleranceX, double toleranceY) const override;
   Bounds ComputeBounds() const override;
   bool MiddleOfCut(Point& middle) const override;
+
+ private:
+  void IncludeSpanPoints(int k, Bounds& box, double margin) const;
 };
 
 }  // namespace morvik
