@@ -568,4 +568,14 @@ void DrawingDocument::DrawInCutOrder(Canvas& device, double zoom, DevicePoint or
   }
 }
 
+OutputJobResult DrawingDocument::Output(PrintQueuePort& port, const std::string& applicationName) {
+  OutputJobSetup setup;
+  setup.applicationName = applicationName;
+  setup.stepMicrometres = preferences_.StepMicrometres();
+  setup.headerCommands = preferences_.headerCommands;
+  setup.footerCommands = preferences_.footerCommands;
+  return RunOutputJob(port, prompts_, {objects, settings, printFileName, FileNameForPrompt()},
+                      setup);
+}
+
 }  // namespace morvik

@@ -17,6 +17,8 @@
 #include "model/layer_list.h"
 #include "model/operator_prompts.h"
 #include "model/progress.h"
+#include "output/output_job.h"
+#include "output/print_queue_port.h"
 #include "prefs/preferences.h"
 
 namespace morvik {
@@ -104,6 +106,11 @@ class DrawingDocument {
   // items 0..lastObject (all when negative), each object with its item's direction.
   void DrawInCutOrder(Canvas& device, double zoom, DevicePoint origin, std::int32_t rotation,
                       std::int32_t lastGroup, std::int32_t lastObject);
+
+  // The output job on the queue outputSettings.printerName names, reached through `port`;
+  // every document name begins with `applicationName`. The operator is told of failures
+  // here; the result is for callers that report more (the command line).
+  OutputJobResult Output(PrintQueuePort& port, const std::string& applicationName);
 
   std::int32_t selectionMode = 0;  // 1 whole groups, 0 single objects
   std::int32_t previewState = 0;   // 0 none, 1 preview open, 2 cut simulation open

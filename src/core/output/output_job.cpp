@@ -1,0 +1,427 @@
+// The output job: the walk over repeat copies and pages, one spooled document per page.
+#include "output/output_job.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <system_error>
+#include <vector>
+
+#include "conditions/condition_table.h"
+#include "model/line.h"
+#include "model/polyline.h"
+#include "output/command_document.h"
+#include "output/layout.h"
+#include "output/plotter_conditions.h"
+#include "output/plotter_transform.h"
+#include "sort/cut_sorter.h"
+#include "sort/sort_driver.h"
+
+namespace morvik {
+
+namespace {
+
+constexpr std::int32_t kFrameColourNumber = 7;
+// Tile edges shorter than this (mm) are not cut.
+constexpr double kShortestTileLine = 1.0;
+// Cut frames and tile lines end 0.1 mm inside the far sides of their rectangle, so that the
+// blade does not run along a neighbour's first step.
+constexpr double kFarSideInset = 0.1;
+
+// trunc toward zero, as the job's placement rules say; values a corrupt layout could put
+// beyond the 32-bit steps stop at the limits instead of overflowing.
+std::int32_t TruncSteps(double value) {
+  if (std::isnan(value)) return 0;
+  const double t = std::trunc(value);
+  if (t >= static_cast<double>(std::numeric_limits<std::int32_t>::max())) {
+    return std::numeric_limits<std::int32_t>::max();
+  }
+  if (t <= static_cast<double>(std::numeric_limits<std::int32_t>::min())) {
+    return std::numeric_limits<std::int32_t>::min();
+  }
+  return static_cast<std::int32_t>(t);
+}
+
+std::int32_t AddSteps(std::int32_t a, std::int32_t b) {
+  const std::int64_t sum = static_cast<std::int64_t>(a) + b;
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+      sum, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+}
+
+std::string Format(std::string_view pattern, std::int32_t a) {
+  std::string text(pattern);
+  const auto at = text.find("%d");
+  if (at != std::string::npos) text.replace(at, 2, std::to_string(a));
+  return text;
+}
+
+std::string Format(std::string_view pattern, std::int32_t a, std::int32_t b) {
+  std::string text = Format(pattern, a);
+  return Format(text, b);
+}
+
+// A temporary list that gives the cut frames and the tile lines their context: already in
+// layout millimetres, so only the drawing's shift into the positive quadrant (scaled, since
+// the rectangles were moved by the scaled extents) and the step size apply.
+void SetLayoutContext(CutObjectList& context, const CutObjectList& drawing, double scale,
+                      double stepsPerMm, DevicePoint origin) {
+  context.extMin = {drawing.extMin.x * scale, drawing.extMin.y * scale};
+  context.extMax = {drawing.extMax.x * scale, drawing.extMax.y * scale};
+  context.zoom = stepsPerMm;
+  context.origin = origin;
+  context.rotation = 0;
+  context.lastPoint = kFarAwayPoint;
+  context.joined = 0;
+  // Every move is written: the lines of a tile are apart by whole edges anyway.
+  context.joinDistance = 0;
+}
+
+class Job {
+ public:
+  Job(PrintQueuePort& port, OperatorPrompts& prompts, OutputJobDocument& document,
+      const OutputJobSetup& setup)
+      : port_(port), prompts_(prompts), document_(document), setup_(setup),
+        output_(document.settings.outputSettings) {}
+
+  OutputJobResult Run() {
+    handle_ = port_.Open(output_.printerName);
+    if (!handle_) {
+      prompts_.ShowMessage(std::string(kPrinterInitFailedText), MessageIcon::Exclamation,
+                           MessageButtons::Ok);
+      result_.status = OutputJobStatus::InitFailed;
+      return result_;
+    }
+    const std::int32_t step = setup_.stepMicrometres > 0 ? setup_.stepMicrometres : 100;
+    stepsPerMm_ = 1000.0 / step;
+    drawScale_ = stepsPerMm_ * output_.scalePercent * 0.01;
+    toFile_ = output_.portName.rfind("FILE:", 0) == 0;
+
+    // Page indices from 0: [pageBegin, pageEnd). Without tiling the one page 0.
+    std::int32_t pageBegin = 0;
+    std::int32_t pageEnd = 1;
+    if (output_.tilingOn) {
+      const PageSpan span = OutputPages(output_);
+      pageBegin = span.first - 1;
+      pageEnd = span.last;
+      // A page index is only good while its rectangle exists.
+      pageEnd = static_cast<std::int32_t>(
+          std::min<std::int64_t>(pageEnd, static_cast<std::int64_t>(output_.pageRects.size())));
+    }
+    pageEnd_ = pageEnd;
+    for (std::int32_t c = 0; c < output_.copies; ++c) {
+      for (std::int32_t k = pageBegin; k < pageEnd; ++k) {
+        if (!Page(c, k)) return result_;
+      }
+    }
+    handle_->Close();
+    return result_;
+  }
+
+ private:
+  // One spooled document; false when the job ends here (it was reported and closed).
+  bool Page(std::int32_t c, std::int32_t k) {
+    ConditionState state;
+    ConditionTable table = setup_.settingsFolder ? ConditionTable(*setup_.settingsFolder)
+                                                 : ConditionTable();
+    table.Prepare(document_.settings.cutSpecification);
+
+    if (!firstPrompt_ && !continuous_) {
+      const PauseAnswer answer =
+          prompts_.AskPause(PausePromptText(output_.copies, pageEnd_, k, c));
+      if (answer == PauseAnswer::Stop) return End(OutputJobStatus::Stopped);
+      if (answer == PauseAnswer::Continuous) continuous_ = true;
+    }
+
+    const std::string name =
+        setup_.applicationName + " - " + document_.title + " (Page " + std::to_string(k + 1) + ")";
+    std::optional<std::string> outputFile;
+    if (toFile_) {
+      outputFile = AskOutputFile();
+      if (!outputFile) return End(OutputJobStatus::Cancelled);
+    }
+
+    if (!handle_->StartDocument(name, outputFile, "RAW") || !handle_->StartPage()) return Fail();
+    if (WriteHeader(*handle_, output_, setup_.headerCommands, stepsPerMm_) == 0) return Fail();
+
+    const LayoutRect page =
+        static_cast<std::size_t>(k) < output_.pageRects.size() ? output_.pageRects[k] : LayoutRect{};
+    const std::int32_t ox = -TruncSteps(page.x1 * stepsPerMm_);
+    const std::int32_t oy = -TruncSteps(page.y1 * stepsPerMm_);
+
+    CutObjectList& objects = document_.objects;
+    for (std::size_t i = 0; i < output_.copyRects.size(); ++i) {
+      const LayoutRect& copy = output_.copyRects[i];
+      objects.zoom = drawScale_;
+      objects.origin = {
+          AddSteps(TruncSteps((copy.x1 - output_.dataRect.x1) * stepsPerMm_), ox),
+          AddSteps(TruncSteps((copy.y1 - output_.dataRect.y1) * stepsPerMm_), oy)};
+      objects.rotation = output_.rotation;
+      objects.lastPoint = kFarAwayPoint;
+      if (!ObjectPasses(state, table)) return Fail();
+      if (output_.cutFrameOn && i < output_.frameRects.size()) {
+        if (!CutFrame(state, table, output_.frameRects[i], {ox, oy})) return Fail();
+      }
+    }
+    if (output_.tilingOn && !TileLines(state, table, k, {ox, oy})) return Fail();
+
+    if (WriteFooter(*handle_, output_, setup_.footerCommands, stepsPerMm_) == 0) return Fail();
+    if (!handle_->EndPage() || !handle_->EndDocument()) return Fail();
+    ++result_.documentsEnded;
+    firstPrompt_ = false;
+    return true;
+  }
+
+  // The "Print to File" dialog; the process's current folder is put back afterwards, since
+  // a file dialog may change it.
+  std::optional<std::string> AskOutputFile() {
+    SaveFileRequest request;
+    request.title = "Print to File";
+    request.filter = "Output File Name(*.*)|*.*||";
+    request.hideReadOnly = true;
+    request.confirmOverwrite = true;
+    if (!document_.printFileName.empty()) {
+      const std::filesystem::path last(document_.printFileName);
+      request.folder = last.parent_path().string();
+      request.fileName = last.filename().string();
+    }
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::current_path(error);
+    std::optional<std::string> chosen = prompts_.AskSaveFileName(request);
+    if (!error) std::filesystem::current_path(folder, error);
+    if (!chosen || chosen->empty()) return std::nullopt;
+    document_.printFileName = *chosen;
+    return chosen;
+  }
+
+  // Every pass of the CutSpecification over the cutting order, into the copy's context.
+  bool ObjectPasses(ConditionState& state, ConditionTable& table) {
+    CutObjectList& objects = document_.objects;
+    const DocumentSettings& settings = document_.settings;
+    const bool byLayer = settings.cutSpecification.cutMethod == kCutMethodLayer;
+    for (int p = 0; p < table.PassCount(); ++p) {
+      table.BuildForPass(p);
+      for (const CutGroup& group : settings.cutOrder.groups) {
+        objects.joinDistance = settings.sortSettings.spacing;
+        // Whether the previous item of this group was cut in this pass. An item continues
+        // the previous one without lifting the blade only when that one was cut: after a
+        // skipped item the blade stands elsewhere, and a joined cut would draw a line the
+        // drawing does not have.
+        bool previousCut = false;
+        for (const CutItem& item : group.items) {
+          if (item.objectIndex < 0 || static_cast<std::size_t>(item.objectIndex) >= objects.Count()) {
+            previousCut = false;
+            continue;
+          }
+          CutObject& object = objects.At(static_cast<std::size_t>(item.objectIndex));
+          const CutCondition& condition = table.Lookup(byLayer ? object.layerIndex : object.colourNumber);
+          if (condition.conditionNumber == CutCondition::kNoCondition) {
+            previousCut = false;
+            continue;
+          }
+          if (WriteConditions(state, *handle_, condition) == 0) return false;
+          objects.joined = previousCut ? item.joined : 0;
+          object.reversed = item.reversed;
+          object.divided = item.divided;
+          // Not examined: a queue that stopped taking data shows when the page is ended.
+          object.Output(*handle_, objects);
+          previousCut = object.IsActive();
+        }
+      }
+    }
+    return true;
+  }
+
+  // The drawing's negative extents, scaled: the layout rectangles are measured from the
+  // drawing moved into the positive quadrant, the temporary contexts move it back.
+  Point FrameShift() const {
+    const CutObjectList& objects = document_.objects;
+    return {objects.extMin.x < 0 ? output_.scalePercent * objects.extMin.x * 0.01 : 0.0,
+            objects.extMin.y < 0 ? output_.scalePercent * objects.extMin.y * 0.01 : 0.0};
+  }
+
+  bool CutFrame(ConditionState& state, const ConditionTable& table, LayoutRect frame,
+                DevicePoint origin) {
+    const Point shift = FrameShift();
+    frame.x1 += shift.x;
+    frame.x2 += shift.x;
+    frame.y1 += shift.y;
+    frame.y2 += shift.y;
+    CutObjectList context;
+    SetLayoutContext(context, document_.objects, output_.scalePercent * 0.01, stepsPerMm_, origin);
+    Polyline outline;
+    outline.colourNumber = kFrameColourNumber;
+    outline.polylineFlags = 0;  // open: the fifth vertex closes it
+    outline.vertices = {{frame.x1, frame.y1, 0.0},
+                        {frame.x1, frame.y2 - kFarSideInset, 0.0},
+                        {frame.x2 - kFarSideInset, frame.y2 - kFarSideInset, 0.0},
+                        {frame.x2 - kFarSideInset, frame.y1, 0.0},
+                        {frame.x1, frame.y1, 0.0}};
+    if (WriteConditions(state, *handle_, table.DefaultCondition()) == 0) return false;
+    return outline.Output(*handle_, context) != 0;
+  }
+
+  // The edges of page k shared with a neighbouring page, cut in an order of their own.
+  bool TileLines(ConditionState& state, const ConditionTable& table, std::int32_t k,
+                 DevicePoint origin) {
+    const std::int32_t pagesY = std::max(output_.pagesY, 1);
+    const std::int32_t u = k / pagesY;
+    const std::int32_t v = k % pagesY;
+    LayoutRect t = output_.pageRects[static_cast<std::size_t>(k)];
+    const std::vector<LayoutRect>& limits =
+        output_.cutFrameOn && !output_.frameRects.empty() ? output_.frameRects : output_.copyRects;
+    if (!limits.empty()) {
+      // Sides outside the drawing's rectangle move onto it, never past the opposite side.
+      const LayoutRect& r = limits.front();
+      if (t.x1 < r.x1) t.x1 = std::min(r.x1, t.x2);
+      if (t.x2 > r.x2) t.x2 = std::max(r.x2, t.x1);
+      if (t.y1 < r.y1) t.y1 = std::min(r.y1, t.y2);
+      if (t.y2 > r.y2) t.y2 = std::max(r.y2, t.y1);
+    }
+    const Point shift = FrameShift();
+    t.x1 += shift.x;
+    t.x2 += shift.x;
+    t.y1 += shift.y;
+    t.y2 += shift.y;
+
+    const Point a{t.x2 - kFarSideInset, t.y1};
+    const Point b{t.x1, t.y1};
+    const Point c{t.x1, t.y2 - kFarSideInset};
+    const Point d{t.x2 - kFarSideInset, t.y2 - kFarSideInset};
+    CutObjectList context;
+    SetLayoutContext(context, document_.objects, output_.scalePercent * 0.01, stepsPerMm_, origin);
+    const auto add = [&](bool shared, Point from, Point to) {
+      if (!shared || std::hypot(to.x - from.x, to.y - from.y) < kShortestTileLine) return;
+      auto line = std::make_unique<Line>();
+      line->colourNumber = kFrameColourNumber;
+      line->start = from;
+      line->end = to;
+      line->RecalcBounds();
+      context.Append(std::move(line));
+    };
+    add(v != 0, a, b);
+    add(u != 0, b, c);
+    add(v + 1 != output_.pagesY, c, d);
+    add(u + 1 != output_.pagesX, d, a);
+    if (context.Count() == 0) return true;
+
+    const CutOrder order = OrderTileLines(context);
+    if (WriteConditions(state, *handle_, table.DefaultCondition()) == 0) return false;
+    for (const CutGroup& group : order.groups) {
+      bool first = true;
+      for (const CutItem& item : group.items) {
+        CutObject& line = context.At(static_cast<std::size_t>(item.objectIndex));
+        context.joined = first ? 0 : item.joined;
+        line.reversed = item.reversed;
+        line.divided = item.divided;
+        line.Output(*handle_, context);  // not examined, as the objects' writes
+        first = false;
+      }
+    }
+    return true;
+  }
+
+  // The tile lines through the cut-order engine, in the plotter steps they are cut in.
+  CutOrder OrderTileLines(const CutObjectList& lines) const {
+    const PlotterTransform transform(lines);
+    CutSorter engine;
+    engine.Begin(static_cast<std::int32_t>(lines.Count()), 0, 0);
+    const auto steps = [&](Point p) {
+      const Point q = transform.Apply(p);
+      return StepPoint{TruncSteps(q.x), TruncSteps(q.y)};
+    };
+    for (std::size_t i = 0; i < lines.Count(); ++i) {
+      const auto& line = static_cast<const Line&>(lines.At(i));
+      const StepPoint from = steps(line.start);
+      const StepPoint to = steps(line.end);
+      ObjectRecord record;
+      record.objectIndex = static_cast<std::int32_t>(i);
+      record.kind = kKindLine;
+      record.condition = 1;
+      record.coordinates = {from.x, from.y, to.x, to.y};
+      const std::int32_t r = engine.AddRecord(std::move(record));
+      engine.MoveTo(1, from, r);
+      engine.LineTo(1, to, r);
+    }
+    CutOrder order;
+    const int chains = engine.Order(
+        SortDriver::PriorityCode(document_.settings.sortSettings.groupPriority), 0);
+    for (int chain = 0; chain < chains; ++chain) {
+      if (engine.BeginChain(chain) < 0) break;
+      CutGroup group;
+      EngineItem item;
+      while (engine.NextItem(item)) {
+        if (item.objectIndex < 0 || static_cast<std::size_t>(item.objectIndex) >= lines.Count()) {
+          continue;
+        }
+        group.items.push_back(CutItem{item.objectIndex, item.reversed, item.joined, 0});
+      }
+      if (!group.items.empty()) order.groups.push_back(std::move(group));
+    }
+    return order;
+  }
+
+  // Stop or cancel: the document that was about to start is discarded, the queue closed.
+  bool End(OutputJobStatus status) {
+    handle_->Abort();
+    handle_->Close();
+    result_.status = status;
+    return false;
+  }
+
+  bool Fail() {
+    result_.detail = handle_->LastError();
+    handle_->Abort();
+    prompts_.ShowMessage(std::string(kPrinterOutputFailedText), MessageIcon::Exclamation,
+                         MessageButtons::Ok);
+    handle_->Close();
+    result_.status = OutputJobStatus::OutputFailed;
+    return false;
+  }
+
+  PrintQueuePort& port_;
+  OperatorPrompts& prompts_;
+  OutputJobDocument& document_;
+  const OutputJobSetup& setup_;
+  const OutputSettings& output_;
+  std::unique_ptr<PrintHandle> handle_;
+  OutputJobResult result_;
+  double stepsPerMm_ = 10.0;
+  double drawScale_ = 10.0;
+  bool toFile_ = false;
+  bool firstPrompt_ = true;
+  bool continuous_ = false;
+  std::int32_t pageEnd_ = 1;
+};
+
+}  // namespace
+
+std::string PausePromptText(std::int32_t copies, std::int32_t pageEnd, std::int32_t pageIndex,
+                            std::int32_t copyIndex) {
+  if (copies <= 1) {
+    return Format(
+        "Outputting page %d. \nTo stop output, select Stop. To continue output, select "
+        "Continue.\n For continuous output without displaying this message again, select "
+        "Continuous.",
+        pageIndex + 1);
+  }
+  if (pageEnd == 1) {
+    return Format(
+        "Outputting repeat copy %d. \nTo stop output, select Stop. To continue output, select "
+        "Continue. \nFor continuous output without displaying this message again, select "
+        "Continuous.",
+        copyIndex + 1);
+  }
+  return Format(
+      "Outputting page %d of repeat copy %d. \nTo stop output, select Stop. To continue "
+      "output, select Continue. \nFor continuous output without displaying this message "
+      "again, select Continuous.",
+      pageIndex + 1, copyIndex + 1);
+}
+
+OutputJobResult RunOutputJob(PrintQueuePort& port, OperatorPrompts& prompts,
+                             OutputJobDocument document, const OutputJobSetup& setup) {
+  return Job(port, prompts, document, setup).Run();
+}
+
+}  // namespace morvik

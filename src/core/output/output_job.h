@@ -1,0 +1,71 @@
+// The output job: one drawing sent to a print queue, a spooled document per repeat copy and
+// page, with its conditions, matrix copies, cut frames, tile lines and pause prompts.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "model/cut_object_list.h"
+#include "model/document_settings.h"
+#include "model/operator_prompts.h"
+#include "output/print_queue_port.h"
+
+namespace morvik {
+
+// The operator's messages of a job that cannot go on.
+inline constexpr std::string_view kPrinterInitFailedText =
+    "Printer initialization failed. \nCannot output.";
+inline constexpr std::string_view kPrinterOutputFailedText = "Printer output failed.";
+
+// How a job ended. Only the two failures were shown to the operator; a stop or a cancel is
+// the operator's own choice and shows nothing.
+enum class OutputJobStatus {
+  Done,          // every document of the range was ended (none when there was nothing to do)
+  Stopped,       // Stop at the pause prompt
+  Cancelled,     // Cancel in the "Print to File" dialog
+  InitFailed,    // the queue could not be opened: nothing spooled
+  OutputFailed,  // a spooler operation or a checked write failed: that document aborted
+};
+
+struct OutputJobResult {
+  OutputJobStatus status = OutputJobStatus::Done;
+  std::int32_t documentsEnded = 0;  // the documents that reached the queue, earlier pages kept
+  std::string detail;               // the queue's LastError() of a failure, for logs
+};
+
+// What the job reads besides the document: the application's preferences and names.
+struct OutputJobSetup {
+  std::string applicationName;      // the first part of every document name
+  std::int32_t stepMicrometres = 100;  // the plotter step: 100, 50, 25 or 10
+  std::string headerCommands;       // the operator's commands, escapes still in the text
+  std::string footerCommands;
+  // Where the ConditionTable reads the media; unset for the user's settings folder.
+  std::optional<std::filesystem::path> settingsFolder;
+};
+
+// The parts of a document the job reads and changes: the objects (their context fields and
+// their reversed and divided flags) and the file name chosen last for output to a file.
+struct OutputJobDocument {
+  CutObjectList& objects;
+  const DocumentSettings& settings;
+  std::string& printFileName;
+  std::string title;  // the second part of every document name
+};
+
+// Runs the job on the queue settings.outputSettings.printerName names. Modal: prompts and
+// messages go through `prompts`, and the job returns when the last document is ended, a
+// failure was reported, or the operator stopped it. The layout's rectangle lists must be
+// current (the Output dialog recomputes them); rectangles missing from them are treated as
+// not there rather than read beyond the lists.
+OutputJobResult RunOutputJob(PrintQueuePort& port, OperatorPrompts& prompts,
+                             OutputJobDocument document, const OutputJobSetup& setup);
+
+// The pause prompt's text before page index `pageIndex` (from 0) of repeat copy
+// `copyIndex` (from 0); `pageEnd` is the end of the page range (one past its last index).
+std::string PausePromptText(std::int32_t copies, std::int32_t pageEnd, std::int32_t pageIndex,
+                            std::int32_t copyIndex);
+
+}  // namespace morvik
