@@ -1,4 +1,5 @@
-// The operator prompts of morvik-cli: messages go to stderr, no question is ever asked.
+// The operator prompts of morvik-cli: messages go to stderr; questions are answered without
+// asking, unless the command was told to ask on the terminal.
 #pragma once
 
 #include <iostream>
@@ -11,14 +12,42 @@ namespace morvik::cli {
 
 class CliPrompts final : public OperatorPrompts {
  public:
+  // When set, the pause prompt and the Print to File name are asked on stderr and answered
+  // on stdin (cut --pause).
+  bool interactive = false;
+
   // Questions ("Save changes?") are answered No: a script never saves by surprise.
   MessageAnswer ShowMessage(const std::string& text, MessageIcon, MessageButtons buttons) override {
     std::cerr << text << "\n";
     return buttons == MessageButtons::Ok ? MessageAnswer::Ok : MessageAnswer::No;
   }
-  std::optional<std::string> AskSaveFileName(const SaveFileRequest&) override { return std::nullopt; }
-  // A script that did not ask to be prompted runs the whole job.
-  PauseAnswer AskPause(const std::string&) override { return PauseAnswer::Continuous; }
+  // An empty line or the end of the input cancels.
+  std::optional<std::string> AskSaveFileName(const SaveFileRequest& request) override {
+    if (!interactive) return std::nullopt;
+    std::cerr << request.title << ": output file name";
+    if (!request.fileName.empty()) {
+      std::cerr << " (last: " << (request.folder.empty() ? "" : request.folder + "/")
+                << request.fileName << ")";
+    }
+    std::cerr << "? " << std::flush;
+    std::string line;
+    if (!std::getline(std::cin, line) || line.empty()) return std::nullopt;
+    return line;
+  }
+  // A script that did not ask to be prompted runs the whole job. On the terminal: s, c or i
+  // (the buttons' mnemonics); the end of the input stops.
+  PauseAnswer AskPause(const std::string& text) override {
+    if (!interactive) return PauseAnswer::Continuous;
+    for (;;) {
+      std::cerr << text << "\n[s]top, [c]ontinue, cont[i]nuous? " << std::flush;
+      std::string line;
+      if (!std::getline(std::cin, line)) return PauseAnswer::Stop;
+      const char answer = line.empty() ? ' ' : static_cast<char>(line[0] | 0x20);
+      if (answer == 's') return PauseAnswer::Stop;
+      if (answer == 'c') return PauseAnswer::Continue;
+      if (answer == 'i') return PauseAnswer::Continuous;
+    }
+  }
   void BeginWaitCursor() override {}
   void EndWaitCursor() override {}
   void SetInputLocked(bool) override {}

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli_prompts.h"
+#include "cut_command.h"
 #include "drawing_json.h"
 #include "render_svg.h"
 #include "files/cut_file.h"
@@ -221,6 +222,16 @@ int main(int argc, char** argv) {
   convert->add_option("IN", file, "DXF or CUT drawing")->required();
   convert->add_option("OUT", cutOut, "CUT file to write")->required();
   AddSortOptions(convert, sortOptions);
+  morvik::cli::CutOptions cutOptions;
+  auto* cut = app.add_subcommand("cut", "The output job: every page and copy to a queue or one file");
+  cut->add_option("FILE", file, "DXF or CUT drawing")->required();
+  auto* cutFile = cut->add_option("-o", cutOptions.outputFile, "write every spooled document to this file");
+  auto* cutQueue = cut->add_option("--queue", cutOptions.queue, "print queue to run the job on");
+  cutFile->excludes(cutQueue);
+  cut->add_flag("--pause", cutOptions.pause,
+                "ask on the terminal between pages (and for Print to File names)");
+  AddSortOptions(cut, sortOptions);
+  morvik::cli::AddLayoutOptions(cut, cutOptions.layout);
 
   try {
     app.parse(argc, argv);
@@ -230,7 +241,11 @@ int main(int argc, char** argv) {
   }
   if (queues->parsed()) return ListQueues(queuesJson);
   if (render->parsed()) return RenderCommands(file, svgOut);
-  if (order->parsed() || convert->parsed()) {
+  if (cut->parsed() && cutOptions.outputFile.empty() && cutOptions.queue.empty()) {
+    std::cerr << "cut: give -o OUTFILE or --queue NAME\n";
+    return kExitUsage;
+  }
+  if (order->parsed() || convert->parsed() || cut->parsed()) {
     morvik::Preferences preferences;
     morvik::cli::CliPrompts prompts;
     morvik::NullProgress progress;
@@ -241,6 +256,7 @@ int main(int argc, char** argv) {
       std::cout << OrderJson(document->settings.cutOrder);
       return kExitOk;
     }
+    if (cut->parsed()) return morvik::cli::RunCut(*document, preferences, prompts, cutOptions);
     return document->Save(cutOut) ? kExitOk : kExitLoad;
   }
 

@@ -19,3 +19,10 @@ morvik_cups_test(cups_cli_test cups_cli_test.cpp)
 target_link_libraries(cups_cli_test PRIVATE nlohmann_json::nlohmann_json)
 target_compile_definitions(cups_cli_test PRIVATE MORVIK_CLI="$<TARGET_FILE:morvik-cli>")
 add_dependencies(cups_cli_test morvik-cli)
+
+# morvik-cli cut on a CUPS queue: the plotter gets what cut -o writes.
+morvik_cups_test(cups_cut_test cups_cut_test.cpp)
+target_compile_definitions(cups_cut_test PRIVATE
+  MORVIK_CLI="$<TARGET_FILE:morvik-cli>"
+  MORVIK_SAMPLES="${PROJECT_SOURCE_DIR}/samples")
+add_dependencies(cups_cut_test morvik-cli)

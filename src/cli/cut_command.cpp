@@ -1,0 +1,266 @@
+// morvik-cli cut: layout options through the layout pages' own validation, then the job.
+#include "cut_command.h"
+
+#include <cstdlib>
+#include <iostream>
+#include <limits>
+#include <string_view>
+#include <vector>
+
+#include "one_file_queue.h"
+#include "output/layout.h"
+#include "output/output_layout_form.h"
+#include "platform/system_queues.h"
+#include "prefs/ini_profile.h"
+#include "prefs/profile_paths.h"
+
+namespace morvik::cli {
+
+namespace {
+
+constexpr int kExitOk = 0;
+constexpr int kExitUsage = 2;
+constexpr int kExitOutput = 4;
+constexpr const char* kApplicationName = "Morvik";
+
+// The largest medium the Edit Media Size dialog accepts, and its smallest side.
+constexpr double kSmallestMediaSide = 50.0;
+
+int Usage(const std::string& text) {
+  std::cerr << "cut: " << text << "\n";
+  return kExitUsage;
+}
+
+// "A<sep>B" into its two parts; false when the separator is missing.
+bool SplitTwo(const std::string& text, char separator, std::string& first, std::string& second) {
+  const auto at = text.find(separator);
+  if (at == std::string::npos) return false;
+  first = text.substr(0, at);
+  second = text.substr(at + 1);
+  return true;
+}
+
+bool ParseMillimetres(const std::string& text, double& value) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  value = std::strtod(text.c_str(), &end);
+  return end == text.c_str() + text.size() && value == value;
+}
+
+// The option a layout field is typed through, for the message.
+const char* OptionOf(LayoutField field) {
+  switch (field) {
+    case LayoutField::Scaling: return "--scale";
+    case LayoutField::OffsetX:
+    case LayoutField::OffsetY: return "--offset";
+    case LayoutField::CutFrame: return "--frame";
+    case LayoutField::FeedLength: return "--feed";
+    case LayoutField::Overlap: return "--overlap";
+    case LayoutField::FirstPage:
+    case LayoutField::LastPage: return "--tile";
+    case LayoutField::VerticalLines:
+    case LayoutField::HorizontalRows: return "--matrix";
+    case LayoutField::VerticalMargin:
+    case LayoutField::HorizontalMargin: return "--margins";
+  }
+  return "a layout option";
+}
+
+// The box of the visible objects in the coordinates of the data-specified sheet, as the
+// Output command refreshes it for the "Object Area" size.
+LayoutRect ObjectArea(const CutObjectList& objects) {
+  bool any = false;
+  Bounds box;
+  for (std::size_t i = 0; i < objects.Count(); ++i) {
+    const CutObject& o = objects.At(i);
+    if (!o.IsActive()) continue;
+    if (!any) {
+      box = o.bounds;
+      any = true;
+      continue;
+    }
+    box.minX = std::min(box.minX, o.bounds.minX);
+    box.minY = std::min(box.minY, o.bounds.minY);
+    box.maxX = std::max(box.maxX, o.bounds.maxX);
+    box.maxY = std::max(box.maxY, o.bounds.maxY);
+  }
+  if (!any) return {};
+  const double dx = objects.extMin.x < 0 ? objects.extMin.x : 0.0;
+  const double dy = objects.extMin.y < 0 ? objects.extMin.y : 0.0;
+  return {box.minX - dx, box.minY - dy, box.maxX - dx, box.maxY - dy};
+}
+
+// The options into the document's OutputSettings and the preferences, every length and
+// count checked as the Output dialog's pages check them. Returns an exit code: kExitOk to
+// go on.
+int ApplyLayout(const LayoutOptions& o, DrawingDocument& document, Preferences& preferences) {
+  OutputSettings& s = document.settings.outputSettings;
+  std::vector<std::pair<LayoutField, std::string>> texts;
+
+  if (o.scale) texts.emplace_back(LayoutField::Scaling, *o.scale);
+  if (o.rotate) s.rotation = *o.rotate;
+  if (o.offset) {
+    std::string x, y;
+    if (!SplitTwo(*o.offset, ',', x, y)) return Usage("--offset takes X,Y in mm");
+    s.offsetOn = true;
+    texts.emplace_back(LayoutField::OffsetX, x);
+    texts.emplace_back(LayoutField::OffsetY, y);
+  }
+  if (o.frame) {
+    s.cutFrameOn = true;
+    texts.emplace_back(LayoutField::CutFrame, *o.frame);
+  }
+  if (o.feed) {
+    std::string length = *o.feed, from;
+    if (SplitTwo(*o.feed, ',', length, from)) {
+      if (from != "start" && from != "end") return Usage("--feed takes L[,start|end]");
+      s.feedFromEnd = from == "end" ? 1 : 0;
+    }
+    s.feedOn = true;
+    texts.emplace_back(LayoutField::FeedLength, length);
+  }
+  if (o.media) {
+    std::string w, h;
+    double width = 0, length = 0;
+    if (!SplitTwo(*o.media, 'x', w, h) || !ParseMillimetres(w, width) ||
+        !ParseMillimetres(h, length)) {
+      return Usage("--media takes WxH in mm, e.g. 300x600");
+    }
+    if (width < kSmallestMediaSide || width > kValidAreaWidth || length < kSmallestMediaSide ||
+        length > kValidAreaLength) {
+      return Usage("--media: the width must lie in 50..16000 mm and the length in 50..15240 mm");
+    }
+    s.media = MediaSize{*o.media + " mm", width, length};
+  }
+  if (o.dataSize) s.dataSizeMode = *o.dataSize == "object" ? kSizeModeObjectArea : kSizeModeMedia;
+  if (o.tile) {
+    std::string first, last;
+    if (!SplitTwo(*o.tile, '-', first, last)) return Usage("--tile takes FIRST-LAST (LAST may be last)");
+    if (s.media.IsDataSpecified()) {
+      return Usage("--tile needs --media: pages are cut on a medium of a given size");
+    }
+    s.tilingOn = true;
+    s.matrixOn = false;
+    texts.emplace_back(LayoutField::FirstPage, first);
+    texts.emplace_back(LayoutField::LastPage, last == "last" ? "" : last);
+  }
+  if (o.overlap) texts.emplace_back(LayoutField::Overlap, *o.overlap);
+  if (o.matrix) {
+    if (o.tile) return Usage("--tile and --matrix exclude each other");
+    std::string x, y;
+    if (!SplitTwo(*o.matrix, 'x', x, y)) return Usage("--matrix takes NXxNY, e.g. 3x2");
+    s.matrixOn = true;
+    s.tilingOn = false;
+    texts.emplace_back(LayoutField::HorizontalRows, x);
+    texts.emplace_back(LayoutField::VerticalLines, y);
+  }
+  if (o.margins) {
+    std::string h, v;
+    if (!SplitTwo(*o.margins, ',', h, v)) return Usage("--margins takes H,V in mm");
+    texts.emplace_back(LayoutField::HorizontalMargin, h);
+    texts.emplace_back(LayoutField::VerticalMargin, v);
+  }
+  if (o.copies) {
+    if (*o.copies < 1 || *o.copies > 999) return Usage("Please enter an integer between 1 and 999.");
+    s.copies = *o.copies;
+  }
+  if (o.header) preferences.headerCommands = *o.header;
+  if (o.footer) preferences.footerCommands = *o.footer;
+
+  s.dataExtents = ObjectArea(document.objects);
+  // The fields as the pages show them, then the options typed over them, validated as the
+  // Output button does (the first failure is reported).
+  OutputLayoutForm form(s, 0);
+  for (const auto& [field, text] : texts) form.SetText(field, text);
+  if (const std::optional<LayoutFieldError> error = form.Validate()) {
+    return Usage(std::string(OptionOf(error->field)) + ": " + error->message);
+  }
+  RecomputeLayout(s);
+  const ValidAreaResult area = CheckValidArea(s);
+  if (area == ValidAreaResult::Exceeds) return Usage(std::string(ValidAreaMessage(area)));
+  if (area == ValidAreaResult::AskToContinue) {
+    // The options asked for it: go on, but say so.
+    std::cerr << "warning: Data exceeds valid area.\n";
+  }
+  return kExitOk;
+}
+
+int ExitCodeOf(const OutputJobResult& result) {
+  switch (result.status) {
+    case OutputJobStatus::Done:
+    case OutputJobStatus::Stopped:
+    case OutputJobStatus::Cancelled: return kExitOk;
+    case OutputJobStatus::InitFailed:
+    case OutputJobStatus::OutputFailed: break;
+  }
+  if (!result.detail.empty()) std::cerr << result.detail << "\n";
+  return kExitOutput;
+}
+
+}  // namespace
+
+void AddLayoutOptions(CLI::App* command, LayoutOptions& options) {
+  command->add_option("--scale", options.scale, "scaling in percent, 1..400");
+  command->add_option("--rotate", options.rotate, "rotation in degrees")
+      ->check(CLI::IsMember({0, 90, 180, 270}));
+  command->add_option("--offset", options.offset, "offset X,Y in mm");
+  command->add_option("--frame", options.frame, "cut frame around each copy, distance in mm");
+  command->add_option("--feed", options.feed, "media feed L mm after the job [,start|end]");
+  command->add_option("--media", options.media, "media size WxH in mm (default: the drawing's sheet)");
+  command->add_option("--data-size", options.dataSize, "what counts as the drawing's size")
+      ->check(CLI::IsMember({"media", "object"}));
+  command->add_option("--tile", options.tile, "tile on the media, pages FIRST-LAST (LAST may be last)");
+  command->add_option("--overlap", options.overlap, "overlap of neighbouring pages in mm");
+  command->add_option("--matrix", options.matrix, "copies NXxNY in a grid");
+  command->add_option("--margins", options.margins, "gaps H,V in mm between matrix copies");
+  command->add_option("--copies", options.copies, "repeat copies of the whole job, 1..999");
+  command->add_option("--header", options.header, "plotter commands before each page");
+  command->add_option("--footer", options.footer, "plotter commands after each page");
+}
+
+int RunCut(DrawingDocument& document, Preferences& preferences, CliPrompts& prompts,
+           const CutOptions& options) {
+  if (const int code = ApplyLayout(options.layout, document, preferences); code != kExitOk) {
+    return code;
+  }
+  OutputSettings& s = document.settings.outputSettings;
+  prompts.interactive = options.pause;
+
+  if (!options.outputFile.empty()) {
+    OneFileQueuePort port(options.outputFile);
+    s.printerName = options.outputFile;
+    s.portName.clear();
+    s.driverName.clear();
+    const OutputJobResult result = document.Output(port, kApplicationName);
+    if (result.status == OutputJobStatus::InitFailed ||
+        result.status == OutputJobStatus::OutputFailed) {
+      port.Discard();
+      return ExitCodeOf(result);
+    }
+    std::string error;
+    if (!port.Finish(error)) {
+      std::cerr << "A file cannot be created.\n" << error << "\n";
+      return kExitOutput;
+    }
+    return kExitOk;
+  }
+
+  const IniProfile profile(UserProfilePath());
+  std::vector<std::string> problems;
+  const std::unique_ptr<PrintQueuePort> port = MakeSystemQueuePort(profile, &problems);
+  for (const std::string& problem : problems) std::cerr << "warning: " << problem << "\n";
+  s.printerName = options.queue;
+  s.portName.clear();
+  s.driverName.clear();
+  if (const std::optional<QueueInfo> info = port->Information(options.queue)) {
+    s.portName = info->port;
+    s.driverName = info->driver;
+  }
+  if (s.portName.rfind("FILE:", 0) == 0 && !options.pause) {
+    return Usage("\"" + options.queue +
+                 "\" asks for a file name before every page: use -o FILE, or --pause to be asked");
+  }
+  return ExitCodeOf(document.Output(*port, kApplicationName));
+}
+
+}  // namespace morvik::cli

@@ -1,0 +1,173 @@
+// morvik-cli cut: one command file for every page and copy, the layout options, the terminal
+// prompt, and the exit codes of bad options and failed output.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>  // getpid
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "output/command_reader.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct CliRun {
+  int exitCode = -1;
+  std::string err;
+};
+
+class CutCliTest : public ::testing::Test {
+ protected:
+  CutCliTest() {
+    dir_ = fs::temp_directory_path() /
+           ("morvik_cut_cli_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "config");
+  }
+  ~CutCliTest() override {
+    std::error_code ignored;
+    fs::remove_all(dir_, ignored);
+  }
+
+  // Runs morvik-cli with `input` on stdin and a profile folder of its own.
+  CliRun Run(const std::string& arguments, const std::string& input = "") {
+    const fs::path in = dir_ / "stdin";
+    const fs::path err = dir_ / "stderr";
+    std::ofstream(in, std::ios::binary) << input;
+    const std::string command = "XDG_CONFIG_HOME=" + (dir_ / "config").string() + " " +
+                                MORVIK_CLI + " " + arguments + " <" + in.string() + " >/dev/null 2>" +
+                                err.string();
+    const int status = std::system(command.c_str());
+    CliRun run;
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.err = Read(err);
+    return run;
+  }
+  static std::string Read(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  // The spooled documents of a command file: each begins with the start commands.
+  static std::vector<std::string> Documents(const std::string& bytes) {
+    const std::string start = "=\x03\x03,L0,";
+    std::vector<std::string> documents;
+    for (std::size_t at = bytes.find(start); at != std::string::npos;) {
+      const std::size_t next = bytes.find(start, at + 1);
+      documents.push_back(bytes.substr(at, next == std::string::npos ? std::string::npos : next - at));
+      at = next;
+    }
+    return documents;
+  }
+  std::string Out(const char* name) const { return (dir_ / name).string(); }
+
+  fs::path dir_;
+  const std::string sample_ = std::string(MORVIK_SAMPLES) + "/shop-sign.dxf";
+};
+
+TEST_F(CutCliTest, WritesEveryPageAndCopyIntoOneFile) {
+  const std::string out = Out("sign.cmd");
+  const CliRun run = Run("cut " + sample_ + " -o " + out +
+                         " --media 200x297 --tile 1-last --copies 3 --feed 20,end --footer 'M0,0,'");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::string bytes = Read(out);
+  const std::vector<std::string> documents = Documents(bytes);
+  ASSERT_EQ(documents.size(), 6u);  // two pages across, three times
+  for (const std::string& d : documents) {
+    // A feed of 20 mm from the end of the 200 mm page, then the footer and the end.
+    EXPECT_TRUE(d.ends_with("F2200,0,M0,0,&1,1,1,L0,=\x03\x03,")) << d;
+    EXPECT_TRUE(morvik::ReadBladePath(d).Ok());
+  }
+  // Copy by copy: the pages repeat in the same order, byte for byte.
+  EXPECT_EQ(documents[0], documents[2]);
+  EXPECT_EQ(documents[1], documents[3]);
+  EXPECT_NE(documents[0], documents[1]);
+}
+
+TEST_F(CutCliTest, LayoutAndSortOptionsChangeTheCommands) {
+  ASSERT_EQ(Run("cut " + sample_ + " -o " + Out("plain.cmd")).exitCode, 0);
+  const std::string plain = Read(Out("plain.cmd"));
+  const struct {
+    const char* options;
+  } cases[] = {{"--scale 50"}, {"--rotate 90"}, {"--offset 10,20"}, {"--frame 5"},
+               {"--matrix 2x1 --margins 5,5"}, {"--header 'IN\\n'"}, {"--mode unsorted"},
+               {"--data-size object --media 400x300"}, {"--step 1"}};
+  for (const auto& c : cases) {
+    const CliRun run = Run("cut " + sample_ + " -o " + Out("changed.cmd") + " " + c.options);
+    ASSERT_EQ(run.exitCode, 0) << c.options << ": " << run.err;
+    const std::string changed = Read(Out("changed.cmd"));
+    EXPECT_NE(changed, plain) << c.options;
+    EXPECT_EQ(Documents(changed).size(), 1u) << c.options;
+  }
+}
+
+TEST_F(CutCliTest, BadOptionsAreUsageErrorsWithTheLayoutMessages) {
+  const struct {
+    const char* options;
+    const char* said;
+  } cases[] = {
+      {"--scale 401", "--scale: Please input a value in the range 1 to 400"},
+      {"--scale 5x", "--scale: That value is invalid."},
+      {"--frame 60", "--frame: Please input a value in the range 0.00 to 50.00."},
+      {"--offset 10", "--offset takes X,Y in mm"},
+      {"--matrix 0x2", "--matrix: Please input a value in the range 1 to 100"},
+      {"--tile 1-2", "--tile needs --media"},
+      {"--media 200x297 --tile 3-2", "--tile: That value is invalid."},
+      {"--media 200x297 --tile 1-2 --matrix 2x2", "--tile and --matrix exclude each other"},
+      {"--media 10x10", "--media: the width must lie in"},
+      {"--copies 0", "Please enter an integer between 1 and 999."},
+      {"--scale 400 --matrix 100x100", "Exceeds valid area."},
+      {"--feed 10,middle", "--feed takes L[,start|end]"},
+  };
+  for (const auto& c : cases) {
+    const CliRun run = Run("cut " + sample_ + " -o " + Out("bad.cmd") + " " + c.options);
+    EXPECT_EQ(run.exitCode, 2) << c.options;
+    EXPECT_NE(run.err.find(c.said), std::string::npos) << c.options << ": " << run.err;
+    EXPECT_FALSE(fs::exists(Out("bad.cmd"))) << c.options;
+  }
+  EXPECT_EQ(Run("cut " + sample_).exitCode, 2);
+  EXPECT_EQ(Run("cut " + sample_ + " -o a --queue b").exitCode, 2);
+  // Print to File asks for a name per page: a script must use -o, or --pause.
+  const CliRun file = Run("cut " + sample_ + " --queue 'Print to File'");
+  EXPECT_EQ(file.exitCode, 2);
+  EXPECT_NE(file.err.find("use -o FILE"), std::string::npos) << file.err;
+}
+
+TEST_F(CutCliTest, FailedOutputExitsWithFourAndLeavesNoFile) {
+  CliRun run = Run("cut " + sample_ + " --queue 'No Such Queue'");
+  EXPECT_EQ(run.exitCode, 4);
+  EXPECT_NE(run.err.find("Printer initialization failed. \nCannot output."), std::string::npos)
+      << run.err;
+  run = Run("cut " + sample_ + " -o " + Out("missing/folder/x.cmd"));
+  EXPECT_EQ(run.exitCode, 4);
+  EXPECT_NE(run.err.find("Printer output failed."), std::string::npos) << run.err;
+  EXPECT_EQ(Run("cut " + Out("none.dxf") + " -o " + Out("x.cmd")).exitCode, 3);
+}
+
+TEST_F(CutCliTest, PauseAsksOnTheTerminalAndPrintToFileNamesComeFromThere) {
+  // Stop at the first prompt: only the first page is written.
+  const std::string out = Out("paused.cmd");
+  CliRun run = Run("cut " + sample_ + " -o " + out + " --copies 3 --pause", "c\ns\n");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Documents(Read(out)).size(), 2u);
+  EXPECT_NE(run.err.find("Outputting repeat copy 2."), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("Outputting repeat copy 3."), std::string::npos) << run.err;
+
+  // The Print to File queue with a name typed per page; Continuous after the first.
+  run = Run("cut " + sample_ + " --queue 'Print to File' --copies 2 --pause",
+            Out("one.cmd") + "\ni\n" + Out("two.cmd") + "\n");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Read(Out("one.cmd")), Read(out).substr(0, Read(Out("one.cmd")).size()));
+  EXPECT_EQ(Documents(Read(Out("one.cmd"))).size(), 1u);
+  EXPECT_EQ(Read(Out("one.cmd")), Read(Out("two.cmd")));
+}
+
+}  // namespace

@@ -1,0 +1,90 @@
+// morvik-cli cut on a CUPS queue of a private cupsd whose plotter is a loopback listener: the
+// plotter gets exactly the bytes cut -o writes, one job per page and copy.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "cups_server_test.h"
+#include "loopback_listener.h"
+
+namespace morvik {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+class CupsCutTest : public test::CupsServerTest {
+ protected:
+  void SetUp() override {
+    CupsServerTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    ASSERT_NE(plotter_.port(), 0);
+    work_ = fs::path(server_->folder()) / "cut";
+    fs::remove_all(work_);
+    fs::create_directories(work_ / "config");
+    setenv("XDG_CONFIG_HOME", (work_ / "config").c_str(), 1);  // no profile of the user's
+  }
+  int Cut(const std::vector<std::string>& arguments, std::string* said) {
+    std::vector<std::string> all = {"cut", std::string(MORVIK_SAMPLES) + "/shop-sign.dxf"};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    return server_->Run(MORVIK_CLI, all, said);
+  }
+  static std::string Read(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  test::LoopbackListener plotter_;
+  fs::path work_;
+};
+
+TEST_F(CupsCutTest, ThePlotterGetsTheBytesOfTheCommandFileOneJobPerPageAndCopy) {
+  AddPlotterQueue("Cutter", plotter_.port());
+  const struct {
+    std::vector<std::string> options;
+    std::size_t documents;
+  } cases[] = {
+      {{}, 1},
+      {{"--media", "200x297", "--tile", "1-last", "--copies", "2", "--frame", "3"}, 4},
+  };
+  std::size_t delivered = 0;
+  for (const auto& c : cases) {
+    std::vector<std::string> toQueue = {"--queue", "Cutter"};
+    toQueue.insert(toQueue.end(), c.options.begin(), c.options.end());
+    std::string said;
+    ASSERT_EQ(Cut(toQueue, &said), 0) << said;
+    const fs::path file = work_ / "sign.cmd";
+    std::vector<std::string> toFile = {"-o", file.string()};
+    toFile.insert(toFile.end(), c.options.begin(), c.options.end());
+    ASSERT_EQ(Cut(toFile, &said), 0) << said;
+
+    const std::vector<std::string> received = plotter_.WaitForDocuments(delivered + c.documents, 60s);
+    ASSERT_EQ(received.size(), delivered + c.documents);
+    std::string joined;
+    for (std::size_t i = delivered; i < received.size(); ++i) {
+      EXPECT_EQ(received[i].rfind("=\x03\x03,L0,", 0), 0u) << "document " << i;
+      joined += received[i];
+    }
+    EXPECT_TRUE(joined == Read(file)) << joined.size() << " bytes, not " << Read(file).size();
+    delivered = received.size();
+  }
+  EXPECT_EQ(plotter_.connections(), delivered);
+  EXPECT_EQ(WaitingJobs("Cutter"), "");
+}
+
+TEST_F(CupsCutTest, APlotterThatCannotBeReachedFailsTheOutput) {
+  plotter_.Stop();
+  AddPlotterQueue("Cutter", plotter_.port());
+  std::string said;
+  EXPECT_EQ(Cut({"--queue", "Cutter"}, &said), 4);
+  EXPECT_NE(said.find("Printer output failed."), std::string::npos) << said;
+}
+
+}  // namespace
+}  // namespace morvik
