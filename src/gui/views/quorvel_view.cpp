@@ -1,0 +1,381 @@
+// The drawing view: painting, selection, coordinates and commands.
+#include "views/quorvel_view.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRubberBand>
+#include <QScreen>
+#include <algorithm>
+#include <cmath>
+
+#include "app/view_host.h"
+#include "model/drawing_document.h"
+#include "model/event_pump.h"
+#include "model/operator_prompts.h"
+#include "prefs/profile_store.h"
+#include "sort/sort_setup_dlg.h"
+#include "views/group_cursor.h"
+#include "views/qpainter_canvas.h"
+
+namespace morvik::gui {
+
+namespace {
+
+IntPoint ToIntPoint(const QPoint& p) { return IntPoint{p.x(), p.y()}; }
+
+// Pixels an object may reach beyond its bounds: chords stepped differently from the bounds,
+// and arrow heads of 13 pixels.
+constexpr double kCullMarginPixels = 16.0;
+
+}  // namespace
+
+CQUORVELView::CQUORVELView(morvik::DrawingDocument& document, ViewHost& host, QWidget* parent)
+    : CZoomView(parent), document_(document), host_(host) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+  viewport()->setAutoFillBackground(false);
+  document_.AddObserver(*this);
+  UpdateCursor();
+}
+
+CQUORVELView::~CQUORVELView() { document_.RemoveObserver(*this); }
+
+QString CQUORVELView::SortModeName(int mode) {
+  switch (mode) {
+    case 1: return QStringLiteral("Layer");
+    case 2: return QStringLiteral("Color");
+    case 3: return QStringLiteral("All");
+    default: return QStringLiteral("None");  // 0, and 255: none without sorting
+  }
+}
+
+void CQUORVELView::OnInitialUpdate() {
+  initialised_ = true;
+  host_.ShowSortMode(SortModeName(document_.settings.sortSettings.sortMode));
+  mapping_ = DrawingMapping(document_.objects.extMin, document_.objects.extMax);
+  SetZoomSizes(mapping_.ContentSize());
+  ZoomToFit();
+  // Before the window has its size there is nothing to fit into; the first resize fits.
+  fitPending_ = viewport()->width() <= 0 || viewport()->height() <= 0;
+}
+
+void CQUORVELView::showEvent(QShowEvent* event) {
+  CZoomView::showEvent(event);
+  if (!initialised_) OnInitialUpdate();
+}
+
+void CQUORVELView::resizeEvent(QResizeEvent* event) {
+  CZoomView::resizeEvent(event);
+  if (fitPending_ && width() > 0 && height() > 0) {
+    fitPending_ = false;
+    ZoomToFit();
+  }
+}
+
+void CQUORVELView::DocumentChanged(unsigned changes) {
+  if ((changes & kChangeGeometry) != 0 && initialised_) {
+    hasSelection_ = false;
+    OnInitialUpdate();
+  } else if ((changes & kChangeSettings) != 0) {
+    host_.ShowSortMode(SortModeName(document_.settings.sortSettings.sortMode));
+  }
+  viewport()->update();
+}
+
+void CQUORVELView::OnDraw(QPainter& painter, const QRect& updateRect) {
+  painter.fillRect(updateRect, Qt::white);
+  const double z = zoom();
+  if (!(z > 0.0) || !std::isfinite(z)) return;
+  CutObjectList& objects = document_.objects;
+  const IntPoint scroll = GetDeviceScrollPosition();
+  const QRect client = viewport()->rect();
+
+  // The client rectangle in content pixels is the clip; the objects shift what they draw back
+  // by its corner, into window pixels.
+  objects.zoom = z;
+  objects.origin = DevicePoint{0, 0};
+  objects.rotation = 0;
+  objects.SetClipRect(DeviceRect{scroll.x, scroll.y, scroll.x + client.width(),
+                                 scroll.y + client.height()});
+
+  // Objects wholly outside the window would be clipped away entirely; they are not asked
+  // to draw, which keeps high zooms cheap.
+  const double pixelsPerMm = z * kLogicalPerMm;
+  const double margin = kCullMarginPixels / pixelsPerMm;
+  const double left = (scroll.x + updateRect.left()) / pixelsPerMm + mapping_.x0 - margin;
+  const double right = (scroll.x + updateRect.right() + 1) / pixelsPerMm + mapping_.x0 + margin;
+  const double top = mapping_.ymax - (scroll.y + updateRect.top()) / pixelsPerMm + margin;
+  const double bottom =
+      mapping_.ymax - (scroll.y + updateRect.bottom() + 1) / pixelsPerMm - margin;
+
+  QPainterCanvas canvas(painter);
+  for (std::size_t n = 0; n < objects.Count(); ++n) {
+    CutObject& object = objects.At(n);
+    if (!object.IsActive()) continue;
+    const Bounds& b = object.bounds;
+    if (b.maxX < left || b.minX > right || b.maxY < bottom || b.minY > top) continue;
+    object.Draw(&canvas, &objects);
+  }
+  objects.SetClipRect(std::nullopt);
+}
+
+void CQUORVELView::ZoomChanged() {
+  // The zoom pane: the drawing's size on screen against its real size, in percent.
+  const QScreen* screen = this->screen();
+  const double dotsPerMm = (screen != nullptr ? screen->logicalDotsPerInchX() : 96.0) / 25.4;
+  host_.ShowZoom(QString::asprintf("%.2f%%", zoom() * kLogicalPerMm / dotsPerMm * 100.0));
+}
+
+// --- Commands --------------------------------------------------------------------------------
+
+bool CQUORVELView::OnCommand(int id) {
+  switch (id) {
+    case kCmdFit: Fit(); return true;
+    case kCmdZoomIn: ZoomAboutCentre(true); return true;
+    case kCmdZoomOut: ZoomAboutCentre(false); return true;
+    case kCmdSelectGroup: SetSelectionMode(1); return true;
+    case kCmdSelectObject: SetSelectionMode(0); return true;
+    case kCmdUndo:
+      document_.Undo();
+      EndSelection();
+      viewport()->update();
+      return true;
+    case kCmdRedo:
+      document_.Redo();
+      EndSelection();
+      viewport()->update();
+      return true;
+    case kCmdUndoAll:
+      document_.UndoAll();
+      EndSelection();
+      viewport()->update();
+      return true;
+    case kCmdDelete:
+      // The command is disabled without a selection; a stray accelerator does nothing.
+      if (!hasSelection_) return true;
+      document_.DeleteSelection();
+      EndSelection();
+      viewport()->update();
+      return true;
+    case kCmdSortNone: SetSortMode(0); return true;
+    case kCmdSortLayer: SetSortMode(1); return true;
+    case kCmdSortColor: SetSortMode(2); return true;
+    case kCmdSortAll: SetSortMode(3); return true;
+    case kCmdSortSettings: EditSortSettings(); return true;
+    // Output and the CutSpecification dialog come later; until then both commands are
+    // disabled and do nothing.
+    case kCmdOutputToPlotter:
+    case kCmdCutSpecification: return true;
+    default: return false;
+  }
+}
+
+bool CQUORVELView::OnUpdateCommand(int id, CommandState& state) {
+  const int mode = document_.settings.sortSettings.sortMode;
+  switch (id) {
+    case kCmdZoomIn:
+      state.enabled = !host_.IsViewMinimised() && zoom() < kMaxZoom;
+      return true;
+    case kCmdZoomOut:
+      state.enabled = !host_.IsViewMinimised() && zoom() > kMinZoom;
+      return true;
+    case kCmdFit: state.enabled = true; return true;
+    case kCmdSelectGroup:
+      state.enabled = true;
+      state.checked = document_.selectionMode == 1;
+      return true;
+    case kCmdSelectObject:
+      state.enabled = true;
+      state.checked = document_.selectionMode == 0;
+      return true;
+    case kCmdDelete: state.enabled = hasSelection_; return true;
+    case kCmdUndo: state.enabled = document_.CanUndo(); return true;
+    case kCmdRedo: state.enabled = document_.CanRedo(); return true;
+    case kCmdUndoAll: state.enabled = document_.CanUndoAll(); return true;
+    case kCmdSortNone:
+    case kCmdSortLayer:
+    case kCmdSortColor:
+    case kCmdSortAll:
+      state.enabled = true;
+      state.checked = mode == id - kCmdSortNone;  // 255 marks none
+      return true;
+    case kCmdSortSettings: state.enabled = true; return true;
+    case kCmdOutputToPlotter:
+    case kCmdCutSpecification: state.enabled = false; return true;
+    default: return false;
+  }
+}
+
+void CQUORVELView::EndSelection() {
+  if (!hasSelection_) return;
+  document_.ClearSelection();
+  hasSelection_ = false;
+}
+
+void CQUORVELView::SetSelectionMode(int mode) {
+  if (document_.selectionMode == mode) return;
+  document_.selectionMode = mode;
+  UpdateCursor();
+  viewport()->update();
+}
+
+void CQUORVELView::SetSortMode(int mode) {
+  EndSelection();
+  // None leaves the drawing unsorted when the operator asked for that.
+  if (mode == 0 && host_.profile().GetInt("Option", "SortNoneDisable", 0) != 0) mode = 255;
+  document_.settings.sortSettings.sortMode = mode;
+  host_.ShowSortMode(SortModeName(mode));
+  document_.Sort(true);
+  viewport()->update();
+}
+
+void CQUORVELView::EditSortSettings() {
+  EndSelection();
+  CSortSetupDlg dialog(document_.settings.sortSettings, host_.preferences().unit, this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  document_.settings.sortSettings = dialog.settings();
+  document_.Sort(true);
+  viewport()->update();
+}
+
+void CQUORVELView::Fit() {
+  WaitCursor wait(host_.prompts());
+  ZoomToFit();
+  viewport()->repaint();
+}
+
+void CQUORVELView::ZoomAboutCentre(bool in) {
+  if (in ? !(zoom() < kMaxZoom) : !(zoom() > kMinZoom)) return;
+  WaitCursor wait(host_.prompts());
+  if (in) {
+    ZoomIn(std::nullopt, 2.0);
+  } else {
+    ZoomOut(std::nullopt, 2.0);
+  }
+  viewport()->repaint();
+}
+
+void CQUORVELView::UpdateCursor() {
+  if (document_.selectionMode == 1) {
+    viewport()->setCursor(GroupCursor());
+  } else {
+    viewport()->unsetCursor();
+  }
+}
+
+// --- Mouse and keys --------------------------------------------------------------------------
+
+void CQUORVELView::ShowCoordinates() {
+  const IntPoint logical = DeviceToLogical(ToIntPoint(lastMousePoint_));
+  host_.ShowCoordinates(QString::fromStdString(mapping_.CoordinateText(logical)));
+}
+
+void CQUORVELView::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::RightButton) {
+    CZoomView::mousePressEvent(event);
+    return;
+  }
+  if (event->button() != Qt::LeftButton) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+  tracking_ = true;
+  trackStart_ = event->position().toPoint();
+  trackModifiers_ = event->modifiers();
+}
+
+void CQUORVELView::mouseMoveEvent(QMouseEvent* event) {
+  CZoomView::mouseMoveEvent(event);
+  lastMousePoint_ = event->position().toPoint();
+  mouseInside_ = true;
+  ShowCoordinates();
+  if (!tracking_) return;
+  const QRect band = QRect(trackStart_, lastMousePoint_).normalized();
+  if ((lastMousePoint_ - trackStart_).manhattanLength() < QApplication::startDragDistance()) {
+    if (rubberBand_ != nullptr) rubberBand_->hide();
+    return;
+  }
+  if (rubberBand_ == nullptr) rubberBand_ = new QRubberBand(QRubberBand::Rectangle, viewport());
+  rubberBand_->setGeometry(band);
+  rubberBand_->show();
+}
+
+void CQUORVELView::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::RightButton) {
+    CZoomView::mouseReleaseEvent(event);
+    return;
+  }
+  if (event->button() != Qt::LeftButton || !tracking_) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+  tracking_ = false;
+  if (rubberBand_ != nullptr) rubberBand_->hide();
+  FinishSelection(event->position().toPoint());
+}
+
+void CQUORVELView::FinishSelection(const QPoint& releasePoint) {
+  std::uint32_t keyFlags = 0;
+  if ((trackModifiers_ & Qt::ShiftModifier) != 0) keyFlags |= kKeyShift;
+  if ((trackModifiers_ & Qt::ControlModifier) != 0) keyFlags |= kKeyControl;
+  const double tolerance = SelectionToleranceMm(zoom());
+
+  const QPoint moved = releasePoint - trackStart_;
+  const bool dragged = moved.manhattanLength() >= QApplication::startDragDistance() &&
+                       moved.x() != 0 && moved.y() != 0;
+  bool selected = false;
+  if (dragged) {
+    QApplication::beep();
+    const IntPoint first{std::min(trackStart_.x(), releasePoint.x()),
+                         std::min(trackStart_.y(), releasePoint.y())};
+    const IntPoint second{std::max(trackStart_.x(), releasePoint.x()),
+                          std::max(trackStart_.y(), releasePoint.y())};
+    const Point a = mapping_.ToDrawing(DeviceToLogical(first));
+    const Point b = mapping_.ToDrawing(DeviceToLogical(second));
+    selected = document_.SelectInRect(a.x, a.y, b.x, b.y, keyFlags, tolerance, tolerance);
+  } else {
+    const Point at = mapping_.ToDrawing(DeviceToLogical(ToIntPoint(trackStart_)));
+    selected = document_.SelectAt(at.x, at.y, keyFlags, tolerance, tolerance);
+  }
+  hasSelection_ = selected;
+  if (!selected) document_.ClearSelection();
+  viewport()->repaint();
+}
+
+void CQUORVELView::keyPressEvent(QKeyEvent* event) {
+  // The zoom view's own keys first: Escape ends a zoom band.
+  if (event->key() == Qt::Key_Escape && bandActive()) CancelBand();
+  const bool page = (event->modifiers() & Qt::ShiftModifier) != 0;
+  switch (event->key()) {
+    case Qt::Key_Escape:
+      // Long operations poll this flag.
+      morvik::cancelRequested.store(true);
+      break;
+    case Qt::Key_Left:
+      ApplyScrollAction(Axis::Horizontal, page ? ScrollAction::PageUp : ScrollAction::LineUp);
+      break;
+    case Qt::Key_Right:
+      ApplyScrollAction(Axis::Horizontal, page ? ScrollAction::PageDown : ScrollAction::LineDown);
+      break;
+    case Qt::Key_Up:
+      ApplyScrollAction(Axis::Vertical, page ? ScrollAction::PageUp : ScrollAction::LineUp);
+      break;
+    case Qt::Key_Down:
+      ApplyScrollAction(Axis::Vertical, page ? ScrollAction::PageDown : ScrollAction::LineDown);
+      break;
+    default: event->ignore(); return;
+  }
+  event->accept();
+  viewport()->update();
+}
+
+void CQUORVELView::leaveEvent(QEvent* event) {
+  CZoomView::leaveEvent(event);
+  mouseInside_ = false;
+}
+
+}  // namespace morvik::gui

@@ -1,0 +1,90 @@
+// CQUORVELView: the view of a drawing document in its child window. It draws the drawing at
+// the zoom of CZoomView, selects groups or objects with the left button, shows the cursor
+// position in the status bar and handles the editing, zoom and sort commands.
+#pragma once
+
+#include <QPoint>
+#include <QString>
+
+#include "app/command_ids.h"
+#include "model/document_observer.h"
+#include "views/drawing_mapping.h"
+#include "views/zoom_view.h"
+
+class QRubberBand;
+
+namespace morvik {
+class DrawingDocument;
+}
+
+namespace morvik::gui {
+
+class ViewHost;
+
+class CQUORVELView : public CZoomView, public CommandTarget, public morvik::DocumentObserver {
+  Q_OBJECT
+
+ public:
+  // Zoom limits of the zoom commands: 16 and 0.0625 pixels per millimetre.
+  static constexpr double kMaxZoom = 0.016;
+  static constexpr double kMinZoom = 6.25e-5;
+
+  // The view registers with the document and leaves it when it is destroyed; both the
+  // document and the host must outlive the view.
+  CQUORVELView(morvik::DrawingDocument& document, ViewHost& host, QWidget* parent = nullptr);
+  ~CQUORVELView() override;
+
+  bool OnCommand(int id) override;
+  bool OnUpdateCommand(int id, CommandState& state) override;
+  void DocumentChanged(unsigned changes) override;
+
+  // The first update: the sort mode's name, the content size and the fit. Runs by itself when
+  // the view is first shown; again whenever the document loads another drawing.
+  void OnInitialUpdate();
+
+  // "None" (modes 0 and 255), "Layer", "Color" or "All".
+  static QString SortModeName(int mode);
+
+  bool hasSelection() const { return hasSelection_; }
+  const DrawingMapping& mapping() const { return mapping_; }
+  morvik::DrawingDocument& document() { return document_; }
+
+ protected:
+  void OnDraw(QPainter& painter, const QRect& updateRect) override;
+  void ZoomChanged() override;
+  void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+
+ private:
+  void EndSelection();
+  void SetSelectionMode(int mode);
+  void SetSortMode(int mode);
+  void EditSortSettings();
+  // Zoom commands framed by the wait cursor and a repaint.
+  void Fit();
+  void ZoomAboutCentre(bool in);
+  void UpdateCursor();
+  void ShowCoordinates();
+  void FinishSelection(const QPoint& releasePoint);
+
+  morvik::DrawingDocument& document_;
+  ViewHost& host_;
+  DrawingMapping mapping_;
+  bool initialised_ = false;
+  bool fitPending_ = false;
+  bool hasSelection_ = false;
+  QPoint lastMousePoint_;
+  bool mouseInside_ = false;
+  // The left-button tracker.
+  bool tracking_ = false;
+  QPoint trackStart_;
+  Qt::KeyboardModifiers trackModifiers_;
+  QRubberBand* rubberBand_ = nullptr;
+};
+
+}  // namespace morvik::gui

@@ -1,0 +1,76 @@
+// CZoomView: a scrolling view with a continuous zoom factor, the base of the drawing view and
+// of the preview. The arithmetic lives in ZoomGeometry; this class applies it to the scroll
+// bars, the mouse, the wheel and the painting.
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <optional>
+
+#include "views/zoom_geometry.h"
+
+class QPainter;
+
+namespace morvik::gui {
+
+class CZoomView : public QAbstractScrollArea {
+  Q_OBJECT
+
+ public:
+  explicit CZoomView(QWidget* parent = nullptr);
+
+  // The content size in logical units with page and line amounts (0 = default). The device
+  // size becomes the logical size; derived views call ZoomToFit right after.
+  void SetZoomSizes(IntSize logical, IntSize page = {}, IntSize line = {});
+  void ZoomIn(std::optional<IntPoint> anchor = std::nullopt, double factor = 2.0);
+  void ZoomOut(std::optional<IntPoint> anchor = std::nullopt, double factor = 2.0);
+  void ZoomToFit();
+  bool ZoomToRect(IntRect logical);
+
+  // Window pixels (of the viewport) and logical units.
+  IntPoint DeviceToLogical(IntPoint device) const { return geometry_.DeviceToLogical(device); }
+  IntPoint LogicalToDevice(IntPoint logical) const { return geometry_.LogicalToDevice(logical); }
+  IntPoint GetDeviceScrollPosition() const { return geometry_.GetDeviceScrollPosition(); }
+  void ScrollToDevicePosition(IntPoint device);
+  void CentreOnDevicePoint(IntPoint device);
+  // Moves the scroll positions by steps; false when nothing moved.
+  bool ScrollBy(std::int32_t dxSteps, std::int32_t dySteps);
+  // What a scroll bar action does (also used by the keys of derived views).
+  void ApplyScrollAction(Axis axis, ScrollAction action);
+
+  double zoom() const { return geometry_.zoom; }
+  const ZoomGeometry& zoomGeometry() const { return geometry_; }
+  bool bandActive() const { return bandActive_; }
+  IntRect bandRect() const { return bandRect_; }
+
+ protected:
+  // Paints the content into the viewport; the painter is in window pixels of the viewport.
+  virtual void OnDraw(QPainter& painter, const QRect& updateRect) = 0;
+  // After every change of zoom or content size.
+  virtual void ZoomChanged() {}
+
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void scrollContentsBy(int dx, int dy) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+  // Ends a right-button band without zooming (Escape).
+  void CancelBand();
+
+ private:
+  void SyncWindowSize();
+  // Shows the geometry's bars and positions on the Qt scroll bars.
+  void ApplyBars();
+  void OnBarAction(Axis axis, int action);
+  void DrawBand(QPainter& painter) const;
+
+  ZoomGeometry geometry_;
+  bool bandActive_ = false;
+  IntRect bandRect_;
+  bool applyingBars_ = false;
+};
+
+}  // namespace morvik::gui

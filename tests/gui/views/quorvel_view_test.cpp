@@ -1,0 +1,386 @@
+// The drawing view on the offscreen platform: fit and zoom limits, the coordinate pane,
+// selection by click and band, the editing commands' enabling, the sort commands and the
+// Sort Settings command, Escape and the group cursor.
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QScrollBar>
+#include <QTimer>
+#include <QtTest>
+
+#include "model/event_pump.h"
+#include "sort/sort_setup_dlg.h"
+#include "test_view_host.h"
+
+using morvik::test::ViewFixture;
+using namespace morvik::gui;
+
+namespace {
+
+const std::string kData = MORVIK_TEST_DATA;
+const std::string kSelection = kData + "/gui/selection.dxf";
+const std::string kShopSign = std::string(MORVIK_SOURCE_DIR) + "/samples/shop-sign.dxf";
+
+CommandState Update(CQUORVELView& view, int id) {
+  CommandState state;
+  state.enabled = false;
+  const bool decided = view.OnUpdateCommand(id, state);
+  Q_ASSERT(decided);
+  return state;
+}
+
+bool Enabled(CQUORVELView& view, int id) { return Update(view, id).enabled; }
+bool Checked(CQUORVELView& view, int id) { return Update(view, id).checked; }
+
+// Window pixels of a drawing point in the selection drawing at its fit zoom: 30 x 12 mm in a
+// 400 x 400 window is 400 x 160 pixels, 13.33 pixels a millimetre, 120 pixels from the top.
+QPoint SelectionPixel(double x, double y) {
+  return QPoint(static_cast<int>(x * 400.0 / 30.0), static_cast<int>((12.0 - y) * 400.0 / 30.0) + 120);
+}
+
+void Click(QWidget* viewport, QPoint at, Qt::KeyboardModifiers modifiers = {}) {
+  QTest::mousePress(viewport, Qt::LeftButton, modifiers, at);
+  QTest::mouseRelease(viewport, Qt::LeftButton, modifiers, at);
+}
+
+void Drag(QWidget* viewport, Qt::MouseButton button, QPoint from, QPoint to) {
+  QTest::mousePress(viewport, button, {}, from);
+  QTest::mouseMove(viewport, (from + to) / 2);
+  QTest::mouseMove(viewport, to);
+  QTest::mouseRelease(viewport, button, {}, to);
+}
+
+}  // namespace
+
+class QuorvelViewTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { morvik::cancelRequested = false; }
+
+  void fitGivesTheWholeDrawing() {
+    ViewFixture f;
+    QVERIFY(f.Open(kShopSign));
+    // 300 x 150 mm is 300000 x 150000 logical units; the 400 pixels of width decide.
+    QCOMPARE(f.view->zoom(), 400.0 / 300000.0);
+    QCOMPARE(f.view->zoomGeometry().deviceSize, (IntSize{400, 200}));
+    QVERIFY(!f.view->horizontalScrollBar()->isVisible());
+    QVERIFY(!f.view->verticalScrollBar()->isVisible());
+    QCOMPARE(f.view->GetDeviceScrollPosition(), (IntPoint{0, -100}));
+    QCOMPARE(f.host.sortMode, QStringLiteral("None"));
+    QVERIFY(!f.host.zoomText.isEmpty());
+
+    // Zooming in brings the bars; Fit takes them away again and restores the zoom.
+    f.view->OnCommand(kCmdZoomIn);
+    QVERIFY(f.view->horizontalScrollBar()->isVisible());
+    QVERIFY(f.view->verticalScrollBar()->isVisible());
+    QCOMPARE(f.view->viewport()->width(), 400 - f.view->verticalScrollBar()->width());
+    f.view->OnCommand(kCmdFit);
+    QCOMPARE(f.view->zoom(), 400.0 / 300000.0);
+    QVERIFY(!f.view->horizontalScrollBar()->isVisible());
+    QCOMPARE(f.host.promptsValue.waitDepth, 0);
+  }
+
+  void zoomStopsAtItsLimits() {
+    ViewFixture f;
+    QVERIFY(f.Open(kShopSign));
+    const double fit = f.view->zoom();
+    int steps = 0;
+    while (Enabled(*f.view, kCmdZoomIn) && steps < 40) {
+      f.view->OnCommand(kCmdZoomIn);
+      ++steps;
+    }
+    // 1/750 doubled four times passes 0.016 (16 pixels a millimetre).
+    QCOMPARE(steps, 4);
+    QCOMPARE(f.view->zoom(), fit * 16);
+    QVERIFY(f.view->zoom() >= CQUORVELView::kMaxZoom);
+    f.view->OnCommand(kCmdZoomIn);  // a stray accelerator changes nothing
+    QCOMPARE(f.view->zoom(), fit * 16);
+    QVERIFY(Enabled(*f.view, kCmdZoomOut));
+
+    f.view->OnCommand(kCmdFit);
+    steps = 0;
+    while (Enabled(*f.view, kCmdZoomOut) && steps < 40) {
+      f.view->OnCommand(kCmdZoomOut);
+      ++steps;
+    }
+    // 1/750 halved five times is 4.2e-5, below 6.25e-5.
+    QCOMPARE(steps, 5);
+    QVERIFY(f.view->zoom() <= CQUORVELView::kMinZoom);
+    f.view->OnCommand(kCmdZoomOut);
+    QCOMPARE(f.view->zoom(), fit / 32);
+
+    // Both are off while the frame is minimised; Fit stays.
+    f.view->OnCommand(kCmdFit);
+    f.host.minimised = true;
+    QVERIFY(!Enabled(*f.view, kCmdZoomIn));
+    QVERIFY(!Enabled(*f.view, kCmdZoomOut));
+    QVERIFY(Enabled(*f.view, kCmdFit));
+  }
+
+  void coordinatePaneShowsTheDrawingPoint() {
+    ViewFixture f;
+    QVERIFY(f.Open(kSelection));
+    // A 401-unit square in a 400-pixel window gives one pixel per logical unit, centred on
+    // logical (12345, 5211): the drawing point (12.345, 6.789) under the viewport's middle.
+    QVERIFY(f.view->ZoomToRect(IntRect{12145, 5011, 12546, 5412}));
+    QCOMPARE(f.view->zoom(), 1.0);
+    QWidget* viewport = f.view->viewport();
+    QTest::mouseMove(viewport, QPoint(viewport->width() / 2, viewport->height() / 2));
+    QCOMPARE(f.host.coordinates, QStringLiteral("12.345,6.789"));
+    QTest::mouseMove(viewport, QPoint(viewport->width() / 2 + 5, viewport->height() / 2 + 1));
+    QCOMPARE(f.host.coordinates, QStringLiteral("12.350,6.788"));
+  }
+
+  void clickSelectsWhatTheDocumentFinds() {
+    ViewFixture f;
+    QVERIFY(f.Open(kSelection));
+    QWidget* viewport = f.view->viewport();
+    QVERIFY(!Enabled(*f.view, kCmdDelete));
+
+    // Object mode: the line under the click, alone.
+    f.view->OnCommand(kCmdSelectObject);
+    Click(viewport, SelectionPixel(5, 0.3));
+    QVERIFY(f.view->hasSelection());
+    QVERIFY(Enabled(*f.view, kCmdDelete));
+    QCOMPARE(f.document.objects.At(0).selected, 1);
+    for (std::size_t n = 1; n < f.document.objects.Count(); ++n) {
+      QCOMPARE(f.document.objects.At(n).selected, 0);
+    }
+    // Empty space clears the selection and Delete with it.
+    Click(viewport, SelectionPixel(15, 5));
+    QVERIFY(!f.view->hasSelection());
+    QVERIFY(!Enabled(*f.view, kCmdDelete));
+    for (std::size_t n = 0; n < f.document.objects.Count(); ++n) {
+      QCOMPARE(f.document.objects.At(n).selected, 0);
+    }
+
+    // Group mode: the whole group of the object under the click, as the document decides.
+    f.view->OnCommand(kCmdSelectGroup);
+    QVERIFY(Checked(*f.view, kCmdSelectGroup));
+    QVERIFY(!Checked(*f.view, kCmdSelectObject));
+    QCOMPARE(f.view->viewport()->cursor().shape(), Qt::BitmapCursor);
+    Click(viewport, SelectionPixel(25, 10.2));
+    QVERIFY(f.view->hasSelection());
+    const std::int32_t group = f.document.GroupAt(25, 10, 0.1, 0.1);
+    QVERIFY(group >= 0);
+    for (const morvik::CutItem& item : f.document.settings.cutOrder.Group(group).items) {
+      QCOMPARE(f.document.objects.At(item.objectIndex).selected, 1);
+    }
+    f.view->OnCommand(kCmdSelectObject);
+    QCOMPARE(f.view->viewport()->cursor().shape(), Qt::ArrowCursor);
+  }
+
+  void bandSelectsWhatLiesInside() {
+    ViewFixture f;
+    QVERIFY(f.Open(kSelection));
+    f.view->OnCommand(kCmdSelectObject);
+    QWidget* viewport = f.view->viewport();
+    // Around the right half: lines 2 and 3 and the circle, not the left lines.
+    Drag(viewport, Qt::LeftButton, SelectionPixel(18.75, 12.75), SelectionPixel(29.9, -0.7));
+    QVERIFY(f.view->hasSelection());
+    const int expected[] = {0, 0, 1, 1, 1};
+    for (std::size_t n = 0; n < 5; ++n) QCOMPARE(f.document.objects.At(n).selected, expected[n]);
+    // A band that holds nothing whole selects nothing.
+    Drag(viewport, Qt::LeftButton, SelectionPixel(2, 12), SelectionPixel(8, -1));
+    QVERIFY(!f.view->hasSelection());
+    QVERIFY(!Enabled(*f.view, kCmdDelete));
+    for (std::size_t n = 0; n < 5; ++n) QCOMPARE(f.document.objects.At(n).selected, 0);
+  }
+
+  void rightBandZoomsOnlyWhenLargeEnough() {
+    ViewFixture f;
+    QVERIFY(f.Open(kSelection));
+    QWidget* viewport = f.view->viewport();
+    const double fit = f.view->zoom();
+    // 10 logical units are less than a pixel here: a tiny drag does not zoom.
+    Drag(viewport, Qt::RightButton, QPoint(100, 200), QPoint(100, 200));
+    QCOMPARE(f.view->zoom(), fit);
+    QVERIFY(!f.view->bandActive());
+    // Released outside the window: no zoom either.
+    Drag(viewport, Qt::RightButton, QPoint(100, 200), QPoint(500, 500));
+    QCOMPARE(f.view->zoom(), fit);
+    // Escape ends a band without zooming.
+    QTest::mousePress(viewport, Qt::RightButton, {}, QPoint(100, 150));
+    QTest::mouseMove(viewport, QPoint(200, 250));
+    QVERIFY(f.view->bandActive());
+    QTest::keyClick(f.view.get(), Qt::Key_Escape);
+    QVERIFY(!f.view->bandActive());
+    QTest::mouseRelease(viewport, Qt::RightButton, {}, QPoint(200, 250));
+    QCOMPARE(f.view->zoom(), fit);
+    // A real band: the window shows its 100 pixels.
+    Drag(viewport, Qt::RightButton, QPoint(100, 150), QPoint(200, 250));
+    QVERIFY(f.view->zoom() > fit * 3.9);
+    QVERIFY(f.view->horizontalScrollBar()->isVisible());
+  }
+
+  void editingCommandsFollowTheHistory() {
+    ViewFixture f;
+    QVERIFY(f.Open(kSelection));
+    f.view->OnCommand(kCmdSelectObject);
+    QVERIFY(!Enabled(*f.view, kCmdUndo));
+    QVERIFY(!Enabled(*f.view, kCmdRedo));
+    QVERIFY(!Enabled(*f.view, kCmdUndoAll));
+    QVERIFY(!Enabled(*f.view, kCmdDelete));
+
+    Click(f.view->viewport(), SelectionPixel(5, 0.3));
+    QVERIFY(Enabled(*f.view, kCmdDelete));
+    f.view->OnCommand(kCmdDelete);
+    QCOMPARE(f.document.objects.At(0).deleted, 1);
+    QVERIFY(!f.view->hasSelection());
+    QVERIFY(!Enabled(*f.view, kCmdDelete));
+    QVERIFY(Enabled(*f.view, kCmdUndo));
+    QVERIFY(!Enabled(*f.view, kCmdRedo));
+    QVERIFY(Enabled(*f.view, kCmdUndoAll));
+
+    f.view->OnCommand(kCmdUndo);
+    QCOMPARE(f.document.objects.At(0).deleted, 0);
+    QVERIFY(!Enabled(*f.view, kCmdUndo));
+    QVERIFY(Enabled(*f.view, kCmdRedo));
+    QVERIFY(!Enabled(*f.view, kCmdUndoAll));
+
+    f.view->OnCommand(kCmdRedo);
+    QCOMPARE(f.document.objects.At(0).deleted, 1);
+    QVERIFY(!Enabled(*f.view, kCmdRedo));
+
+    // Delete a second one, then bring everything back.
+    Click(f.view->viewport(), SelectionPixel(25, 0.3));
+    f.view->OnCommand(kCmdDelete);
+    QCOMPARE(f.document.objects.At(2).deleted, 1);
+    f.view->OnCommand(kCmdUndoAll);
+    QCOMPARE(f.document.objects.At(0).deleted, 0);
+    QCOMPARE(f.document.objects.At(2).deleted, 0);
+    QVERIFY(!Enabled(*f.view, kCmdUndoAll));
+    QVERIFY(Enabled(*f.view, kCmdUndo));
+    QVERIFY(f.document.IsModified());
+
+    // Delete with nothing selected (a stray accelerator) deletes nothing.
+    f.view->OnCommand(kCmdDelete);
+    for (std::size_t n = 0; n < 5; ++n) QCOMPARE(f.document.objects.At(n).deleted, 0);
+  }
+
+  void sortModeCommands() {
+    ViewFixture f;
+    QVERIFY(f.Open(kSelection));
+    QVERIFY(Checked(*f.view, kCmdSortNone));
+    struct Case {
+      int command;
+      int mode;
+      const char* name;
+    };
+    const Case cases[] = {{kCmdSortLayer, 1, "Layer"},
+                          {kCmdSortColor, 2, "Color"},
+                          {kCmdSortAll, 3, "All"},
+                          {kCmdSortNone, 0, "None"}};
+    for (const Case& c : cases) {
+      QVERIFY(f.view->OnCommand(c.command));
+      QCOMPARE(f.document.settings.sortSettings.sortMode, c.mode);
+      QCOMPARE(f.host.sortMode, QString::fromLatin1(c.name));
+      for (int id = kCmdSortNone; id <= kCmdSortAll; ++id) {
+        QVERIFY(Enabled(*f.view, id));
+        QCOMPARE(Checked(*f.view, id), id == c.command);
+      }
+    }
+    // A sort starts a new history: what was deleted stays deleted, but cannot be undone.
+    f.view->OnCommand(kCmdSelectObject);
+    Click(f.view->viewport(), SelectionPixel(5, 0.3));
+    f.view->OnCommand(kCmdDelete);
+    QVERIFY(Enabled(*f.view, kCmdUndo));
+    Click(f.view->viewport(), SelectionPixel(5, 10.3));
+    QVERIFY(f.view->hasSelection());
+    f.view->OnCommand(kCmdSortLayer);
+    QVERIFY(!Enabled(*f.view, kCmdUndo));
+    QVERIFY(!f.view->hasSelection());  // the sort ended the selection
+    QCOMPARE(f.document.objects.At(1).selected, 0);
+    QCOMPARE(f.document.objects.At(0).deleted, 1);
+
+    // "SortNoneDisable": None means no sorting at all, and no entry carries the mark.
+    f.host.profileValue.WriteInt("Option", "SortNoneDisable", 1);
+    f.view->OnCommand(kCmdSortNone);
+    QCOMPARE(f.document.settings.sortSettings.sortMode, 255);
+    QCOMPARE(f.host.sortMode, QStringLiteral("None"));
+    for (int id = kCmdSortNone; id <= kCmdSortAll; ++id) QVERIFY(!Checked(*f.view, id));
+    // One group per object left, in object order.
+    QCOMPARE(f.document.settings.cutOrder.GroupCount(), std::size_t{4});
+  }
+
+  void sortSettingsCommandSortsWithTheDialogsValues() {
+    ViewFixture f;
+    QVERIFY(f.Open(kSelection));
+    f.host.preferencesValue.unit = 1;
+    QStringList texts;
+    QString unitText;
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<CSortSetupDlg*>(QApplication::activeModalWidget());
+      QVERIFY(dialog != nullptr);
+      for (int i = 0; i < dialog->chainLineList()->count(); ++i) {
+        texts << dialog->chainLineList()->itemText(i);
+      }
+      unitText = dialog->chainLineUnitLabel()->text();
+      dialog->chainLineList()->setCurrentIndex(7);  // 15 mm
+      dialog->accept();
+    });
+    QVERIFY(f.view->OnCommand(kCmdSortSettings));
+    QCOMPARE(unitText, QStringLiteral("inch"));
+    QCOMPARE(texts.first(), QStringLiteral("0.00"));
+    QCOMPARE(texts.last(), QStringLiteral("0.79"));
+    QCOMPARE(f.document.settings.sortSettings.chainLine, 15);
+    QVERIFY(f.document.IsModified());
+
+    // Cancel changes nothing.
+    QTimer::singleShot(0, [] {
+      auto* dialog = qobject_cast<CSortSetupDlg*>(QApplication::activeModalWidget());
+      QVERIFY(dialog != nullptr);
+      dialog->chainLineList()->setCurrentIndex(0);
+      dialog->reject();
+    });
+    f.view->OnCommand(kCmdSortSettings);
+    QCOMPARE(f.document.settings.sortSettings.chainLine, 15);
+  }
+
+  void outputCommandsStayDisabled() {
+    ViewFixture f;
+    QVERIFY(f.Open(kSelection));
+    QVERIFY(!Enabled(*f.view, kCmdOutputToPlotter));
+    QVERIFY(!Enabled(*f.view, kCmdCutSpecification));
+    // Commands the view does not know go on to the document and the frame.
+    CommandState state;
+    QVERIFY(!f.view->OnUpdateCommand(kCmdSave, state));
+    QVERIFY(!f.view->OnCommand(kCmdSave));
+  }
+
+  void keysScrollAndEscapeCancels() {
+    ViewFixture f;
+    QVERIFY(f.Open(kShopSign));
+    QTest::keyClick(f.view.get(), Qt::Key_Escape);
+    QVERIFY(morvik::cancelRequested.load());
+
+    f.view->OnCommand(kCmdZoomIn);
+    f.view->OnCommand(kCmdZoomIn);
+    const IntPoint start = f.view->GetDeviceScrollPosition();
+    const ZoomGeometry& g = f.view->zoomGeometry();
+    QTest::keyClick(f.view.get(), Qt::Key_Right);
+    QCOMPARE(f.view->GetDeviceScrollPosition().x, start.x + g.deviceLine.width);
+    QTest::keyClick(f.view.get(), Qt::Key_Left);
+    QCOMPARE(f.view->GetDeviceScrollPosition().x, start.x);
+    QTest::keyClick(f.view.get(), Qt::Key_Down, Qt::ShiftModifier);
+    QCOMPARE(f.view->GetDeviceScrollPosition().y, start.y + g.devicePage.height);
+    QCOMPARE(f.view->verticalScrollBar()->value(), g.vertical.position);
+
+    // The wheel scrolls the vertical bar, but not with Ctrl held.
+    const int before = f.view->GetDeviceScrollPosition().y;
+    QWheelEvent ctrl(QPointF(50, 50), f.view->mapToGlobal(QPointF(50, 50)), QPoint(),
+                     QPoint(0, -120), Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(f.view->viewport(), &ctrl);
+    QCOMPARE(f.view->GetDeviceScrollPosition().y, before);
+    QWheelEvent plain(QPointF(50, 50), f.view->mapToGlobal(QPointF(50, 50)), QPoint(),
+                      QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(f.view->viewport(), &plain);
+    const int lines = QApplication::wheelScrollLines();
+    QCOMPARE(f.view->GetDeviceScrollPosition().y,
+             before + std::min(lines * g.deviceLine.height, g.devicePage.height));
+  }
+};
+
+QTEST_MAIN(QuorvelViewTest)
+#include "quorvel_view_test.moc"

@@ -1,0 +1,60 @@
+// A drawing view's surroundings for tests: a plain ViewHost recording what the view showed,
+// and a document on the real sort driver opened from a file.
+#pragma once
+
+#include <QString>
+#include <memory>
+#include <string>
+
+#include "../../document/scripted_prompts.h"
+#include "../../platform/memory_profile.h"
+#include "app/view_host.h"
+#include "model/drawing_document.h"
+#include "model/progress.h"
+#include "prefs/preferences.h"
+#include "sort/driver_document_sorter.h"
+#include "views/quorvel_view.h"
+
+namespace morvik::test {
+
+class TestViewHost final : public gui::ViewHost {
+ public:
+  Preferences& preferences() override { return preferencesValue; }
+  ProfileStore& profile() override { return profileValue; }
+  OperatorPrompts& prompts() override { return promptsValue; }
+  Progress& progress() override { return progressValue; }
+  void ShowSortMode(const QString& name) override { sortMode = name; }
+  void ShowCoordinates(const QString& text) override { coordinates = text; }
+  void ShowZoom(const QString& text) override { zoomText = text; }
+  bool IsViewMinimised() const override { return minimised; }
+
+  Preferences preferencesValue;
+  MemoryProfile profileValue;
+  ScriptedPrompts promptsValue;
+  NullProgress progressValue;
+  QString sortMode;
+  QString coordinates;
+  QString zoomText;
+  bool minimised = false;
+};
+
+// One open drawing with its view, shown at a known viewport size (the view has no frame, so
+// the viewport is the whole widget while no scroll bar shows).
+struct ViewFixture {
+  TestViewHost host;
+  DriverDocumentSorter sorter{[this] { return host.preferencesValue.StepMicrometres(); },
+                              host.progressValue};
+  DrawingDocument document{host.preferencesValue, host.promptsValue, host.progressValue, sorter};
+  std::unique_ptr<gui::CQUORVELView> view;
+
+  // False when the drawing did not open (the prompts say why).
+  bool Open(const std::string& path, int width = 400, int height = 400) {
+    if (!document.Open(path)) return false;
+    view = std::make_unique<gui::CQUORVELView>(document, host);
+    view->resize(width, height);
+    view->show();
+    return true;
+  }
+};
+
+}  // namespace morvik::test
