@@ -1,11 +1,62 @@
 // morvik: the desktop application.
 #include <QApplication>
-#include <QMainWindow>
+#include <QCommandLineParser>
+#include <QScreen>
+#include <QTimer>
+#include <cstdio>
+
+#include "app/main_frame.h"
+#include "app/quorvel_app.h"
+#include "app/toolbar_icons.h"
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  QMainWindow window;
-  window.setWindowTitle(QStringLiteral("Morvik"));
-  window.show();
-  return QApplication::exec();
+  QApplication application(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("morvik"));
+  QApplication::setOrganizationName(QStringLiteral("Korvanta"));
+  QApplication::setApplicationVersion(QStringLiteral("2.12"));
+  QApplication::setWindowIcon(morvik::gui::ApplicationIcon());
+  QApplication::setDesktopFileName(QStringLiteral("morvik"));
+
+  QCommandLineParser parser;
+  parser.setApplicationDescription(QStringLiteral("Morvik, the cutting plotter front end."));
+  parser.addHelpOption();
+  parser.addVersionOption();
+  const QCommandLineOption screenshot(
+      QStringLiteral("screenshot"),
+      QStringLiteral("Open the files, save a picture of the main window as PNG and quit. Runs "
+                     "beside any other Morvik."),
+      QStringLiteral("png"));
+  parser.addOption(screenshot);
+  parser.addPositionalArgument(QStringLiteral("files"), QStringLiteral("DXF or CUT drawings to open."),
+                               QStringLiteral("[files...]"));
+  parser.process(application);
+
+  morvik::gui::AppOptions options;
+  const QString picture = parser.value(screenshot);
+  if (!picture.isEmpty()) options.singleInstance = false;
+  morvik::gui::CQUORVELApp app(options);
+  switch (app.InitInstance(parser.positionalArguments())) {
+    case morvik::gui::CQUORVELApp::Start::Running: break;
+    case morvik::gui::CQUORVELApp::Start::AnotherInstance: return 0;
+    case morvik::gui::CQUORVELApp::Start::Failed: return 1;
+  }
+  if (picture.isEmpty()) return QApplication::exec();
+
+  // The picture: a fixed window size, a moment for the views to settle, then the grab.
+  morvik::gui::CMainFrame* frame = app.mainFrame();
+  frame->showNormal();
+  frame->resize(1024, 700);
+  int status = 1;
+  QTimer::singleShot(800, frame, [&] {
+    if (frame->grab().save(picture, "PNG")) {
+      std::printf("%s\n", qPrintable(picture));
+      status = 0;
+    } else {
+      std::fprintf(stderr, "morvik: cannot write %s\n", qPrintable(picture));
+    }
+    // exit, not quit: quitting closes the windows, which would ask about the drawings.
+    QCoreApplication::exit(status);
+  });
+  QApplication::exec();
+  return status;
 }

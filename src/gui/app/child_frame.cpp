@@ -1,0 +1,63 @@
+// The drawing's child window.
+#include "app/child_frame.h"
+
+#include <QCloseEvent>
+#include <QFile>
+
+#include "app/main_frame.h"
+#include "app/view_factory.h"
+
+namespace morvik::gui {
+
+CChildFrame::CChildFrame(CMainFrame& frame, std::unique_ptr<CQUORVELDoc> document)
+    : frame_(frame), document_(std::move(document)) {
+  setAttribute(Qt::WA_DeleteOnClose);
+  const DrawingViewParts parts = CreateDrawingView(document_->drawing(), *this, this);
+  view_ = parts.widget;
+  viewTarget_ = parts.target;
+  setWidget(view_);
+  setWindowIcon(frame_.windowIcon());
+  document_->drawing().AddObserver(*this);
+  UpdateTitle();
+}
+
+CChildFrame::~CChildFrame() {
+  document_->drawing().RemoveObserver(*this);
+  // The view watches the document: it goes first.
+  delete widget();
+}
+
+Preferences& CChildFrame::preferences() { return frame_.preferences(); }
+ProfileStore& CChildFrame::profile() { return frame_.profile(); }
+OperatorPrompts& CChildFrame::prompts() { return frame_.prompts(); }
+Progress& CChildFrame::progress() { return frame_.progress(); }
+void CChildFrame::ShowSortMode(const QString& name) { frame_.ShowSortMode(name); }
+void CChildFrame::ShowCoordinates(const QString& text) { frame_.ShowCoordinates(text); }
+void CChildFrame::ShowZoom(const QString& text) {
+  frame_.ShowZoom(text);
+  frame_.ScheduleCommandUpdate();
+}
+
+void CChildFrame::DocumentChanged(unsigned changes) {
+  if ((changes & kChangeTitle) != 0) UpdateTitle();
+  frame_.ScheduleCommandUpdate();
+}
+
+void CChildFrame::UpdateTitle() {
+  const QString title = QFile::decodeName(document_->drawing().WindowTitle().c_str());
+  if (title != windowTitle()) {
+    setWindowTitle(title);
+    frame_.UpdateTitle();
+  }
+}
+
+void CChildFrame::closeEvent(QCloseEvent* event) {
+  // A drawing that is still loading cannot go; neither can one the operator wants to keep.
+  if (document_->loading() || (!closeApproved_ && !document_->drawing().SaveModified())) {
+    event->ignore();
+    return;
+  }
+  QMdiSubWindow::closeEvent(event);
+}
+
+}  // namespace morvik::gui

@@ -1,0 +1,55 @@
+// The MDI child window of one drawing: owns its document and its drawing view, keeps the
+// title (" *" while modified) and asks before a modified drawing is closed.
+#pragma once
+
+#include <QMdiSubWindow>
+#include <memory>
+
+#include "app/command_ids.h"
+#include "app/quorvel_doc.h"
+#include "app/view_host.h"
+
+namespace morvik::gui {
+
+class CMainFrame;
+
+class CChildFrame final : public QMdiSubWindow, public ViewHost, public DocumentObserver {
+  Q_OBJECT
+
+ public:
+  CChildFrame(CMainFrame& frame, std::unique_ptr<CQUORVELDoc> document);
+  ~CChildFrame() override;
+
+  CQUORVELDoc& document() { return *document_; }
+  QWidget* view() const { return view_; }
+  CommandTarget* viewTarget() const { return viewTarget_; }
+
+  // Set when the main frame already asked about every document before it closes.
+  void SetCloseApproved() { closeApproved_ = true; }
+
+  // ViewHost: what the view needs, from the main frame.
+  Preferences& preferences() override;
+  ProfileStore& profile() override;
+  OperatorPrompts& prompts() override;
+  Progress& progress() override;
+  void ShowSortMode(const QString& name) override;
+  void ShowCoordinates(const QString& text) override;
+  void ShowZoom(const QString& text) override;
+  bool IsViewMinimised() const override { return isMinimized(); }
+
+  void DocumentChanged(unsigned changes) override;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void UpdateTitle();
+
+  CMainFrame& frame_;
+  std::unique_ptr<CQUORVELDoc> document_;
+  QWidget* view_ = nullptr;
+  CommandTarget* viewTarget_ = nullptr;
+  bool closeApproved_ = false;
+};
+
+}  // namespace morvik::gui

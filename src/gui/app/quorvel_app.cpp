@@ -1,0 +1,172 @@
+// The application.
+#include "app/quorvel_app.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+
+#include "app/about_dlg.h"
+#include "app/child_frame.h"
+#include "app/main_frame.h"
+#include "app/quorvel_doc.h"
+#include "app/single_instance.h"
+#include "prefs/profile_paths.h"
+
+namespace morvik::gui {
+
+namespace {
+
+// Holds openingFile for one opening; an opening inside another leaves it to the outer one.
+class OpeningScope {
+ public:
+  explicit OpeningScope(int& flag) : flag_(flag), owner_(flag == 0) { flag_ = 1; }
+  ~OpeningScope() {
+    if (owner_) flag_ = 0;
+  }
+  OpeningScope(const OpeningScope&) = delete;
+  OpeningScope& operator=(const OpeningScope&) = delete;
+
+ private:
+  int& flag_;
+  bool owner_;
+};
+
+}  // namespace
+
+CQUORVELApp::CQUORVELApp(AppOptions options) : options_(std::move(options)) {
+  const std::filesystem::path path =
+      options_.profilePath.empty() ? UserProfilePath() : options_.profilePath;
+  IniProfileOptions profileOptions;
+  profileOptions.createFolder = true;
+  profile_ = std::make_unique<IniProfile>(path, profileOptions);
+}
+
+CQUORVELApp::~CQUORVELApp() {
+  frame_.reset();
+  if (translator_) QCoreApplication::removeTranslator(translator_.get());
+}
+
+QString CQUORVELApp::TranslationFileName(const QLocale& locale) {
+  return locale.language() == QLocale::Japanese ? QStringLiteral("QUORVEL_JPN.qm")
+                                                : QStringLiteral("QUORVEL_.qm");
+}
+
+void CQUORVELApp::LoadTranslation() {
+  QStringList folders = options_.translationFolders;
+  if (folders.isEmpty()) {
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    folders << programFolder + QStringLiteral("/translations")
+            << programFolder + QStringLiteral("/../share/morvik/translations");
+  }
+  const QString name = TranslationFileName(options_.locale);
+  for (const QString& folder : folders) {
+    const QString file = folder + QLatin1Char('/') + name;
+    // Exactly this file: QTranslator would otherwise try shorter names on its own.
+    if (!QFileInfo(file).isFile()) continue;
+    auto translator = std::make_unique<QTranslator>();
+    if (!translator->load(file)) continue;
+    QCoreApplication::installTranslator(translator.get());
+    translator_ = std::move(translator);
+    translationFile_ = QFileInfo(file).canonicalFilePath();
+    return;
+  }
+}
+
+CQUORVELApp::Start CQUORVELApp::InitInstance(const QStringList& files) {
+  if (options_.singleInstance) {
+    QString name = options_.instanceName;
+    if (name.isEmpty()) name = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+    if (name.isEmpty()) name = QStringLiteral("morvik");
+    instance_ = std::make_unique<SingleInstance>(name, options_.socketFolder);
+    if (instance_->ClaimInstance() == SingleInstance::Claim::Second) return Start::AnotherInstance;
+  }
+  LoadTranslation();
+
+  frame_ = std::make_unique<CMainFrame>(*this, *profile_);
+  if (instance_) {
+    connect(instance_.get(), &SingleInstance::activationRequested, frame_.get(),
+            &CMainFrame::ActivateFromOutside);
+  }
+  // The window is up before the files load, so that their progress shows and Escape works.
+  frame_->RestorePlacement();
+  OpenFiles(files);
+  return Start::Running;
+}
+
+CChildFrame* CQUORVELApp::OpenDocumentFile(const QString& path) {
+  if (!frame_) return nullptr;
+  const QString absolute = QFileInfo(path).absoluteFilePath();
+  const std::string encoded = QFile::encodeName(absolute).toStdString();
+  // A drawing that is open already is brought forward instead of read twice.
+  for (CChildFrame* child : frame_->childFrames()) {
+    if (child->document().drawing().PathName() == encoded && child->isVisible()) {
+      frame_->mdiArea()->setActiveSubWindow(child);
+      return child;
+    }
+  }
+  OpeningScope opening(openingFile_);
+  auto document = std::make_unique<CQUORVELDoc>(frame_->preferences(), frame_->prompts(),
+                                                frame_->progress(), [this] { return openingFile(); });
+  CChildFrame* child = frame_->AddDocumentFrame(std::move(document));
+  if (!child->document().drawing().Open(encoded)) {
+    child->SetCloseApproved();
+    delete child;
+    frame_->RemoveRecentFile(absolute);
+    frame_->ScheduleCommandUpdate();
+    return nullptr;
+  }
+  frame_->AddRecentFile(absolute);
+  frame_->ShowDocumentFrame(child);
+  return child;
+}
+
+void CQUORVELApp::OpenFiles(const QStringList& paths) {
+  for (const QString& path : paths) OpenDocumentFile(path);
+}
+
+void CQUORVELApp::OpenWithDialog(bool dxf) {
+  if (openingFile_ != 0 || !frame_) return;
+  OpeningScope opening(openingFile_);
+  Preferences& preferences = frame_->preferences();
+  std::string& folder = dxf ? preferences.dxfFolder : preferences.cutFolder;
+  QFileDialog dialog(frame_.get(), tr("Open"), QFile::decodeName(folder.c_str()));
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFiles);
+  dialog.setNameFilter(dxf ? tr("DXF File (*.DXF)") : tr("CUT File (*.CUT)"));
+  dialog.setDefaultSuffix(dxf ? QStringLiteral("DXF") : QStringLiteral("CUT"));
+  dialog.setObjectName(dxf ? QStringLiteral("DxfLoadDialog") : QStringLiteral("OpenDialog"));
+  if (dialog.exec() != QDialog::Accepted) return;
+  const QStringList files = dialog.selectedFiles();
+  if (files.isEmpty()) return;
+  folder = QFile::encodeName(QFileInfo(files.constFirst()).absolutePath()).toStdString();
+  OpenFiles(files);
+}
+
+void CQUORVELApp::OnFileDxfLoad() { OpenWithDialog(true); }
+void CQUORVELApp::OnFileOpen() { OpenWithDialog(false); }
+
+void CQUORVELApp::ShowAbout() {
+  CAboutDlg about(frame_.get());
+  about.exec();
+}
+
+bool CQUORVELApp::OnCommand(int id) {
+  switch (id) {
+    case kCmdDxfLoad: OnFileDxfLoad(); return true;
+    case kCmdOpen: OnFileOpen(); return true;
+    case kCmdAbout: ShowAbout(); return true;
+    default: return false;
+  }
+}
+
+bool CQUORVELApp::OnUpdateCommand(int id, CommandState& state) {
+  switch (id) {
+    case kCmdDxfLoad:
+    case kCmdOpen:
+    case kCmdAbout: state.enabled = true; return true;
+    default: return false;
+  }
+}
+
+}  // namespace morvik::gui

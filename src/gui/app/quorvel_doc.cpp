@@ -1,0 +1,39 @@
+// The desktop document.
+#include "app/quorvel_doc.h"
+
+namespace morvik::gui {
+
+CQUORVELDoc::CQUORVELDoc(const Preferences& preferences, OperatorPrompts& prompts,
+                         Progress& progress, std::function<bool()> openingFile, QObject* parent)
+    : QObject(parent),
+      sorter_([&preferences] { return preferences.StepMicrometres(); }, progress),
+      drawing_(preferences, prompts, progress, sorter_) {
+  drawing_.SetOpeningFileQuery(std::move(openingFile));
+}
+
+CQUORVELDoc::~CQUORVELDoc() = default;
+
+bool CQUORVELDoc::OnCommand(int id) {
+  switch (id) {
+    case kCmdSave: drawing_.SaveCommand(); return true;
+    case kCmdSaveAs: drawing_.SaveAsCommand(); return true;
+    // The view handles these first when it is there; this keeps them working without one.
+    case kCmdUndo: drawing_.Undo(); return true;
+    case kCmdRedo: drawing_.Redo(); return true;
+    case kCmdUndoAll: drawing_.UndoAll(); return true;
+    default: return false;
+  }
+}
+
+bool CQUORVELDoc::OnUpdateCommand(int id, CommandState& state) {
+  switch (id) {
+    case kCmdSave:
+    case kCmdSaveAs: state.enabled = true; return true;
+    case kCmdUndo: state.enabled = drawing_.CanUndo(); return true;
+    case kCmdRedo: state.enabled = drawing_.CanRedo(); return true;
+    case kCmdUndoAll: state.enabled = drawing_.CanUndoAll(); return true;
+    default: return false;
+  }
+}
+
+}  // namespace morvik::gui

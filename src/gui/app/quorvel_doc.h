@@ -1,0 +1,37 @@
+// The desktop document: one open drawing, the core DrawingDocument with its sorter, answering
+// the document's own commands (Save, Save As, and the enabling of Undo, Redo and Undo All).
+#pragma once
+
+#include <QObject>
+#include <functional>
+#include <memory>
+
+#include "app/command_ids.h"
+#include "model/drawing_document.h"
+#include "sort/driver_document_sorter.h"
+
+namespace morvik::gui {
+
+class CQUORVELDoc final : public QObject, public CommandTarget {
+  Q_OBJECT
+
+ public:
+  // None of the references is owned; they outlive the document. `openingFile` tells whether
+  // the application is opening a file or showing its DXF Load or Open dialog.
+  CQUORVELDoc(const Preferences& preferences, OperatorPrompts& prompts, Progress& progress,
+              std::function<bool()> openingFile, QObject* parent = nullptr);
+  ~CQUORVELDoc() override;
+
+  DrawingDocument& drawing() { return drawing_; }
+  const DrawingDocument& drawing() const { return drawing_; }
+  bool loading() const { return drawing_.loading != 0; }
+
+  bool OnCommand(int id) override;
+  bool OnUpdateCommand(int id, CommandState& state) override;
+
+ private:
+  DriverDocumentSorter sorter_;
+  DrawingDocument drawing_;
+};
+
+}  // namespace morvik::gui

@@ -1,0 +1,545 @@
+// The application shell driven through its real windows on the offscreen platform: opening
+// drawings, titles, command enabling, closing with changes, the window placement, the
+// Preferences dialog, one instance per user, and a large load stopped with Escape.
+#include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <fstream>
+#include <functional>
+#include <memory>
+
+#include "app/child_frame.h"
+#include "app/image_button.h"
+#include "app/main_frame.h"
+#include "app/opt_generic_dlg.h"
+#include "app/quorvel_app.h"
+#include "app/quorvel_doc.h"
+#include "model/event_pump.h"
+#include "prefs/ini_profile.h"
+#include "views/progress_bar.h"
+
+using namespace morvik;
+using namespace morvik::gui;
+
+namespace {
+
+const QString kSampleDxf = QStringLiteral(MORVIK_SOURCE_DIR "/samples/shop-sign.dxf");
+const QString kSampleCut = QStringLiteral(MORVIK_TEST_DATA "/every_record.cut");
+
+// Answers the next modal window once it is up: the dialogs run their own event loops, so the
+// answer comes from a timer of the loop they run.
+void WhenModal(std::function<void(QWidget*)> answer) {
+  auto* timer = new QTimer(qApp);
+  timer->setInterval(2);
+  QObject::connect(timer, &QTimer::timeout, timer, [timer, answer] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr) return;
+    timer->stop();
+    timer->deleteLater();
+    answer(modal);
+  });
+  timer->start();
+}
+
+// Answers the next message box with `button` and keeps its text.
+void AnswerMessage(QString* text, QMessageBox::StandardButton button) {
+  WhenModal([text, button](QWidget* modal) {
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    if (box == nullptr) return;
+    if (text != nullptr) *text = box->text();
+    box->button(button)->click();
+  });
+}
+
+}  // namespace
+
+class AppShellTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<QTemporaryDir> dir_;
+
+  AppOptions Options() const {
+    AppOptions options;
+    options.profilePath = (dir_->path() + QStringLiteral("/Korvanta/Morvik.ini")).toStdString();
+    options.singleInstance = false;
+    options.socketFolder = dir_->path() + QStringLiteral("/run");
+    options.translationFolders = {dir_->path() + QStringLiteral("/translations")};
+    options.locale = QLocale(QLocale::English, QLocale::UnitedStates);
+    return options;
+  }
+
+  QString Copy(const QString& source, const QString& name) const {
+    const QString target = dir_->filePath(name);
+    QFile::remove(target);
+    if (!QFile::copy(source, target)) qFatal("cannot copy %s", qPrintable(source));
+    return target;
+  }
+
+  void WriteProfile(const char* text) const {
+    QDir().mkpath(dir_->path() + QStringLiteral("/Korvanta"));
+    std::ofstream(dir_->path().toStdString() + "/Korvanta/Morvik.ini") << text;
+  }
+
+ private slots:
+  void init() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+    QVERIFY(QDir().mkpath(dir_->path() + QStringLiteral("/run")));
+    QFile::setPermissions(dir_->path() + QStringLiteral("/run"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  }
+  void cleanup() {
+    cancelRequested = false;
+    dir_.reset();
+  }
+
+  void opensDxfAndCutDrawingsWithTheirTitles() {
+    CQUORVELApp app(Options());
+    QCOMPARE(app.InitInstance({}), CQUORVELApp::Start::Running);
+    CMainFrame* frame = app.mainFrame();
+    QVERIFY(frame->isVisible());
+    QCOMPARE(frame->windowTitle(), QStringLiteral("Morvik"));
+    // Without a drawing the smaller menu set: no Edit menu, no Save.
+    QVERIFY(!frame->action(kCmdSave)->isVisible());
+
+    CChildFrame* dxf = app.OpenDocumentFile(kSampleDxf);
+    QVERIFY(dxf != nullptr);
+    QVERIFY(dxf->isVisible());
+    // A DXF drawing is not saved as CUT yet: modified from the start.
+    QCOMPARE(dxf->windowTitle(), QStringLiteral("shop-sign.dxf *"));
+    QCOMPARE(frame->windowTitle(), QStringLiteral("Morvik - shop-sign.dxf *"));
+    QVERIFY(dxf->document().drawing().objects.Count() > 0);
+    QVERIFY(frame->action(kCmdSave)->isVisible());
+
+    CChildFrame* cut = app.OpenDocumentFile(kSampleCut);
+    QVERIFY(cut != nullptr);
+    QCOMPARE(cut->windowTitle(), QStringLiteral("every_record.cut"));
+    QCOMPARE(frame->activeChild(), cut);
+    QCOMPARE(frame->childFrames().size(), 2);
+
+    // Opening a drawing that is open already brings its window forward.
+    QCOMPARE(app.OpenDocumentFile(kSampleDxf), dxf);
+    QCOMPARE(frame->childFrames().size(), 2);
+
+    // Both went to the recent-file list, the latest first; the progress bar has gone.
+    const auto& recent = frame->recentFiles().Entries();
+    QCOMPARE(recent.size(), std::size_t{2});
+    QCOMPARE(QString::fromStdString(recent[0]), QFileInfo(kSampleCut).absoluteFilePath());
+    QCOMPARE(frame->statusMessage(), QStringLiteral("For Help, press [F1]"));
+    QVERIFY(frame->progress().isHidden());
+    QVERIFY(!app.openingFile());
+  }
+
+  void theTitleStarFollowsTheModifiedState() {
+    CQUORVELApp app(Options());
+    app.InitInstance({});
+    CChildFrame* child = app.OpenDocumentFile(Copy(kSampleDxf, QStringLiteral("sign.dxf")));
+    QVERIFY(child != nullptr);
+    QCOMPARE(child->windowTitle(), QStringLiteral("sign.dxf *"));
+
+    // Save asks for a CUT name in the drawing's folder; taking it clears the star.
+    QString proposed, folder;
+    const QString target = dir_->filePath(QStringLiteral("sign.CUT"));
+    WhenModal([&](QWidget* modal) {
+      auto* dialog = qobject_cast<QFileDialog*>(modal);
+      QVERIFY(dialog != nullptr);
+      folder = dialog->directory().absolutePath();
+      proposed = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
+      dialog->selectFile(target);
+      QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
+    });
+    app.mainFrame()->RouteCommand(kCmdSave);
+    QCOMPARE(proposed, QStringLiteral("sign.CUT"));
+    QCOMPARE(folder, QDir(dir_->path()).absolutePath());
+    QVERIFY(QFileInfo::exists(target));
+    QCOMPARE(child->windowTitle(), QStringLiteral("sign.CUT"));
+
+    // Any change brings the star back.
+    child->document().drawing().selectionMode = 1;
+    child->document().drawing().SelectGroup(0);
+    child->document().drawing().DeleteSelection();
+    QCOMPARE(child->windowTitle(), QStringLiteral("sign.CUT *"));
+    QCOMPARE(app.mainFrame()->windowTitle(), QStringLiteral("Morvik - sign.CUT *"));
+  }
+
+  void undoRedoAndUndoAllAreEnabledThroughTheFrame() {
+    CQUORVELApp app(Options());
+    app.InitInstance({});
+    CMainFrame* frame = app.mainFrame();
+    // Without a drawing: the document's and the view's commands are off, the frame's on.
+    QVERIFY(!frame->QueryCommand(kCmdUndo).enabled);
+    const CommandState group = frame->QueryCommand(kCmdSelectGroup);
+    QVERIFY(!group.enabled && !group.checked);
+    QVERIFY(frame->QueryCommand(kCmdPreferences).enabled);
+    QVERIFY(frame->QueryCommand(kCmdOpen).enabled);
+
+    CChildFrame* child = app.OpenDocumentFile(kSampleCut);
+    QVERIFY(child != nullptr);
+    DrawingDocument& drawing = child->document().drawing();
+    const bool storedRemovals = !drawing.settings.cutOrder.removed.items.empty();
+    QVERIFY(!frame->QueryCommand(kCmdUndo).enabled);
+    QVERIFY(!frame->QueryCommand(kCmdRedo).enabled);
+    QCOMPARE(frame->QueryCommand(kCmdUndoAll).enabled, storedRemovals);
+
+    drawing.selectionMode = 1;
+    drawing.SelectGroup(0);
+    drawing.DeleteSelection();
+    frame->UpdateCommands();
+    QVERIFY(frame->action(kCmdUndo)->isEnabled());
+    QVERIFY(!frame->action(kCmdRedo)->isEnabled());
+    QVERIFY(frame->action(kCmdUndoAll)->isEnabled());
+
+    frame->RouteCommand(kCmdUndo);
+    QVERIFY(!frame->QueryCommand(kCmdUndo).enabled);
+    QVERIFY(frame->QueryCommand(kCmdRedo).enabled);
+    frame->RouteCommand(kCmdRedo);
+    QVERIFY(frame->QueryCommand(kCmdUndo).enabled);
+    QVERIFY(!frame->QueryCommand(kCmdRedo).enabled);
+
+    frame->RouteCommand(kCmdUndoAll);
+    QVERIFY(!frame->QueryCommand(kCmdUndoAll).enabled);
+    QVERIFY(frame->QueryCommand(kCmdUndo).enabled);
+    QCOMPARE(child->windowTitle(), QStringLiteral("every_record.cut *"));
+  }
+
+  void closingAModifiedDxfDrawingAsksFirst() {
+    CQUORVELApp app(Options());
+    app.InitInstance({});
+    CMainFrame* frame = app.mainFrame();
+    QPointer<CChildFrame> child = app.OpenDocumentFile(Copy(kSampleDxf, QStringLiteral("a.dxf")));
+    QVERIFY(child != nullptr);
+
+    QString question;
+    AnswerMessage(&question, QMessageBox::Cancel);
+    frame->RouteCommand(kCmdClose);
+    QCOMPARE(question, QStringLiteral("Save changes to a.dxf?"));
+    QVERIFY(child != nullptr);
+
+    // Yes on a DXF drawing asks for a CUT name; cancelling that keeps the drawing open, and
+    // the main window too.
+    bool askedForName = false;
+    AnswerMessage(nullptr, QMessageBox::Yes);
+    QTimer::singleShot(0, [&] {
+      WhenModal([&](QWidget* modal) {
+        if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+          askedForName = true;
+          dialog->reject();
+        }
+      });
+    });
+    QVERIFY(!frame->close());
+    QVERIFY(askedForName);
+    QVERIFY(child != nullptr);
+    QVERIFY(frame->isVisible());
+
+    question.clear();
+    AnswerMessage(&question, QMessageBox::No);
+    frame->RouteCommand(kCmdClose);
+    QCOMPARE(question, QStringLiteral("Save changes to a.dxf?"));
+    QTRY_VERIFY(child == nullptr);
+    QVERIFY(QFileInfo::exists(dir_->filePath(QStringLiteral("a.dxf"))));
+    QVERIFY(!QFileInfo::exists(dir_->filePath(QStringLiteral("a.CUT"))));
+  }
+
+  void theStoredPlacementIsBroughtOntoTheScreen() {
+    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+    if (screen.width() < 800 || screen.height() < 510) QSKIP("the screen is too small");
+    WriteProfile("[Frame]\nLeft=-50\nTop=10\nRight=750\nBottom=510\nShowCmd=1\n");
+    {
+      CQUORVELApp app(Options());
+      app.InitInstance({});
+      CMainFrame* frame = app.mainFrame();
+      QCOMPARE(frame->geometry(), QRect(0, 10, 800, 500));
+      // At exit the placement goes back with the same keys.
+      frame->setGeometry(20, 30, 700, 450);
+      QVERIFY(frame->close());
+    }
+    IniProfile profile((dir_->path() + QStringLiteral("/Korvanta/Morvik.ini")).toStdString());
+    QCOMPARE(profile.GetInt("Frame", "Left", 0), 20);
+    QCOMPARE(profile.GetInt("Frame", "Top", 0), 30);
+    QCOMPARE(profile.GetInt("Frame", "Right", 0), 720);
+    QCOMPARE(profile.GetInt("Frame", "Bottom", 0), 480);
+    QCOMPARE(profile.GetInt("Frame", "ShowCmd", 0), 1);
+    // The preferences went back too, the footer with its default.
+    QCOMPARE(profile.GetString("Option", "Add Plot Futter", "x"), std::string("M0,0,"));
+    // The main window keeps a usable size.
+    CQUORVELApp again(Options());
+    again.InitInstance({});
+    again.mainFrame()->resize(100, 100);
+    QVERIFY(again.mainFrame()->width() >= 640 && again.mainFrame()->height() >= 400);
+  }
+
+  void preferencesSwitchTheUnitAndKeepTheStep() {
+    Preferences preferences;
+    preferences.unit = 1;
+    preferences.stepSize = 2;
+    PreferencesForm form(preferences);
+    COptGenericDlg dialog(form);
+    QCOMPARE(dialog.unitList()->currentText(), QStringLiteral("inch"));
+    QCOMPARE(dialog.stepList()->currentText(), QStringLiteral("1016 points/inch"));
+    dialog.unitList()->setCurrentIndex(0);
+    QCOMPARE(dialog.stepList()->currentText(), QStringLiteral("0.025mm"));
+    QCOMPARE(dialog.stepList()->count(), 4);
+    QCOMPARE(dialog.colourText(), QStringLiteral("192,192,192"));
+    dialog.TakeColour(QColor(5, 60, 255), {});
+    QCOMPARE(dialog.colourText(), QStringLiteral("  5, 60,255"));
+  }
+
+  void preferencesApplyOnOkOnly() {
+    CQUORVELApp app(Options());
+    app.InitInstance({});
+    CMainFrame* frame = app.mainFrame();
+    WhenModal([](QWidget* modal) {
+      auto* dialog = qobject_cast<COptGenericDlg*>(modal);
+      QVERIFY(dialog != nullptr);
+      dialog->stepList()->setCurrentIndex(3);
+      dialog->headerEdit()->setText(QStringLiteral("  IN;  "));
+      dialog->footerEdit()->clear();
+      dialog->reject();
+    });
+    frame->RouteCommand(kCmdPreferences);
+    QCOMPARE(frame->preferences().stepSize, 0);
+    QCOMPARE(frame->preferences().footerCommands, std::string("M0,0,"));
+
+    WhenModal([](QWidget* modal) {
+      auto* dialog = qobject_cast<COptGenericDlg*>(modal);
+      QVERIFY(dialog != nullptr);
+      dialog->unitList()->setCurrentIndex(1);
+      dialog->stepList()->setCurrentIndex(3);
+      dialog->headerEdit()->setText(QStringLiteral("  IN;  "));
+      dialog->footerEdit()->clear();
+      dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    frame->RouteCommand(kCmdPreferences);
+    QCOMPARE(frame->preferences().stepSize, 3);
+    QCOMPARE(frame->preferences().unit, 1);
+    QCOMPARE(frame->preferences().headerCommands, std::string("IN;"));
+    QCOMPARE(frame->preferences().footerCommands, std::string());
+  }
+
+  void aSecondStartActivatesTheFirstAndOpensNothing() {
+    AppOptions options = Options();
+    options.singleInstance = true;
+    options.instanceName = QStringLiteral("morvik-test");
+    CQUORVELApp first(options);
+    QCOMPARE(first.InitInstance({}), CQUORVELApp::Start::Running);
+    CMainFrame* frame = first.mainFrame();
+    frame->showMinimized();
+    QTRY_VERIFY(frame->isMinimized());
+
+    {
+      CQUORVELApp second(options);
+      QCOMPARE(second.InitInstance({kSampleDxf}), CQUORVELApp::Start::AnotherInstance);
+      QVERIFY(second.mainFrame() == nullptr);
+    }
+    QTRY_VERIFY(!frame->isMinimized());
+    QVERIFY(frame->isVisible());
+    QVERIFY(frame->childFrames().isEmpty());
+
+    // A socket left behind by an instance that is gone does not keep the next one out.
+    AppOptions other = options;
+    other.instanceName = QStringLiteral("morvik-stale");
+    std::ofstream((options.socketFolder + QStringLiteral("/morvik-stale")).toStdString()) << "";
+    CQUORVELApp fresh(other);
+    QCOMPARE(fresh.InitInstance({}), CQUORVELApp::Start::Running);
+  }
+
+  void escapeAbortsALargeLoadAndTheWindowKeepsAnswering() {
+    // A drawing big enough that the load pumps events many times before it ends.
+    const QString big = dir_->filePath(QStringLiteral("big.dxf"));
+    {
+      std::ofstream out(big.toStdString());
+      out << "0\nSECTION\n2\nENTITIES\n";
+      for (int i = 0; i < 200000; ++i) {
+        out << "0\nLINE\n8\n0\n10\n" << i % 1000 << "\n20\n" << i / 1000 << "\n11\n"
+            << i % 1000 + 1 << "\n21\n" << i / 1000 + 1 << "\n";
+      }
+      out << "0\nENDSEC\n0\nEOF\n";
+    }
+    CQUORVELApp app(Options());
+    app.InitInstance({});
+    CMainFrame* frame = app.mainFrame();
+
+    int ticksWhileLoading = 0;
+    bool progressShown = false, commandsLocked = true, closeRefused = false;
+    QString progressMessage;
+    QTimer ticker;
+    ticker.setInterval(1);
+    connect(&ticker, &QTimer::timeout, this, [&] {
+      if (!frame->AnyDocumentLoading()) return;
+      ++ticksWhileLoading;
+      progressShown = progressShown || !frame->progress().isHidden();
+      progressMessage = frame->statusMessage();
+      commandsLocked = commandsLocked && !frame->QueryCommand(kCmdOpen).enabled &&
+                       !frame->action(kCmdOpen)->isEnabled();
+      if (ticksWhileLoading == 3) {
+        // Closing waits for the load; Escape, wherever the focus is, stops it.
+        closeRefused = !frame->close();
+        QTest::keyClick(frame, Qt::Key_Escape);
+      }
+    });
+    ticker.start();
+    QString message;
+    AnswerMessage(&message, QMessageBox::Ok);
+    CChildFrame* child = app.OpenDocumentFile(big);
+    ticker.stop();
+
+    QVERIFY(child == nullptr);
+    QCOMPARE(message, QStringLiteral("File loading aborted."));
+    QVERIFY(ticksWhileLoading >= 3);
+    QVERIFY(progressShown);
+    QVERIFY(progressMessage.startsWith(QStringLiteral("Loading file")));
+    QVERIFY(commandsLocked);
+    QVERIFY(closeRefused);
+    QVERIFY(frame->isVisible());
+    QVERIFY(frame->childFrames().isEmpty());
+    QVERIFY(frame->recentFiles().Entries().empty());
+    QCOMPARE(frame->statusMessage(), QStringLiteral("For Help, press [F1]"));
+    frame->UpdateCommands();
+    QVERIFY(frame->action(kCmdOpen)->isEnabled());
+    QVERIFY(frame->acceptDrops());
+  }
+
+  void missingAndUnsupportedFilesAreReportedAndForgotten() {
+    CQUORVELApp app(Options());
+    app.InitInstance({});
+    CMainFrame* frame = app.mainFrame();
+    const QString gone = dir_->filePath(QStringLiteral("gone.dxf"));
+    frame->AddRecentFile(gone);
+    QString message;
+    AnswerMessage(&message, QMessageBox::Ok);
+    frame->RouteCommand(kCmdRecentFile);
+    QCOMPARE(message, QStringLiteral("The file cannot be found."));
+    QVERIFY(frame->recentFiles().Entries().empty());
+    QVERIFY(!frame->QueryCommand(kCmdRecentFile).enabled);
+
+    const QString text = Copy(kSampleDxf, QStringLiteral("notes.txt"));
+    AnswerMessage(&message, QMessageBox::Ok);
+    QVERIFY(app.OpenDocumentFile(text) == nullptr);
+    QCOMPARE(message, QStringLiteral("This file format is not supported."));
+    QVERIFY(frame->childFrames().isEmpty());
+  }
+
+  void droppedFilesOpenAsDrawings() {
+    CQUORVELApp app(Options());
+    app.InitInstance({});
+    CMainFrame* frame = app.mainFrame();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(kSampleCut), QUrl::fromLocalFile(kSampleDxf)});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(frame, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(frame, &drop);
+    QTRY_COMPARE(frame->childFrames().size(), 2);
+  }
+
+  void theDxfLoadDialogOpensEveryChosenFileAndKeepsTheFolder() {
+    const QString a = Copy(kSampleDxf, QStringLiteral("one.dxf"));
+    Copy(kSampleDxf, QStringLiteral("two.DXF"));
+    Copy(kSampleDxf, QStringLiteral("three.dxf"));
+    CQUORVELApp app(Options());
+    app.InitInstance({});
+    CMainFrame* frame = app.mainFrame();
+    bool openingDuringDialog = false;
+    WhenModal([&](QWidget* modal) {
+      auto* dialog = qobject_cast<QFileDialog*>(modal);
+      QVERIFY(dialog != nullptr);
+      openingDuringDialog = app.openingFile();
+      dialog->setDirectory(dir_->path());
+      dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
+          ->setText(QStringLiteral("\"one.dxf\" \"two.DXF\" \"three.dxf\""));
+      QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
+    });
+    frame->RouteCommand(kCmdDxfLoad);
+    QVERIFY(openingDuringDialog);
+    QVERIFY(!app.openingFile());
+    QCOMPARE(frame->childFrames().size(), 3);
+    QCOMPARE(QString::fromStdString(frame->preferences().dxfFolder),
+             QFileInfo(a).absolutePath());
+  }
+
+  void webLinksReportABrowserThatCannotStart() {
+    CQUORVELApp app(Options());
+    app.InitInstance({});
+    CMainFrame* frame = app.mainFrame();
+    QList<QUrl> opened;
+    frame->SetBrowserLauncher([&](const QUrl& url) {
+      opened << url;
+      return true;
+    });
+    frame->RouteCommand(kCmdWebSite);
+    frame->RouteCommand(kCmdOnlineShop);
+    QCOMPARE(opened.size(), 2);
+    QVERIFY(opened[0].scheme() == QStringLiteral("https"));
+
+    frame->SetBrowserLauncher([](const QUrl&) { return false; });
+    QString message;
+    AnswerMessage(&message, QMessageBox::Ok);
+    frame->RouteCommand(kCmdWebSite);
+    QCOMPARE(message, QStringLiteral("Failed to launch the browser."));
+  }
+
+  void theLanguageFileIsChosenByLocale() {
+    QCOMPARE(CQUORVELApp::TranslationFileName(QLocale(QLocale::Japanese, QLocale::Japan)),
+             QStringLiteral("QUORVEL_JPN.qm"));
+    QCOMPARE(CQUORVELApp::TranslationFileName(QLocale(QLocale::German, QLocale::Germany)),
+             QStringLiteral("QUORVEL_.qm"));
+    // No file: the built-in English texts.
+    CQUORVELApp app(Options());
+    app.InitInstance({});
+    QVERIFY(app.translationFile().isEmpty());
+    QCOMPARE(app.mainFrame()->action(kCmdOpen)->text(), QStringLiteral("&Open...\tCtrl+O"));
+  }
+
+  void theProgressBarSitsRightOfItsMessage() {
+    // Left of the bar: the message and four blanks; then the share of the rest.
+    QCOMPARE(CProgressBar::BarRect(QRect(0, 0, 500, 20), 100, 5, 50), QRect(120, 2, 190, 16));
+    // A message wider than the pane leaves a bar without width, never a negative one.
+    const QRect squeezed = CProgressBar::BarRect(QRect(0, 0, 200, 20), 400, 5, 50);
+    QCOMPARE(squeezed.width(), 0);
+    QCOMPARE(squeezed.left(), 420);
+
+    CQUORVELApp app(Options());
+    app.InitInstance({});
+    CProgressBar& bar = app.mainFrame()->progress();
+    bar.Begin("Sorting", 50, 4);
+    QCOMPARE(app.mainFrame()->statusMessage(), QStringLiteral("Sorting"));
+    QVERIFY(!bar.isHidden());
+    bar.Step();
+    bar.Step();
+    QCOMPARE(bar.value(), bar.maximum() / 2);
+    bar.SetPosition(99);  // past the end: the bar stays full
+    QCOMPARE(bar.value(), bar.maximum());
+    bar.End();
+    QVERIFY(bar.isHidden());
+    QCOMPARE(app.mainFrame()->statusMessage(), QStringLiteral("For Help, press [F1]"));
+  }
+
+  void anImageButtonInImageModeShowsItsSelectedPicture() {
+    QPixmap normal(8, 8), selected(8, 8);
+    normal.fill(Qt::red);
+    selected.fill(Qt::blue);
+    CImageButton button;
+    button.resize(8, 8);
+    button.SetImages(normal, selected);
+    QCOMPARE(button.grab().toImage().pixelColor(4, 4), QColor(Qt::red));
+    button.SetImageMode(true);
+    QCOMPARE(button.grab().toImage().pixelColor(4, 4), QColor(Qt::blue));
+    button.SetImages(normal);
+    QCOMPARE(button.grab().toImage().pixelColor(4, 4), QColor(Qt::red));
+  }
+};
+
+QTEST_MAIN(AppShellTest)
+#include "app_shell_test.moc"
