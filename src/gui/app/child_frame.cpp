@@ -32,8 +32,12 @@ ProfileStore& CChildFrame::profile() { return frame_.profile(); }
 OperatorPrompts& CChildFrame::prompts() { return frame_.prompts(); }
 Progress& CChildFrame::progress() { return frame_.progress(); }
 void CChildFrame::ShowSortMode(const QString& name) { frame_.ShowSortMode(name); }
-void CChildFrame::ShowCoordinates(const QString& text) { frame_.ShowCoordinates(text); }
+void CChildFrame::ShowCoordinates(const QString& text) {
+  lastCoordinates_ = text;
+  frame_.ShowCoordinates(text);
+}
 void CChildFrame::ShowZoom(const QString& text) {
+  lastZoom_ = text;
   frame_.ShowZoom(text);
   frame_.ScheduleCommandUpdate();
 }

@@ -39,6 +39,11 @@ class CChildFrame final : public QMdiSubWindow, public ViewHost, public Document
 
   void DocumentChanged(unsigned changes) override;
 
+  // What the view last wrote into the status bar panes, shown again when the window becomes
+  // the active one.
+  const QString& lastCoordinates() const { return lastCoordinates_; }
+  const QString& lastZoom() const { return lastZoom_; }
+
  protected:
   void closeEvent(QCloseEvent* event) override;
 
@@ -50,6 +55,8 @@ class CChildFrame final : public QMdiSubWindow, public ViewHost, public Document
   QWidget* view_ = nullptr;
   CommandTarget* viewTarget_ = nullptr;
   bool closeApproved_ = false;
+  QString lastCoordinates_;
+  QString lastZoom_;
 };
 
 }  // namespace morvik::gui

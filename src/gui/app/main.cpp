@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "app/child_frame.h"
 #include "app/main_frame.h"
 #include "app/quorvel_app.h"
 #include "app/toolbar_icons.h"
@@ -35,7 +36,9 @@ int main(int argc, char** argv) {
   const QString picture = parser.value(screenshot);
   if (!picture.isEmpty()) options.singleInstance = false;
   morvik::gui::CQUORVELApp app(options);
-  switch (app.InitInstance(parser.positionalArguments())) {
+  const QStringList files = parser.positionalArguments();
+  // For the picture the window takes its size first and the drawings open into it.
+  switch (app.InitInstance(picture.isEmpty() ? files : QStringList())) {
     case morvik::gui::CQUORVELApp::Start::Running: break;
     case morvik::gui::CQUORVELApp::Start::AnotherInstance: return 0;
     case morvik::gui::CQUORVELApp::Start::Failed: return 1;
@@ -46,6 +49,8 @@ int main(int argc, char** argv) {
   morvik::gui::CMainFrame* frame = app.mainFrame();
   frame->showNormal();
   frame->resize(1024, 700);
+  app.OpenFiles(files);
+  if (morvik::gui::CChildFrame* child = frame->activeChild()) child->showMaximized();
   int status = 1;
   QTimer::singleShot(800, frame, [&] {
     if (frame->grab().save(picture, "PNG")) {

@@ -444,11 +444,14 @@ void CMainFrame::ShowCoordinates(const QString& text) { coordinatesPane_->setTex
 void CMainFrame::ShowZoom(const QString& text) { zoomPane_->setText(text); }
 
 void CMainFrame::OnSubWindowActivated(QMdiSubWindow* window) {
-  // A view fills the panes when it has something to say; until then they stay blank.
-  coordinatesPane_->clear();
-  zoomPane_->clear();
+  // The panes show what the active view wrote last; without a view they are blank.
   if (auto* child = qobject_cast<CChildFrame*>(window)) {
+    coordinatesPane_->setText(child->lastCoordinates());
+    zoomPane_->setText(child->lastZoom());
     ShowSortMode(SortModeName(child->document().drawing().settings.sortSettings.sortMode));
+  } else {
+    coordinatesPane_->clear();
+    zoomPane_->clear();
   }
   UpdateMenusForDocuments();
   UpdateTitle();
