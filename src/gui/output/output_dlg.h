@@ -1,0 +1,126 @@
+// COutputDlg, the Output dialog (904): destination queue, data size, media size, copies,
+// valid area, the two layout pages on tabs and the layout picture.
+//
+// Driving it from the drawing view's "&Output to Plotter..." command:
+//
+//   COutputDlg dialog(document.outputSettings, prefs.userMediaSizes, groupCount,
+//                     document.layoutPage, prefs.unit, queuePort, prompts, view);
+//   const int result = dialog.exec();
+//   if (result != COutputDlg::kCancel) {
+//     // take back dialog.Settings(), dialog.LayoutPageIndex() and dialog.UserSizes()
+//   }
+//   if (result == COutputDlg::kOutput) { /* run the output job on the document */ }
+//
+// Every message box (the opening "Media not found.", field validation, the valid-area check,
+// Calculate, the Edit Media Size messages) goes to the OperatorPrompts given, so a test
+// answers them by script. The dialog copies the settings and the media sizes; the caller's
+// records change only when it takes them back.
+#pragma once
+
+#include <QDialog>
+
+#include "output/output_dialog_form.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+namespace morvik {
+class OperatorPrompts;
+class PrintQueuePort;
+}  // namespace morvik
+
+namespace morvik::gui {
+
+class CDlgTabCtrl;
+class CLayoutPicture;
+class COutputOptionDlg;
+class COutputOptPageDlg;
+
+class COutputDlg : public QDialog {
+  Q_OBJECT
+
+ public:
+  // Results of exec() (and of result() once the dialog ended).
+  enum Result : int {
+    kOutput = 1,     // validated; send the job
+    kCancel = 2,     // nothing validated or taken back
+    kPreview = 1100,
+    kClose = 1114,   // validated; take the settings back without sending
+    kConfirm = 1126,
+  };
+  // The help topic the Help button asks for.
+  static constexpr const char* kHelpTopic = "HIDD_PLOTOUT";
+
+  // `settings`: the document's OutputSettings, with dataExtents fresh; copied. `userSizes`:
+  // the main frame's 16 user media sizes; copied. `groupCount`: groups in the cutting order
+  // (0 disables Output, Preview and Confirm). `layoutPage`: the tab shown first, 0 "Option"
+  // or 1 "Page". `displayUnit`: 0 mm, 1 inch. `queues` is asked for the destination list
+  // while the dialog is constructed only; `prompts` must outlive the dialog.
+  COutputDlg(const OutputSettings& settings, const UserMediaSizes& userSizes,
+             std::int32_t groupCount, std::int32_t layoutPage, std::int32_t displayUnit,
+             PrintQueuePort& queues, OperatorPrompts& prompts, QWidget* parent = nullptr);
+  ~COutputDlg() override;
+
+  // What the caller takes back after a result other than kCancel.
+  const OutputSettings& Settings() const { return form_.Settings(); }
+  std::int32_t LayoutPageIndex() const { return form_.LayoutPageIndex(); }
+  UserMediaSizes UserSizes() const { return form_.UserSizes(); }
+
+  // Preview and Confirm are offered only where the preview exists; off until it is built.
+  void SetPreviewAvailable(bool available);
+
+  OutputDialogForm& Form() { return form_; }
+  CDlgTabCtrl* Tabs() const { return tabs_; }
+  COutputOptionDlg* OptionPage() const { return optionPage_; }
+  COutputOptPageDlg* PagePage() const { return pagePage_; }
+  CLayoutPicture* Picture() const { return picture_; }
+  // The area inside the "Layout:" frame the picture is fitted into.
+  QWidget* PictureArea() const { return pictureArea_; }
+
+ signals:
+  // The Help button: the caller opens the topic in the help pages.
+  void helpRequested(const QString& topic);
+
+ public slots:
+  void reject() override;  // Escape and the window's close box: Cancel
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void LayoutChanged();
+  void ShowValidArea();
+  void FillMediaList();
+  void MediaChosen(int index);
+  void EditMediaSize();
+  void Finish(int result);
+
+  OutputDialogForm form_;
+  OperatorPrompts& prompts_;
+  bool filling_ = false;
+  bool previewAvailable_ = false;
+  CDlgTabCtrl* tabs_ = nullptr;
+  COutputOptionDlg* optionPage_ = nullptr;
+  COutputOptPageDlg* pagePage_ = nullptr;
+  QComboBox* destination_ = nullptr;
+  QComboBox* dataSize_ = nullptr;
+  QComboBox* media_ = nullptr;
+  QLineEdit* validWidth_ = nullptr;
+  QLineEdit* validLength_ = nullptr;
+  QLabel* validUnit_ = nullptr;
+  QLineEdit* copies_ = nullptr;
+  QPushButton* output_ = nullptr;
+  QPushButton* close_ = nullptr;
+  QPushButton* cancel_ = nullptr;
+  QPushButton* confirm_ = nullptr;
+  QPushButton* preview_ = nullptr;
+  QPushButton* help_ = nullptr;
+  QPushButton* editMedia_ = nullptr;
+  QWidget* pictureArea_ = nullptr;
+  CLayoutPicture* picture_ = nullptr;
+};
+
+}  // namespace morvik::gui
