@@ -496,10 +496,42 @@ class AppShellTest : public QObject {
     QCOMPARE(CQUORVELApp::TranslationFileName(QLocale(QLocale::German, QLocale::Germany)),
              QStringLiteral("QUORVEL_.qm"));
     // No file: the built-in English texts.
-    CQUORVELApp app(Options());
-    app.InitInstance({});
-    QVERIFY(app.translationFile().isEmpty());
-    QCOMPARE(app.mainFrame()->action(kCmdOpen)->text(), QStringLiteral("&Open...\tCtrl+O"));
+    {
+      CQUORVELApp app(Options());
+      app.InitInstance({});
+      QVERIFY(app.translationFile().isEmpty());
+      QCOMPARE(app.mainFrame()->action(kCmdOpen)->text(), QStringLiteral("&Open...\tCtrl+O"));
+    }
+    // Japanese: the Japanese file, for the menus and the status bar alike.
+    {
+      AppOptions options = Options();
+      options.locale = QLocale(QLocale::Japanese, QLocale::Japan);
+      options.translationFolders = {QStringLiteral(MORVIK_TRANSLATIONS_DIR)};
+      CQUORVELApp app(options);
+      app.InitInstance({});
+      QVERIFY(app.translationFile().endsWith(QStringLiteral("/QUORVEL_JPN.qm")));
+      QCOMPARE(app.mainFrame()->action(kCmdOpen)->text(),
+               QString::fromUtf8("開く(&O)...\tCtrl+O"));
+      QVERIFY(app.mainFrame()->statusMessage().contains(QStringLiteral("[F1]")));
+      QVERIFY(app.mainFrame()->statusMessage() != QStringLiteral("For Help, press [F1]"));
+    }
+    // Any other language takes QUORVEL_.qm when there is one, and only that name.
+    const QString folder = dir_->path() + QStringLiteral("/translations");
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(QFile::copy(QStringLiteral(MORVIK_TRANSLATIONS_DIR "/QUORVEL_JPN.qm"),
+                        folder + QStringLiteral("/QUORVEL_.qm")));
+    {
+      CQUORVELApp app(Options());
+      app.InitInstance({});
+      QVERIFY(app.translationFile().endsWith(QStringLiteral("/QUORVEL_.qm")));
+    }
+    {
+      AppOptions options = Options();
+      options.locale = QLocale(QLocale::Japanese, QLocale::Japan);
+      CQUORVELApp app(options);
+      app.InitInstance({});
+      QVERIFY(app.translationFile().isEmpty());
+    }
   }
 
   void theProgressBarSitsRightOfItsMessage() {
