@@ -6,6 +6,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../document/scripted_prompts.h"
@@ -287,8 +288,11 @@ TEST(OutputDialogForm, FinalValidationGoesCopiesThenPagesThenValidArea) {
   form.Layout().SetText(F::HorizontalMargin, "101");
   form.PageShown(0);
 
-  const auto finish = [&form](ScriptedPrompts& prompts) {
-    const OutputCheck check = form.Finish(prompts);
+  // The page of a faulty field is put on view before its message shows.
+  std::vector<std::pair<LayoutPage, std::size_t>> shown;  // page, messages before
+  const auto finish = [&form, &shown](ScriptedPrompts& prompts) {
+    const OutputCheck check = form.Finish(
+        prompts, [&](LayoutPage page) { shown.emplace_back(page, prompts.messages.size()); });
     EXPECT_LE(prompts.messages.size(), 1U);
     return check;
   };
@@ -311,6 +315,9 @@ TEST(OutputDialogForm, FinalValidationGoesCopiesThenPagesThenValidArea) {
   EXPECT_EQ(p3.Texts(),
             std::vector<std::string>{"Please input a value in the range 0.00 to 100.00."});
   EXPECT_EQ(p3.messages[0].icon, MessageIcon::Exclamation);
+
+  EXPECT_EQ(shown, (std::vector<std::pair<LayoutPage, std::size_t>>{{LayoutPage::Option, 0},
+                                                                     {LayoutPage::Page, 0}}));
 
   form.Layout().SetText(F::HorizontalMargin, "10");
   ScriptedPrompts no;

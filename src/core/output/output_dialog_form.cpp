@@ -181,7 +181,8 @@ ValidAreaText OutputDialogForm::ValidArea() const {
 
 void OutputDialogForm::Recompute() { RecomputeLayout(settings_); }
 
-OutputCheck OutputDialogForm::Finish(OperatorPrompts& prompts) {
+OutputCheck OutputDialogForm::Finish(OperatorPrompts& prompts,
+                                     const std::function<void(LayoutPage)>& showPage) {
   const std::optional<std::int32_t> copies = ReadCopiesField(copiesText_);
   if (!copies || *copies < kMinCopies || *copies > kMaxCopies) {
     prompts.ShowMessage(CopiesRangeMessage(), MessageIcon::Exclamation, MessageButtons::Ok);
@@ -201,6 +202,7 @@ OutputCheck OutputDialogForm::Finish(OperatorPrompts& prompts) {
   }
 
   if (const std::optional<LayoutFieldError> error = layout_.Validate()) {
+    if (showPage) showPage(PageOf(error->field));
     prompts.ShowMessage(error->message, MessageIcon::Exclamation, MessageButtons::Ok);
     return {false, OutputFocus::Layout, error->field};
   }

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -125,9 +126,12 @@ class OutputDialogForm {
 
   // The final validation before Output, Preview, Confirm and Close: the copies, the queue
   // into the settings, both layout pages with reporting, then the valid area. Messages go to
-  // `prompts` (exclamation icon; the valid-area question with Yes as the only way on). On
-  // success stores the current tab as the layout page.
-  OutputCheck Finish(OperatorPrompts& prompts);
+  // `prompts` (exclamation icon; the valid-area question with Yes as the only way on). A
+  // faulty layout field first has `showPage` switch the tabs to its page, so that the
+  // operator reads the message beside the field. On success stores the current tab as the
+  // layout page.
+  OutputCheck Finish(OperatorPrompts& prompts,
+                     const std::function<void(LayoutPage)>& showPage = {});
 
  private:
   void SelectOpeningMedia();

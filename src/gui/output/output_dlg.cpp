@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <type_traits>
 
 #include "model/operator_prompts.h"
 #include "output/dlg_tab_ctrl.h"
@@ -19,11 +20,15 @@
 #include "output/output_option_dlg.h"
 #include "output/output_text.h"
 #include "output/user_paper_dlg.h"
+#include "prefs/preferences.h"
 
 namespace morvik::gui {
 
 using output_text::FromQt;
 using output_text::ToQt;
+
+// The view hands in the main frame's preference as it is.
+static_assert(std::is_same_v<UserMediaSizes, decltype(Preferences::userMediaSizes)>);
 
 namespace {
 
@@ -230,7 +235,11 @@ void COutputDlg::Finish(int result) {
   form_.SetCopiesText(FromQt(copies_->text()));
   optionPage_->StoreTexts();
   pagePage_->StoreTexts();
-  const OutputCheck check = form_.Finish(prompts_);
+  const OutputCheck check = form_.Finish(prompts_, [this](LayoutPage page) {
+    tabs_->SelectPage(tabs_->IndexOf(page == LayoutPage::Option
+                                         ? static_cast<QWidget*>(optionPage_)
+                                         : static_cast<QWidget*>(pagePage_)));
+  });
   if (check.passed) {
     done(result);
     return;
@@ -242,10 +251,8 @@ void COutputDlg::Finish(int result) {
       break;
     case OutputFocus::Layout:
       if (PageOf(check.field) == LayoutPage::Option) {
-        tabs_->SelectPage(tabs_->IndexOf(optionPage_));
         optionPage_->FocusField(check.field);
       } else {
-        tabs_->SelectPage(tabs_->IndexOf(pagePage_));
         pagePage_->FocusField(check.field);
       }
       break;

@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
 #include <QTimer>
 #include <QtTest>
 #include <memory>
@@ -47,6 +49,18 @@ class ListedQueues final : public PrintQueuePort {
     return std::nullopt;
   }
   std::unique_ptr<PrintHandle> Open(const std::string&) override { return nullptr; }
+};
+
+// Notes which tab was on view when each message showed.
+class TabWatchingPrompts final : public ScriptedPrompts {
+ public:
+  const QTabWidget* tabs = nullptr;
+  std::vector<int> tabAtMessage;
+  MessageAnswer ShowMessage(const std::string& text, MessageIcon icon,
+                            MessageButtons buttons) override {
+    tabAtMessage.push_back(tabs != nullptr ? tabs->currentIndex() : -1);
+    return ScriptedPrompts::ShowMessage(text, icon, buttons);
+  }
 };
 
 UserMediaSizes Sizes() {
@@ -117,6 +131,7 @@ class OutputDialogTest : public QObject {
   void printToFileIsOffered();
   void renamedUserSizeIsReselectedAndAChangedOneIsNotFound();
   void matrixWithOffsetShowsItsValidArea();
+  void scalingAndRotationRecompute();
   void copiesOutsideTheRangeAreRefused();
   void validationGoesInOrderAndFocusesTheField();
   void dataExceedingTheMediumAsksToContinue();
@@ -236,6 +251,44 @@ void OutputDialogTest::matrixWithOffsetShowsItsValidArea() {
   QCOMPARE(Child<QLineEdit>(inch.OptionPage(), "offsetX")->text(), QStringLiteral("0.20"));
 }
 
+void OutputDialogTest::scalingAndRotationRecompute() {
+  ListedQueues none;
+  ScriptedPrompts prompts;
+  COutputDlg dialog(Drawing(), Sizes(), 1, 0, 0, none, prompts);
+  dialog.show();
+  QVERIFY(QTest::qWaitForWindowActive(&dialog));
+  auto* validWidth = Child<QLineEdit>(&dialog, "validWidth");
+  auto* validLength = Child<QLineEdit>(&dialog, "validLength");
+  auto* scaling = Child<QComboBox>(dialog.OptionPage(), "scaling");
+  QCOMPARE(scaling->currentText(), QStringLiteral("100"));
+
+  // Choosing "200" from the list, then typing a percent the list does not hold.
+  emit scaling->activated(3);
+  QCOMPARE(dialog.Settings().scalePercent, 200);
+  QCOMPARE(validWidth->text(), QStringLiteral("200.00"));
+  Type(scaling->lineEdit(), QStringLiteral("150"));
+  QCOMPARE(validWidth->text(), QStringLiteral("150.00"));
+  Type(scaling->lineEdit(), QStringLiteral("x"));  // invalid: the layout stays
+  QCOMPARE(dialog.Settings().scalePercent, 150);
+  QVERIFY(prompts.messages.empty());
+
+  auto* rotate = Child<QComboBox>(dialog.OptionPage(), "rotate");
+  QCOMPARE(rotate->currentText(), QStringLiteral("None"));
+  emit rotate->activated(1);
+  QCOMPARE(dialog.Settings().rotation, 90);
+  QCOMPARE(validWidth->text() + QStringLiteral(" x ") + validLength->text(),
+           QStringLiteral("75.00 x 150.00"));
+
+  // Feed: the choice follows its check box and changes no layout.
+  auto* fromStart = Child<QRadioButton>(dialog.OptionPage(), "feedFromStart");
+  QVERIFY(!fromStart->isEnabled());
+  Child<QCheckBox>(dialog.OptionPage(), "feed")->click();
+  QVERIFY(fromStart->isEnabled());
+  fromStart->click();
+  QCOMPARE(dialog.Settings().feedFromEnd, 0);
+  QVERIFY(dialog.Settings().feedOn);
+}
+
 void OutputDialogTest::copiesOutsideTheRangeAreRefused() {
   ListedQueues none;
   for (const char* text : {"0", "1000"}) {
@@ -262,10 +315,11 @@ void OutputDialogTest::copiesOutsideTheRangeAreRefused() {
 
 void OutputDialogTest::validationGoesInOrderAndFocusesTheField() {
   ListedQueues none;
-  ScriptedPrompts prompts;
+  TabWatchingPrompts prompts;
   OutputSettings s = Drawing({"Roll 300", 300.0, 400.0});
   s.matrixOn = true;
   COutputDlg dialog(s, Sizes(), 1, 1, 0, none, prompts);
+  prompts.tabs = dialog.Tabs();
   dialog.show();
   QVERIFY(QTest::qWaitForWindowActive(&dialog));
   QCOMPARE(dialog.Tabs()->currentIndex(), 1);
@@ -293,6 +347,8 @@ void OutputDialogTest::validationGoesInOrderAndFocusesTheField() {
   QVERIFY(dialog.PagePage()->isEnabled());
   QVERIFY(margin->hasFocus());
   QCOMPARE(margin->selectedText(), QStringLiteral("101"));
+  // Each message showed with the faulty field's page already on view.
+  QCOMPARE(prompts.tabAtMessage, (std::vector<int>{0, 1}));
 
   Type(margin, QStringLiteral("10"));
   dialog.Tabs()->SelectPage(0);
