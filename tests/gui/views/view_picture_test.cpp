@@ -1,0 +1,76 @@
+// Pictures of the drawing view: a few drawings rendered on the offscreen platform and
+// compared with the reference pictures in tests/data/gui.
+#include <QtTest>
+
+#include "image_compare.h"
+#include "test_view_host.h"
+
+using morvik::test::CompareWithReference;
+using morvik::test::ViewFixture;
+using namespace morvik::gui;
+
+namespace {
+
+const std::string kData = MORVIK_TEST_DATA;
+const std::string kShopSign = std::string(MORVIK_SOURCE_DIR) + "/samples/shop-sign.dxf";
+
+QImage Picture(CQUORVELView& view) { return view.viewport()->grab().toImage(); }
+
+}  // namespace
+
+class ViewPictureTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void drawings_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("zoomIns");
+    QTest::addColumn<QString>("reference");
+    QTest::newRow("sample at fit") << QString::fromStdString(kShopSign) << QSize(400, 300) << 0
+                                   << "view_shop_sign_fit";
+    QTest::newRow("sample zoomed in") << QString::fromStdString(kShopSign) << QSize(300, 300) << 2
+                                      << "view_shop_sign_zoom";
+    QTest::newRow("CUT file at fit") << QString::fromStdString(kData + "/every_record.cut")
+                                     << QSize(300, 300) << 0 << "view_every_record_fit";
+  }
+
+  void drawings() {
+    QFETCH(QString, file);
+    QFETCH(QSize, size);
+    QFETCH(int, zoomIns);
+    QFETCH(QString, reference);
+    ViewFixture f;
+    QVERIFY(f.Open(file.toStdString(), size.width(), size.height()));
+    for (int i = 0; i < zoomIns; ++i) f.view->OnCommand(kCmdZoomIn);
+    const auto result = CompareWithReference(Picture(*f.view), reference);
+    QVERIFY2(result.matches, qPrintable(result.message));
+  }
+
+  void selectionIsDottedInTheSelectionColour() {
+    ViewFixture f;
+    f.host.preferencesValue.selectionColour = morvik::MakeRgb(255, 0, 255);
+    QVERIFY(f.Open(kData + "/gui/selection.dxf", 400, 200));
+    f.view->OnCommand(kCmdSelectObject);
+    // The right half: two lines and the circle.
+    QVERIFY(f.document.SelectInRect(19, -1, 31, 13, 0, 0, 0));
+    const QImage picture = Picture(*f.view);
+    // Some pixels carry the selection colour, and none of the right layer's own blue is left.
+    bool magenta = false;
+    bool blue = false;
+    for (int y = 0; y < picture.height(); ++y) {
+      for (int x = 0; x < picture.width(); ++x) {
+        const QRgb p = picture.pixel(x, y);
+        magenta = magenta || p == qRgb(255, 0, 255);
+        blue = blue || p == qRgb(0, 0, 255);
+      }
+    }
+    QVERIFY(magenta);
+    QVERIFY(!blue);
+    const auto result = CompareWithReference(picture, QStringLiteral("view_selection"));
+    QVERIFY2(result.matches, qPrintable(result.message));
+  }
+};
+
+QTEST_MAIN(ViewPictureTest)
+#include "view_picture_test.moc"
