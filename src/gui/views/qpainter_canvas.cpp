@@ -30,14 +30,34 @@ void QPainterCanvas::SelectPen(PenStyle style, Rgb colour) {
 }
 
 void QPainterCanvas::DrawSegments(const DeviceSegment* segments, std::size_t count) {
+  // Far out, the chords of a curve shrink below a pixel: segments that start and end on the
+  // same pixel, or repeat the one before, would only paint pixels already painted.
   lines_.resize(static_cast<qsizetype>(count));
   QLine* out = lines_.data();
+  int kept = 0;
   for (std::size_t i = 0; i < count; ++i) {
-    out[i] = QLine(segments[i].from.x, segments[i].from.y, segments[i].to.x, segments[i].to.y);
+    const DeviceSegment& s = segments[i];
+    if (s.from == s.to) continue;
+    const QLine line(s.from.x, s.from.y, s.to.x, s.to.y);
+    if (kept > 0 && out[kept - 1] == line) continue;
+    out[kept++] = line;
   }
-  painter_.drawLines(out, static_cast<int>(count));
+  if (kept > 0) {
+    painter_.drawLines(out, kept);
+  } else if (count > 0) {
+    // An object smaller than a pixel still shows as one.
+    painter_.drawPoint(segments[0].from.x, segments[0].from.y);
+  }
 }
 
 void QPainterCanvas::RestorePen() { painter_.setPen(saved_); }
+
+void QPainterCanvas::DrawDot(Rgb colour, int x, int y) {
+  const QPen pen = painter_.pen();
+  solid_.setColor(ToQColor(colour));
+  painter_.setPen(solid_);
+  painter_.drawPoint(x, y);
+  painter_.setPen(pen);
+}
 
 }  // namespace morvik::gui

@@ -22,6 +22,8 @@ class QPainterCanvas final : public Canvas {
   void SelectPen(PenStyle style, Rgb colour) override;
   void DrawSegments(const DeviceSegment* segments, std::size_t count) override;
   void RestorePen() override;
+  // One pixel in a colour, for objects smaller than a pixel; the pen stays as it was.
+  void DrawDot(Rgb colour, int x, int y);
 
  private:
   QPainter& painter_;

@@ -81,11 +81,14 @@ void CQUORVELView::DocumentChanged(unsigned changes) {
   } else if ((changes & kChangeSettings) != 0) {
     host_.ShowSortMode(SortModeName(document_.settings.sortSettings.sortMode));
   }
-  viewport()->update();
+  InvalidateContent();
 }
 
 void CQUORVELView::OnDraw(QPainter& painter, const QRect& updateRect) {
   painter.fillRect(updateRect, Qt::white);
+  // While a file loads, the pump repaints the window between records of a drawing that is
+  // not complete yet (and not yet measured): only the background then.
+  if (document_.loading != 0) return;
   const double z = zoom();
   if (!(z > 0.0) || !std::isfinite(z)) return;
   CutObjectList& objects = document_.objects;
@@ -116,6 +119,16 @@ void CQUORVELView::OnDraw(QPainter& painter, const QRect& updateRect) {
     if (!object.IsActive()) continue;
     const Bounds& b = object.bounds;
     if (b.maxX < left || b.minX > right || b.maxY < bottom || b.minY > top) continue;
+    if (object.arrows == 0 && (b.maxX - b.minX) * pixelsPerMm < 1.0 &&
+        (b.maxY - b.minY) * pixelsPerMm < 1.0) {
+      // An object smaller than a pixel covers one pixel whatever its outline: stepping its
+      // curves would only find that pixel again, at a cost that dominates a drawing seen
+      // from far out.
+      const DevicePoint at = objects.MapToDevice(Point{(b.minX + b.maxX) / 2, (b.minY + b.maxY) / 2});
+      canvas.DrawDot(object.selected != 0 ? objects.selectionColour : object.colour,
+                     at.x - scroll.x, at.y - scroll.y);
+      continue;
+    }
     object.Draw(&canvas, &objects);
   }
   objects.SetClipRect(std::nullopt);
@@ -131,6 +144,10 @@ void CQUORVELView::ZoomChanged() {
 // --- Commands --------------------------------------------------------------------------------
 
 bool CQUORVELView::OnCommand(int id) {
+  CommandState state;
+  if (!OnUpdateCommand(id, state)) return false;
+  // Nothing runs while a file loads (the window still repaints and Escape still cancels).
+  if (document_.loading != 0) return true;
   switch (id) {
     case kCmdFit: Fit(); return true;
     case kCmdZoomIn: ZoomAboutCentre(true); return true;
@@ -140,24 +157,24 @@ bool CQUORVELView::OnCommand(int id) {
     case kCmdUndo:
       document_.Undo();
       EndSelection();
-      viewport()->update();
+      InvalidateContent();
       return true;
     case kCmdRedo:
       document_.Redo();
       EndSelection();
-      viewport()->update();
+      InvalidateContent();
       return true;
     case kCmdUndoAll:
       document_.UndoAll();
       EndSelection();
-      viewport()->update();
+      InvalidateContent();
       return true;
     case kCmdDelete:
       // The command is disabled without a selection; a stray accelerator does nothing.
       if (!hasSelection_) return true;
       document_.DeleteSelection();
       EndSelection();
-      viewport()->update();
+      InvalidateContent();
       return true;
     case kCmdSortNone: SetSortMode(0); return true;
     case kCmdSortLayer: SetSortMode(1); return true;
@@ -172,8 +189,9 @@ bool CQUORVELView::OnCommand(int id) {
   }
 }
 
-bool CQUORVELView::OnUpdateCommand(int id, CommandState& state) {
+bool CQUORVELView::UpdateCommandState(int id, CommandState& state) const {
   const int mode = document_.settings.sortSettings.sortMode;
+  state.checked = false;
   switch (id) {
     case kCmdZoomIn:
       state.enabled = !host_.IsViewMinimised() && zoom() < kMaxZoom;
@@ -208,6 +226,12 @@ bool CQUORVELView::OnUpdateCommand(int id, CommandState& state) {
   }
 }
 
+bool CQUORVELView::OnUpdateCommand(int id, CommandState& state) {
+  if (!UpdateCommandState(id, state)) return false;
+  if (document_.loading != 0) state.enabled = false;
+  return true;
+}
+
 void CQUORVELView::EndSelection() {
   if (!hasSelection_) return;
   document_.ClearSelection();
@@ -218,7 +242,7 @@ void CQUORVELView::SetSelectionMode(int mode) {
   if (document_.selectionMode == mode) return;
   document_.selectionMode = mode;
   UpdateCursor();
-  viewport()->update();
+  InvalidateContent();
 }
 
 void CQUORVELView::SetSortMode(int mode) {
@@ -228,7 +252,7 @@ void CQUORVELView::SetSortMode(int mode) {
   document_.settings.sortSettings.sortMode = mode;
   host_.ShowSortMode(SortModeName(mode));
   document_.Sort(true);
-  viewport()->update();
+  InvalidateContent();
 }
 
 void CQUORVELView::EditSortSettings() {
@@ -237,7 +261,7 @@ void CQUORVELView::EditSortSettings() {
   if (dialog.exec() != QDialog::Accepted) return;
   document_.settings.sortSettings = dialog.settings();
   document_.Sort(true);
-  viewport()->update();
+  InvalidateContent();
 }
 
 void CQUORVELView::Fit() {
@@ -343,6 +367,7 @@ void CQUORVELView::FinishSelection(const QPoint& releasePoint) {
   }
   hasSelection_ = selected;
   if (!selected) document_.ClearSelection();
+  InvalidateContent();
   viewport()->repaint();
 }
 

@@ -61,6 +61,8 @@ class CQUORVELView : public CZoomView, public CommandTarget, public morvik::Docu
   void leaveEvent(QEvent* event) override;
 
  private:
+  // The command's state ignoring a running load; false for commands the view leaves to others.
+  bool UpdateCommandState(int id, CommandState& state) const;
   void EndSelection();
   void SetSelectionMode(int mode);
   void SetSortMode(int mode);

@@ -248,9 +248,25 @@ void CZoomView::CancelBand() {
   viewport()->update();
 }
 
+void CZoomView::InvalidateContent() {
+  ++generation_;
+  viewport()->update();
+}
+
 void CZoomView::paintEvent(QPaintEvent* event) {
+  const qreal ratio = viewport()->devicePixelRatioF();
+  const CacheKey key{geometry_.zoom, geometry_.GetDeviceScrollPosition(), viewport()->size(), ratio,
+                     generation_};
+  if (picture_.isNull() || !(key == pictureKey_)) {
+    picture_ = QImage(viewport()->size() * ratio, QImage::Format_RGB32);
+    picture_.setDevicePixelRatio(ratio);
+    QPainter content(&picture_);
+    OnDraw(content, viewport()->rect());
+    pictureKey_ = key;
+  }
   QPainter painter(viewport());
-  OnDraw(painter, event->rect());
+  painter.drawImage(event->rect(), picture_,
+                    QRectF(event->rect().topLeft() * ratio, event->rect().size() * ratio));
   if (bandActive_) DrawBand(painter);
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <QImage>
 #include <optional>
 
 #include "views/zoom_geometry.h"
@@ -37,6 +38,11 @@ class CZoomView : public QAbstractScrollArea {
   // What a scroll bar action does (also used by the keys of derived views).
   void ApplyScrollAction(Axis axis, ScrollAction action);
 
+  // The content changed: the next paint draws it anew. Paints that find the same zoom, scroll
+  // position and window size as before otherwise copy the last picture, so that dragging a
+  // band or uncovering the window does not draw every object again.
+  void InvalidateContent();
+
   double zoom() const { return geometry_.zoom; }
   const ZoomGeometry& zoomGeometry() const { return geometry_; }
   bool bandActive() const { return bandActive_; }
@@ -67,7 +73,20 @@ class CZoomView : public QAbstractScrollArea {
   void OnBarAction(Axis axis, int action);
   void DrawBand(QPainter& painter) const;
 
+  // The last picture of the content and what it was drawn for.
+  struct CacheKey {
+    double zoom = 0.0;
+    IntPoint scroll;
+    QSize size;
+    qreal pixelRatio = 0.0;
+    quint64 generation = 0;
+    friend bool operator==(const CacheKey&, const CacheKey&) = default;
+  };
+
   ZoomGeometry geometry_;
+  QImage picture_;
+  CacheKey pictureKey_;
+  quint64 generation_ = 1;
   bool bandActive_ = false;
   IntRect bandRect_;
   bool applyingBars_ = false;

@@ -349,6 +349,25 @@ class QuorvelViewTest : public QObject {
     QVERIFY(!f.view->OnCommand(kCmdSave));
   }
 
+  void nothingRunsWhileAFileLoads() {
+    ViewFixture f;
+    QVERIFY(f.Open(kSelection));
+    f.document.loading = 1;  // as while the pump runs inside Open
+    for (int id : {kCmdSortLayer, kCmdSortSettings, kCmdUndoAll, kCmdFit, kCmdSelectGroup}) {
+      QVERIFY(!Enabled(*f.view, id));
+    }
+    QVERIFY(f.view->OnCommand(kCmdSortLayer));
+    QCOMPARE(f.document.settings.sortSettings.sortMode, 0);
+    // The window repaints, but draws no half-read drawing.
+    f.view->InvalidateContent();
+    const QImage picture = f.view->viewport()->grab().toImage();
+    for (int y = 0; y < picture.height(); y += 7) {
+      for (int x = 0; x < picture.width(); x += 3) QCOMPARE(picture.pixel(x, y), qRgb(255, 255, 255));
+    }
+    f.document.loading = 0;
+    QVERIFY(Enabled(*f.view, kCmdSortLayer));
+  }
+
   void keysScrollAndEscapeCancels() {
     ViewFixture f;
     QVERIFY(f.Open(kShopSign));

@@ -52,21 +52,23 @@ class ViewPictureTest : public QObject {
     f.host.preferencesValue.selectionColour = morvik::MakeRgb(255, 0, 255);
     QVERIFY(f.Open(kData + "/gui/selection.dxf", 400, 200));
     f.view->OnCommand(kCmdSelectObject);
-    // The right half: two lines and the circle.
+    auto colours = [](const QImage& picture) {
+      QSet<QRgb> found;
+      for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) found.insert(picture.pixel(x, y));
+      }
+      return found;
+    };
+    const QSet<QRgb> before = colours(Picture(*f.view));
+    QVERIFY(before.contains(qRgb(0, 0, 255)));
+    QVERIFY(!before.contains(qRgb(255, 0, 255)));
+    // The right half: two lines and the circle. The view is told and draws them anew, in the
+    // selection colour, leaving none of the right layer's own blue.
     QVERIFY(f.document.SelectInRect(19, -1, 31, 13, 0, 0, 0));
     const QImage picture = Picture(*f.view);
-    // Some pixels carry the selection colour, and none of the right layer's own blue is left.
-    bool magenta = false;
-    bool blue = false;
-    for (int y = 0; y < picture.height(); ++y) {
-      for (int x = 0; x < picture.width(); ++x) {
-        const QRgb p = picture.pixel(x, y);
-        magenta = magenta || p == qRgb(255, 0, 255);
-        blue = blue || p == qRgb(0, 0, 255);
-      }
-    }
-    QVERIFY(magenta);
-    QVERIFY(!blue);
+    const QSet<QRgb> after = colours(picture);
+    QVERIFY(after.contains(qRgb(255, 0, 255)));
+    QVERIFY(!after.contains(qRgb(0, 0, 255)));
     const auto result = CompareWithReference(picture, QStringLiteral("view_selection"));
     QVERIFY2(result.matches, qPrintable(result.message));
   }

@@ -1,0 +1,182 @@
+// Full repaints of the drawing view of a 100,000-object drawing, painted into a QImage on the
+// offscreen platform: at the zoom that fits the whole drawing, and at the highest zoom, where
+// most objects lie outside the window. A third run draws the same objects at fit through a
+// canvas that only counts, to show what the objects' own stepping costs beside the painting.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+#include "app/view_host.h"
+#include "dxf_generator.h"
+#include "model/drawing_document.h"
+#include "model/operator_prompts.h"
+#include "model/progress.h"
+#include "prefs/preferences.h"
+#include "prefs/profile_store.h"
+#include "sort/driver_document_sorter.h"
+#include "views/quorvel_view.h"
+
+namespace {
+
+using namespace morvik;
+
+class QuietPrompts final : public OperatorPrompts {
+ public:
+  MessageAnswer ShowMessage(const std::string& text, MessageIcon, MessageButtons) override {
+    std::fprintf(stderr, "%s\n", text.c_str());
+    return MessageAnswer::Cancel;
+  }
+  std::optional<std::string> AskSaveFileName(const SaveFileRequest&) override { return {}; }
+  PauseAnswer AskPause(const std::string&) override { return PauseAnswer::Stop; }
+  void BeginWaitCursor() override {}
+  void EndWaitCursor() override {}
+  void SetInputLocked(bool) override {}
+};
+
+class NoProfile final : public ProfileStore {
+ public:
+  std::int32_t GetInt(std::string_view, std::string_view, std::int32_t d) const override { return d; }
+  std::string GetString(std::string_view, std::string_view, std::string_view d) const override {
+    return std::string(d);
+  }
+  bool WriteInt(std::string_view, std::string_view, std::int32_t) override { return true; }
+  bool WriteString(std::string_view, std::string_view, std::string_view) override { return true; }
+  std::vector<std::string> Keys(std::string_view) const override { return {}; }
+  std::vector<std::string> Sections() const override { return {}; }
+};
+
+class BenchHost final : public gui::ViewHost {
+ public:
+  Preferences& preferences() override { return preferencesValue; }
+  ProfileStore& profile() override { return profileValue; }
+  OperatorPrompts& prompts() override { return promptsValue; }
+  Progress& progress() override { return progressValue; }
+  void ShowSortMode(const QString&) override {}
+  void ShowCoordinates(const QString&) override {}
+  void ShowZoom(const QString&) override {}
+  bool IsViewMinimised() const override { return false; }
+
+  Preferences preferencesValue;
+  NoProfile profileValue;
+  QuietPrompts promptsValue;
+  NullProgress progressValue;
+};
+
+// The generated drawing of the DXF benchmarks (lines, polylines with and without bulges,
+// arcs, circles, ellipses and splines, from hundredths of a millimetre to tens of metres),
+// 100,000 entities, loaded unsorted: the sort is not what is measured.
+struct Drawing {
+  BenchHost host;
+  DriverDocumentSorter sorter{[] { return 100; }, host.progressValue};
+  DrawingDocument document{host.preferencesValue, host.promptsValue, host.progressValue, sorter};
+  std::unique_ptr<gui::CQUORVELView> view;
+
+  Drawing() {
+    host.preferencesValue.sortNoneDisable = 1;
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / "morvik-view-paint-bench.dxf";
+    bench::DxfGeneratorOptions options;
+    options.entities = 100'000;
+    if (!bench::DxfGenerator(options).WriteFile(path.string()) || !document.Open(path.string())) {
+      std::fprintf(stderr, "the benchmark drawing could not be made\n");
+      std::exit(1);
+    }
+    std::filesystem::remove(path);
+    view = std::make_unique<gui::CQUORVELView>(document, host);
+    view->resize(1280, 800);
+    view->show();
+    QApplication::processEvents();
+  }
+};
+
+Drawing& TheDrawing() {
+  static Drawing* drawing = new Drawing;  // lives until the process ends, with the application
+  return *drawing;
+}
+
+// Every iteration draws every object again, as after a change of the drawing.
+void Repaint(benchmark::State& state, gui::CQUORVELView& view) {
+  QImage image(view.viewport()->size(), QImage::Format_RGB32);
+  for (auto _ : state) {
+    view.InvalidateContent();
+    view.viewport()->render(&image);
+    benchmark::DoNotOptimize(image.constBits());
+  }
+  state.counters["objects"] = static_cast<double>(TheDrawing().document.objects.Count());
+  state.counters["zoom"] = view.zoom();
+}
+
+void BM_RepaintAtFit(benchmark::State& state) {
+  Drawing& d = TheDrawing();
+  d.view->OnCommand(gui::kCmdFit);
+  Repaint(state, *d.view);
+}
+
+void BM_RepaintAtHighZoom(benchmark::State& state) {
+  Drawing& d = TheDrawing();
+  d.view->OnCommand(gui::kCmdFit);
+  gui::CommandState enabled;
+  while (d.view->OnUpdateCommand(gui::kCmdZoomIn, enabled) && enabled.enabled) {
+    d.view->OnCommand(gui::kCmdZoomIn);
+  }
+  Repaint(state, *d.view);
+}
+
+// A repaint that finds the drawing unchanged (the window uncovered, a zoom band dragged over
+// it) copies the last picture.
+void BM_RepaintUnchangedAtFit(benchmark::State& state) {
+  Drawing& d = TheDrawing();
+  d.view->OnCommand(gui::kCmdFit);
+  QImage image(d.view->viewport()->size(), QImage::Format_RGB32);
+  d.view->viewport()->render(&image);
+  for (auto _ : state) {
+    d.view->viewport()->render(&image);
+    benchmark::DoNotOptimize(image.constBits());
+  }
+}
+
+// The objects alone: stepping, mapping and clipping into a canvas that only counts.
+struct CountingCanvas final : Canvas {
+  void SelectPen(PenStyle, Rgb) override {}
+  void DrawSegments(const DeviceSegment*, std::size_t n) override { segments += n; }
+  void RestorePen() override {}
+  std::size_t segments = 0;
+};
+
+void BM_ObjectsAloneAtFit(benchmark::State& state) {
+  Drawing& d = TheDrawing();
+  d.view->OnCommand(gui::kCmdFit);
+  CutObjectList& objects = d.document.objects;
+  CountingCanvas canvas;
+  for (auto _ : state) {
+    canvas.segments = 0;
+    objects.zoom = d.view->zoom();
+    objects.SetClipRect(DeviceRect{0, 0, 1280, 800});
+    objects.DrawAll(canvas, d.view->zoom(), DevicePoint{0, 0}, 0);
+    objects.SetClipRect(std::nullopt);
+    benchmark::DoNotOptimize(canvas.segments);
+  }
+  state.counters["segments"] = static_cast<double>(canvas.segments);
+}
+
+BENCHMARK(BM_RepaintAtFit)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepaintAtHighZoom)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepaintUnchangedAtFit)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ObjectsAloneAtFit)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
