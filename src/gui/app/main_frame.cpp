@@ -730,7 +730,7 @@ void CMainFrame::dropEvent(QDropEvent* event) {
   event->acceptProposedAction();
   activateWindow();
   // Opened once the drop has finished, so that the source is not kept waiting for the loads.
-  QTimer::singleShot(0, this, [this, files] { app_.OpenFiles(files); });
+  QTimer::singleShot(0, this, [this, files] { app_.OpenFilesWhenIdle(files); });
 }
 
 }  // namespace morvik::gui

@@ -50,7 +50,7 @@ MessageAnswer QtPrompts::ShowMessage(const std::string& text, MessageIcon icon,
       buttons == MessageButtons::YesNoCancel
           ? QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel
           : QMessageBox::StandardButtons(QMessageBox::Ok);
-  QMessageBox box(boxIcon, QApplication::applicationDisplayName(), QString::fromStdString(text),
+  QMessageBox box(boxIcon, QStringLiteral("Morvik"), QString::fromStdString(text),
                   standard, window_);
   if (buttons == MessageButtons::YesNoCancel) {
     box.setDefaultButton(QMessageBox::Yes);
@@ -87,7 +87,7 @@ std::optional<std::string> QtPrompts::AskSaveFileName(const SaveFileRequest& req
 }
 
 PauseAnswer QtPrompts::AskPause(const std::string& text) {
-  QMessageBox box(QMessageBox::Question, QApplication::applicationDisplayName(),
+  QMessageBox box(QMessageBox::Question, QStringLiteral("Morvik"),
                   QString::fromStdString(text), QMessageBox::NoButton, window_);
   QPushButton* stop = box.addButton(tr("&Stop"), QMessageBox::RejectRole);
   QPushButton* next = box.addButton(tr("&Continue"), QMessageBox::AcceptRole);

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QTimer>
 
 #include "app/about_dlg.h"
 #include "app/child_frame.h"
@@ -105,6 +106,8 @@ CChildFrame* CQUORVELApp::OpenDocumentFile(const QString& path) {
       return child;
     }
   }
+  // One load at a time: the readers, the cancel flag and the progress bar serve one file.
+  if (frame_->AnyDocumentLoading()) return nullptr;
   OpeningScope opening(openingFile_);
   auto document = std::make_unique<CQUORVELDoc>(frame_->preferences(), frame_->prompts(),
                                                 frame_->progress(), [this] { return openingFile(); });
@@ -123,6 +126,14 @@ CChildFrame* CQUORVELApp::OpenDocumentFile(const QString& path) {
 
 void CQUORVELApp::OpenFiles(const QStringList& paths) {
   for (const QString& path : paths) OpenDocumentFile(path);
+}
+
+void CQUORVELApp::OpenFilesWhenIdle(const QStringList& paths) {
+  if (openingFile_ != 0 || (frame_ && frame_->AnyDocumentLoading())) {
+    QTimer::singleShot(100, this, [this, paths] { OpenFilesWhenIdle(paths); });
+    return;
+  }
+  OpenFiles(paths);
 }
 
 void CQUORVELApp::OpenWithDialog(bool dxf) {

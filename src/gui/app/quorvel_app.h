@@ -48,6 +48,9 @@ class CQUORVELApp final : public QObject, public CommandTarget {
   // Null when it could not be opened; the operator was told why.
   CChildFrame* OpenDocumentFile(const QString& path);
   void OpenFiles(const QStringList& paths);
+  // The same once no file is being opened any more: for files that arrive from outside
+  // (drops) while another one loads or its outcome is still on the screen.
+  void OpenFilesWhenIdle(const QStringList& paths);
   void OnFileDxfLoad();
   void OnFileOpen();
   void ShowAbout();

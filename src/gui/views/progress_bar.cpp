@@ -71,8 +71,10 @@ void CProgressBar::End() {
   if (--depth_ > 0) return;
   hide();
   message_.clear();
-  if (messagePane_ != nullptr) messagePane_->setText(IdleMessage());
+  if (QLabel* label = pane()) label->setText(IdleMessage());
 }
+
+QLabel* CProgressBar::pane() const { return qobject_cast<QLabel*>(messagePane_.data()); }
 
 void CProgressBar::Show() {
   show();
@@ -83,13 +85,14 @@ void CProgressBar::Show() {
 
 void CProgressBar::Layout() {
   if (statusBar_ == nullptr || isHidden()) return;
-  if (messagePane_ != nullptr && messagePane_->text() != message_) {
-    messagePane_->setText(message_);
-    messagePane_->repaint();
+  QLabel* label = pane();
+  if (label != nullptr && label->text() != message_) {
+    label->setText(message_);
+    label->repaint();
   }
-  const QRect pane = messagePane_ != nullptr ? messagePane_->geometry() : statusBar_->rect();
+  const QRect room = label != nullptr ? label->geometry() : statusBar_->rect();
   const QFontMetrics metrics(statusBar_->font());
-  const QRect rect = BarRect(pane, metrics.horizontalAdvance(message_),
+  const QRect rect = BarRect(room, metrics.horizontalAdvance(message_),
                              metrics.horizontalAdvance(QLatin1Char(' ')), sizePercent_);
   if (rect != barRect_) {
     barRect_ = rect;

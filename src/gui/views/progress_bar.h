@@ -48,9 +48,12 @@ class CProgressBar final : public QProgressBar, public morvik::Progress {
  private:
   void Layout();
   void Show();
+  QLabel* pane() const;
 
-  QPointer<QStatusBar> statusBar_;
-  QPointer<QLabel> messagePane_;
+  // Kept as plain widgets: the status bar is half destroyed by the time its children go, and
+  // a pointer to it must not claim more than what is left.
+  QPointer<QWidget> statusBar_;
+  QPointer<QWidget> messagePane_;
   QString message_;
   int sizePercent_ = 0;
   std::int64_t low_ = 0;

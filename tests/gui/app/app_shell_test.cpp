@@ -247,6 +247,9 @@ class AppShellTest : public QObject {
     frame->RouteCommand(kCmdClose);
     QCOMPARE(question, QStringLiteral("Save changes to a.dxf?"));
     QTRY_VERIFY(child == nullptr);
+    // The last drawing gone: the menus without a document, the bare title.
+    QTRY_VERIFY(!frame->action(kCmdSave)->isVisible());
+    QCOMPARE(frame->windowTitle(), QStringLiteral("Morvik"));
     QVERIFY(QFileInfo::exists(dir_->filePath(QStringLiteral("a.dxf"))));
     QVERIFY(!QFileInfo::exists(dir_->filePath(QStringLiteral("a.CUT"))));
   }
@@ -372,6 +375,7 @@ class AppShellTest : public QObject {
 
     int ticksWhileLoading = 0;
     bool progressShown = false, commandsLocked = true, closeRefused = false;
+    bool nestedRefused = false;
     QString progressMessage;
     QTimer ticker;
     ticker.setInterval(1);
@@ -382,6 +386,11 @@ class AppShellTest : public QObject {
       progressMessage = frame->statusMessage();
       commandsLocked = commandsLocked && !frame->QueryCommand(kCmdOpen).enabled &&
                        !frame->action(kCmdOpen)->isEnabled();
+      if (ticksWhileLoading == 1) {
+        // Another file meanwhile: not read inside this load, but once it is over.
+        nestedRefused = app.OpenDocumentFile(kSampleCut) == nullptr;
+        app.OpenFilesWhenIdle({kSampleCut});
+      }
       if (ticksWhileLoading == 3) {
         // Closing waits for the load; Escape, wherever the focus is, stops it.
         closeRefused = !frame->close();
@@ -408,6 +417,9 @@ class AppShellTest : public QObject {
     frame->UpdateCommands();
     QVERIFY(frame->action(kCmdOpen)->isEnabled());
     QVERIFY(frame->acceptDrops());
+    QVERIFY(nestedRefused);
+    QTRY_COMPARE(frame->childFrames().size(), 1);
+    QCOMPARE(frame->activeChild()->windowTitle(), QStringLiteral("every_record.cut"));
   }
 
   void missingAndUnsupportedFilesAreReportedAndForgotten() {
