@@ -1,3 +1,9 @@
 # The output job on a recording queue.
 morvik_add_test(output_job_test ${CMAKE_CURRENT_SOURCE_DIR}/output_job_test.cpp)
 morvik_add_test(document_output_test ${CMAKE_CURRENT_SOURCE_DIR}/document_output_test.cpp)
+# Whole jobs read back: blade paths against the drawings, the sample and real ones.
+set(MORVIK_DXF_CORPUS /usr/share/librecad CACHE PATH "Folder of real-world DXF drawings")
+morvik_add_test(job_geometry_test ${CMAKE_CURRENT_SOURCE_DIR}/job_geometry_test.cpp)
+target_compile_definitions(job_geometry_test PRIVATE
+  MORVIK_SAMPLES="${PROJECT_SOURCE_DIR}/samples"
+  MORVIK_DXF_CORPUS="${MORVIK_DXF_CORPUS}")
