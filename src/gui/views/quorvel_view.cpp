@@ -100,18 +100,23 @@ void CQUORVELView::OnDraw(QPainter& painter, const QRect& updateRect) {
   objects.zoom = z;
   objects.origin = DevicePoint{0, 0};
   objects.rotation = 0;
-  objects.SetClipRect(DeviceRect{scroll.x, scroll.y, scroll.x + client.width(),
-                                 scroll.y + client.height()});
+  auto sum = [](std::int32_t a, int b) {
+    return static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(static_cast<std::int64_t>(a) + b, INT32_MIN, INT32_MAX));
+  };
+  objects.SetClipRect(DeviceRect{scroll.x, scroll.y, sum(scroll.x, client.width()),
+                                 sum(scroll.y, client.height())});
 
   // Objects wholly outside the window would be clipped away entirely; they are not asked
   // to draw, which keeps high zooms cheap.
   const double pixelsPerMm = z * kLogicalPerMm;
   const double margin = kCullMarginPixels / pixelsPerMm;
-  const double left = (scroll.x + updateRect.left()) / pixelsPerMm + mapping_.x0 - margin;
-  const double right = (scroll.x + updateRect.right() + 1) / pixelsPerMm + mapping_.x0 + margin;
-  const double top = mapping_.ymax - (scroll.y + updateRect.top()) / pixelsPerMm + margin;
-  const double bottom =
-      mapping_.ymax - (scroll.y + updateRect.bottom() + 1) / pixelsPerMm - margin;
+  const double scrollX = scroll.x;
+  const double scrollY = scroll.y;
+  const double left = (scrollX + updateRect.left()) / pixelsPerMm + mapping_.x0 - margin;
+  const double right = (scrollX + updateRect.right() + 1) / pixelsPerMm + mapping_.x0 + margin;
+  const double top = mapping_.ymax - (scrollY + updateRect.top()) / pixelsPerMm + margin;
+  const double bottom = mapping_.ymax - (scrollY + updateRect.bottom() + 1) / pixelsPerMm - margin;
 
   QPainterCanvas canvas(painter);
   for (std::size_t n = 0; n < objects.Count(); ++n) {
@@ -126,7 +131,7 @@ void CQUORVELView::OnDraw(QPainter& painter, const QRect& updateRect) {
       // from far out.
       const DevicePoint at = objects.MapToDevice(Point{(b.minX + b.maxX) / 2, (b.minY + b.maxY) / 2});
       canvas.DrawDot(object.selected != 0 ? objects.selectionColour : object.colour,
-                     at.x - scroll.x, at.y - scroll.y);
+                     sum(at.x, -scroll.x), sum(at.y, -scroll.y));
       continue;
     }
     object.Draw(&canvas, &objects);

@@ -7,6 +7,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QtTest>
+#include <cmath>
 
 #include "model/event_pump.h"
 #include "sort/sort_setup_dlg.h"
@@ -366,6 +367,39 @@ class QuorvelViewTest : public QObject {
     }
     f.document.loading = 0;
     QVERIFY(Enabled(*f.view, kCmdSortLayer));
+  }
+
+  void extremeExtentsDoNotBreakTheView_data() {
+    QTest::addColumn<double>("minimum");
+    QTest::addColumn<double>("maximum");
+    QTest::newRow("huge") << -1e300 << 1e300;
+    QTest::newRow("beyond 32 bits") << -3e6 << 3e6;
+    QTest::newRow("not a number") << std::nan("") << std::nan("");
+    QTest::newRow("reversed") << 50.0 << -50.0;
+  }
+
+  // Extents come from files: whatever they hold, the view zooms, scrolls, paints and maps the
+  // mouse without undefined arithmetic (the sanitizer build checks) or a hang.
+  void extremeExtentsDoNotBreakTheView() {
+    QFETCH(double, minimum);
+    QFETCH(double, maximum);
+    ViewFixture f;
+    QVERIFY(f.Open(kSelection));
+    f.document.objects.extMin = {minimum, minimum};
+    f.document.objects.extMax = {maximum, maximum};
+    f.view->DocumentChanged(morvik::kChangeGeometry);
+    for (int i = 0; i < 80 && Enabled(*f.view, kCmdZoomIn); ++i) f.view->OnCommand(kCmdZoomIn);
+    QTest::keyClick(f.view.get(), Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(f.view.get(), Qt::Key_Down);
+    f.view->viewport()->grab();
+    QTest::mouseMove(f.view->viewport(), QPoint(10, 10));
+    QTest::mouseMove(f.view->viewport(), QPoint(11, 12));
+    QVERIFY(!f.host.coordinates.isEmpty());
+    Click(f.view->viewport(), QPoint(20, 20));
+    Drag(f.view->viewport(), Qt::RightButton, QPoint(5, 5), QPoint(300, 300));
+    for (int i = 0; i < 80 && Enabled(*f.view, kCmdZoomOut); ++i) f.view->OnCommand(kCmdZoomOut);
+    f.view->OnCommand(kCmdFit);
+    f.view->viewport()->grab();
   }
 
   void keysScrollAndEscapeCancels() {
