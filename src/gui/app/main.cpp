@@ -45,13 +45,14 @@ int main(int argc, char** argv) {
   }
   if (picture.isEmpty()) return QApplication::exec();
 
-  // The picture: a fixed window size, a moment for the views to settle, then the grab.
+  // The picture: a fixed window size, a moment for the views to settle, then the grab. The
+  // timer runs from before the drawings open, so that a message about one of them cannot
+  // hold the picture up: it is taken with the message still open.
   morvik::gui::CMainFrame* frame = app.mainFrame();
   frame->showNormal();
   frame->resize(1024, 700);
-  app.OpenFiles(files);
-  if (morvik::gui::CChildFrame* child = frame->activeChild()) child->showMaximized();
   int status = 1;
+  bool taken = false;
   QTimer::singleShot(800, frame, [&] {
     if (frame->grab().save(picture, "PNG")) {
       std::printf("%s\n", qPrintable(picture));
@@ -59,9 +60,12 @@ int main(int argc, char** argv) {
     } else {
       std::fprintf(stderr, "morvik: cannot write %s\n", qPrintable(picture));
     }
+    taken = true;
     // exit, not quit: quitting closes the windows, which would ask about the drawings.
     QCoreApplication::exit(status);
   });
-  QApplication::exec();
+  app.OpenFiles(files);
+  if (morvik::gui::CChildFrame* child = frame->activeChild()) child->showMaximized();
+  if (!taken) QApplication::exec();
   return status;
 }

@@ -91,7 +91,11 @@ CQUORVELApp::Start CQUORVELApp::InitInstance(const QStringList& files) {
   }
   // The window is up before the files load, so that their progress shows and Escape works.
   frame_->RestorePlacement();
-  OpenFiles(files);
+  // A start that was asked for drawings and could open none of them ends, as a failed
+  // command line does; the operator has been told why.
+  int opened = 0;
+  for (const QString& path : files) opened += OpenDocumentFile(path) != nullptr ? 1 : 0;
+  if (!files.isEmpty() && opened == 0) return Start::Failed;
   return Start::Running;
 }
 

@@ -37,8 +37,9 @@ class CQUORVELApp final : public QObject, public CommandTarget {
   ~CQUORVELApp() override;
 
   enum class Start { Running, AnotherInstance, Failed };
-  // The start-up: single instance, language, main window, the files named, placement.
-  // Anything but Running ends the program.
+  // The start-up: single instance, language, main window, placement, the files named.
+  // Anything but Running ends the program: another instance runs, or files were named and
+  // none of them could be opened.
   Start InitInstance(const QStringList& files);
 
   CMainFrame* mainFrame() const { return frame_.get(); }

@@ -435,6 +435,18 @@ class AppShellTest : public QObject {
     QVERIFY(frame->recentFiles().Entries().empty());
     QVERIFY(!frame->QueryCommand(kCmdRecentFile).enabled);
 
+    // Named on the command line and not there: the start fails after saying why.
+    {
+      CQUORVELApp start(Options());
+      AnswerMessage(&message, QMessageBox::Ok);
+      QCOMPARE(start.InitInstance({gone}), CQUORVELApp::Start::Failed);
+      QCOMPARE(message, QStringLiteral("The file cannot be found."));
+      CQUORVELApp partly(Options());
+      AnswerMessage(&message, QMessageBox::Ok);
+      QCOMPARE(partly.InitInstance({gone, kSampleCut}), CQUORVELApp::Start::Running);
+      QCOMPARE(partly.mainFrame()->childFrames().size(), 1);
+    }
+
     const QString text = Copy(kSampleDxf, QStringLiteral("notes.txt"));
     AnswerMessage(&message, QMessageBox::Ok);
     QVERIFY(app.OpenDocumentFile(text) == nullptr);
