@@ -160,9 +160,11 @@ int ApplyLayout(const LayoutOptions& o, DrawingDocument& document, Preferences& 
     texts.emplace_back(LayoutField::HorizontalMargin, h);
     texts.emplace_back(LayoutField::VerticalMargin, v);
   }
-  if (o.copies) {
-    if (*o.copies < 1 || *o.copies > 999) return Usage("Please enter an integer between 1 and 999.");
-    s.copies = *o.copies;
+  if (o.copies) s.copies = *o.copies;
+  // Also a CUT file's own count: the Output dialog takes no other.
+  if (s.copies < 1 || s.copies > 999) {
+    return Usage(std::string(o.copies ? "--copies: " : "the drawing's copies: ") +
+                 "Please enter an integer between 1 and 999.");
   }
   if (o.header) preferences.headerCommands = *o.header;
   if (o.footer) preferences.footerCommands = *o.footer;

@@ -10,35 +10,37 @@ class OneFileQueuePort::Handle final : public PrintHandle {
 
   bool StartDocument(const std::string&, const std::optional<std::string>&,
                      const std::string&) override {
-    bytes_.clear();
-    open_ = true;
-    return true;
+    open_ = port_.Begin(error_);
+    wrote_ = false;
+    failed_ = !open_;
+    return open_;
   }
   bool StartPage() override { return open_; }
   int Write(const char* bytes, std::size_t length) override {
-    if (!open_) return 0;
-    bytes_.append(bytes, length);
-    return 1;
+    if (!open_ || failed_) return 0;
+    wrote_ = true;
+    if (!port_.Append(bytes, length, error_)) failed_ = true;
+    return failed_ ? 0 : 1;
   }
-  bool EndPage() override { return open_; }
+  bool EndPage() override { return open_ && !failed_; }
   bool EndDocument() override {
-    if (!open_) return false;
+    const bool ok = open_ && !failed_;
+    if (open_ && failed_) port_.spoiled_ = true;
     open_ = false;
-    const bool ok = port_.Append(bytes_, error_);
-    bytes_.clear();
     return ok;
   }
   void Abort() override {
+    if (open_ && wrote_) port_.spoiled_ = true;
     open_ = false;
-    bytes_.clear();
   }
   void Close() override { Abort(); }
   std::string LastError() const override { return error_; }
 
  private:
   OneFileQueuePort& port_;
-  std::string bytes_;  // the open document, held until it ends
   bool open_ = false;
+  bool wrote_ = false;   // bytes of the open document are in the file
+  bool failed_ = false;  // a write of the open document failed
   std::string error_;
 };
 
@@ -46,20 +48,23 @@ std::unique_ptr<PrintHandle> OneFileQueuePort::Open(const std::string&) {
   return std::make_unique<Handle>(*this);
 }
 
-bool OneFileQueuePort::Append(const std::string& bytes, std::string& error) {
-  if (!started_) {
-    if (!file_.Start(path_, error)) return false;
-    started_ = true;
-  }
-  return file_.Write(bytes.data(), bytes.size(), error);
+bool OneFileQueuePort::Begin(std::string& error) {
+  if (started_) return true;
+  started_ = file_.Start(path_, error);
+  return started_;
+}
+
+bool OneFileQueuePort::Append(const char* bytes, std::size_t length, std::string& error) {
+  return file_.Write(bytes, length, error);
 }
 
 bool OneFileQueuePort::Finish(std::string& error) {
-  if (!started_) {
-    if (!file_.Start(path_, error)) return false;
-    started_ = true;
+  if (spoiled_) {
+    file_.Discard();
+    error = "a document was abandoned half written";
+    return false;
   }
-  return file_.Finish(error);
+  return Begin(error) && file_.Finish(error);
 }
 
 }  // namespace morvik::cli

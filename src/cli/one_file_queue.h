@@ -11,9 +11,10 @@
 
 namespace morvik::cli {
 
-// Opens under any name. A document's bytes join the file when the document ends; an aborted
-// document adds nothing. The file takes its name only at Finish, so a job that failed leaves
-// no command file (and an existing file of that name as it was).
+// Opens under any name. The documents' bytes go straight into the file, so that a large job
+// needs no memory for it. A document aborted after some of its bytes were written spoils the
+// file: Finish then refuses it. The file takes its name only at Finish, so a job that failed
+// leaves no command file (and an existing file of that name as it was).
 class OneFileQueuePort final : public PrintQueuePort {
  public:
   explicit OneFileQueuePort(std::string path) : path_(std::move(path)) {}
@@ -29,11 +30,13 @@ class OneFileQueuePort final : public PrintQueuePort {
 
  private:
   class Handle;
-  bool Append(const std::string& bytes, std::string& error);
+  bool Begin(std::string& error);
+  bool Append(const char* bytes, std::size_t length, std::string& error);
 
   std::string path_;
   FileDocument file_;
   bool started_ = false;
+  bool spoiled_ = false;  // part of a document that was then aborted is in the file
 };
 
 }  // namespace morvik::cli

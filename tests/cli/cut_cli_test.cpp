@@ -109,6 +109,14 @@ TEST_F(CutCliTest, LayoutAndSortOptionsChangeTheCommands) {
   }
 }
 
+TEST_F(CutCliTest, ACutFileIsCutWithItsOwnLayoutAndOrderUnlessOptionsSayOtherwise) {
+  const std::string cut = std::string(MORVIK_TEST_DATA) + "/every_record.cut";
+  ASSERT_EQ(Run("cut " + cut + " -o " + Out("own.cmd")).exitCode, 0);
+  EXPECT_EQ(Documents(Read(Out("own.cmd"))).size(), 3u);  // its three repeat copies
+  ASSERT_EQ(Run("cut " + cut + " -o " + Out("one.cmd") + " --copies 1").exitCode, 0);
+  EXPECT_EQ(Read(Out("one.cmd")), Documents(Read(Out("own.cmd")))[0]);
+}
+
 TEST_F(CutCliTest, BadOptionsAreUsageErrorsWithTheLayoutMessages) {
   const struct {
     const char* options;
