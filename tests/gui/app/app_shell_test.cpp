@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
@@ -12,6 +13,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolBar>
 #include <QtTest>
 #include <fstream>
 #include <functional>
@@ -138,6 +140,93 @@ class AppShellTest : public QObject {
     QCOMPARE(frame->statusMessage(), QStringLiteral("For Help, press [F1]"));
     QVERIFY(frame->progress().isHidden());
     QVERIFY(!app.openingFile());
+  }
+
+  void theMenusAndTheToolbarCarryTheirCommands() {
+    CQUORVELApp app(Options());
+    app.InitInstance({});
+    CMainFrame* frame = app.mainFrame();
+    const std::pair<int, const char*> texts[] = {
+        {kCmdDxfLoad, "DXF &Load...\tCtrl+N"}, {kCmdOpen, "&Open...\tCtrl+O"},
+        {kCmdThumbnailView, "Thumb&nail View...\tCtrl+B"}, {kCmdClose, "&Close"},
+        {kCmdSave, "&Save\tCtrl+S"}, {kCmdSaveAs, "Save &As..."},
+        {kCmdPreferences, "Pr&eferences..."}, {kCmdExit, "E&xit"},
+        {kCmdUndo, "&Undo\tCtrl+Z"}, {kCmdRedo, "&Redo\tCtrl+Y"},
+        {kCmdUndoAll, "Undo &All\tCtrl+A"}, {kCmdSelectGroup, "Select &Group"},
+        {kCmdSelectObject, "Select &Object"}, {kCmdDelete, "&Delete\tDEL"},
+        {kCmdFit, "&Fit\tF2"}, {kCmdZoomIn, "Zoom &In\t+"}, {kCmdZoomOut, "Zoom &Out\t-"},
+        {kCmdOutputToPlotter, "&Output to Plotter..."}, {kCmdCutSpecification, "&Settings..."},
+        {kCmdSortNone, "&None"}, {kCmdSortLayer, "&Layer"}, {kCmdSortColor, "&Color"},
+        {kCmdSortAll, "&All"}, {kCmdSortSettings, "&Settings..."},
+        {kCmdWindowCascade, "&Cascade"}, {kCmdWindowTileHorizontal, "Tile &Horizontal"},
+        {kCmdWindowTileVertical, "Tile Ver&tical"}, {kCmdWindowArrange, "Arrange &Icons"},
+        {kCmdHelpTopics, "&Help Topics"}, {kCmdWebSite, "&KORVANTA Web site"},
+        {kCmdAbout, "&About..."},
+    };
+    for (const auto& [id, text] : texts) {
+      QVERIFY2(frame->action(id) != nullptr, text);
+      QCOMPARE(frame->action(id)->text(), QString::fromUtf8(text));
+    }
+    const std::pair<int, QKeySequence> keys[] = {
+        {kCmdDxfLoad, QKeySequence(Qt::CTRL | Qt::Key_N)},
+        {kCmdThumbnailView, QKeySequence(Qt::CTRL | Qt::Key_B)},
+        {kCmdUndoAll, QKeySequence(Qt::CTRL | Qt::Key_A)},
+        {kCmdDelete, QKeySequence(Qt::Key_Delete)},
+        {kCmdFit, QKeySequence(Qt::Key_F2)},
+        {kCmdZoomIn, QKeySequence(Qt::KeypadModifier | Qt::Key_Plus)},
+        {kCmdZoomOut, QKeySequence(Qt::KeypadModifier | Qt::Key_Minus)},
+        {kCmdHelp, QKeySequence(Qt::Key_F1)},
+        {kCmdContextHelp, QKeySequence(Qt::SHIFT | Qt::Key_F1)},
+        {kCmdNextPane, QKeySequence(Qt::Key_F6)},
+    };
+    for (const auto& [id, key] : keys) QVERIFY(frame->action(id)->shortcuts().contains(key));
+
+    // Toolbar 101 in order, the two text fields in the places of 33200 and 33201.
+    auto* toolbar = frame->findChild<QToolBar*>(QStringLiteral("ToolBar101"));
+    QVERIFY(toolbar != nullptr);
+    QList<int> order;
+    for (QAction* action : toolbar->actions()) {
+      if (action->isSeparator()) {
+        order << 0;
+      } else if (auto* label = qobject_cast<QLabel*>(toolbar->widgetForAction(action))) {
+        order << (label->text() == QStringLiteral("Sort Order:") ? kCmdSortOrderLabel
+                                                                 : kCmdSortModeField);
+      } else {
+        order << action->data().toInt();
+      }
+    }
+    const QList<int> expected = {kCmdDxfLoad, kCmdOpen, kCmdSave, 0, kCmdSelectGroup,
+                                 kCmdSelectObject, 0, kCmdFit, kCmdZoomIn, kCmdZoomOut, 0,
+                                 kCmdOutputToPlotter, kCmdCutSpecification, 0,
+                                 kCmdSortOrderLabel, kCmdSortModeField, kCmdSortNone,
+                                 kCmdSortLayer, kCmdSortColor, kCmdSortAll, 0, kCmdSortSettings};
+    QCOMPARE(order, expected);
+    QCOMPARE(frame->sortModeText(), QStringLiteral("None"));
+    // The panes are blank while no view fills them.
+    QVERIFY(frame->coordinatesText().isEmpty());
+    QVERIFY(frame->zoomText().isEmpty());
+  }
+
+  void keysReachTheCommandsOfTheActiveDrawing() {
+    CQUORVELApp app(Options());
+    app.InitInstance({});
+    CMainFrame* frame = app.mainFrame();
+    frame->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(frame));
+    CChildFrame* child = app.OpenDocumentFile(kSampleCut);
+    QVERIFY(child != nullptr);
+    DrawingDocument& drawing = child->document().drawing();
+    drawing.selectionMode = 1;
+    drawing.SelectGroup(0);
+    drawing.DeleteSelection();
+    frame->UpdateCommands();
+    QVERIFY(drawing.CanUndo());
+    QTest::keyClick(child->view(), Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(!drawing.CanUndo());
+    QVERIFY(drawing.CanRedo());
+    frame->UpdateCommands();
+    QTest::keyClick(child->view(), Qt::Key_Y, Qt::ControlModifier);
+    QVERIFY(drawing.CanUndo());
   }
 
   void theTitleStarFollowsTheModifiedState() {
