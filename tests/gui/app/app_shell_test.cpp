@@ -25,6 +25,7 @@
 #include "app/opt_generic_dlg.h"
 #include "app/quorvel_app.h"
 #include "app/quorvel_doc.h"
+#include "app/qt_prompts.h"
 #include "model/event_pump.h"
 #include "prefs/ini_profile.h"
 #include "views/progress_bar.h"
@@ -644,6 +645,30 @@ class AppShellTest : public QObject {
       CQUORVELApp app(options);
       app.InitInstance({});
       QVERIFY(app.translationFile().isEmpty());
+    }
+  }
+
+  void thePausePromptOffersItsThreeAnswersAndEscapeStops() {
+    QtPrompts prompts;
+    QStringList buttons;
+    WhenModal([&](QWidget* modal) {
+      auto* box = qobject_cast<QMessageBox*>(modal);
+      QVERIFY(box != nullptr);
+      for (QAbstractButton* button : box->buttons()) buttons << button->text();
+      QTest::keyClick(box, Qt::Key_Escape);
+    });
+    QCOMPARE(prompts.AskPause("Next page?"), PauseAnswer::Stop);
+    buttons.sort();
+    QCOMPARE(buttons, (QStringList{QStringLiteral("&Continue"), QStringLiteral("&Stop"),
+                                   QStringLiteral("Cont&inuous")}));
+    for (auto [text, answer] : {std::pair{"Cont&inuous", PauseAnswer::Continuous},
+                                std::pair{"&Continue", PauseAnswer::Continue}}) {
+      WhenModal([text = QString::fromUtf8(text)](QWidget* modal) {
+        for (QAbstractButton* button : qobject_cast<QMessageBox*>(modal)->buttons()) {
+          if (button->text() == text) button->click();
+        }
+      });
+      QCOMPARE(prompts.AskPause("Next page?"), answer);
     }
   }
 
