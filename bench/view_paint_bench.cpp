@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -14,6 +15,8 @@
 #include "app/view_host.h"
 #include "dxf_generator.h"
 #include "model/drawing_document.h"
+#include "model/line.h"
+#include "model/polyline.h"
 #include "model/operator_prompts.h"
 #include "model/progress.h"
 #include "prefs/preferences.h"
@@ -94,6 +97,58 @@ struct Drawing {
   }
 };
 
+// 100,000 straight outlines (lines and closed polylines of 3 to 8 corners, 1 to 40 mm) spread
+// over 2 x 1 m, as a sign of many small cut pieces: what the view costs when the objects'
+// curves do not dominate.
+struct StraightDrawing {
+  BenchHost host;
+  DriverDocumentSorter sorter{[] { return 100; }, host.progressValue};
+  DrawingDocument document{host.preferencesValue, host.promptsValue, host.progressValue, sorter};
+  std::unique_ptr<gui::CQUORVELView> view;
+
+  StraightDrawing() {
+    std::uint64_t state = 7;
+    auto next = [&state](double low, double high) {
+      state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+      return low + (high - low) * static_cast<double>(state >> 11) / 9007199254740992.0;
+    };
+    for (int i = 0; i < 100'000; ++i) {
+      const Point at{next(0, 2000), next(0, 1000)};
+      std::unique_ptr<CutObject> object;
+      if (i % 2 == 0) {
+        auto line = std::make_unique<Line>();
+        line->start = at;
+        line->end = {at.x + next(-40, 40), at.y + next(-40, 40)};
+        object = std::move(line);
+      } else {
+        auto polyline = std::make_unique<Polyline>();
+        polyline->polylineFlags = 1;
+        const int corners = 3 + i % 6;
+        const double size = next(1, 40);
+        for (int c = 0; c < corners; ++c) {
+          const double a = 2 * kPi * c / corners;
+          polyline->vertices.push_back({at.x + size * std::cos(a), at.y + size * std::sin(a), 0});
+        }
+        object = std::move(polyline);
+      }
+      object->colour = MakeRgb(0, 0, 255);
+      object->RecalcBounds();
+      document.objects.Append(std::move(object));
+    }
+    document.objects.extMin = {0, 0};
+    document.objects.extMax = {2040, 1040};
+    view = std::make_unique<gui::CQUORVELView>(document, host);
+    view->resize(1280, 800);
+    view->show();
+    QApplication::processEvents();
+  }
+};
+
+StraightDrawing& TheStraightDrawing() {
+  static StraightDrawing* drawing = new StraightDrawing;
+  return *drawing;
+}
+
 Drawing& TheDrawing() {
   static Drawing* drawing = new Drawing;  // lives until the process ends, with the application
   return *drawing;
@@ -107,7 +162,6 @@ void Repaint(benchmark::State& state, gui::CQUORVELView& view) {
     view.viewport()->render(&image);
     benchmark::DoNotOptimize(image.constBits());
   }
-  state.counters["objects"] = static_cast<double>(TheDrawing().document.objects.Count());
   state.counters["zoom"] = view.zoom();
 }
 
@@ -124,6 +178,12 @@ void BM_RepaintAtHighZoom(benchmark::State& state) {
   while (d.view->OnUpdateCommand(gui::kCmdZoomIn, enabled) && enabled.enabled) {
     d.view->OnCommand(gui::kCmdZoomIn);
   }
+  Repaint(state, *d.view);
+}
+
+void BM_RepaintStraightAtFit(benchmark::State& state) {
+  StraightDrawing& d = TheStraightDrawing();
+  d.view->OnCommand(gui::kCmdFit);
   Repaint(state, *d.view);
 }
 
@@ -166,6 +226,7 @@ void BM_ObjectsAloneAtFit(benchmark::State& state) {
 
 BENCHMARK(BM_RepaintAtFit)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepaintAtHighZoom)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepaintStraightAtFit)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepaintUnchangedAtFit)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ObjectsAloneAtFit)->Unit(benchmark::kMillisecond);
 

@@ -1,12 +1,14 @@
 // The drawing device port on a QPainter: one-pixel solid or dotted pens, segments in device
-// pixels, the painter's pen restored afterwards.
+// pixels, the painter's pen restored when the canvas goes.
 #pragma once
 
 #include <QLine>
+#include <QPoint>
 #include <QPen>
 #include <QVector>
 
 #include "model/canvas.h"
+#include "views/pixel_lines.h"
 
 class QPainter;
 
@@ -18,11 +20,14 @@ class QPainterCanvas final : public Canvas {
  public:
   // The painter is not owned and must outlive the canvas.
   explicit QPainterCanvas(QPainter& painter);
+  ~QPainterCanvas() override;
+  QPainterCanvas(const QPainterCanvas&) = delete;
+  QPainterCanvas& operator=(const QPainterCanvas&) = delete;
 
   void SelectPen(PenStyle style, Rgb colour) override;
   void DrawSegments(const DeviceSegment* segments, std::size_t count) override;
   void RestorePen() override;
-  // One pixel in a colour, for objects smaller than a pixel; the pen stays as it was.
+  // One pixel in a colour, for objects smaller than a pixel.
   void DrawDot(Rgb colour, int x, int y);
 
  private:
@@ -30,7 +35,15 @@ class QPainterCanvas final : public Canvas {
   QPen saved_;
   QPen solid_;
   QPen dotted_;
-  QVector<QLine> lines_;  // reused between objects
+  bool penSet_ = false;
+  PenStyle penStyle_ = PenStyle::Solid;
+  Rgb penColour_ = 0;
+  // Drawn with the current pen, not yet handed to the painter.
+  void Flush();
+  static constexpr qsizetype kBatchLimit = 1 << 16;
+  QVector<QLine> lines_;
+  QVector<QPoint> points_;
+  PixelBuffer buffer_;  // the image's pixels when lines go straight into them
 };
 
 }  // namespace morvik::gui

@@ -1,0 +1,53 @@
+// Bresenham lines into a pixel buffer.
+#include "views/pixel_lines.h"
+
+#include <cstdlib>
+
+#include "model/clip.h"
+
+namespace morvik::gui {
+
+void DrawPixel(const PixelBuffer& buffer, DevicePoint at, std::uint32_t value) {
+  if (at.x < 0 || at.y < 0 || at.x >= buffer.width || at.y >= buffer.height) return;
+  buffer.pixels[at.y * buffer.stride + at.x] = value;
+}
+
+void DrawPixelLine(const PixelBuffer& buffer, DevicePoint from, DevicePoint to,
+                   std::uint32_t value, bool dotted, std::uint32_t& phase) {
+  if (buffer.width <= 0 || buffer.height <= 0) return;
+  // A line reaching far outside is first cut back to a margin around the buffer, so that the
+  // loop below never runs longer than the buffer is wide or high; lines that stay near it
+  // keep their exact pixels.
+  const DeviceRect margin{-2, -2, buffer.width + 1, buffer.height + 1};
+  auto outside = [&margin](DevicePoint p) {
+    return p.x < margin.left || p.x > margin.right || p.y < margin.top || p.y > margin.bottom;
+  };
+  if (outside(from) || outside(to)) {
+    if (!ClipLineToRect(margin, from, to)) return;
+  }
+  const std::int32_t dx = std::abs(to.x - from.x);
+  const std::int32_t dy = std::abs(to.y - from.y);
+  const std::int32_t sx = from.x < to.x ? 1 : -1;
+  const std::int32_t sy = from.y < to.y ? 1 : -1;
+  std::int32_t error = dx - dy;
+  std::int32_t x = from.x;
+  std::int32_t y = from.y;
+  const std::int32_t steps = dx > dy ? dx : dy;
+  for (std::int32_t i = 0; i < steps; ++i) {
+    const bool on = !dotted || (phase++ & 1u) == 0;
+    if (on && x >= 0 && y >= 0 && x < buffer.width && y < buffer.height) {
+      buffer.pixels[y * buffer.stride + x] = value;
+    }
+    const std::int32_t twice = 2 * error;
+    if (twice > -dy) {
+      error -= dy;
+      x += sx;
+    }
+    if (twice < dx) {
+      error += dx;
+      y += sy;
+    }
+  }
+}
+
+}  // namespace morvik::gui
