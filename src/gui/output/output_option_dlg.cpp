@@ -38,6 +38,8 @@ COutputOptionDlg::COutputOptionDlg(OutputLayoutForm& form, const OutputSettings&
   scaling_->setObjectName(QStringLiteral("scaling"));
   scaling_->setEditable(true);
   scaling_->setInsertPolicy(QComboBox::NoInsert);
+  // No completion: typing "2" must not show "200" while the record takes 2 %.
+  scaling_->setCompleter(nullptr);
   for (std::string_view choice : kScalingChoices) scaling_->addItem(ToQt(choice));
   auto* scalingLabel = new QLabel(tr("Sc&aling:"), this);
   scalingLabel->setBuddy(scaling_);

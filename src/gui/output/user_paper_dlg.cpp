@@ -42,6 +42,8 @@ CUserPaperDlg::CUserPaperDlg(const UserMediaSizes& sizes, std::size_t outputMedi
   name_->setObjectName(QStringLiteral("mediaName"));
   name_->setEditable(true);
   name_->setInsertPolicy(QComboBox::NoInsert);
+  // No completion: a typed name must stay what was typed, not become an existing one.
+  name_->setCompleter(nullptr);
   width_ = new QLineEdit(this);
   width_->setObjectName(QStringLiteral("mediaWidth"));
   width_->setMaxLength(8);

@@ -266,6 +266,9 @@ void OutputDialogTest::scalingAndRotationRecompute() {
   emit scaling->activated(3);
   QCOMPARE(dialog.Settings().scalePercent, 200);
   QCOMPARE(validWidth->text(), QStringLiteral("200.00"));
+  Type(scaling->lineEdit(), QStringLiteral("2"));  // shown as typed, not completed to "200"
+  QCOMPARE(scaling->currentText(), QStringLiteral("2"));
+  QCOMPARE(validWidth->text(), QStringLiteral("2.00"));
   Type(scaling->lineEdit(), QStringLiteral("150"));
   QCOMPARE(validWidth->text(), QStringLiteral("150.00"));
   Type(scaling->lineEdit(), QStringLiteral("x"));  // invalid: the layout stays
@@ -483,6 +486,11 @@ void OutputDialogTest::editMediaSizeRenamesTheSelectedEntry() {
     auto* edit = qobject_cast<CUserPaperDlg*>(QApplication::activeModalWidget());
     if (edit == nullptr) return;
     seen = true;
+    // A failed check below returns early: the dialog must still end, or exec() never returns.
+    const std::unique_ptr<CUserPaperDlg, void (*)(CUserPaperDlg*)> closer(
+        edit, [](CUserPaperDlg* d) {
+          if (d->isVisible()) d->reject();
+        });
     auto* name = Child<QComboBox>(edit, "mediaName");
     QCOMPARE(name->currentIndex(), 3);  // the Output dialog's entry 4
     Type(name->lineEdit(), QStringLiteral("Roll 320"));
@@ -520,6 +528,8 @@ void OutputDialogTest::mediaNameWithACommaIsRefused() {
   QCOMPARE(name->currentIndex(), 1);
   QVERIFY(name->lineEdit()->hasFocus());
 
+  Type(name->lineEdit(), QStringLiteral("U"));  // not completed to an existing name
+  QCOMPARE(name->lineEdit()->text(), QStringLiteral("U"));
   Type(name->lineEdit(), QStringLiteral("Roll 610"));
   Child<QPushButton>(&dialog, "ok")->click();
   QCOMPARE(dialog.result(), int(QDialog::Accepted));
