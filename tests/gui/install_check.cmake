@@ -1,0 +1,34 @@
+# `cmake --install` into a scratch prefix, then the files the desktop application needs at run
+# time must be where the installed programs look for them.
+#   cmake -DBUILD_DIR=... -DPREFIX=... -P install_check.cmake
+file(REMOVE_RECURSE "${PREFIX}")
+execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${PREFIX}"
+  RESULT_VARIABLE result OUTPUT_QUIET)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "cmake --install failed: ${result}")
+endif()
+include(GNUInstallDirs)
+foreach(path IN ITEMS
+    ${CMAKE_INSTALL_BINDIR}/morvik
+    ${CMAKE_INSTALL_BINDIR}/morvik-cli
+    ${CMAKE_INSTALL_DATADIR}/morvik/korvanta_plotter.ppd
+    ${CMAKE_INSTALL_DATADIR}/morvik/help/main_index.htm
+    ${CMAKE_INSTALL_DATADIR}/morvik/translations/QUORVEL_JPN.qm
+    ${CMAKE_INSTALL_DATADIR}/applications/morvik.desktop
+    ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps/morvik.svg
+    ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps/morvik.png
+    ${CMAKE_INSTALL_DATADIR}/mime/packages/morvik.xml)
+  if(NOT EXISTS "${PREFIX}/${path}")
+    message(FATAL_ERROR "not installed: ${path}")
+  endif()
+endforeach()
+# Every page the contents page links to is there.
+file(READ "${PREFIX}/${CMAKE_INSTALL_DATADIR}/morvik/help/main_index.htm" index)
+string(REGEX MATCHALL "href=\"[^\"#]+\"" links "${index}")
+foreach(link IN LISTS links)
+  string(REGEX REPLACE "href=\"([^\"#]+)\"" "\\1" page "${link}")
+  if(NOT EXISTS "${PREFIX}/${CMAKE_INSTALL_DATADIR}/morvik/help/${page}")
+    message(FATAL_ERROR "help page missing: ${page}")
+  endif()
+endforeach()
+file(REMOVE_RECURSE "${PREFIX}")
