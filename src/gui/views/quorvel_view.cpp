@@ -100,7 +100,7 @@ void CQUORVELView::OnDraw(QPainter& painter, const QRect& updateRect) {
   objects.zoom = z;
   objects.origin = DevicePoint{0, 0};
   objects.rotation = 0;
-  auto sum = [](std::int32_t a, int b) {
+  auto sum = [](std::int32_t a, std::int64_t b) {
     return static_cast<std::int32_t>(
         std::clamp<std::int64_t>(static_cast<std::int64_t>(a) + b, INT32_MIN, INT32_MAX));
   };
@@ -131,7 +131,8 @@ void CQUORVELView::OnDraw(QPainter& painter, const QRect& updateRect) {
       // from far out.
       const DevicePoint at = objects.MapToDevice(Point{(b.minX + b.maxX) / 2, (b.minY + b.maxY) / 2});
       canvas.DrawDot(object.selected != 0 ? objects.selectionColour : object.colour,
-                     sum(at.x, -scroll.x), sum(at.y, -scroll.y));
+                     sum(at.x, -static_cast<std::int64_t>(scroll.x)),
+                     sum(at.y, -static_cast<std::int64_t>(scroll.y)));
       continue;
     }
     object.Draw(&canvas, &objects);
