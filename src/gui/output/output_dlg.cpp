@@ -160,9 +160,6 @@ COutputDlg::COutputDlg(const OutputSettings& settings, const UserMediaSizes& use
   if (const std::optional<std::string> message = form_.OpeningMessage()) {
     prompts_.ShowMessage(*message, MessageIcon::Exclamation, MessageButtons::Ok);
   }
-  // The pages took the record before the media was chosen; the rules that depend on it.
-  optionPage_->Refresh(false);
-  pagePage_->Refresh(false);
 
   copies_->setText(ToQt(form_.CopiesText()));
   ShowValidArea();
