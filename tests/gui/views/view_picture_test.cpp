@@ -47,6 +47,35 @@ class ViewPictureTest : public QObject {
     QVERIFY2(result.matches, qPrintable(result.message));
   }
 
+  // The zoom band inverts what lies under its dots, and leaves the picture as it was when it
+  // goes.
+  void zoomBandInvertsAndLeavesNoTrace() {
+    ViewFixture f;
+    QVERIFY(f.Open(kShopSign, 400, 300));
+    const QImage before = Picture(*f.view);
+    QWidget* viewport = f.view->viewport();
+    QTest::mousePress(viewport, Qt::RightButton, {}, QPoint(50, 60));
+    QTest::mouseMove(viewport, QPoint(120, 200));
+    QVERIFY(f.view->bandActive());
+    const QImage banded = Picture(*f.view);
+    int inverted = 0;
+    int changed = 0;
+    for (int y = 0; y < banded.height(); ++y) {
+      for (int x = 0; x < banded.width(); ++x) {
+        const QRgb a = before.pixel(x, y);
+        const QRgb b = banded.pixel(x, y);
+        if (a == b) continue;
+        ++changed;
+        if (b == (a ^ 0x00FFFFFFu)) ++inverted;
+      }
+    }
+    QVERIFY(changed > 100);  // the dots of four sides of 70 and 140 pixels
+    QCOMPARE(inverted, changed);
+    QTest::keyClick(f.view.get(), Qt::Key_Escape);
+    QVERIFY(Picture(*f.view) == before);
+    QTest::mouseRelease(viewport, Qt::RightButton, {}, QPoint(120, 200));
+  }
+
   void selectionIsDottedInTheSelectionColour() {
     ViewFixture f;
     f.host.preferencesValue.selectionColour = morvik::MakeRgb(255, 0, 255);
