@@ -608,10 +608,20 @@ bool CMainFrame::OpenInBrowser(const QUrl& url) {
   return false;
 }
 
+namespace {
+QString& ChosenHelpFolder() {
+  static QString folder;
+  return folder;
+}
+}  // namespace
+
+void CMainFrame::SetHelpFolder(const QString& folder) { ChosenHelpFolder() = folder; }
+
 QString CMainFrame::HelpFolder() {
   const QString programFolder = QCoreApplication::applicationDirPath();
-  const QStringList candidates = {programFolder + QStringLiteral("/help"),
-                                  programFolder + QStringLiteral("/../share/morvik/help")};
+  QStringList candidates = {programFolder + QStringLiteral("/help"),
+                            programFolder + QStringLiteral("/../share/morvik/help")};
+  if (!ChosenHelpFolder().isEmpty()) candidates.prepend(ChosenHelpFolder());
   for (const QString& folder : candidates) {
     if (QFileInfo::exists(folder + QStringLiteral("/main_index.htm"))) {
       return QDir::cleanPath(folder);

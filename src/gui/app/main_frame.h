@@ -90,7 +90,10 @@ class CMainFrame final : public QMainWindow, public CommandTarget {
   void ShowHelpTopic(const QString& topic);
   // The topic of a dialog control, by its identifier.
   void ShowControlHelp(int controlId);
+  // The folder of the help pages: beside the program, else the installed one; SetHelpFolder
+  // puts another first (tests).
   static QString HelpFolder();
+  static void SetHelpFolder(const QString& folder);
 
   // The thumbnail browser's opener, once there is a browser; until then the command is off.
   void SetThumbnailViewHandler(std::function<void()> handler);

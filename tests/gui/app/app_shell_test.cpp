@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -602,6 +603,79 @@ class AppShellTest : public QObject {
     AnswerMessage(&message, QMessageBox::Ok);
     frame->RouteCommand(kCmdWebSite);
     QCOMPARE(message, QStringLiteral("Failed to launch the browser."));
+  }
+
+  void helpOpensTheInstalledPagesInTheBrowser() {
+    CMainFrame::SetHelpFolder(QStringLiteral(MORVIK_TRANSLATIONS_DIR "/../help"));
+    CQUORVELApp app(Options());
+    app.InitInstance({});
+    CMainFrame* frame = app.mainFrame();
+    QList<QUrl> opened;
+    frame->SetBrowserLauncher([&](const QUrl& url) {
+      opened << url;
+      return true;
+    });
+    frame->RouteCommand(kCmdHelpTopics);
+    frame->RouteCommand(kCmdHelp);
+    QCOMPARE(opened.size(), 2);
+    QVERIFY(opened[0].isLocalFile());
+    QCOMPARE(QFileInfo(opened[0].toLocalFile()).fileName(), QStringLiteral("main_index.htm"));
+    QVERIFY(QFileInfo::exists(opened[0].toLocalFile()));
+
+    // F1 in a dialog shows the topic of the control that has the focus.
+    PreferencesForm form(frame->preferences());
+    COptGenericDlg dialog(form, frame);
+    dialog.show();
+    dialog.unitList()->setFocus();
+    QTest::keyClick(&dialog, Qt::Key_F1);
+    QCOMPARE(opened.size(), 3);
+    QCOMPARE(QFileInfo(opened[2].toLocalFile()).fileName(), QStringLiteral("controls.htm"));
+    QCOMPARE(opened[2].fragment(), QStringLiteral("id1412"));
+    CMainFrame::SetHelpFolder({});
+  }
+
+  void theProgramRunsOnceAndPicturesItsWindow() {
+    // The real executable, twice: the second start hands over to the first and ends.
+    const QString runtime = dir_->path() + QStringLiteral("/run");
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), dir_->path());
+    QProcess first;
+    first.setProcessEnvironment(environment);
+    first.start(QStringLiteral(MORVIK_PROGRAM), {});
+    QVERIFY(first.waitForStarted());
+    const QString socket = runtime + QLatin1Char('/') + QFileInfo(QStringLiteral(MORVIK_PROGRAM)).completeBaseName();
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(socket), 10000);
+    QProcess second;
+    second.setProcessEnvironment(environment);
+    second.start(QStringLiteral(MORVIK_PROGRAM), {kSampleDxf});
+    QVERIFY(second.waitForFinished(10000));
+    QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second.exitCode(), 0);
+    QCOMPARE(first.state(), QProcess::Running);
+    first.terminate();
+    QVERIFY(first.waitForFinished(10000));
+
+    // --screenshot: the main window with the drawing, as a PNG of the fixed size.
+    const QString picture = dir_->filePath(QStringLiteral("window.png"));
+    QProcess shot;
+    shot.setProcessEnvironment(environment);
+    shot.start(QStringLiteral(MORVIK_PROGRAM),
+               {QStringLiteral("--screenshot"), picture, kSampleDxf});
+    QVERIFY(shot.waitForFinished(20000));
+    QCOMPARE(shot.exitCode(), 0);
+    const QImage image(picture);
+    QCOMPARE(image.size(), QSize(1024, 700));
+    // Something was drawn: the drawing's red letters are in the picture.
+    bool red = false;
+    for (int y = 0; y < image.height() && !red; y += 2) {
+      for (int x = 0; x < image.width() && !red; ++x) {
+        const QColor c = image.pixelColor(x, y);
+        red = c.red() > 200 && c.green() < 60 && c.blue() < 60;
+      }
+    }
+    QVERIFY(red);
   }
 
   void theLanguageFileIsChosenByLocale() {
