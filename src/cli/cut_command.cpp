@@ -9,6 +9,7 @@
 
 #include "one_file_queue.h"
 #include "output/layout.h"
+#include "output/object_area.h"
 #include "output/output_layout_form.h"
 #include "platform/system_queues.h"
 #include "prefs/ini_profile.h"
@@ -64,30 +65,6 @@ const char* OptionOf(LayoutField field) {
     case LayoutField::HorizontalMargin: return "--margins";
   }
   return "a layout option";
-}
-
-// The box of the visible objects in the coordinates of the data-specified sheet, as the
-// Output command refreshes it for the "Object Area" size.
-LayoutRect ObjectArea(const CutObjectList& objects) {
-  bool any = false;
-  Bounds box;
-  for (std::size_t i = 0; i < objects.Count(); ++i) {
-    const CutObject& o = objects.At(i);
-    if (!o.IsActive()) continue;
-    if (!any) {
-      box = o.bounds;
-      any = true;
-      continue;
-    }
-    box.minX = std::min(box.minX, o.bounds.minX);
-    box.minY = std::min(box.minY, o.bounds.minY);
-    box.maxX = std::max(box.maxX, o.bounds.maxX);
-    box.maxY = std::max(box.maxY, o.bounds.maxY);
-  }
-  if (!any) return {};
-  const double dx = objects.extMin.x < 0 ? objects.extMin.x : 0.0;
-  const double dy = objects.extMin.y < 0 ? objects.extMin.y : 0.0;
-  return {box.minX - dx, box.minY - dy, box.maxX - dx, box.maxY - dy};
 }
 
 // The options into the document's OutputSettings and the preferences, every length and

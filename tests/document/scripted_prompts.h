@@ -18,8 +18,8 @@ class ScriptedPrompts : public OperatorPrompts {
     MessageButtons buttons;
   };
 
-  // Answers of the YesNoCancel boxes, in order; an unscripted one is Cancel, so a test that
-  // forgot an answer never loses a file.
+  // Answers of the YesNo and YesNoCancel boxes, in order; an unscripted one is Cancel (No
+  // for YesNo), so a test that forgot an answer never loses a file.
   std::deque<MessageAnswer> answers;
   // Answers of the save-file prompts; std::nullopt cancels, and so does an unscripted one.
   std::deque<std::optional<std::string>> fileNames;
@@ -41,7 +41,9 @@ class ScriptedPrompts : public OperatorPrompts {
     // The operator can only answer a box when the input is not held by a load.
     heldWhileAsked = heldWhileAsked || locked;
     if (buttons == MessageButtons::Ok) return MessageAnswer::Ok;
-    if (answers.empty()) return MessageAnswer::Cancel;
+    if (answers.empty()) {
+      return buttons == MessageButtons::YesNo ? MessageAnswer::No : MessageAnswer::Cancel;
+    }
     const MessageAnswer answer = answers.front();
     answers.pop_front();
     return answer;

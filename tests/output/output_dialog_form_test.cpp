@@ -328,6 +328,7 @@ TEST(OutputDialogForm, FinalValidationGoesCopiesThenPagesThenValidArea) {
   ASSERT_EQ(no.messages.size(), 1U);
   EXPECT_EQ(no.messages[0].text, "Data exceeds valid area. Continue?");
   EXPECT_EQ(no.messages[0].icon, MessageIcon::Question);
+  EXPECT_EQ(no.messages[0].buttons, MessageButtons::YesNo);
   EXPECT_EQ(form.LayoutPageIndex(), 1);  // unchanged until the dialog may end
 
   ScriptedPrompts closed;  // unanswered: the box was closed

@@ -8,7 +8,7 @@
 namespace morvik {
 
 enum class MessageIcon { Information, Exclamation, Question, Stop };
-enum class MessageButtons { Ok, YesNoCancel };
+enum class MessageButtons { Ok, YesNo, YesNoCancel };
 enum class MessageAnswer { Ok, Yes, No, Cancel };
 // The three answers of the pause prompt between the pages of an output job.
 enum class PauseAnswer { Stop, Continue, Continuous };
@@ -29,7 +29,7 @@ class OperatorPrompts {
   virtual ~OperatorPrompts() = default;
 
   // Shows `text` and waits for the operator. With Ok buttons the answer is always Ok; with
-  // YesNoCancel, closing the box counts as Cancel.
+  // YesNo, closing the box counts as No; with YesNoCancel, as Cancel.
   virtual MessageAnswer ShowMessage(const std::string& text, MessageIcon icon,
                                     MessageButtons buttons) = 0;
   // The full path chosen, or std::nullopt when the operator cancelled.

@@ -217,9 +217,8 @@ OutputCheck OutputDialogForm::Finish(OperatorPrompts& prompts,
     return {false, OutputFocus::None};
   }
   if (area == ValidAreaResult::AskToContinue) {
-    // The port has no Yes/No box: closing the box or Cancel counts as No.
     const MessageAnswer answer = prompts.ShowMessage(
-        std::string(ValidAreaMessage(area)), MessageIcon::Question, MessageButtons::YesNoCancel);
+        std::string(ValidAreaMessage(area)), MessageIcon::Question, MessageButtons::YesNo);
     if (answer != MessageAnswer::Yes) return {false, OutputFocus::None};
   }
   layoutPage_ = currentPage_;

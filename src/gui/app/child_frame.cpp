@@ -6,6 +6,8 @@
 
 #include "app/main_frame.h"
 #include "app/view_factory.h"
+#include "output/print_queue_port.h"
+#include "platform/system_queues.h"
 
 namespace morvik::gui {
 
@@ -31,6 +33,10 @@ Preferences& CChildFrame::preferences() { return frame_.preferences(); }
 ProfileStore& CChildFrame::profile() { return frame_.profile(); }
 OperatorPrompts& CChildFrame::prompts() { return frame_.prompts(); }
 Progress& CChildFrame::progress() { return frame_.progress(); }
+std::unique_ptr<PrintQueuePort> CChildFrame::OpenPrintQueues() {
+  return MakeSystemQueuePort(frame_.profile());
+}
+void CChildFrame::ShowHelpPage(const QString& page) { frame_.ShowHelpTopic(page); }
 void CChildFrame::ShowSortMode(const QString& name) { frame_.ShowSortMode(name); }
 void CChildFrame::ShowCoordinates(const QString& text) {
   lastCoordinates_ = text;

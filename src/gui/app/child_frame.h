@@ -36,6 +36,8 @@ class CChildFrame final : public QMdiSubWindow, public ViewHost, public Document
   void ShowCoordinates(const QString& text) override;
   void ShowZoom(const QString& text) override;
   bool IsViewMinimised() const override { return isMinimized(); }
+  std::unique_ptr<PrintQueuePort> OpenPrintQueues() override;
+  void ShowHelpPage(const QString& page) override;
 
   void DocumentChanged(unsigned changes) override;
 

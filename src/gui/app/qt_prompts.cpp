@@ -46,15 +46,20 @@ MessageAnswer QtPrompts::ShowMessage(const std::string& text, MessageIcon icon,
     case MessageIcon::Question: boxIcon = QMessageBox::Question; break;
     case MessageIcon::Stop: boxIcon = QMessageBox::Critical; break;
   }
-  const QMessageBox::StandardButtons standard =
-      buttons == MessageButtons::YesNoCancel
-          ? QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel
-          : QMessageBox::StandardButtons(QMessageBox::Ok);
+  QMessageBox::StandardButtons standard = QMessageBox::Ok;
+  if (buttons == MessageButtons::YesNo) standard = QMessageBox::Yes | QMessageBox::No;
+  if (buttons == MessageButtons::YesNoCancel) {
+    standard = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+  }
   QMessageBox box(boxIcon, QStringLiteral("Morvik"), QString::fromStdString(text),
                   standard, window_);
   if (buttons == MessageButtons::YesNoCancel) {
     box.setDefaultButton(QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::Cancel);
+  }
+  if (buttons == MessageButtons::YesNo) {
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::No);
   }
   // A message during a wait shows the normal cursor over the box.
   QApplication::setOverrideCursor(Qt::ArrowCursor);
@@ -64,7 +69,7 @@ MessageAnswer QtPrompts::ShowMessage(const std::string& text, MessageIcon icon,
   switch (result) {
     case QMessageBox::Yes: return MessageAnswer::Yes;
     case QMessageBox::No: return MessageAnswer::No;
-    default: return MessageAnswer::Cancel;
+    default: return buttons == MessageButtons::YesNo ? MessageAnswer::No : MessageAnswer::Cancel;
   }
 }
 

@@ -3,6 +3,9 @@
 #pragma once
 
 #include <QString>
+#include <memory>
+
+#include "output/print_queue_port.h"
 
 namespace morvik {
 class OperatorPrompts;
@@ -33,6 +36,13 @@ class ViewHost {
   virtual void ShowZoom(const QString& text) = 0;
   // True while the view's frame is minimised (zoom commands are then disabled).
   virtual bool IsViewMinimised() const = 0;
+
+  // The print queues of this machine as they are now, for one Output command: the list the
+  // Output dialog offers and the queue the job writes to. A host without queues (a
+  // benchmark) gives none, and the command does nothing.
+  virtual std::unique_ptr<PrintQueuePort> OpenPrintQueues() { return nullptr; }
+  // Opens a page of the help ("output.htm").
+  virtual void ShowHelpPage(const QString& page) { (void)page; }
 };
 
 }  // namespace morvik::gui

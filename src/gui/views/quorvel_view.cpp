@@ -14,6 +14,9 @@
 #include "model/drawing_document.h"
 #include "model/event_pump.h"
 #include "model/operator_prompts.h"
+#include "output/object_area.h"
+#include "output/output_dlg.h"
+#include "output/print_queue_port.h"
 #include "prefs/profile_store.h"
 #include "sort/sort_setup_dlg.h"
 #include "views/group_cursor.h"
@@ -187,9 +190,8 @@ bool CQUORVELView::OnCommand(int id) {
     case kCmdSortColor: SetSortMode(2); return true;
     case kCmdSortAll: SetSortMode(3); return true;
     case kCmdSortSettings: EditSortSettings(); return true;
-    // Output and the CutSpecification dialog come later; until then both commands are
-    // disabled and do nothing.
-    case kCmdOutputToPlotter:
+    case kCmdOutputToPlotter: OutputToPlotter(); return true;
+    // The CutSpecification dialog comes later; until then the command is disabled.
     case kCmdCutSpecification: return true;
     default: return false;
   }
@@ -226,7 +228,7 @@ bool CQUORVELView::UpdateCommandState(int id, CommandState& state) const {
       state.checked = mode == id - kCmdSortNone;  // 255 marks none
       return true;
     case kCmdSortSettings: state.enabled = true; return true;
-    case kCmdOutputToPlotter:
+    case kCmdOutputToPlotter: state.enabled = true; return true;
     case kCmdCutSpecification: state.enabled = false; return true;
     default: return false;
   }
@@ -259,6 +261,53 @@ void CQUORVELView::SetSortMode(int mode) {
   host_.ShowSortMode(SortModeName(mode));
   document_.Sort(true);
   InvalidateContent();
+}
+
+void CQUORVELView::OutputToPlotter() {
+  EndSelection();
+  DrawingDocument& document = document_;
+  OutputSettings& settings = document.settings.outputSettings;
+  // While a preview of this document is open its layout is the one being looked at; the
+  // extents are refreshed only when none is.
+  if (document.previewState == 0) settings.dataExtents = ObjectArea(document.objects);
+  Preferences& preferences = host_.preferences();
+  const std::unique_ptr<PrintQueuePort> queues = host_.OpenPrintQueues();
+  if (queues == nullptr) return;
+  const auto groups = static_cast<std::int32_t>(document.settings.cutOrder.groups.size());
+  int result = COutputDlg::kCancel;
+  OutputSettings chosen;
+  UserMediaSizes sizes;
+  {
+    COutputDlg dialog(settings, preferences.userMediaSizes, groups, document.layoutPage,
+                      preferences.unit, *queues, host_.prompts(), this);
+    connect(&dialog, &COutputDlg::helpRequested, this,
+            [this](const QString&) { host_.ShowHelpPage(QStringLiteral("output.htm")); });
+    result = dialog.exec();
+    chosen = dialog.Settings();
+    sizes = dialog.UserSizes();
+  }
+  switch (result) {
+    case COutputDlg::kOutput:
+    case COutputDlg::kClose:
+      if (!(chosen == settings)) document.SetModifiedFlag(true);
+      settings = chosen;
+      document.previewState = 0;
+      preferences.simulationInterval = document.simulationInterval;
+      preferences.userMediaSizes = sizes;
+      if (result == COutputDlg::kOutput) {
+        document.Output(*queues, "Morvik");
+        // The job leaves each object with the direction it was cut in.
+        InvalidateContent();
+      }
+      document.layoutPage = 0;
+      return;
+    default:
+      // Preview and Confirm are not offered yet; anything else is Cancel. A preview keeps
+      // no saved settings yet either, so there is nothing to restore.
+      document.previewState = 0;
+      document.layoutPage = 0;
+      return;
+  }
 }
 
 void CQUORVELView::EditSortSettings() {

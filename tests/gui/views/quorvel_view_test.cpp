@@ -339,10 +339,10 @@ class QuorvelViewTest : public QObject {
     QCOMPARE(f.document.settings.sortSettings.chainLine, 15);
   }
 
-  void outputCommandsStayDisabled() {
+  void outputIsOfferedAndTheCutSpecificationIsNotYet() {
     ViewFixture f;
     QVERIFY(f.Open(kSelection));
-    QVERIFY(!Enabled(*f.view, kCmdOutputToPlotter));
+    QVERIFY(Enabled(*f.view, kCmdOutputToPlotter));
     QVERIFY(!Enabled(*f.view, kCmdCutSpecification));
     // Commands the view does not know go on to the document and the frame.
     CommandState state;

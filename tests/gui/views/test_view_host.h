@@ -3,7 +3,9 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <memory>
+#include <vector>
 #include <string>
 
 #include "../../document/scripted_prompts.h"
@@ -11,6 +13,7 @@
 #include "app/view_host.h"
 #include "model/drawing_document.h"
 #include "model/progress.h"
+#include "output/print_queue_port.h"
 #include "prefs/preferences.h"
 #include "sort/driver_document_sorter.h"
 #include "views/quorvel_view.h"
@@ -27,6 +30,11 @@ class TestViewHost final : public gui::ViewHost {
   void ShowCoordinates(const QString& text) override { coordinates = text; }
   void ShowZoom(const QString& text) override { zoomText = text; }
   bool IsViewMinimised() const override { return minimised; }
+  // The queues a test gives the Output command; none when it gave nothing.
+  std::unique_ptr<PrintQueuePort> OpenPrintQueues() override {
+    return queueFactory ? queueFactory() : nullptr;
+  }
+  void ShowHelpPage(const QString& page) override { helpPages.push_back(page); }
 
   Preferences preferencesValue;
   MemoryProfile profileValue;
@@ -36,6 +44,8 @@ class TestViewHost final : public gui::ViewHost {
   QString coordinates;
   QString zoomText;
   bool minimised = false;
+  std::function<std::unique_ptr<PrintQueuePort>()> queueFactory;
+  std::vector<QString> helpPages;
 };
 
 // One open drawing with its view, shown at a known viewport size (the view has no frame, so

@@ -1,0 +1,207 @@
+// The drawing view's "&Output to Plotter...": the Output dialog on the document's settings,
+// what each of its results takes back, and the job it runs, on a recording queue and end to
+// end through a private cupsd whose plotter is a loopback listener.
+#include <cups/cups.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+
+#include "../../support/recording_queue.h"
+#include "cups_private_server.h"
+#include "loopback_listener.h"
+#include "output/object_area.h"
+#include "output/output_dlg.h"
+#include "platform/system_queues.h"
+#include "test_view_host.h"
+
+namespace morvik::gui {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Hands the view a queue port for one command while the test keeps what it recorded.
+class BorrowedQueue final : public PrintQueuePort {
+ public:
+  explicit BorrowedQueue(PrintQueuePort& queue) : queue_(queue) {}
+  std::vector<std::string> ListQueues() override { return queue_.ListQueues(); }
+  std::optional<QueueInfo> Information(const std::string& name) override {
+    return queue_.Information(name);
+  }
+  std::unique_ptr<PrintHandle> Open(const std::string& name) override { return queue_.Open(name); }
+
+ private:
+  PrintQueuePort& queue_;
+};
+
+// Runs `act` on the Output dialog once the view has opened it (it is modal).
+void WhenTheDialogOpens(std::function<void(COutputDlg&)> act) {
+  QTimer::singleShot(0, [act] {
+    auto* dialog = qobject_cast<COutputDlg*>(QApplication::activeModalWidget());
+    if (dialog == nullptr) {
+      qWarning("no Output dialog");
+      return;
+    }
+    act(*dialog);
+  });
+}
+
+void Press(COutputDlg& dialog, const char* button) {
+  auto* b = dialog.findChild<QPushButton*>(QString::fromLatin1(button));
+  QVERIFY(b != nullptr);
+  QVERIFY(b->isEnabled());
+  b->click();
+}
+
+std::string Read(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+const std::string kSample = std::string(MORVIK_SOURCE_DIR) + "/samples/shop-sign.dxf";
+
+}  // namespace
+
+class OutputCommandTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void outputRunsTheJobWithTheSettingsTakenBack();
+  void closeTakesTheSettingsAndCancelTakesNothing();
+  void theLoopbackPlotterGetsWhatTheCommandLineSends();
+};
+
+void OutputCommandTest::outputRunsTheJobWithTheSettingsTakenBack() {
+  test::ViewFixture f;
+  QVERIFY(f.Open(kSample));
+  test::RecordingQueue queue;
+  f.host.queueFactory = [&queue] { return std::make_unique<BorrowedQueue>(queue); };
+  f.document.SetModifiedFlag(false);
+  f.document.layoutPage = 1;
+  f.document.simulationInterval = 7;
+  f.document.settings.outputSettings.dataExtents = {};  // stale: the command refreshes it
+  const std::size_t groups = f.document.settings.cutOrder.GroupCount();
+  QVERIFY(groups > 0);
+
+  bool seen = false;
+  WhenTheDialogOpens([&](COutputDlg& dialog) {
+    seen = true;
+    QCOMPARE(dialog.LayoutPageIndex(), 1);
+    QCOMPARE(dialog.Settings().dataExtents, ObjectArea(f.document.objects));
+    auto* destination = dialog.findChild<QComboBox*>(QStringLiteral("destination"));
+    QVERIFY(destination->currentText().startsWith(QStringLiteral("Cutter")));
+    Press(dialog, "output");
+  });
+  QVERIFY(f.view->OnCommand(kCmdOutputToPlotter));
+  QVERIFY(seen);
+
+  QCOMPARE(f.document.settings.outputSettings.printerName, std::string("Cutter"));
+  QVERIFY(f.document.IsModified());  // the queue was chosen: the settings changed
+  QCOMPARE(f.document.layoutPage, 0);
+  QCOMPARE(f.host.preferencesValue.simulationInterval, 7);
+  QCOMPARE(queue.DeliveredNames(), std::vector<std::string>{"Morvik - shop-sign.dxf (Page 1)"});
+
+  // The same document sent by the job directly gives the same bytes.
+  test::RecordingQueue direct;
+  f.document.Output(direct, "Morvik");
+  QCOMPARE(direct.Delivered().size(), std::size_t{1});
+  QVERIFY(queue.Delivered()[0]->Bytes() == direct.Delivered()[0]->Bytes());
+
+  // A second Output with nothing changed leaves the modified flag alone.
+  f.document.SetModifiedFlag(false);
+  WhenTheDialogOpens([](COutputDlg& dialog) { Press(dialog, "output"); });
+  f.view->OnCommand(kCmdOutputToPlotter);
+  QVERIFY(!f.document.IsModified());
+  QCOMPARE(queue.Delivered().size(), std::size_t{2});
+}
+
+void OutputCommandTest::closeTakesTheSettingsAndCancelTakesNothing() {
+  test::ViewFixture f;
+  QVERIFY(f.Open(kSample));
+  test::RecordingQueue queue;
+  f.host.queueFactory = [&queue] { return std::make_unique<BorrowedQueue>(queue); };
+  f.document.SetModifiedFlag(false);
+  const OutputSettings before = f.document.settings.outputSettings;
+
+  WhenTheDialogOpens([](COutputDlg& dialog) { Press(dialog, "cancel"); });
+  f.view->OnCommand(kCmdOutputToPlotter);
+  QVERIFY(f.document.settings.outputSettings.printerName == before.printerName);
+  QVERIFY(!f.document.IsModified());
+  QVERIFY(queue.calls.empty());
+
+  f.document.layoutPage = 1;
+  WhenTheDialogOpens([](COutputDlg& dialog) { Press(dialog, "close"); });
+  f.view->OnCommand(kCmdOutputToPlotter);
+  QCOMPARE(f.document.settings.outputSettings.printerName, std::string("Cutter"));
+  QVERIFY(f.document.IsModified());
+  QCOMPARE(f.document.layoutPage, 0);
+  QVERIFY(queue.calls.empty());  // nothing was opened, let alone spooled
+
+  // The settings chosen travel with the document when it is saved as CUT.
+  const QTemporaryDir folder;
+  const std::string cut = folder.filePath(QStringLiteral("sign.cut")).toStdString();
+  QVERIFY(f.document.Save(cut));
+  test::ViewFixture reopened;
+  QVERIFY(reopened.Open(cut));
+  // The port is not part of the record: the Output dialog takes it from the queue again.
+  OutputSettings back = reopened.document.settings.outputSettings;
+  QCOMPARE(back.printerName, std::string("Cutter"));
+  back.portName = f.document.settings.outputSettings.portName;
+  QVERIFY(back == f.document.settings.outputSettings);
+}
+
+void OutputCommandTest::theLoopbackPlotterGetsWhatTheCommandLineSends() {
+  if (test::PrivateCupsd::FindProgram("cupsd").empty()) QSKIP("cupsd is not installed");
+  test::PrivateCupsd server;
+  std::string error;
+  QVERIFY2(server.Start(error), error.c_str());
+  setenv("CUPS_SERVER", server.socketPath().c_str(), 1);
+  cupsSetServer(nullptr);
+  test::LoopbackListener plotter;
+  QVERIFY(plotter.port() != 0);
+  std::string said;
+  QVERIFY2(server.Run(MORVIK_ADD_PLOTTER, {"--server", server.socketPath(), "--connect-timeout",
+                                           "1", "Cutter",
+                                           "socket://127.0.0.1:" + std::to_string(plotter.port())},
+                      &said) == 0,
+           said.c_str());
+  const fs::path work = fs::path(server.folder()) / "window";
+  fs::create_directories(work / "config");
+  setenv("XDG_CONFIG_HOME", (work / "config").c_str(), 1);  // the command line's own profile
+
+  test::ViewFixture f;
+  QVERIFY(f.Open(kSample));
+  f.host.queueFactory = [&f] { return MakeSystemQueuePort(f.host.profileValue); };
+  WhenTheDialogOpens([](COutputDlg& dialog) {
+    auto* destination = dialog.findChild<QComboBox*>(QStringLiteral("destination"));
+    const int cutter = destination->findText(QStringLiteral("Cutter"), Qt::MatchStartsWith);
+    QVERIFY(cutter >= 0);
+    destination->setCurrentIndex(cutter);
+    Press(dialog, "output");
+  });
+  f.view->OnCommand(kCmdOutputToPlotter);
+  QVERIFY2(f.host.promptsValue.messages.empty(),
+           f.host.promptsValue.messages.empty() ? "" : f.host.promptsValue.messages[0].text.c_str());
+  const std::vector<std::string> received =
+      plotter.WaitForDocuments(1, std::chrono::seconds(60));
+  QCOMPARE(received.size(), std::size_t{1});
+
+  const fs::path file = work / "sign.cmd";
+  QVERIFY2(server.Run(MORVIK_CLI, {"cut", kSample, "-o", file.string()}, &said) == 0, said.c_str());
+  QVERIFY2(received[0] == Read(file), "the window sent other bytes than morvik-cli cut writes");
+  server.Stop();
+}
+
+}  // namespace morvik::gui
+
+QTEST_MAIN(morvik::gui::OutputCommandTest)
+#include "output_command_test.moc"
