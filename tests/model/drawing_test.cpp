@@ -109,11 +109,11 @@ TEST(Drawing, CurvesStepByZoomAndRadius) {
   Circle circle;
   circle.centre = {50, 50};
   circle.radius = 50;
-  // Small on screen: at most 2 degrees a chord, 180 chords.
+  // 50 pixels across on screen: chords of 16.2 degrees stay within half a pixel of it.
   CutObjectList coarse = Context({0, 0}, {100, 100}, 0.001, 0);
   RecordingCanvas a;
   circle.Draw(&a, &coarse);
-  EXPECT_EQ(a.segments.size(), 180u);
+  EXPECT_EQ(a.segments.size(), static_cast<std::size_t>(std::ceil(360 / (2 * std::acos(1 - 0.5 / 50) / kDegToRad))));
   // Large on screen: 2.25 / sqrt(zoom * r * 0.001) degrees.
   CutObjectList fine = Context({0, 0}, {100, 100}, 100.0, 0);
   RecordingCanvas b;
@@ -121,6 +121,7 @@ TEST(Drawing, CurvesStepByZoomAndRadius) {
   const double step = 2.25 / std::sqrt(100.0 * 50 * 0.001);
   EXPECT_EQ(b.segments.size(), static_cast<std::size_t>(std::ceil(360 / step)));
   // The outline closes on its start.
+  EXPECT_EQ(a.segments.front().from, a.segments.back().to);
   EXPECT_EQ(b.segments.front().from, b.segments.back().to);
 }
 

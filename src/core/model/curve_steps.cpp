@@ -19,6 +19,31 @@ double DrawingStepDegrees(double zoom, double radius) {
   return step < finest ? finest : step;
 }
 
+double StepWithinTolerance(double radius, double tolerance) {
+  if (!(radius > 0.0) || !(tolerance > 0.0) || !std::isfinite(radius) || !std::isfinite(tolerance)) {
+    return 0.0;
+  }
+  // A chord of angle a lies at most r (1 - cos(a / 2)) inside its circle, at its middle.
+  const double cosine = 1.0 - tolerance / radius;
+  if (cosine <= std::cos(kCoarsestScreenStep / 2 * kDegToRad)) return kCoarsestScreenStep;
+  return 2.0 * std::acos(cosine) / kDegToRad;
+}
+
+double ScreenStepDegrees(double zoom, double radius) {
+  const double step = DrawingStepDegrees(zoom, radius);
+  // Device units per millimetre are zoom * 1000.
+  const double coarser = StepWithinTolerance(std::fabs(radius) * zoom * 1000.0, kScreenChordTolerance);
+  return coarser > step ? coarser : step;
+}
+
+double CurveStep::ToleranceMm() const {
+  if (rule != Rule::Screen) return 0.0;
+  const double unitsPerMm = zoom * 1000.0;
+  if (!(unitsPerMm > 0.0) || !std::isfinite(unitsPerMm)) return 0.0;
+  const double tolerance = kScreenChordTolerance / unitsPerMm;
+  return std::isfinite(tolerance) ? tolerance : 0.0;
+}
+
 AngleSteps::AngleSteps(double start, double sweep, double step)
     : start_(start), sweep_(sweep), step_(step), direction_(sweep < 0 ? -1.0 : 1.0), count_(1) {
   if (!std::isfinite(start) || !std::isfinite(sweep) || !std::isfinite(step) || step <= 0) {

@@ -13,13 +13,45 @@ namespace morvik {
 // that a curve needs more than 360000 chords.
 double DrawingStepDegrees(double zoom, double radius);
 
-// How finely curves are stepped: at 1 degree (bounds, hit tests) or for drawing at a zoom.
+// How far, in device units, a chord drawn on screen may stray from its curve. Below half a
+// unit the chords meet the same pixels a finer stepping would, give or take one along the
+// curve.
+inline constexpr double kScreenChordTolerance = 0.5;
+
+// The coarsest angle step (degrees) at which every chord of a circle of `radius` device units
+// stays within `tolerance` of the circle, but never coarser than kCoarsestScreenStep; 0 when
+// the radius or tolerance is no finite positive number (no coarser step is safe then).
+double StepWithinTolerance(double radius, double tolerance);
+
+// Even a curve of a few pixels keeps this many degrees a chord at most, so that it still
+// shows as round and its chords stay short against the pixel grid.
+inline constexpr double kCoarsestScreenStep = 45.0;
+
+// The drawing step with a level of detail for the screen: DrawingStepDegrees, made coarser
+// where a curve is so small on screen that chords of the coarser step still lie within
+// kScreenChordTolerance of it.
+double ScreenStepDegrees(double zoom, double radius);
+
+// How finely curves are stepped: at 1 degree (bounds, hit tests), for drawing at a zoom by
+// the drawing step, or for the screen, where small curves get the coarser step of
+// ScreenStepDegrees and splines leave out the points their chords do not need.
 struct CurveStep {
-  bool fixedDegree = true;
+  enum class Rule { OneDegree, Zoom, Screen };
+  Rule rule = Rule::OneDegree;
   double zoom = 0.0;
   static CurveStep OneDegree() { return CurveStep{}; }
-  static CurveStep ForZoom(double z) { return CurveStep{false, z}; }
-  double For(double radius) const { return fixedDegree ? 1.0 : DrawingStepDegrees(zoom, radius); }
+  static CurveStep ForZoom(double z) { return CurveStep{Rule::Zoom, z}; }
+  static CurveStep ForScreen(double z) { return CurveStep{Rule::Screen, z}; }
+  double For(double radius) const {
+    switch (rule) {
+      case Rule::Zoom: return DrawingStepDegrees(zoom, radius);
+      case Rule::Screen: return ScreenStepDegrees(zoom, radius);
+      default: return 1.0;
+    }
+  }
+  // The chord tolerance in millimetres when points may be left out for the screen; 0 when
+  // every point of the flattening counts.
+  double ToleranceMm() const;
 };
 
 // A curve swept from `start` by `sweep` (both in degrees, sweep signed: negative runs

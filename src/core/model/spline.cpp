@@ -323,12 +323,59 @@ Bounds Spline::ComputeBounds() const {
   return box;
 }
 
-void Spline::AppendOutline(std::vector<Point>& points, const CurveStep& /*step*/) const {
+int Spline::ScreenStride(int k, double toleranceMm) const {
+  SpanSteps s;
+  if (!StepsOfSpan(knots, k, s)) return 1;
+  const int p = degree;
+  Point bezier[kPruneMaxDegree + 1];
+  if (p < 1 || p > kPruneMaxDegree ||
+      !BezierOfSpan(controlPoints.data(), knots.data(), k, p, bezier)) {
+    return 1;
+  }
+  // Over a parameter interval of length h (the span being 0..1), the curve strays from its
+  // chord by at most h^2 / 8 times the largest second derivative, and that is at most
+  // p (p - 1) times the largest second difference of the Bernstein points.
+  double bend = 0.0;
+  for (int j = 0; j + 2 <= p; ++j) {
+    const double dx = bezier[j + 2].x - 2.0 * bezier[j + 1].x + bezier[j].x;
+    const double dy = bezier[j + 2].y - 2.0 * bezier[j + 1].y + bezier[j].y;
+    bend = std::max(bend, std::hypot(dx, dy));
+  }
+  if (!std::isfinite(bend)) return 1;
+  const int widest = std::max(s.inner, 1);
+  if (bend == 0.0) return widest;  // straight: its ends alone
+  const double longest = std::sqrt(8.0 * toleranceMm / (static_cast<double>(p) * (p - 1) * bend));
+  // Consecutive positions lie 1 / (divisor * n) apart in the span's parameter; the last
+  // chord, up to the span's end, is never longer than the others. The small factor keeps the
+  // bound safe against the rounding of the positions.
+  const double positions = longest * s.divisor * s.n * (1.0 - 1e-6);
+  if (!(positions >= 1.0)) return 1;
+  return positions >= widest ? widest : static_cast<int>(positions);
+}
+
+void Spline::FlattenSpanForScreen(int k, double toleranceMm, std::vector<Point>& points) const {
+  if (k < FirstSpan() || k > LastSpan()) return;
+  SpanSteps s;
+  if (!StepsOfSpan(knots, k, s)) return;
+  const int stride = ScreenStride(k, toleranceMm);
+  auto point = [&](double c) { AppendUnlessRepeated(points, DeBoorPoint(s.Parameter(c), k)); };
+  for (int i = 0; i < s.inner; i += stride) point(s.Position(i));
+  point(s.n);
+}
+
+void Spline::AppendOutline(std::vector<Point>& points, const CurveStep& step) const {
   if (controlPoints.empty()) return;
   // The first point is this curve's own, so the repeat test never looks at other data.
   points.push_back(controlPoints.front());
   const long long last = LastSpan();
-  for (long long k = FirstSpan(); k <= last; ++k) FlattenSpan(static_cast<int>(k), true, points);
+  const double tolerance = step.ToleranceMm();
+  for (long long k = FirstSpan(); k <= last; ++k) {
+    if (tolerance > 0.0) {
+      FlattenSpanForScreen(static_cast<int>(k), tolerance, points);
+    } else {
+      FlattenSpan(static_cast<int>(k), true, points);
+    }
+  }
 }
 
 double Spline::Distance(double x, double y, double toleranceX, double toleranceY) const {

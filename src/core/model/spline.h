@@ -12,7 +12,9 @@ class Spline : public CutObject {
   std::int32_t Kind() const override { return kKindSpline; }
   std::unique_ptr<CutObject> Clone() const override { return std::make_unique<Spline>(*this); }
   std::int32_t ItemNumber() const override { return 8; }
-  // The flattening (forward); the drawing step does not apply to splines.
+  // The flattening (forward). The angle steps do not apply to splines; for the screen, each
+  // span keeps only every so many of its points, as far apart as its chords may be while
+  // staying within the step's tolerance of the curve.
   void AppendOutline(std::vector<Point>& points, const CurveStep& step) const override;
   // Copies the layer name, colour number and the curve with its points moved by `offset`.
   void CopyMoved(const Spline& source, Point offset);
@@ -46,6 +48,10 @@ class Spline : public CutObject {
 
  private:
   void IncludeSpanPoints(int k, Bounds& box, double margin) const;
+  // How many flattening positions apart span k's screen points may lie (1 = every point).
+  int ScreenStride(int k, double toleranceMm) const;
+  // Span k, forward, with every ScreenStride-th point and its end.
+  void FlattenSpanForScreen(int k, double toleranceMm, std::vector<Point>& points) const;
 };
 
 }  // namespace morvik

@@ -1,0 +1,271 @@
+// The level of detail of curves drawn on screen: small curves get fewer chords, but every
+// chord stays within half a pixel of the true curve, and curves that are large on screen keep
+// the drawing step.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "model/arc.h"
+#include "model/circle.h"
+#include "model/cut_object_list.h"
+#include "model/ellipse.h"
+#include "model/polyline.h"
+#include "model/spline.h"
+
+namespace morvik {
+namespace {
+
+// Four pixels a millimetre.
+constexpr double kZoom = 0.004;
+constexpr double kPixel = 1.0 / (kZoom * 1000.0);
+// Half a pixel, with room for the rounding of the comparisons only.
+constexpr double kHalfPixel = 0.5 * kPixel * (1.0 + 1e-9);
+
+double DistanceToSegment(Point p, Point a, Point b) {
+  const double dx = b.x - a.x;
+  const double dy = b.y - a.y;
+  const double length2 = dx * dx + dy * dy;
+  double f = length2 > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / length2 : 0.0;
+  f = std::clamp(f, 0.0, 1.0);
+  return std::hypot(p.x - (a.x + f * dx), p.y - (a.y + f * dy));
+}
+
+double DistanceToPolyline(Point p, const std::vector<Point>& points) {
+  if (points.size() == 1) return std::hypot(p.x - points[0].x, p.y - points[0].y);
+  double best = INFINITY;
+  for (std::size_t i = 1; i < points.size(); ++i) {
+    best = std::min(best, DistanceToSegment(p, points[i - 1], points[i]));
+  }
+  return best;
+}
+
+// How far the chords of `outline` and the densely sampled curve `dense` get from each other:
+// every chord is looked at along its length, every sample of the curve against all chords.
+double Stray(const std::vector<Point>& outline, const std::vector<Point>& dense) {
+  double worst = 0;
+  for (std::size_t i = 1; i < outline.size(); ++i) {
+    for (int j = 0; j <= 16; ++j) {
+      const double f = j / 16.0;
+      const Point p{outline[i - 1].x + f * (outline[i].x - outline[i - 1].x),
+                    outline[i - 1].y + f * (outline[i].y - outline[i - 1].y)};
+      worst = std::max(worst, DistanceToPolyline(p, dense));
+    }
+  }
+  for (const Point& p : dense) worst = std::max(worst, DistanceToPolyline(p, outline));
+  return worst;
+}
+
+std::vector<Point> ScreenOutline(const CutObject& object, double zoom = kZoom) {
+  std::vector<Point> points;
+  object.AppendOutline(points, CurveStep::ForScreen(zoom));
+  return points;
+}
+
+std::vector<Point> DrawingOutline(const CutObject& object, double zoom = kZoom) {
+  std::vector<Point> points;
+  object.AppendOutline(points, CurveStep::ForZoom(zoom));
+  return points;
+}
+
+// The arc of a circle from `from` through `sweep` degrees, finely sampled.
+std::vector<Point> DenseArc(Point centre, double radius, double from, double sweep) {
+  std::vector<Point> points;
+  const int n = 4000;
+  for (int i = 0; i <= n; ++i) points.push_back(CirclePoint(centre, radius, from + sweep * i / n));
+  return points;
+}
+
+TEST(ScreenDetail, SmallCirclesGetFewerChordsWithinHalfAPixel) {
+  const double radii[] = {0.2, 1, 3, 6, 10, 25, 40, 200, 1000, 3000, -10};  // pixels
+  for (const double pixels : radii) {
+    SCOPED_TRACE(pixels);
+    Circle circle;
+    circle.centre = {12.5, -7.25};
+    circle.radius = pixels * kPixel;
+    const std::vector<Point> outline = ScreenOutline(circle);
+    const std::size_t chords = outline.size() - 1;
+    EXPECT_LE(Stray(outline, DenseArc(circle.centre, circle.radius, 0, 360)), kHalfPixel);
+    // Never coarser than 45 degrees, never finer than the drawing step of 2 degrees.
+    EXPECT_GE(chords, 8u);
+    EXPECT_LE(chords, DrawingOutline(circle).size() - 1);
+    const double r = std::fabs(pixels);
+    if (chords > 8 && r < 3000) {
+      // No more chords than needed: with one fewer, they would stray more than half a pixel.
+      EXPECT_GT(r * (1 - std::cos(kPi / static_cast<double>(chords - 1))), 0.5);
+    }
+    if (r <= 10) {
+      EXPECT_LE(chords, 12u);
+    }
+    EXPECT_NEAR(outline.front().x, outline.back().x, 1e-12);
+    EXPECT_NEAR(outline.front().y, outline.back().y, 1e-12);
+  }
+}
+
+TEST(ScreenDetail, LargeCirclesKeepTheDrawingStep) {
+  Circle circle;
+  circle.centre = {0, 0};
+  // 10,000 pixels across a radius: two degrees a chord, as before.
+  circle.radius = 10000 * kPixel;
+  EXPECT_EQ(ScreenOutline(circle), DrawingOutline(circle));
+  EXPECT_EQ(ScreenOutline(circle).size(), 181u);
+  // Far larger, the drawing step's own formula.
+  circle.radius = 50;
+  EXPECT_EQ(ScreenOutline(circle, 100.0), DrawingOutline(circle, 100.0));
+  EXPECT_GT(ScreenOutline(circle, 100.0).size(), 181u);
+}
+
+TEST(ScreenDetail, ArcsEllipsesAndBulgesStayWithinHalfAPixel) {
+  Arc arc;
+  arc.centre = {3, 4};
+  arc.radius = 20 * kPixel;
+  arc.startAngle = 30;
+  arc.endAngle = 300;
+  const std::vector<Point> arcOutline = ScreenOutline(arc);
+  EXPECT_LE(Stray(arcOutline, DenseArc(arc.centre, arc.radius, 30, 270)), kHalfPixel);
+  EXPECT_LT(arcOutline.size(), DrawingOutline(arc).size() / 3);
+  EXPECT_EQ(arcOutline.front(), CirclePoint(arc.centre, arc.radius, 30));
+  EXPECT_EQ(arcOutline.back(), CirclePoint(arc.centre, arc.radius, 300));
+
+  struct EllipseCase {
+    double major;  // pixels
+    double ratio;
+    double start, end;
+  };
+  const EllipseCase ellipses[] = {{30, 0.2, 0, 2 * kPi}, {30, 1.0, 0.5, 2.5}, {6, 0.5, 0, 2 * kPi},
+                                  {400, 0.1, 1, 5}};
+  for (const EllipseCase& c : ellipses) {
+    SCOPED_TRACE(c.major);
+    Ellipse e;
+    e.centre = {-5, 8};
+    e.majorAxis = {c.major * kPixel * std::cos(0.7), c.major * kPixel * std::sin(0.7)};
+    e.axisRatio = c.ratio;
+    e.startParam = c.start;
+    e.endParam = c.end;
+    // The true curve, densely: the ellipse's own points at fine parameter steps.
+    std::vector<Point> reference;
+    const double sweep = c.end - c.start;
+    for (int i = 0; i <= 4000; ++i) reference.push_back(e.PointAt(c.start + sweep * i / 4000));
+    const std::vector<Point> outline = ScreenOutline(e);
+    EXPECT_LE(Stray(outline, reference), kHalfPixel);
+    EXPECT_LT(outline.size(), DrawingOutline(e).size());
+  }
+
+  Polyline p;
+  p.polylineFlags = 1;
+  const double s = 12 * kPixel;
+  p.vertices = {{0, 0, 1}, {s, 0, 0}, {s, s, -0.3}, {0, s, 0.05}};
+  const std::vector<Point> outline = ScreenOutline(p);
+  EXPECT_LT(outline.size(), DrawingOutline(p).size());
+  // The vertices stay exact; each bulge arc stays within half a pixel.
+  for (const Vertex& v : p.vertices) {
+    EXPECT_NE(std::find(outline.begin(), outline.end(), Point{v.x, v.y}), outline.end());
+  }
+  std::vector<Point> reference;
+  for (std::size_t i = 0; i < p.vertices.size(); ++i) {
+    const Point a{p.vertices[i].x, p.vertices[i].y};
+    const Vertex& next = p.vertices[(i + 1) % p.vertices.size()];
+    const Point b{next.x, next.y};
+    BulgeArc bulge;
+    if (BulgeArcOf(a, b, p.vertices[i].bulge, bulge)) {
+      const std::vector<Point> dense = DenseArc(bulge.centre, bulge.radius, bulge.startDegrees, bulge.sweepDegrees);
+      reference.insert(reference.end(), dense.begin(), dense.end());
+    } else {
+      reference.push_back(a);
+      reference.push_back(b);
+    }
+  }
+  EXPECT_LE(Stray(outline, reference), kHalfPixel);
+}
+
+// Whether `part` is `whole` with points left out, in the same order.
+bool IsSubsequence(const std::vector<Point>& part, const std::vector<Point>& whole) {
+  std::size_t j = 0;
+  for (const Point& p : part) {
+    while (j < whole.size() && !(whole[j] == p)) ++j;
+    if (j == whole.size()) return false;
+    ++j;
+  }
+  return true;
+}
+
+// The spline's curve, densely, span by span.
+std::vector<Point> DenseSpline(const Spline& s) {
+  std::vector<Point> points{s.controlPoints.front()};
+  for (long long k = s.FirstSpan(); k <= s.LastSpan(); ++k) {
+    const double u0 = s.knots[static_cast<std::size_t>(k + 1)];
+    const double u1 = s.knots[static_cast<std::size_t>(k + 2)];
+    if (!(u1 > u0)) continue;
+    for (int i = 0; i <= 2000; ++i) points.push_back(s.DeBoorPoint(u0 + (u1 - u0) * i / 2000, static_cast<int>(k)));
+  }
+  return points;
+}
+
+Spline CubicSpline(double scale) {
+  Spline s;
+  s.degree = 3;
+  // Knots up to 60: every span is flattened into up to 60 points.
+  s.knots = {0, 0, 0, 0, 20, 35, 60, 60, 60, 60};
+  for (const Point& c : {Point{0, 0}, Point{1, 2}, Point{3, 2}, Point{4, 0}, Point{6, -1}, Point{8, 1}}) {
+    s.controlPoints.push_back({c.x * scale, c.y * scale});
+  }
+  return s;
+}
+
+TEST(ScreenDetail, SplinesLeaveOutPointsTheirChordsDoNotNeed) {
+  // About 30 pixels long on screen: a handful of points a span instead of up to 60.
+  const Spline small = CubicSpline(4 * kPixel);
+  const std::vector<Point> all = DrawingOutline(small);
+  const std::vector<Point> outline = ScreenOutline(small);
+  EXPECT_LT(outline.size() * 4, all.size());
+  EXPECT_TRUE(IsSubsequence(outline, all));
+  EXPECT_EQ(outline.front(), all.front());
+  EXPECT_EQ(outline.back(), all.back());
+  EXPECT_LE(Stray(outline, DenseSpline(small)), kHalfPixel);
+
+  // Thousands of pixels long: the flattening in full.
+  const Spline large = CubicSpline(1000 * kPixel);
+  EXPECT_EQ(ScreenOutline(large), DrawingOutline(large));
+
+  // A degree 1 spline is straight between its control points: their ends are enough.
+  Spline polygon;
+  polygon.degree = 1;
+  polygon.controlPoints = {{0, 0}, {10, 0}, {10, 10}};
+  polygon.knots = {0, 0, 50, 100, 100};
+  const std::vector<Point> corners = ScreenOutline(polygon);
+  ASSERT_EQ(corners.size(), 3u);
+  EXPECT_EQ(corners[2], DrawingOutline(polygon).back());
+
+  // Knots out of order inside a span's window: de Boor clamps there and the span is no
+  // polynomial, so no bound holds and every point is kept.
+  Spline odd = CubicSpline(4 * kPixel);
+  odd.knots = {0, 0, 0, 30, 20, 35, 60, 60, 60, 60};
+  EXPECT_EQ(ScreenOutline(odd), DrawingOutline(odd));
+}
+
+TEST(ScreenDetail, ObjectsWithArrowHeadsKeepTheDrawingStep) {
+  // The arrow head points back along the last chord: a coarse chord would turn it.
+  CutObjectList list;
+  list.extMax = {100, 100};
+  list.zoom = 0.001;  // 50 pixels radius
+  Circle circle;
+  circle.centre = {50, 50};
+  circle.radius = 50;
+  struct Counting : Canvas {
+    void SelectPen(PenStyle, Rgb) override {}
+    void DrawSegments(const DeviceSegment*, std::size_t n) override { segments += n; }
+    void RestorePen() override {}
+    std::size_t segments = 0;
+  };
+  Counting plain;
+  circle.Draw(&plain, &list);
+  EXPECT_LT(plain.segments, 30u);
+  circle.arrows = 1;
+  Counting arrows;
+  circle.Draw(&arrows, &list);
+  EXPECT_EQ(arrows.segments, 180u + 2u);
+}
+
+}  // namespace
+}  // namespace morvik
