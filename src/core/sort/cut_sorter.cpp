@@ -34,6 +34,7 @@ void CutSorter::Begin(std::int32_t objectCount, std::int32_t spacing,
   chains_.clear();
   records_.clear();
   ends_.clear();
+  positionOf_.clear();
   const std::size_t objects = objectCount > 0 ? static_cast<std::size_t>(objectCount) : 0;
   strokes_.reserve(((objects + 63) / 64 + 1) * 64 + 1);
   strokes_.emplace_back();
@@ -53,6 +54,7 @@ void CutSorter::Begin(std::int32_t objectCount, std::int32_t spacing,
   reference_ = StepPoint{};
   begun_ = true;
   ordered_ = false;
+  SetPhase(SortPhase::Feed);
   walkLeft_ = 0;
 }
 
@@ -253,8 +255,7 @@ std::size_t CutSorter::EndKeyHash::operator()(const EndKey& k) const {
 void CutSorter::AddEnd(std::size_t chain, bool atEnd) {
   const Chain& c = chains_[chain];
   const StepPoint p = atEnd ? c.end : c.start;
-  ends_[EndKey{p.x, p.y, ConditionOf(c.flags)}].push_back(
-      EndRef{static_cast<std::int32_t>(chain), atEnd ? 1 : 0});
+  ends_[EndKey{p.x, p.y, ConditionOf(c.flags)}].push_back(EndRef{c.id, atEnd ? 1 : 0});
 }
 
 void CutSorter::RemoveEnd(std::size_t chain, bool atEnd) {
@@ -264,7 +265,7 @@ void CutSorter::RemoveEnd(std::size_t chain, bool atEnd) {
   if (it == ends_.end()) return;
   auto& refs = it->second;
   for (std::size_t k = 0; k < refs.size(); ++k) {
-    if (refs[k].chain == static_cast<std::int32_t>(chain) && refs[k].kind == (atEnd ? 1 : 0)) {
+    if (refs[k].chain == c.id && refs[k].kind == (atEnd ? 1 : 0)) {
       refs[k] = refs.back();
       refs.pop_back();
       break;
@@ -273,20 +274,10 @@ void CutSorter::RemoveEnd(std::size_t chain, bool atEnd) {
   if (refs.empty()) ends_.erase(it);
 }
 
-void CutSorter::RebuildEnds() {
-  ends_.clear();
-  for (std::size_t k = 0; k < chains_.size(); ++k) {
-    if (!IsOpen(chains_[k])) continue;
-    AddEnd(k, false);
-    AddEnd(k, true);
-  }
-}
-
 void CutSorter::NewChain(std::int32_t stroke, std::int32_t condition, bool closed) {
   if (chains_.size() >= chainCapacity_) {
     const std::size_t before = chains_.size();
-    Compact();
-    RebuildEnds();  // compaction renumbers the chains
+    Compact();  // renumbers the chains; the ends keep their creation numbers
     if (before - chains_.size() < kChainsFreedEnough) {
       chainCapacity_ += kChainBlock;
       chains_.reserve(chainCapacity_);
@@ -298,6 +289,8 @@ void CutSorter::NewChain(std::int32_t stroke, std::int32_t condition, bool close
   c.first = stroke;
   c.last = closed ? 0 : stroke;
   c.flags = ConditionBits(condition);
+  c.id = static_cast<std::int32_t>(positionOf_.size());
+  positionOf_.push_back(static_cast<std::int32_t>(chains_.size()));
   chains_.push_back(c);
   if (!closed) {
     AddEnd(chains_.size() - 1, false);
@@ -330,7 +323,7 @@ void CutSorter::FinishStroke() {
     NewChain(s, condition, false);
     return;
   }
-  const auto ck = static_cast<std::size_t>(k);
+  const auto ck = static_cast<std::size_t>(positionOf_[static_cast<std::size_t>(k)]);
   Stroke& st = strokes_[static_cast<std::size_t>(s)];
   Chain& c = chains_[ck];
   bool atEnd = true;
@@ -365,6 +358,7 @@ void CutSorter::FinishStroke() {
 
 void CutSorter::JoinExact(std::size_t i, bool atEnd) {
   for (;;) {
+    Tick();
     const Chain& ci = chains_[i];
     const StepPoint p = atEnd ? ci.end : ci.start;
     const auto it = ends_.find(EndKey{p.x, p.y, ConditionOf(ci.flags)});
@@ -373,14 +367,14 @@ void CutSorter::JoinExact(std::size_t i, bool atEnd) {
     std::int32_t winner = -1;
     std::int32_t kind = 0;
     for (const EndRef& r : it->second) {
-      if (r.chain <= static_cast<std::int32_t>(i)) continue;
+      if (r.chain <= ci.id) continue;
       if (winner < 0 || r.chain < winner || (r.chain == winner && r.kind < kind)) {
         winner = r.chain;
         kind = r.kind;
       }
     }
     if (winner < 0) return;
-    const auto w = static_cast<std::size_t>(winner);
+    const auto w = static_cast<std::size_t>(positionOf_[static_cast<std::size_t>(winner)]);
     RemoveEnd(w, false);
     RemoveEnd(w, true);
     RemoveEnd(i, atEnd);
@@ -433,6 +427,7 @@ void CutSorter::ReverseChain(Chain& c) {
   // every stroke turns the whole chain round.
   std::int32_t s = c.first;
   do {
+    Tick();
     Stroke& st = strokes_[static_cast<std::size_t>(s)];
     std::swap(st.next, st.prev);
     st.flags ^= kReversedBit;
@@ -447,8 +442,11 @@ void CutSorter::ReverseChain(Chain& c) {
 void CutSorter::Compact() {
   std::size_t out = 0;
   for (std::size_t k = 0; k < chains_.size(); ++k) {
+    Tick();
     if (chains_[k].first == 0 && chains_[k].last == 0) continue;
-    chains_[out++] = chains_[k];
+    chains_[out] = chains_[k];
+    if (!positionOf_.empty()) positionOf_[static_cast<std::size_t>(chains_[out].id)] = static_cast<std::int32_t>(out);
+    ++out;
   }
   chains_.resize(out);
 }
@@ -482,6 +480,7 @@ void CutSorter::JoinStage() {
   std::unordered_map<CellKey, std::vector<GridEnd>, CellHash> grid;
   const std::size_t n = chains_.size();
   for (std::size_t k = 0; k < n; ++k) {
+    Tick();
     const Chain& c = chains_[k];
     if (!IsOpen(c)) continue;
     const std::int32_t condition = ConditionOf(c.flags);
@@ -493,6 +492,7 @@ void CutSorter::JoinStage() {
   std::vector<bool> absorbed(n, false);
   const auto join = [&](std::size_t i, bool atEnd) {
     for (;;) {
+      Tick();
       const Chain& ci = chains_[i];
       const StepPoint p = atEnd ? ci.end : ci.start;
       const std::int32_t condition = ConditionOf(ci.flags);
@@ -505,6 +505,7 @@ void CutSorter::JoinStage() {
           if (it == grid.end()) continue;
           auto& ends = it->second;
           for (std::size_t e = 0; e < ends.size();) {
+            Tick();
             const GridEnd g = ends[e];
             if (g.chain <= static_cast<std::int32_t>(i) || absorbed[static_cast<std::size_t>(g.chain)]) {
               ends[e] = ends.back();  // never a candidate again
@@ -537,14 +538,20 @@ void CutSorter::JoinStage() {
     }
   };
   for (std::size_t i = 0; i + 1 < n; ++i) {
+    Tick();
     if (!IsOpen(chains_[i])) continue;
     join(i, true);
     join(i, false);
+  }
+  for (auto it = grid.begin(); it != grid.end();) {
+    Tick();
+    it = grid.erase(it);
   }
 }
 
 void CutSorter::CloseNearlyClosed() {
   for (Chain& c : chains_) {
+    Tick();
     if (IsOpen(c) && WithinThreshold(c.end, c.start)) c.last = 0;
   }
 }
@@ -556,6 +563,7 @@ void CutSorter::TakeExtents() {
     StepBox box;
     std::int32_t s = c.first;
     for (;;) {
+      Tick();
       const Stroke& st = strokes_[static_cast<std::size_t>(s)];
       box.Include(st.box);
       if (s == c.last || st.next == c.first) break;
@@ -574,15 +582,17 @@ void CutSorter::FindParents() {
   };
   std::vector<std::vector<std::pair<StepBox, std::int32_t>>> byCondition(kHighestCondition + 1);
   for (std::size_t k = 0; k < chains_.size(); ++k) {
+    Tick();
     byCondition[static_cast<std::size_t>(ConditionOf(chains_[k].flags))].emplace_back(
         boxOf(chains_[k]), static_cast<std::int32_t>(k));
   }
   NestingIndex index;
   for (const auto& boxes : byCondition) {
     if (boxes.empty()) continue;
-    index.Build(boxes);
+    index.Build(boxes, pump_);
     const std::vector<std::int32_t> parents = index.Parents();
     for (std::size_t i = 0; i < boxes.size(); ++i) {
+      Tick();
       Chain& c = chains_[static_cast<std::size_t>(boxes[i].second)];
       c.flags = (c.flags & ~0x7FFFFFu) | static_cast<std::uint32_t>(parents[i] + 1);
     }
@@ -592,7 +602,14 @@ void CutSorter::FindParents() {
 int CutSorter::Order(int priorityCode, int rotationCode) {
   if (!begun_ || ordered_) return -1;
   FinishStroke();
-  ends_.clear();  // only feeding needs the chain ends
+  SetPhase(SortPhase::Join);
+  // Only feeding needs the chain ends. Freeing a million of them takes a while: node by node.
+  for (auto it = ends_.begin(); it != ends_.end();) {
+    Tick();
+    it = ends_.erase(it);
+  }
+  positionOf_.clear();
+  positionOf_.shrink_to_fit();
   ordered_ = true;
   Compact();
   if (spacing_ > 0) {
@@ -607,9 +624,12 @@ int CutSorter::Order(int priorityCode, int rotationCode) {
     CloseNearlyClosed();
     Compact();
   }
+  SetPhase(SortPhase::Extents);
   TakeExtents();
   if (priorityCode == kPriorityDistance || priorityCode == kPriorityFeed) {
+    SetPhase(SortPhase::Nesting);
     FindParents();
+    SetPhase(SortPhase::Rank);
     switch (rotationCode) {
       case 1: reference_ = StepPoint{0, overall_.maxY}; break;
       case 2: reference_ = StepPoint{overall_.maxX, overall_.maxY}; break;
@@ -618,6 +638,7 @@ int CutSorter::Order(int priorityCode, int rotationCode) {
     }
     RankNearest(priorityCode, rotationCode);
   } else {
+    SetPhase(SortPhase::Rank);
     RankStandard();
   }
   position_ = StepPoint{-999999, -999999};
@@ -626,7 +647,8 @@ int CutSorter::Order(int priorityCode, int rotationCode) {
 }
 
 void CutSorter::RankStandard() {
-  std::stable_sort(chains_.begin(), chains_.end(), [](const Chain& a, const Chain& b) {
+  std::stable_sort(chains_.begin(), chains_.end(), [this](const Chain& a, const Chain& b) {
+    Tick();
     return ConditionOf(a.flags) < ConditionOf(b.flags);
   });
 }
@@ -652,6 +674,7 @@ void CutSorter::RankNearest(int priorityCode, int rotationCode) {
     std::int32_t s = c.first;
     std::int32_t position = 0;
     do {
+      Tick();
       const bool line = isLine(s);
       out.push_back(EntryTree::Entry{StrokeStart(s), chain, position++, s, line, line});
       s = strokes_[static_cast<std::size_t>(s)].next;
@@ -662,6 +685,7 @@ void CutSorter::RankNearest(int priorityCode, int rotationCode) {
   std::vector<std::int32_t> unrankedInner(n + 1, 0);  // by chain number + 1
   std::vector<EntryTree::Entry> scratch;
   for (std::size_t k = 0; k < n; ++k) {
+    Tick();
     scratch.clear();
     entriesOf(k, scratch);
     auto& all = perCondition[static_cast<std::size_t>(ConditionOf(chains_[k].flags))];
@@ -674,9 +698,14 @@ void CutSorter::RankNearest(int priorityCode, int rotationCode) {
     }
   }
   std::vector<EntryTree> conditionTrees(perCondition.size());
-  for (std::size_t c = 0; c < perCondition.size(); ++c) conditionTrees[c].Build(std::move(perCondition[c]));
+  for (std::size_t c = 0; c < perCondition.size(); ++c) {
+    conditionTrees[c].Build(std::move(perCondition[c]), pump_);
+  }
   std::unordered_map<std::int32_t, EntryTree> parentTrees;
-  for (auto& [parent, entries] : perParent) parentTrees[parent].Build(std::move(entries));
+  for (auto& [parent, entries] : perParent) {
+    Tick();
+    parentTrees[parent].Build(std::move(entries), pump_);
+  }
 
   const auto rank = [&](std::size_t k, const EntryTree::Entry& e) {
     Chain& c = chains_[k];
@@ -704,6 +733,7 @@ void CutSorter::RankNearest(int priorityCode, int rotationCode) {
     std::size_t pick = 0;
     bool bestLine = false;
     for (std::size_t i = 0; i < scratch.size(); ++i) {
+      Tick();
       const std::int64_t d = OrderDistance(priorityCode, rotationCode, reference_, scratch[i].p);
       const bool tieWin = scratch[i].closedLine && d == best && !bestLine;
       if (i == 0 || d < best || tieWin) {
@@ -717,6 +747,7 @@ void CutSorter::RankNearest(int priorityCode, int rotationCode) {
   for (std::int32_t condition = 0; condition <= highestCondition_; ++condition) {
     std::int32_t filter = 0;
     for (;;) {
+      Tick();
       EntryTree& tree = filter == 0 ? conditionTrees[static_cast<std::size_t>(condition)]
                                     : parentTrees[filter];
       const EntryTree::Found found = tree.Nearest(priorityCode, rotationCode, reference_);
@@ -740,7 +771,10 @@ void CutSorter::RankNearest(int priorityCode, int rotationCode) {
   }
   std::vector<Chain> rearranged;
   rearranged.reserve(order.size());
-  for (std::size_t k : order) rearranged.push_back(chains_[k]);
+  for (std::size_t k : order) {
+    Tick();
+    rearranged.push_back(chains_[k]);
+  }
   chains_ = std::move(rearranged);
 }
 

@@ -55,6 +55,7 @@ class CutSorter final : public SortEngine {
     std::int32_t last = 0;
     std::int32_t scratch = 0;
     std::uint32_t flags = 0;
+    std::int32_t id = 0;  // creation number: the ends index of feeding refers to it
   };
 
   static std::uint32_t Count(const Stroke& s) { return s.flags & 0x7FFFFu; }
@@ -94,12 +95,11 @@ class CutSorter final : public SortEngine {
     std::size_t operator()(const EndKey& k) const;
   };
   struct EndRef {
-    std::int32_t chain;
+    std::int32_t chain;  // the chain's creation number, in the same order as its position
     std::int32_t kind;
   };
   void AddEnd(std::size_t chain, bool atEnd);
   void RemoveEnd(std::size_t chain, bool atEnd);
-  void RebuildEnds();
   // Joining with identical points while feeding (threshold 1).
   void JoinExact(std::size_t i, bool atEnd);
   // One joining stage at the present threshold over all chains.
@@ -111,6 +111,9 @@ class CutSorter final : public SortEngine {
   void RankNearest(int priorityCode, int rotationCode);
 
   std::unordered_map<EndKey, std::vector<EndRef>, EndKeyHash> ends_;
+  // While feeding: the present position of every chain by creation number. Compaction keeps
+  // the order, so creation numbers compare as positions do, and only this table changes.
+  std::vector<std::int32_t> positionOf_;
   PointStore points_;
   std::vector<Stroke> strokes_;  // [0] unused: stroke numbers start at 1
   std::vector<Chain> chains_;

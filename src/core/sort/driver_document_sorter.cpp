@@ -2,15 +2,24 @@
 #include "sort/driver_document_sorter.h"
 
 #include "conditions/condition_table.h"
+#include "model/event_pump.h"
 #include "sort/cut_sorter.h"
 #include "sort/sort_driver.h"
 
 namespace morvik {
 
 CutOrder DriverDocumentSorter::Rebuild(CutObjectList& objects, const DocumentSettings& settings) {
-  SortDriver::ApplyCutSpecification(objects, settings.cutSpecification);
+  // Events are processed only when the caller says it is safe: while a load locks the input.
+  SortPump pump;
+  const bool pumping = pumpEvents_ && pumpEvents_();
+  if (pumping) {
+    pump = SortPump([] { PumpEvents(); });
+    PumpEvents();  // whatever ran before the sort has had its time
+  }
+  SortPump* const hook = pumping ? &pump : nullptr;
+  SortDriver::ApplyCutSpecification(objects, settings.cutSpecification, hook);
   CutSorter engine;
-  SortDriver driver(engine, progress_);
+  SortDriver driver(engine, progress_, hook);
   ConditionTable table;
   const SortRequest request{settings.sortSettings, settings.outputSettings.scalePercent,
                             settings.outputSettings.rotation, stepMicrometres_()};

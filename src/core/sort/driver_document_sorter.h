@@ -12,15 +12,23 @@ namespace morvik {
 class DriverDocumentSorter final : public DocumentSorter {
  public:
   // `stepMicrometres` is read at every sort, so that a changed preference counts; `progress`
-  // shows "Sorting". Neither is owned.
-  DriverDocumentSorter(std::function<std::int32_t()> stepMicrometres, Progress& progress)
-      : stepMicrometres_(std::move(stepMicrometres)), progress_(progress) {}
+  // shows "Sorting". Neither is owned. `pumpEvents`, asked as every sort starts, tells
+  // whether the sort may process pending events (PumpEvents, a few times a second and more)
+  // on its way: true only while nothing the operator does can start another command, as
+  // during a load, whose input lock keeps the sort's objects and document alive. Unset:
+  // never. The sort has no cancel either way: it always runs to a complete order.
+  DriverDocumentSorter(std::function<std::int32_t()> stepMicrometres, Progress& progress,
+                       std::function<bool()> pumpEvents = {})
+      : stepMicrometres_(std::move(stepMicrometres)),
+        progress_(progress),
+        pumpEvents_(std::move(pumpEvents)) {}
 
   CutOrder Rebuild(CutObjectList& objects, const DocumentSettings& settings) override;
 
  private:
   std::function<std::int32_t()> stepMicrometres_;
   Progress& progress_;
+  std::function<bool()> pumpEvents_;
 };
 
 }  // namespace morvik

@@ -29,7 +29,8 @@ struct Best {
 
 }  // namespace
 
-void EntryTree::Build(std::vector<Entry> entries) {
+void EntryTree::Build(std::vector<Entry> entries, SortPump* pump) {
+  pump_ = pump;
   entries_ = std::move(entries);
   dead_.assign(entries_.size(), false);
   nodes_.clear();
@@ -40,6 +41,7 @@ void EntryTree::Build(std::vector<Entry> entries) {
   std::vector<std::int32_t> order(entries_.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::int32_t>(i);
   std::sort(order.begin(), order.end(), [this](std::int32_t a, std::int32_t b) {
+    TickPump(pump_);
     return entries_[static_cast<std::size_t>(a)].chain < entries_[static_cast<std::size_t>(b)].chain;
   });
   byChain_ = order;
@@ -48,7 +50,10 @@ void EntryTree::Build(std::vector<Entry> entries) {
   for (std::size_t i = 0; i < order.size();) {
     std::size_t j = i;
     const std::int32_t c = entries_[static_cast<std::size_t>(order[i])].chain;
-    while (j < order.size() && entries_[static_cast<std::size_t>(order[j])].chain == c) ++j;
+    while (j < order.size() && entries_[static_cast<std::size_t>(order[j])].chain == c) {
+      TickPump(pump_);
+      ++j;
+    }
     chainIds_.push_back(c);
     chainRange_.emplace_back(static_cast<std::int32_t>(i), static_cast<std::int32_t>(j));
     i = j;
@@ -60,6 +65,7 @@ std::int32_t EntryTree::BuildNode(std::int32_t begin, std::int32_t end, int dept
   node.minX = node.minY = std::numeric_limits<std::int32_t>::max();
   node.maxX = node.maxY = std::numeric_limits<std::int32_t>::min();
   for (std::int32_t i = begin; i < end; ++i) {
+    TickPump(pump_);
     const StepPoint p = entries_[static_cast<std::size_t>(i)].p;
     node.minX = std::min(node.minX, p.x);
     node.minY = std::min(node.minY, p.y);
@@ -81,7 +87,10 @@ std::int32_t EntryTree::BuildNode(std::int32_t begin, std::int32_t end, int dept
   (void)depth;
   const std::int32_t mid = begin + (end - begin) / 2;
   std::nth_element(entries_.begin() + begin, entries_.begin() + mid, entries_.begin() + end,
-                   [byX](const Entry& a, const Entry& b) { return byX ? a.p.x < b.p.x : a.p.y < b.p.y; });
+                   [this, byX](const Entry& a, const Entry& b) {
+                     TickPump(pump_);
+                     return byX ? a.p.x < b.p.x : a.p.y < b.p.y;
+                   });
   const std::int32_t l = BuildNode(begin, mid, depth + 1);
   const std::int32_t r = BuildNode(mid, end, depth + 1);
   nodes_[static_cast<std::size_t>(id)].left = l;
@@ -117,6 +126,7 @@ EntryTree::Found EntryTree::Nearest(int priorityCode, int rotationCode, StepPoin
     return OrderDistance(priorityCode, rotationCode, reference, c);
   };
   while (!stack.empty()) {
+    TickPump(pump_);
     const Node& n = nodes_[static_cast<std::size_t>(stack.back())];
     stack.pop_back();
     if (n.alive == 0) continue;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "sort/sort_engine.h"
+#include "sort/sort_pump.h"
 
 namespace morvik {
 
@@ -25,8 +26,9 @@ class EntryTree {
     Entry entry;
   };
 
-  // Takes the entries; every one is alive.
-  void Build(std::vector<Entry> entries);
+  // Takes the entries; every one is alive. `pump` (not owned, may be null) is ticked while
+  // building and by every query.
+  void Build(std::vector<Entry> entries, SortPump* pump = nullptr);
   // Kills every entry of `chain` (they must be in the tree).
   void RemoveChain(std::int32_t chain);
   // What the scan in chain and entry order would keep: the first entry at the smallest
@@ -44,6 +46,7 @@ class EntryTree {
   };
   std::int32_t BuildNode(std::int32_t begin, std::int32_t end, int depth);
 
+  SortPump* pump_ = nullptr;
   std::vector<Entry> entries_;
   std::vector<bool> dead_;
   std::vector<Node> nodes_;

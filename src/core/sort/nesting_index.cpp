@@ -15,12 +15,15 @@ constexpr std::int64_t kHigh = std::numeric_limits<std::int64_t>::max();
 
 }  // namespace
 
-void NestingIndex::Build(const std::vector<std::pair<StepBox, std::int32_t>>& boxes) {
+void NestingIndex::Build(const std::vector<std::pair<StepBox, std::int32_t>>& boxes,
+                         SortPump* pump) {
+  pump_ = pump;
   keys_.clear();
   ids_.clear();
   items_.clear();
   nodes_.clear();
   for (const auto& [box, id] : boxes) {
+    TickPump(pump_);
     const Key key{box.minX, box.minY, -static_cast<std::int64_t>(box.maxX),
                   -static_cast<std::int64_t>(box.maxY)};
     items_.push_back(Item{key, id, static_cast<std::int32_t>(keys_.size())});
@@ -37,6 +40,7 @@ std::int32_t NestingIndex::BuildNode(std::int32_t begin, std::int32_t end, int a
   node.minId = std::numeric_limits<std::int32_t>::max();
   node.maxId = -1;
   for (std::int32_t i = begin; i < end; ++i) {
+    TickPump(pump_);
     const Item& item = items_[static_cast<std::size_t>(i)];
     for (std::size_t d = 0; d < 4; ++d) {
       node.low[d] = std::min(node.low[d], item.key[d]);
@@ -53,7 +57,10 @@ std::int32_t NestingIndex::BuildNode(std::int32_t begin, std::int32_t end, int a
   const std::int32_t mid = begin + (end - begin) / 2;
   const auto a = static_cast<std::size_t>(axis);
   std::nth_element(items_.begin() + begin, items_.begin() + mid, items_.begin() + end,
-                   [a](const Item& x, const Item& y) { return x.key[a] < y.key[a]; });
+                   [this, a](const Item& x, const Item& y) {
+                     TickPump(pump_);
+                     return x.key[a] < y.key[a];
+                   });
   const std::int32_t l = BuildNode(begin, mid, (axis + 1) % 4);
   const std::int32_t r = BuildNode(mid, end, (axis + 1) % 4);
   nodes_[static_cast<std::size_t>(id)].left = l;
@@ -67,6 +74,7 @@ std::int32_t NestingIndex::FirstBetween(const Key& lo, const Key& hi, std::int32
   if (nodes_.empty()) return best;
   std::vector<std::int32_t> stack{0};
   while (!stack.empty()) {
+    TickPump(pump_);
     const Node& n = nodes_[static_cast<std::size_t>(stack.back())];
     stack.pop_back();
     if (n.maxId <= above || (best >= 0 && n.minId >= best)) continue;
@@ -103,7 +111,10 @@ std::vector<std::int32_t> NestingIndex::Parents() const {
   if (n == 0) return parents;
   std::unordered_map<std::int32_t, std::int32_t> slotOf;
   slotOf.reserve(n);
-  for (std::size_t s = 0; s < n; ++s) slotOf[ids_[s]] = static_cast<std::int32_t>(s);
+  for (std::size_t s = 0; s < n; ++s) {
+    TickPump(pump_);
+    slotOf[ids_[s]] = static_cast<std::int32_t>(s);
+  }
   const Key none{kLow, kLow, kLow, kLow};  // no box has this key
   const Key everything{kHigh, kHigh, kHigh, kHigh};
   // succ(c): the first later box strictly inside c, whatever it encloses. The scan for a
@@ -116,6 +127,7 @@ std::vector<std::int32_t> NestingIndex::Parents() const {
   for (std::size_t level = 1; (std::size_t{1} << level) <= n; ++level) {
     std::vector<std::int32_t> row(n, -1);
     for (std::size_t s = 0; s < n; ++s) {
+      TickPump(pump_);
       const std::int32_t mid = up[level - 1][s];
       row[s] = mid < 0 ? -1 : up[level - 1][static_cast<std::size_t>(mid)];
     }
@@ -134,6 +146,7 @@ std::vector<std::int32_t> NestingIndex::Parents() const {
     for (;;) {
       // Along succ the boxes shrink, so those enclosing p come first: jump to the last.
       for (std::size_t level = up.size(); level-- > 0;) {
+        TickPump(pump_);
         const std::int32_t next = up[level][cur];
         if (next >= 0 && encloses(static_cast<std::size_t>(next), key)) cur = static_cast<std::size_t>(next);
       }

@@ -7,13 +7,15 @@
 #include <vector>
 
 #include "sort/sort_geometry.h"
+#include "sort/sort_pump.h"
 
 namespace morvik {
 
 class NestingIndex {
  public:
   // Boxes with their chain positions, in increasing position.
-  void Build(const std::vector<std::pair<StepBox, std::int32_t>>& boxes);
+  // `pump` (not owned, may be null) is ticked while building and by Parents.
+  void Build(const std::vector<std::pair<StepBox, std::int32_t>>& boxes, SortPump* pump = nullptr);
   // The parent of every box, as its chain position or -1, by the rule of the chain scan:
   // among the boxes that enclose a box without being identical to it, taken in chain order,
   // the first is kept, and a later one replaces it only when it lies strictly inside it.
@@ -39,6 +41,7 @@ class NestingIndex {
   std::int32_t FirstBetween(const Key& lo, const Key& hi, std::int32_t above, const Key& notA,
                             const Key& notB) const;
 
+  SortPump* pump_ = nullptr;
   std::vector<Key> keys_;  // by slot
   std::vector<std::int32_t> ids_;
   std::vector<Item> items_;

@@ -2,6 +2,7 @@
 #include "sort/sort_driver.h"
 
 #include <cmath>
+#include <unordered_map>
 #include <vector>
 
 #include "model/arc.h"
@@ -65,13 +66,23 @@ int SortDriver::PriorityCode(std::int32_t groupPriority) {
 }
 
 void SortDriver::ApplyCutSpecification(CutObjectList& objects,
-                                       const CutSpecification& cutSpecification) {
-  if (cutSpecification.cutMethod == kCutMethodLayer) {
-    for (const CutSpecRow& row : cutSpecification.layerRows) objects.EnableByLayer(row.key, row.checked);
-  } else {
-    for (const CutSpecRow& row : cutSpecification.colourRows) {
-      objects.EnableByColour(row.colour, row.checked);
-    }
+                                       const CutSpecification& cutSpecification,
+                                       SortPump* pump) {
+  SetPumpPhase(pump, SortPhase::Prepare);
+  // One pass over the objects instead of one per row: applying the rows in order leaves
+  // every object with the mark of the last row of its layer or colour.
+  const bool byLayer = cutSpecification.cutMethod == kCutMethodLayer;
+  std::unordered_map<std::uint32_t, std::int32_t> marks;
+  for (const CutSpecRow& row : byLayer ? cutSpecification.layerRows : cutSpecification.colourRows) {
+    marks[byLayer ? static_cast<std::uint32_t>(row.key) : row.colour] = row.checked;
+  }
+  if (marks.empty()) return;
+  for (std::size_t i = 0; i < objects.Count(); ++i) {
+    TickPump(pump);
+    CutObject& object = objects.At(i);
+    const auto it =
+        marks.find(byLayer ? static_cast<std::uint32_t>(object.layerIndex) : object.colour);
+    if (it != marks.end()) object.enabled = it->second;
   }
 }
 
@@ -111,6 +122,7 @@ bool SortDriver::Feed(const CutObject& object, std::int32_t index, std::int32_t 
       const auto& polyline = static_cast<const Polyline&>(object);
       if (polyline.vertices.empty()) return false;
       for (const Vertex& v : polyline.vertices) {
+        TickPump(pump_);
         StepPoint p;
         if (!ToSteps(Point{v.x, v.y}, p)) return false;
         points.push_back(p);
@@ -121,6 +133,7 @@ bool SortDriver::Feed(const CutObject& object, std::int32_t index, std::int32_t 
       // Bulges are not followed: the engine chains and orders by the vertices.
       if (engine_.MoveTo(condition, points[0], r) != kEngineOk) return false;
       for (std::size_t i = 1; i < points.size(); ++i) {
+        TickPump(pump_);
         if (engine_.LineTo(condition, points[i], r) != kEngineOk) return false;
       }
       return !polyline.IsClosed() || engine_.LineTo(condition, points[0], r) == kEngineOk;
@@ -176,6 +189,7 @@ bool SortDriver::Feed(const CutObject& object, std::int32_t index, std::int32_t 
       const auto& spline = static_cast<const Spline&>(object);
       if (spline.controlPoints.empty()) return false;
       for (const Point& p : spline.controlPoints) {
+        TickPump(pump_);
         StepPoint s;
         if (!ToSteps(p, s)) return false;
         points.push_back(s);
@@ -199,6 +213,7 @@ void SortDriver::Run(const CutObjectList& objects, const ConditionTable& table,
                      const Take& take, CutOrder& order) {
   engine_.Begin(static_cast<std::int32_t>(objects.Count()), spacingSteps_, chainSteps_);
   for (std::size_t i = 0; i < objects.Count(); ++i) {
+    TickPump(pump_);
     const CutObject& object = objects.At(i);
     if (!object.IsActive() || !take(object)) continue;
     std::int32_t condition = 1;
@@ -213,11 +228,14 @@ void SortDriver::Run(const CutObjectList& objects, const ConditionTable& table,
     progress_.Step();
   }
   const int chains = engine_.Order(priorityCode_, rotationCode_);
+  SetPumpPhase(pump_, SortPhase::Emit);
   for (int k = 0; k < chains; ++k) {
+    TickPump(pump_);
     if (engine_.BeginChain(k) < 0) break;
     CutGroup group;
     EngineItem item;
     while (engine_.NextItem(item)) {
+      TickPump(pump_);
       group.items.push_back(CutItem{item.objectIndex, item.reversed, item.joined, 0});
       progress_.Step();
     }
@@ -248,7 +266,9 @@ CutOrder SortDriver::Rebuild(const CutObjectList& objects, const CutSpecificatio
   ProgressScope scope(progress_, "Sorting", 100, 2 * static_cast<std::int64_t>(objects.Count()));
   switch (settings.sortMode) {
     case kSortModeUnsorted:
+      SetPumpPhase(pump_, SortPhase::Emit);
       for (std::size_t i = 0; i < objects.Count(); ++i) {
+        TickPump(pump_);
         if (!objects.At(i).IsActive()) continue;
         CutGroup group;
         group.items.push_back(CutItem{static_cast<std::int32_t>(i), 0, 0, 0});

@@ -10,6 +10,7 @@
 #include "model/cut_order.h"
 #include "model/progress.h"
 #include "sort/sort_engine.h"
+#include "sort/sort_pump.h"
 #include "sort/sort_settings.h"
 
 namespace morvik {
@@ -35,7 +36,12 @@ class SortDriver {
   // an object reaching beyond it is left out of the run.
   static constexpr std::int32_t kMaxSteps = (1 << 29) - 1;
 
-  SortDriver(SortEngine& engine, Progress& progress) : engine_(engine), progress_(progress) {}
+  // `pump` (not owned; nullptr for none) is ticked throughout the rebuild, the engine's run
+  // included.
+  SortDriver(SortEngine& engine, Progress& progress, SortPump* pump = nullptr)
+      : engine_(engine), progress_(progress), pump_(pump) {
+    engine_.SetPump(pump_);
+  }
 
   // F: plotter steps per drawing millimetre.
   static double StepsPerMillimetre(std::int32_t scalePercent, std::int32_t stepMicrometres);
@@ -45,9 +51,10 @@ class SortDriver {
   static int PriorityCode(std::int32_t groupPriority);
 
   // Copies the rows' check marks into the objects' enabled flags: by layer index for the
-  // layer method, by RGB colour otherwise, rows in their order.
+  // layer method, by RGB colour otherwise, rows in their order (the last row of a key wins).
   static void ApplyCutSpecification(CutObjectList& objects,
-                                    const CutSpecification& cutSpecification);
+                                    const CutSpecification& cutSpecification,
+                                    SortPump* pump = nullptr);
 
   // A new cutting order for the objects; `removed` is carried over. `table` is prepared from
   // the cutSpecification here (its setting files are read anew).
@@ -73,6 +80,7 @@ class SortDriver {
 
   SortEngine& engine_;
   Progress& progress_;
+  SortPump* pump_;
   Scale scale_;
   std::int32_t spacingSteps_ = 0;
   std::int32_t chainSteps_ = 0;

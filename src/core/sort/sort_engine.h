@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "sort/sort_pump.h"
+
 namespace morvik {
 
 // A point in whole plotter steps.
@@ -55,6 +57,9 @@ class SortEngine {
  public:
   virtual ~SortEngine() = default;
 
+  // Ticked from every long loop of the run; nullptr (the default) for none. Not owned.
+  void SetPump(SortPump* pump) { pump_ = pump; }
+
   // Starts a run: spacing and chain distance in steps (negative counts as 0).
   virtual void Begin(std::int32_t objectCount, std::int32_t spacing,
                      std::int32_t chainDistance) = 0;
@@ -82,6 +87,11 @@ class SortEngine {
   virtual int BeginChain(int k) = 0;
   // The next stroke of the chain begun; false after the last one.
   virtual bool NextItem(EngineItem& item) = 0;
+
+ protected:
+  void Tick() { TickPump(pump_); }
+  void SetPhase(SortPhase phase) { SetPumpPhase(pump_, phase); }
+  SortPump* pump_ = nullptr;
 };
 
 }  // namespace morvik

@@ -1,0 +1,246 @@
+// open_gap_bench: how long the window would go without processing events while a large DXF
+// drawing opens. A generated drawing (1,000,000 objects by default) is opened through
+// DrawingDocument with the production sorter connected as the desktop document connects it;
+// the installed event pump records the time between its calls. Printed: the longest gap of
+// the load and of the sort, the total times, and whether every gap stayed within the target.
+//
+//   open_gap_bench [--entities N] [--target-ms T] [--keep FILE] [--priorities] [--check]
+//
+// With --check a missed target exits 1. --keep reuses (or writes) the drawing at FILE.
+// --priorities then sorts the opened drawing again with distance and with feed-direction
+// priority (nesting and ranking run only then), pumping as during the load.
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "dxf_generator.h"
+#include "model/drawing_document.h"
+#include "model/event_pump.h"
+#include "model/progress.h"
+#include "prefs/preferences.h"
+#include "sort/driver_document_sorter.h"
+
+namespace {
+
+using namespace morvik;
+using Clock = std::chrono::steady_clock;
+
+double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+enum class Phase { Before, Load, Sort, After };
+
+// The phase is told by the progress display the document drives: "Loading file ..." while
+// the reader runs, "Sorting" while the sort runs.
+class PhaseProgress final : public Progress {
+ public:
+  void Begin(const std::string& message, int, std::int64_t) override {
+    phase = message.rfind("Sorting", 0) == 0 ? Phase::Sort : Phase::Load;
+    lastBegun = phase;
+    const auto now = Clock::now();
+    (phase == Phase::Sort ? sortStart : loadStart) = now;
+  }
+  void Step() override {}
+  void SetPosition(std::int64_t) override {}
+  void End() override {
+    const auto now = Clock::now();
+    (phase == Phase::Sort ? sortEnd : loadEnd) = now;
+    phase = Phase::After;
+  }
+
+  Phase phase = Phase::Before;
+  Phase lastBegun = Phase::Before;
+  Clock::time_point loadStart{}, loadEnd{}, sortStart{}, sortEnd{};
+};
+
+struct GapStats {
+  double longestMs = 0.0;
+  long long calls = 0;
+  Clock::time_point longestEnd{};  // where the longest gap ended
+};
+
+// Records the time since the previous call (or since Start) and files it under the phase
+// begun last when the call comes: a gap that spans a phase change counts for the later one.
+class GapPump final : public EventPump {
+ public:
+  explicit GapPump(const PhaseProgress& progress) : progress_(progress) {}
+  void Start() { last_ = Clock::now(); }
+  void Pump() override { Record(); }
+  // The last stretch, from the final call to the end of the open.
+  void Finish() { Record(); }
+
+  GapStats load, sort, overall;
+
+ private:
+  void Record() {
+    const auto now = Clock::now();
+    const double gap = Milliseconds(now - last_);
+    last_ = now;
+    // Between the phases (and after the last) the gap belongs to the phase begun last.
+    GapStats& phase = progress_.lastBegun == Phase::Sort ? sort : load;
+    for (GapStats* stats : {&phase, &overall}) {
+      if (gap > stats->longestMs) {
+        stats->longestMs = gap;
+        stats->longestEnd = now;
+      }
+      ++stats->calls;
+    }
+  }
+  const PhaseProgress& progress_;
+  Clock::time_point last_{};
+};
+
+class BenchPrompts final : public OperatorPrompts {
+ public:
+  MessageAnswer ShowMessage(const std::string& text, MessageIcon, MessageButtons) override {
+    std::fprintf(stderr, "%s\n", text.c_str());
+    return MessageAnswer::Ok;
+  }
+  std::optional<std::string> AskSaveFileName(const SaveFileRequest&) override { return std::nullopt; }
+  PauseAnswer AskPause(const std::string&) override { return PauseAnswer::Stop; }
+  void BeginWaitCursor() override {}
+  void EndWaitCursor() override {}
+  void SetInputLocked(bool) override {}
+};
+
+// A digest of the cutting order, so that runs of different builds can be compared.
+std::uint64_t Digest(const CutOrder& order) {
+  std::uint64_t digest = 1469598103934665603ull;
+  const auto mix = [&digest](std::int64_t v) {
+    digest = (digest ^ static_cast<std::uint64_t>(v)) * 1099511628211ull;
+  };
+  for (const CutGroup& group : order.groups) {
+    mix(-1);
+    for (const CutItem& item : group.items) {
+      mix(item.objectIndex);
+      mix(item.reversed * 2 + item.joined);
+    }
+  }
+  return digest;
+}
+
+template <typename T>
+bool ParseNumber(std::string_view text, T& value) {
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc() && end == text.data() + text.size();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  long long entities = 1'000'000;
+  double targetMs = 100.0;
+  std::string keep;
+  bool check = false;
+  bool priorities = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    const bool hasValue = i + 1 < argc;
+    if (arg == "--entities" && hasValue && ParseNumber(argv[i + 1], entities) && entities > 0) {
+      ++i;
+    } else if (arg == "--target-ms" && hasValue) {
+      targetMs = std::stod(argv[++i]);
+    } else if (arg == "--keep" && hasValue) {
+      keep = argv[++i];
+    } else if (arg == "--priorities") {
+      priorities = true;
+    } else if (arg == "--check") {
+      check = true;
+    } else {
+      std::fprintf(stderr,
+                   "usage: open_gap_bench [--entities N] [--target-ms T] [--keep FILE] [--priorities] [--check]\n");
+      return 2;
+    }
+  }
+
+  std::string path = keep;
+  if (path.empty()) {
+    const auto folder = std::filesystem::temp_directory_path() / "morvik_open_gap_bench";
+    std::filesystem::create_directories(folder);
+    path = (folder / ("drawing-" + std::to_string(entities) + ".dxf")).string();
+  }
+  if (keep.empty() || !std::filesystem::exists(path)) {
+    bench::DxfGeneratorOptions options;
+    options.entities = entities;
+    const auto start = Clock::now();
+    if (!bench::DxfGenerator(options).WriteFile(path)) {
+      std::fprintf(stderr, "cannot write %s\n", path.c_str());
+      return 1;
+    }
+    std::printf("generated %s (%lld entities) in %.0f ms\n", path.c_str(), entities,
+                Milliseconds(Clock::now() - start));
+  }
+
+  Preferences preferences;
+  BenchPrompts prompts;
+  PhaseProgress progress;
+  // As the desktop document connects it: the plotter step from the preferences, events
+  // processed while the sort runs inside a load (the only time the input is locked).
+  DrawingDocument* opened = nullptr;
+  bool resorting = false;
+  DriverDocumentSorter sorter([&preferences] { return preferences.StepMicrometres(); }, progress,
+                              [&opened, &resorting] {
+                                return resorting || (opened != nullptr && opened->loading != 0);
+                              });
+  DrawingDocument document(preferences, prompts, progress, sorter);
+  opened = &document;
+
+  GapPump pump(progress);
+  EventPump* previous = CurrentEventPump();
+  SetEventPump(&pump);
+  const auto start = Clock::now();
+  pump.Start();
+  const bool ok = document.Open(path);
+  pump.Finish();
+  const auto end = Clock::now();
+  SetEventPump(previous);
+  if (!ok) {
+    std::fprintf(stderr, "opening %s failed\n", path.c_str());
+    return 1;
+  }
+
+  const double loadMs = Milliseconds(progress.loadEnd - progress.loadStart);
+  const double sortMs = Milliseconds(progress.sortEnd - progress.sortStart);
+  std::printf("objects %zu, groups %zu, order digest %016llx\n", document.objects.Count(),
+              document.settings.cutOrder.groups.size(),
+              static_cast<unsigned long long>(Digest(document.settings.cutOrder)));
+  std::printf("load:  %9.1f ms, %8lld pump calls, longest gap %7.1f ms\n", loadMs, pump.load.calls,
+              pump.load.longestMs);
+  std::printf("sort:  %9.1f ms, %8lld pump calls, longest gap %7.1f ms\n", sortMs, pump.sort.calls,
+              pump.sort.longestMs);
+  // Where the longest gap of the sort lay, from the end of the load to the end of the open.
+  std::printf("       (the longest ended %.1f ms after the sort began; the sort ended at %.1f ms, "
+              "the open at %.1f ms)\n",
+              Milliseconds(pump.sort.longestEnd - progress.sortStart), sortMs,
+              Milliseconds(end - progress.sortStart));
+  std::printf("open:  %9.1f ms in all, longest gap %.1f ms\n", Milliseconds(end - start),
+              pump.overall.longestMs);
+  bool met = pump.overall.longestMs <= targetMs;
+
+  if (priorities) {
+    resorting = true;
+    for (const auto& [name, priority] : {std::pair{"distance", 100}, std::pair{"feed", 0}}) {
+      document.settings.sortSettings.groupPriority = priority;
+      GapPump again(progress);
+      SetEventPump(&again);
+      again.Start();
+      document.Sort(true);
+      again.Finish();
+      SetEventPump(previous);
+      std::printf("sort, %-8s priority: %9.1f ms, %8lld pump calls, longest gap %7.1f ms, "
+                  "groups %zu, order digest %016llx\n",
+                  name, Milliseconds(progress.sortEnd - progress.sortStart), again.sort.calls,
+                  again.overall.longestMs, document.settings.cutOrder.groups.size(),
+                  static_cast<unsigned long long>(Digest(document.settings.cutOrder)));
+      met = met && again.overall.longestMs <= targetMs;
+    }
+  }
+  std::printf("target: no gap above %.0f ms: %s\n", targetMs, met ? "met" : "MISSED");
+  std::fflush(stdout);
+  return check && !met ? 1 : 0;
+}
