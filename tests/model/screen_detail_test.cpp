@@ -103,17 +103,27 @@ TEST(ScreenDetail, SmallCirclesGetFewerChordsWithinHalfAPixel) {
   }
 }
 
+// The same points but for rounding far below a pixel: the screen's points are turned from
+// one to the next rather than each computed from its angle.
+void ExpectSamePoints(const std::vector<Point>& a, const std::vector<Point>& b, double pixel) {
+  ASSERT_EQ(a.size(), b.size());
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    EXPECT_LT(std::hypot(a[i].x - b[i].x, a[i].y - b[i].y), 1e-6 * pixel) << i;
+  }
+}
+
 TEST(ScreenDetail, LargeCirclesKeepTheDrawingStep) {
   Circle circle;
-  circle.centre = {0, 0};
+  circle.centre = {3, 1};
   // 10,000 pixels across a radius: two degrees a chord, as before.
   circle.radius = 10000 * kPixel;
-  EXPECT_EQ(ScreenOutline(circle), DrawingOutline(circle));
+  ExpectSamePoints(ScreenOutline(circle), DrawingOutline(circle), kPixel);
   EXPECT_EQ(ScreenOutline(circle).size(), 181u);
-  // Far larger, the drawing step's own formula.
+  // Far larger, the drawing step's own formula: thousands of chords, and the turning
+  // stays on the circle all the way round.
   circle.radius = 50;
-  EXPECT_EQ(ScreenOutline(circle, 100.0), DrawingOutline(circle, 100.0));
-  EXPECT_GT(ScreenOutline(circle, 100.0).size(), 181u);
+  ExpectSamePoints(ScreenOutline(circle, 1000.0), DrawingOutline(circle, 1000.0), 1e-6);
+  EXPECT_GT(ScreenOutline(circle, 1000.0).size(), 1000u);
 }
 
 TEST(ScreenDetail, ArcsEllipsesAndBulgesStayWithinHalfAPixel) {

@@ -18,7 +18,7 @@ constexpr std::uint16_t kTagRadius = 1043;
 AngleSteps Circle::Steps(double stepDegrees) const { return AngleSteps(0.0, 360.0, stepDegrees); }
 
 void Circle::AppendOutline(std::vector<Point>& points, const CurveStep& step) const {
-  AppendCirclePoints(points, centre, radius, Steps(step.For(radius)), 0, true);
+  AppendCirclePoints(points, centre, radius, Steps(step.For(radius)), 0, true, step);
 }
 
 void Circle::CopyMoved(const Circle& source, Point offset) {

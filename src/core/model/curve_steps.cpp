@@ -56,10 +56,41 @@ AngleSteps::AngleSteps(double start, double sweep, double step)
   count_ = steps < 1.0 ? 1 : static_cast<std::int64_t>(steps > kMaxSteps ? kMaxSteps : steps);
 }
 
+StepTurns::StepTurns(const AngleSteps& steps, std::int64_t first, bool byTurning)
+    : steps_(steps), i_(first), byTurning_(byTurning) {
+  if (byTurning_) {
+    const double d = steps.Delta() * kDegToRad;
+    stepCos_ = std::cos(d);
+    stepSin_ = std::sin(d);
+  }
+  Exact();
+}
+
+void StepTurns::Exact() {
+  const double a = steps_.At(i_) * kDegToRad;
+  c_ = std::cos(a);
+  s_ = std::sin(a);
+}
+
+void StepTurns::Next() {
+  ++i_;
+  if (!byTurning_ || i_ % 16 == 0) {
+    Exact();
+    return;
+  }
+  const double c = c_ * stepCos_ - s_ * stepSin_;
+  s_ = s_ * stepCos_ + c_ * stepSin_;
+  c_ = c;
+}
+
 void AppendCirclePoints(std::vector<Point>& points, Point centre, double radius,
-                        const AngleSteps& steps, std::int64_t first, bool withEnd) {
-  for (std::int64_t i = first; i < steps.Count(); ++i) {
-    points.push_back(CirclePoint(centre, radius, steps.At(i)));
+                        const AngleSteps& steps, std::int64_t first, bool withEnd,
+                        const CurveStep& step) {
+  if (first < steps.Count()) {
+    StepTurns turns(steps, first, step.rule == CurveStep::Rule::Screen);
+    for (std::int64_t i = first; i < steps.Count(); ++i, turns.Next()) {
+      points.push_back(Point{centre.x + radius * turns.Cos(), centre.y + radius * turns.Sin()});
+    }
   }
   if (withEnd) points.push_back(CirclePoint(centre, radius, steps.End()));
 }

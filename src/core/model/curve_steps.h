@@ -64,6 +64,8 @@ class AngleSteps {
   std::int64_t Count() const { return count_; }
   double At(std::int64_t i) const { return start_ + direction_ * (static_cast<double>(i) * step_); }
   double End() const { return start_ + sweep_; }
+  // The signed angle from one position to the next.
+  double Delta() const { return direction_ * step_; }
   double Start() const { return start_; }
   double Sweep() const { return sweep_; }
   // Visits, for every place strictly between positions `first` and `last` where the angle
@@ -87,9 +89,33 @@ inline Point CirclePoint(Point centre, double radius, double degrees) {
   return Point{centre.x + radius * std::cos(a), centre.y + radius * std::sin(a)};
 }
 
-// Appends the circle points of positions first..Count()-1 and, when `withEnd`, the end.
+// The cosines and sines of the positions of `steps`, one after the other from `first`. For
+// the screen they come from turning the previous one by the step, which costs a few
+// multiplications instead of a sine and a cosine; every 16th is computed afresh, so that the
+// rounding cannot build up (it stays within 1e-14 of the radius). Otherwise each is exact.
+class StepTurns {
+ public:
+  StepTurns(const AngleSteps& steps, std::int64_t first, bool byTurning);
+  double Cos() const { return c_; }
+  double Sin() const { return s_; }
+  void Next();
+
+ private:
+  void Exact();
+  const AngleSteps& steps_;
+  std::int64_t i_;
+  bool byTurning_;
+  double c_ = 1.0;
+  double s_ = 0.0;
+  double stepCos_ = 1.0;
+  double stepSin_ = 0.0;
+};
+
+// Appends the circle points of positions first..Count()-1 and, when `withEnd`, the end (the
+// end always exact). `step` says whether the points may come from StepTurns' turning.
 void AppendCirclePoints(std::vector<Point>& points, Point centre, double radius,
-                        const AngleSteps& steps, std::int64_t first, bool withEnd);
+                        const AngleSteps& steps, std::int64_t first, bool withEnd,
+                        const CurveStep& step = CurveStep::OneDegree());
 
 // Includes in `box` exactly the extremes of what AppendCirclePoints would append, without
 // visiting every position.

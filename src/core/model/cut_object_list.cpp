@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "model/arc.h"
 #include "model/circle.h"
@@ -18,7 +19,18 @@ namespace {
 // trunc(floor(v * 2000 + 1) / 2): millimetres times device units per micrometre, rounded
 // half up to a device unit, the division by 2 truncating toward zero.
 std::int32_t ToDeviceUnits(double v, double zoom, std::int32_t offset) {
-  const double doubled = std::floor(v * zoom * 2000.0 + 1.0);
+  const double t = v * zoom * 2000.0 + 1.0;
+  if (t > -2147483648.0 && t < 2147483647.0) {
+    // The common case, in integers: the floor fits an int32, and the sum with the offset
+    // an int64. Every drawing point goes through here.
+    std::int32_t floored = static_cast<std::int32_t>(t);
+    if (static_cast<double>(floored) > t) --floored;
+    const std::int64_t sum = static_cast<std::int64_t>(floored / 2) + offset;
+    if (sum >= std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
+    if (sum <= std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(sum);
+  }
+  const double doubled = std::floor(t);
   const std::int64_t whole = SaturateToInt32(doubled) / 2;
   return SaturateToInt32(static_cast<double>(whole + offset));
 }

@@ -17,9 +17,9 @@ constexpr std::uint16_t kTagParam = 1044;
 constexpr double kTwoPi = 2.0 * kPi;
 }  // namespace
 
-Point Ellipse::PointAt(double t) const {
-  const double c = std::cos(t);
-  const double s = std::sin(t);
+Point Ellipse::PointAt(double t) const { return PointAt(std::cos(t), std::sin(t)); }
+
+Point Ellipse::PointAt(double c, double s) const {
   // The minor axis is the major axis turned a quarter counter-clockwise, times the ratio.
   return Point{centre.x + majorAxis.x * c - axisRatio * majorAxis.y * s,
                centre.y + majorAxis.y * c + axisRatio * majorAxis.x * s};
@@ -41,7 +41,8 @@ AngleSteps Ellipse::Steps(double stepDegrees) const {
 
 void Ellipse::AppendOutline(std::vector<Point>& points, const CurveStep& step) const {
   const AngleSteps steps = Steps(step.For(LargerSemiAxis()));
-  for (std::int64_t i = 0; i < steps.Count(); ++i) points.push_back(PointAt(steps.At(i) * kDegToRad));
+  StepTurns turns(steps, 0, step.rule == CurveStep::Rule::Screen);
+  for (std::int64_t i = 0; i < steps.Count(); ++i, turns.Next()) points.push_back(PointAt(turns.Cos(), turns.Sin()));
   points.push_back(PointAt(steps.End() * kDegToRad));
 }
 

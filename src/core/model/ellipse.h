@@ -18,6 +18,8 @@ class Ellipse : public CutObject {
 
   // The point at eccentric-anomaly parameter t (radians).
   Point PointAt(double t) const;
+  // The same from the parameter's cosine and sine.
+  Point PointAt(double cosine, double sine) const;
   // The larger semi-axis, which sets the drawing step.
   double LargerSemiAxis() const;
 

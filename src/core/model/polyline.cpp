@@ -63,7 +63,7 @@ void Polyline::AppendOutline(std::vector<Point>& points, const CurveStep& step) 
       // The chord points between the two vertices; the vertices themselves stay exact.
       const double degrees = std::max(step.For(arc.radius), finest);
       AppendCirclePoints(points, arc.centre, arc.radius,
-                         AngleSteps(arc.startDegrees, arc.sweepDegrees, degrees), 1, false);
+                         AngleSteps(arc.startDegrees, arc.sweepDegrees, degrees), 1, false, step);
     }
     points.push_back(b);
   }

@@ -335,16 +335,17 @@ int Spline::ScreenStride(int k, double toleranceMm) const {
   // Over a parameter interval of length h (the span being 0..1), the curve strays from its
   // chord by at most h^2 / 8 times the largest second derivative, and that is at most
   // p (p - 1) times the largest second difference of the Bernstein points.
-  double bend = 0.0;
+  double bend2 = 0.0;  // squared
   for (int j = 0; j + 2 <= p; ++j) {
     const double dx = bezier[j + 2].x - 2.0 * bezier[j + 1].x + bezier[j].x;
     const double dy = bezier[j + 2].y - 2.0 * bezier[j + 1].y + bezier[j].y;
-    bend = std::max(bend, std::hypot(dx, dy));
+    bend2 = std::max(bend2, dx * dx + dy * dy);
   }
-  if (!std::isfinite(bend)) return 1;
+  if (!std::isfinite(bend2)) return 1;
   const int widest = std::max(s.inner, 1);
-  if (bend == 0.0) return widest;  // straight: its ends alone
-  const double longest = std::sqrt(8.0 * toleranceMm / (static_cast<double>(p) * (p - 1) * bend));
+  if (bend2 == 0.0) return widest;  // straight: its ends alone
+  const double longest =
+      std::sqrt(8.0 * toleranceMm / (static_cast<double>(p) * (p - 1) * std::sqrt(bend2)));
   // Consecutive positions lie 1 / (divisor * n) apart in the span's parameter; the last
   // chord, up to the span's end, is never longer than the others. The small factor keeps the
   // bound safe against the rounding of the positions.

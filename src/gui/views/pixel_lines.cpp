@@ -33,6 +33,27 @@ void DrawPixelLine(const PixelBuffer& buffer, DevicePoint from, DevicePoint to,
   std::int32_t x = from.x;
   std::int32_t y = from.y;
   const std::int32_t steps = dx > dy ? dx : dy;
+  const auto inside = [&buffer](DevicePoint p) {
+    return p.x >= 0 && p.y >= 0 && p.x < buffer.width && p.y < buffer.height;
+  };
+  if (!dotted && inside(from) && inside(to)) {
+    // Solid and wholly inside, as most lines are: the same steps without the tests.
+    std::uint32_t* pixel = buffer.pixels + static_cast<std::ptrdiff_t>(y) * buffer.stride + x;
+    const std::ptrdiff_t rowStep = sy * buffer.stride;
+    for (std::int32_t i = 0; i < steps; ++i) {
+      *pixel = value;
+      const std::int32_t twice = 2 * error;
+      if (twice > -dy) {
+        error -= dy;
+        pixel += sx;
+      }
+      if (twice < dx) {
+        error += dx;
+        pixel += rowStep;
+      }
+    }
+    return;
+  }
   for (std::int32_t i = 0; i < steps; ++i) {
     const bool on = !dotted || (phase++ & 1u) == 0;
     if (on && x >= 0 && y >= 0 && x < buffer.width && y < buffer.height) {
