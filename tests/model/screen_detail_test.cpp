@@ -234,6 +234,20 @@ TEST(ScreenDetail, SplinesLeaveOutPointsTheirChordsDoNotNeed) {
   EXPECT_EQ(outline.back(), all.back());
   EXPECT_LE(Stray(outline, DenseSpline(small)), kHalfPixel);
 
+  // Degree 2 on uneven knots, a few pixels and a few hundred pixels long.
+  for (const double scale : {2.0, 60.0}) {
+    SCOPED_TRACE(scale);
+    Spline quadratic;
+    quadratic.degree = 2;
+    quadratic.knots = {0, 0, 0, 3, 3.5, 9, 9, 9};
+    for (const Point& c : {Point{0, 0}, Point{2, 3}, Point{3, -1}, Point{5, 0}, Point{5, 4}}) {
+      quadratic.controlPoints.push_back({c.x * scale * kPixel, c.y * scale * kPixel});
+    }
+    const std::vector<Point> few = ScreenOutline(quadratic);
+    EXPECT_TRUE(IsSubsequence(few, DrawingOutline(quadratic)));
+    EXPECT_LE(Stray(few, DenseSpline(quadratic)), kHalfPixel);
+  }
+
   // Thousands of pixels long: the flattening in full.
   const Spline large = CubicSpline(1000 * kPixel);
   EXPECT_EQ(ScreenOutline(large), DrawingOutline(large));

@@ -323,29 +323,47 @@ Bounds Spline::ComputeBounds() const {
   return box;
 }
 
-int Spline::ScreenStride(int k, double toleranceMm) const {
-  SpanSteps s;
-  if (!StepsOfSpan(knots, k, s)) return 1;
-  const int p = degree;
-  Point bezier[kPruneMaxDegree + 1];
-  if (p < 1 || p > kPruneMaxDegree ||
-      !BezierOfSpan(controlPoints.data(), knots.data(), k, p, bezier)) {
-    return 1;
+namespace {
+
+// How many flattening positions apart the screen points of span k may lie (1 = every
+// point): as far as its chords may reach while staying within `toleranceMm` of the curve.
+int ScreenStride(const Spline& spline, int k, const SpanSteps& s, double toleranceMm) {
+  const int p = spline.degree;
+  if (p < 1 || p > kPruneMaxDegree) return 1;
+  const int widest = std::max(s.inner, 1);
+  if (p == 1) return widest;  // straight: its ends alone
+  const int base = k - p + 1;
+  const double* u = spline.knots.data();
+  // Outside a window of knots that never decrease, de Boor clamps and the curve is no
+  // polynomial: no bound holds.
+  for (int i = base + 1; i < base + 2 * p; ++i) {
+    if (!(u[i] <= u[i + 1])) return 1;
   }
-  // Over a parameter interval of length h (the span being 0..1), the curve strays from its
-  // chord by at most h^2 / 8 times the largest second derivative, and that is at most
-  // p (p - 1) times the largest second difference of the Bernstein points.
+  // The derivatives of a B-spline are B-splines of their own: the first one's control points
+  // are p (P[j+1] - P[j]) / (u[j+p+1] - u[j+1]), the second one's follow from those the same
+  // way with p - 1. On the span the second derivative is a convex combination of its p - 1
+  // control points there, so the largest of them bounds it.
+  const Point* control = spline.controlPoints.data() + base;
+  Point first[kPruneMaxDegree];
+  for (int j = 0; j < p; ++j) {
+    const double f = p / (u[base + j + p + 1] - u[base + j + 1]);
+    first[j] = Point{f * (control[j + 1].x - control[j].x), f * (control[j + 1].y - control[j].y)};
+  }
   double bend2 = 0.0;  // squared
-  for (int j = 0; j + 2 <= p; ++j) {
-    const double dx = bezier[j + 2].x - 2.0 * bezier[j + 1].x + bezier[j].x;
-    const double dy = bezier[j + 2].y - 2.0 * bezier[j + 1].y + bezier[j].y;
+  for (int j = 0; j + 1 < p; ++j) {
+    const double f = (p - 1) / (u[base + j + p + 1] - u[base + j + 2]);
+    const double dx = f * (first[j + 1].x - first[j].x);
+    const double dy = f * (first[j + 1].y - first[j].y);
     bend2 = std::max(bend2, dx * dx + dy * dy);
   }
   if (!std::isfinite(bend2)) return 1;
-  const int widest = std::max(s.inner, 1);
-  if (bend2 == 0.0) return widest;  // straight: its ends alone
-  const double longest =
-      std::sqrt(8.0 * toleranceMm / (static_cast<double>(p) * (p - 1) * std::sqrt(bend2)));
+  if (bend2 == 0.0) return widest;
+  // Over a parameter interval of length h, the curve strays from its chord by at most h^2 / 8
+  // times its largest second derivative; in the span's own parameter, 0..1, that derivative
+  // is (u1 - u0)^2 times the one in knot units.
+  const double width = s.u1 - s.u0;
+  const double bend = std::sqrt(bend2) * width * width;
+  const double longest = std::sqrt(8.0 * toleranceMm / bend);
   // Consecutive positions lie 1 / (divisor * n) apart in the span's parameter; the last
   // chord, up to the span's end, is never longer than the others. The small factor keeps the
   // bound safe against the rounding of the positions.
@@ -354,11 +372,13 @@ int Spline::ScreenStride(int k, double toleranceMm) const {
   return positions >= widest ? widest : static_cast<int>(positions);
 }
 
+}  // namespace
+
 void Spline::FlattenSpanForScreen(int k, double toleranceMm, std::vector<Point>& points) const {
   if (k < FirstSpan() || k > LastSpan()) return;
   SpanSteps s;
   if (!StepsOfSpan(knots, k, s)) return;
-  const int stride = ScreenStride(k, toleranceMm);
+  const int stride = ScreenStride(*this, k, s, toleranceMm);
   auto point = [&](double c) { AppendUnlessRepeated(points, DeBoorPoint(s.Parameter(c), k)); };
   for (int i = 0; i < s.inner; i += stride) point(s.Position(i));
   point(s.n);

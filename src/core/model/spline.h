@@ -48,9 +48,8 @@ class Spline : public CutObject {
 
  private:
   void IncludeSpanPoints(int k, Bounds& box, double margin) const;
-  // How many flattening positions apart span k's screen points may lie (1 = every point).
-  int ScreenStride(int k, double toleranceMm) const;
-  // Span k, forward, with every ScreenStride-th point and its end.
+  // Span k, forward, with only every so many of its points (as far apart as chords within
+  // `toleranceMm` of the curve may be) and its end.
   void FlattenSpanForScreen(int k, double toleranceMm, std::vector<Point>& points) const;
 };
 

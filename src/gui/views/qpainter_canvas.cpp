@@ -49,7 +49,10 @@ QPainterCanvas::~QPainterCanvas() {
 
 void QPainterCanvas::Flush() {
   if (buffer_.pixels != nullptr) {
-    const std::uint32_t value = 0xFF000000u | ToQColor(penColour_).rgb();
+    // The opaque pixel of the pen's colour: what QColor would give, without making one on
+    // every change of pen.
+    const std::uint32_t value = 0xFF000000u | ((penColour_ & 0xFFu) << 16) | (penColour_ & 0xFF00u) |
+                                ((penColour_ >> 16) & 0xFFu);
     const bool dotted = penStyle_ == PenStyle::Dotted;
     std::uint32_t phase = 0;
     for (const QLine& line : lines_) {
