@@ -33,7 +33,7 @@ void CutSorter::Begin(std::int32_t objectCount, std::int32_t spacing,
   strokes_.clear();
   chains_.clear();
   records_.clear();
-  ends_.clear();
+  ends_.Clear();
   positionOf_.clear();
   const std::size_t objects = objectCount > 0 ? static_cast<std::size_t>(objectCount) : 0;
   strokes_.reserve(((objects + 63) / 64 + 1) * 64 + 1);
@@ -255,23 +255,13 @@ std::size_t CutSorter::EndKeyHash::operator()(const EndKey& k) const {
 void CutSorter::AddEnd(std::size_t chain, bool atEnd) {
   const Chain& c = chains_[chain];
   const StepPoint p = atEnd ? c.end : c.start;
-  ends_[EndKey{p.x, p.y, ConditionOf(c.flags)}].push_back(EndRef{c.id, atEnd ? 1 : 0});
+  ends_.Insert(EndKey{p.x, p.y, ConditionOf(c.flags)}, EndRef{c.id, atEnd ? 1 : 0}, pump_);
 }
 
 void CutSorter::RemoveEnd(std::size_t chain, bool atEnd) {
   const Chain& c = chains_[chain];
   const StepPoint p = atEnd ? c.end : c.start;
-  const auto it = ends_.find(EndKey{p.x, p.y, ConditionOf(c.flags)});
-  if (it == ends_.end()) return;
-  auto& refs = it->second;
-  for (std::size_t k = 0; k < refs.size(); ++k) {
-    if (refs[k].chain == c.id && refs[k].kind == (atEnd ? 1 : 0)) {
-      refs[k] = refs.back();
-      refs.pop_back();
-      break;
-    }
-  }
-  if (refs.empty()) ends_.erase(it);
+  ends_.Remove(EndKey{p.x, p.y, ConditionOf(c.flags)}, EndRef{c.id, atEnd ? 1 : 0});
 }
 
 void CutSorter::NewChain(std::int32_t stroke, std::int32_t condition, bool closed) {
@@ -313,11 +303,9 @@ void CutSorter::FinishStroke() {
   // chains would stop at.
   std::int32_t k = -1;
   for (const StepPoint p : {a, b}) {
-    const auto it = ends_.find(EndKey{p.x, p.y, condition});
-    if (it == ends_.end()) continue;
-    for (const EndRef& r : it->second) {
+    ends_.ForEach(EndKey{p.x, p.y, condition}, [&k](const EndRef& r) {
       if (k < 0 || r.chain < k) k = r.chain;
-    }
+    });
   }
   if (k < 0) {
     NewChain(s, condition, false);
@@ -361,18 +349,17 @@ void CutSorter::JoinExact(std::size_t i, bool atEnd) {
     Tick();
     const Chain& ci = chains_[i];
     const StepPoint p = atEnd ? ci.end : ci.start;
-    const auto it = ends_.find(EndKey{p.x, p.y, ConditionOf(ci.flags)});
-    if (it == ends_.end()) return;
     // Only later chains; the earliest wins, its start before its end.
     std::int32_t winner = -1;
     std::int32_t kind = 0;
-    for (const EndRef& r : it->second) {
-      if (r.chain <= ci.id) continue;
+    const std::int32_t self = ci.id;
+    ends_.ForEach(EndKey{p.x, p.y, ConditionOf(ci.flags)}, [&](const EndRef& r) {
+      if (r.chain <= self) return;
       if (winner < 0 || r.chain < winner || (r.chain == winner && r.kind < kind)) {
         winner = r.chain;
         kind = r.kind;
       }
-    }
+    });
     if (winner < 0) return;
     const auto w = static_cast<std::size_t>(positionOf_[static_cast<std::size_t>(winner)]);
     RemoveEnd(w, false);
@@ -477,17 +464,52 @@ void CutSorter::JoinStage() {
     std::int32_t chain;
     std::int32_t kind;  // 0 start, 1 end
   };
-  std::unordered_map<CellKey, std::vector<GridEnd>, CellHash> grid;
+  // The grid in flat arrays: the cells' numbers by key, and the ends grouped by cell; a cell
+  // holds its live ends at the front of its range.
+  FlatTable<CellKey, std::int32_t, CellHash> cellOf;
+  std::vector<std::int32_t> cellBegin;
+  std::vector<std::int32_t> cellLive;
+  std::vector<GridEnd> ends;
   const std::size_t n = chains_.size();
-  for (std::size_t k = 0; k < n; ++k) {
-    Tick();
-    const Chain& c = chains_[k];
-    if (!IsOpen(c)) continue;
-    const std::int32_t condition = ConditionOf(c.flags);
-    grid[CellKey{floorDiv(c.start.x), floorDiv(c.start.y), condition}].push_back(
-        GridEnd{c.start, static_cast<std::int32_t>(k), 0});
-    grid[CellKey{floorDiv(c.end.x), floorDiv(c.end.y), condition}].push_back(
-        GridEnd{c.end, static_cast<std::int32_t>(k), 1});
+  {
+    std::vector<std::int32_t> endCell;
+    std::vector<GridEnd> unsorted;
+    const auto add = [&](StepPoint p, std::int32_t chain, std::int32_t kind, std::int32_t condition) {
+      const CellKey key{floorDiv(p.x), floorDiv(p.y), condition};
+      const std::int32_t* found = cellOf.Find(key);
+      std::int32_t cellNumber = 0;
+      if (found != nullptr) {
+        cellNumber = *found;
+      } else {
+        cellNumber = static_cast<std::int32_t>(cellLive.size());
+        cellOf.Insert(key, cellNumber, pump_);
+        cellLive.push_back(0);
+      }
+      ++cellLive[static_cast<std::size_t>(cellNumber)];
+      endCell.push_back(cellNumber);
+      unsorted.push_back(GridEnd{p, chain, kind});
+    };
+    for (std::size_t k = 0; k < n; ++k) {
+      Tick();
+      const Chain& c = chains_[k];
+      if (!IsOpen(c)) continue;
+      const std::int32_t condition = ConditionOf(c.flags);
+      add(c.start, static_cast<std::int32_t>(k), 0, condition);
+      add(c.end, static_cast<std::int32_t>(k), 1, condition);
+    }
+    cellBegin.resize(cellLive.size());
+    std::int32_t at = 0;
+    for (std::size_t c = 0; c < cellLive.size(); ++c) {
+      Tick();
+      cellBegin[c] = at;
+      at += cellLive[c];
+    }
+    std::vector<std::int32_t> fill(cellBegin);
+    ends.resize(unsorted.size());
+    for (std::size_t e = 0; e < unsorted.size(); ++e) {
+      Tick();
+      ends[static_cast<std::size_t>(fill[static_cast<std::size_t>(endCell[e])]++)] = unsorted[e];
+    }
   }
   std::vector<bool> absorbed(n, false);
   const auto join = [&](std::size_t i, bool atEnd) {
@@ -501,15 +523,17 @@ void CutSorter::JoinStage() {
       std::int32_t kind = 0;
       for (std::int64_t cx = floorDiv(p.x - r); cx <= floorDiv(p.x + r); ++cx) {
         for (std::int64_t cy = floorDiv(p.y - r); cy <= floorDiv(p.y + r); ++cy) {
-          const auto it = grid.find(CellKey{cx, cy, condition});
-          if (it == grid.end()) continue;
-          auto& ends = it->second;
-          for (std::size_t e = 0; e < ends.size();) {
+          const std::int32_t* found = cellOf.Find(CellKey{cx, cy, condition});
+          if (found == nullptr) continue;
+          const auto cellNumber = static_cast<std::size_t>(*found);
+          const auto begin = static_cast<std::size_t>(cellBegin[cellNumber]);
+          std::int32_t& live = cellLive[cellNumber];
+          for (std::size_t e = begin; e < begin + static_cast<std::size_t>(live);) {
             Tick();
             const GridEnd g = ends[e];
             if (g.chain <= static_cast<std::int32_t>(i) || absorbed[static_cast<std::size_t>(g.chain)]) {
-              ends[e] = ends.back();  // never a candidate again
-              ends.pop_back();
+              ends[e] = ends[begin + static_cast<std::size_t>(live) - 1];  // never a candidate again
+              --live;
               continue;
             }
             ++e;
@@ -542,10 +566,6 @@ void CutSorter::JoinStage() {
     if (!IsOpen(chains_[i])) continue;
     join(i, true);
     join(i, false);
-  }
-  for (auto it = grid.begin(); it != grid.end();) {
-    Tick();
-    it = grid.erase(it);
   }
 }
 
@@ -603,11 +623,7 @@ int CutSorter::Order(int priorityCode, int rotationCode) {
   if (!begun_ || ordered_) return -1;
   FinishStroke();
   SetPhase(SortPhase::Join);
-  // Only feeding needs the chain ends. Freeing a million of them takes a while: node by node.
-  for (auto it = ends_.begin(); it != ends_.end();) {
-    Tick();
-    it = ends_.erase(it);
-  }
+  ends_.Clear();  // only feeding needs the chain ends
   positionOf_.clear();
   positionOf_.shrink_to_fit();
   ordered_ = true;

@@ -1,5 +1,5 @@
 // The cut-order engine used by the sort: the results of the straightforward engine, chain for
-// chain and tie for tie, with every all-pairs search replaced by an index (a hash map of
+// chain and tie for tie, with every all-pairs search replaced by an index (a hash table of
 // chain ends while feeding, a grid per joining stage, a box tree for nesting, point trees for
 // the ranking), so that big drawings sort in near-linear time.
 #pragma once
@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "sort/flat_table.h"
 #include "sort/point_store.h"
 #include "sort/sort_engine.h"
 #include "sort/sort_geometry.h"
@@ -97,6 +98,7 @@ class CutSorter final : public SortEngine {
   struct EndRef {
     std::int32_t chain;  // the chain's creation number, in the same order as its position
     std::int32_t kind;
+    friend bool operator==(const EndRef&, const EndRef&) = default;
   };
   void AddEnd(std::size_t chain, bool atEnd);
   void RemoveEnd(std::size_t chain, bool atEnd);
@@ -110,7 +112,7 @@ class CutSorter final : public SortEngine {
   void RankStandard();
   void RankNearest(int priorityCode, int rotationCode);
 
-  std::unordered_map<EndKey, std::vector<EndRef>, EndKeyHash> ends_;
+  FlatTable<EndKey, EndRef, EndKeyHash> ends_;
   // While feeding: the present position of every chain by creation number. Compaction keeps
   // the order, so creation numbers compare as positions do, and only this table changes.
   std::vector<std::int32_t> positionOf_;

@@ -18,13 +18,18 @@ CutOrder DriverDocumentSorter::Rebuild(CutObjectList& objects, const DocumentSet
   }
   SortPump* const hook = pumping ? &pump : nullptr;
   SortDriver::ApplyCutSpecification(objects, settings.cutSpecification, hook);
-  CutSorter engine;
-  SortDriver driver(engine, progress_, hook);
-  ConditionTable table;
-  const SortRequest request{settings.sortSettings, settings.outputSettings.scalePercent,
-                            settings.outputSettings.rotation, stepMicrometres_()};
-  return driver.Rebuild(objects, settings.cutSpecification, table, request,
-                        settings.cutOrder.removed);
+  CutOrder order;
+  {
+    CutSorter engine;
+    SortDriver driver(engine, progress_, hook);
+    ConditionTable table;
+    const SortRequest request{settings.sortSettings, settings.outputSettings.scalePercent,
+                              settings.outputSettings.rotation, stepMicrometres_()};
+    order = driver.Rebuild(objects, settings.cutSpecification, table, request,
+                           settings.cutOrder.removed);
+  }
+  if (pumping) PumpEvents();  // the engine's stores have been freed
+  return order;
 }
 
 }  // namespace morvik
