@@ -29,12 +29,7 @@ std::uint32_t ConditionBits(std::int32_t condition) {
 
 void CutSorter::Begin(std::int32_t objectCount, std::int32_t spacing,
                             std::int32_t chainDistance) {
-  points_.Clear();
-  strokes_.clear();
-  chains_.clear();
-  records_.clear();
-  ends_.Clear();
-  positionOf_.clear();
+  Release();  // whatever a previous run left
   const std::size_t objects = objectCount > 0 ? static_cast<std::size_t>(objectCount) : 0;
   strokes_.reserve(((objects + 63) / 64 + 1) * 64 + 1);
   strokes_.emplace_back();
@@ -792,6 +787,28 @@ void CutSorter::RankNearest(int priorityCode, int rotationCode) {
     rearranged.push_back(chains_[k]);
   }
   chains_ = std::move(rearranged);
+}
+
+void CutSorter::Release() {
+  for (ObjectRecord& record : records_) {
+    Tick();
+    std::vector<std::int32_t>().swap(record.coordinates);
+  }
+  // Giving back tens of megabytes to the system takes milliseconds each.
+  records_ = std::vector<ObjectRecord>();
+  Poll();
+  strokes_ = std::vector<Stroke>();
+  Poll();
+  chains_ = std::vector<Chain>();
+  Poll();
+  points_.Release();
+  Poll();
+  ends_.Clear();
+  positionOf_ = std::vector<std::int32_t>();
+  Poll();
+  begun_ = false;
+  ordered_ = false;
+  walkLeft_ = 0;
 }
 
 int CutSorter::BeginChain(int k) {

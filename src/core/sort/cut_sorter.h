@@ -34,6 +34,9 @@ class CutSorter final : public SortEngine {
   int Order(int priorityCode, int rotationCode) override;
   int BeginChain(int k) override;
   bool NextItem(EngineItem& item) override;
+  // Ends the run: frees its stores, ticking the pump on the way (a million object records
+  // take a while to give back). Begin starts a new run.
+  void Release();
 
  private:
   // Stroke flag word: bits 0..18 point count, 19..22 kind, 23..30 condition, 31 reversed.

@@ -8,6 +8,11 @@ void PointStore::Clear() {
   pages_ = 0;
 }
 
+void PointStore::Release() {
+  points_ = std::vector<StepPoint>();
+  pages_ = 0;
+}
+
 bool PointStore::Reserve(std::size_t needed, bool continuingRun) {
   const std::size_t capacity = pages_ * kPagePoints;
   if (points_.size() + needed <= capacity) return true;

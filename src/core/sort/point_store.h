@@ -20,6 +20,8 @@ class PointStore {
   static constexpr std::size_t kMaxPages = 512;
 
   void Clear();
+  // Clear, and the memory given back.
+  void Release();
   // Makes room for `needed` more points: for a new primitive at a page start when the
   // current page has fewer left, for a growing run right where it is. False when that would
   // take more than kMaxPages pages; nothing changes then.

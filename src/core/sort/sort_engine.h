@@ -90,6 +90,7 @@ class SortEngine {
 
  protected:
   void Tick() { TickPump(pump_); }
+  void Poll() { PollPump(pump_); }
   void SetPhase(SortPhase phase) { SetPumpPhase(pump_, phase); }
   SortPump* pump_ = nullptr;
 };

@@ -44,6 +44,11 @@ class SortPump {
 
   void Tick() {
     if (--countdown_ != 0) return;
+    Poll();
+  }
+
+  // Looks at the clock now, whatever the count: after a single step that may take long.
+  void Poll() {
     countdown_ = every_;
     if (!hook_) return;
     const Clock::time_point now = interval_.count() == 0 ? Clock::time_point{} : Clock::now();
@@ -67,6 +72,10 @@ class SortPump {
 
 inline void TickPump(SortPump* pump) {
   if (pump != nullptr) pump->Tick();
+}
+
+inline void PollPump(SortPump* pump) {
+  if (pump != nullptr) pump->Poll();
 }
 
 inline void SetPumpPhase(SortPump* pump, SortPhase phase) {
