@@ -109,11 +109,14 @@ TEST(Drawing, CurvesStepByZoomAndRadius) {
   Circle circle;
   circle.centre = {50, 50};
   circle.radius = 50;
-  // 50 pixels across on screen: chords of 16.2 degrees stay within half a pixel of it.
+  // 50 pixels radius on screen: chords of the largest angle that keeps them within the
+  // screen's tolerance of the circle.
   CutObjectList coarse = Context({0, 0}, {100, 100}, 0.001, 0);
   RecordingCanvas a;
   circle.Draw(&a, &coarse);
-  EXPECT_EQ(a.segments.size(), static_cast<std::size_t>(std::ceil(360 / (2 * std::acos(1 - 0.5 / 50) / kDegToRad))));
+  const double coarseStep = 2 * std::acos(1 - kScreenChordTolerance / 50) / kDegToRad;
+  EXPECT_EQ(a.segments.size(), static_cast<std::size_t>(std::ceil(360 / coarseStep)));
+  EXPECT_LT(a.segments.size(), 60u);
   // Large on screen: 2.25 / sqrt(zoom * r * 0.001) degrees.
   CutObjectList fine = Context({0, 0}, {100, 100}, 100.0, 0);
   RecordingCanvas b;

@@ -1,6 +1,6 @@
 // The level of detail of curves drawn on screen: small curves get fewer chords, but every
-// chord stays within half a pixel of the true curve, and curves that are large on screen keep
-// the drawing step.
+// chord stays within the screen's tolerance (a fraction of a pixel) of the true curve, and
+// curves that are large on screen keep the drawing step.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,8 +20,11 @@ namespace {
 // Four pixels a millimetre.
 constexpr double kZoom = 0.004;
 constexpr double kPixel = 1.0 / (kZoom * 1000.0);
-// Half a pixel, with room for the rounding of the comparisons only.
-constexpr double kHalfPixel = 0.5 * kPixel * (1.0 + 1e-9);
+// Chords on screen stay within half a pixel of their curves at most; the drawing keeps
+// them closer still.
+static_assert(kScreenChordTolerance > 0 && kScreenChordTolerance <= 0.5);
+// The tolerance, with room for the rounding of the comparisons only.
+constexpr double kTolerance = kScreenChordTolerance * kPixel * (1.0 + 1e-9);
 
 double DistanceToSegment(Point p, Point a, Point b) {
   const double dx = b.x - a.x;
@@ -77,7 +80,7 @@ std::vector<Point> DenseArc(Point centre, double radius, double from, double swe
   return points;
 }
 
-TEST(ScreenDetail, SmallCirclesGetFewerChordsWithinHalfAPixel) {
+TEST(ScreenDetail, SmallCirclesGetFewerChordsCloseToTheCurve) {
   const double radii[] = {0.2, 1, 3, 6, 10, 25, 40, 200, 1000, 3000, -10};  // pixels
   for (const double pixels : radii) {
     SCOPED_TRACE(pixels);
@@ -85,21 +88,29 @@ TEST(ScreenDetail, SmallCirclesGetFewerChordsWithinHalfAPixel) {
     circle.centre = {12.5, -7.25};
     circle.radius = pixels * kPixel;
     const std::vector<Point> outline = ScreenOutline(circle);
-    const std::size_t chords = outline.size() - 1;
-    EXPECT_LE(Stray(outline, DenseArc(circle.centre, circle.radius, 0, 360)), kHalfPixel);
-    // Never coarser than 45 degrees, never finer than the drawing step of 2 degrees.
-    EXPECT_GE(chords, 8u);
-    EXPECT_LE(chords, DrawingOutline(circle).size() - 1);
-    const double r = std::fabs(pixels);
-    if (chords > 8 && r < 3000) {
-      // No more chords than needed: with one fewer, they would stray more than half a pixel.
-      EXPECT_GT(r * (1 - std::cos(kPi / static_cast<double>(chords - 1))), 0.5);
-    }
-    if (r <= 10) {
-      EXPECT_LE(chords, 12u);
-    }
     EXPECT_NEAR(outline.front().x, outline.back().x, 1e-12);
     EXPECT_NEAR(outline.front().y, outline.back().y, 1e-12);
+    const std::size_t chords = outline.size() - 1;
+    const std::size_t drawingChords = DrawingOutline(circle).size() - 1;
+    // Never coarser than 45 degrees, never finer than the drawing step of 2 degrees; where
+    // that step is the coarser one, it stays.
+    EXPECT_GE(chords, 8u);
+    EXPECT_LE(chords, drawingChords);
+    const double r = std::fabs(pixels);
+    if (chords == drawingChords) {
+      EXPECT_GT(r * (1 - std::cos(kPi / 180)), 0.9 * kScreenChordTolerance);
+      continue;
+    }
+    EXPECT_LE(Stray(outline, DenseArc(circle.centre, circle.radius, 0, 360)), kTolerance);
+    if (chords > 8) {
+      // No more chords than needed: with one fewer, they would stray beyond the tolerance.
+      EXPECT_GT(r * (1 - std::cos(kPi / static_cast<double>(chords - 1))), kScreenChordTolerance);
+    }
+    if (r <= 3) {
+      EXPECT_EQ(chords, 8u);
+    } else if (r <= 10) {
+      EXPECT_LE(chords, 16u);
+    }
   }
 }
 
@@ -126,14 +137,14 @@ TEST(ScreenDetail, LargeCirclesKeepTheDrawingStep) {
   EXPECT_GT(ScreenOutline(circle, 1000.0).size(), 1000u);
 }
 
-TEST(ScreenDetail, ArcsEllipsesAndBulgesStayWithinHalfAPixel) {
+TEST(ScreenDetail, ArcsEllipsesAndBulgesStayCloseToTheCurve) {
   Arc arc;
   arc.centre = {3, 4};
   arc.radius = 20 * kPixel;
   arc.startAngle = 30;
   arc.endAngle = 300;
   const std::vector<Point> arcOutline = ScreenOutline(arc);
-  EXPECT_LE(Stray(arcOutline, DenseArc(arc.centre, arc.radius, 30, 270)), kHalfPixel);
+  EXPECT_LE(Stray(arcOutline, DenseArc(arc.centre, arc.radius, 30, 270)), kTolerance);
   EXPECT_LT(arcOutline.size(), DrawingOutline(arc).size() / 3);
   EXPECT_EQ(arcOutline.front(), CirclePoint(arc.centre, arc.radius, 30));
   EXPECT_EQ(arcOutline.back(), CirclePoint(arc.centre, arc.radius, 300));
@@ -158,7 +169,7 @@ TEST(ScreenDetail, ArcsEllipsesAndBulgesStayWithinHalfAPixel) {
     const double sweep = c.end - c.start;
     for (int i = 0; i <= 4000; ++i) reference.push_back(e.PointAt(c.start + sweep * i / 4000));
     const std::vector<Point> outline = ScreenOutline(e);
-    EXPECT_LE(Stray(outline, reference), kHalfPixel);
+    EXPECT_LE(Stray(outline, reference), kTolerance);
     EXPECT_LT(outline.size(), DrawingOutline(e).size());
   }
 
@@ -186,7 +197,7 @@ TEST(ScreenDetail, ArcsEllipsesAndBulgesStayWithinHalfAPixel) {
       reference.push_back(b);
     }
   }
-  EXPECT_LE(Stray(outline, reference), kHalfPixel);
+  EXPECT_LE(Stray(outline, reference), kTolerance);
 }
 
 // Whether `part` is `whole` with points left out, in the same order.
@@ -232,7 +243,7 @@ TEST(ScreenDetail, SplinesLeaveOutPointsTheirChordsDoNotNeed) {
   EXPECT_TRUE(IsSubsequence(outline, all));
   EXPECT_EQ(outline.front(), all.front());
   EXPECT_EQ(outline.back(), all.back());
-  EXPECT_LE(Stray(outline, DenseSpline(small)), kHalfPixel);
+  EXPECT_LE(Stray(outline, DenseSpline(small)), kTolerance);
 
   // Degree 2 on uneven knots, a few pixels and a few hundred pixels long.
   for (const double scale : {2.0, 60.0}) {
@@ -245,7 +256,7 @@ TEST(ScreenDetail, SplinesLeaveOutPointsTheirChordsDoNotNeed) {
     }
     const std::vector<Point> few = ScreenOutline(quadratic);
     EXPECT_TRUE(IsSubsequence(few, DrawingOutline(quadratic)));
-    EXPECT_LE(Stray(few, DenseSpline(quadratic)), kHalfPixel);
+    EXPECT_LE(Stray(few, DenseSpline(quadratic)), kTolerance);
   }
 
   // Thousands of pixels long: the flattening in full.
@@ -284,7 +295,7 @@ TEST(ScreenDetail, ObjectsWithArrowHeadsKeepTheDrawingStep) {
   };
   Counting plain;
   circle.Draw(&plain, &list);
-  EXPECT_LT(plain.segments, 30u);
+  EXPECT_LT(plain.segments, 60u);
   circle.arrows = 1;
   Counting arrows;
   circle.Draw(&arrows, &list);

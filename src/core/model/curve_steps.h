@@ -13,10 +13,11 @@ namespace morvik {
 // that a curve needs more than 360000 chords.
 double DrawingStepDegrees(double zoom, double radius);
 
-// How far, in device units, a chord drawn on screen may stray from its curve. Below half a
+// How far, in device units, a chord drawn on screen may stray from its curve. Within half a
 // unit the chords meet the same pixels a finer stepping would, give or take one along the
-// curve.
-inline constexpr double kScreenChordTolerance = 0.5;
+// curve; a quarter keeps the pictures closer to those of a fine stepping at little cost,
+// since the smallest curves are held by kCoarsestScreenStep anyway.
+inline constexpr double kScreenChordTolerance = 0.25;
 
 // The coarsest angle step (degrees) at which every chord of a circle of `radius` device units
 // stays within `tolerance` of the circle, but never coarser than kCoarsestScreenStep; 0 when

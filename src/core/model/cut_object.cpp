@@ -178,9 +178,9 @@ int CutObject::Draw(Canvas* device, const CutObjectList* context) {
   scratch.device.clear();
   scratch.segments.clear();
 
-  // Curves small on screen are drawn with fewer chords, each still within half a pixel of
-  // the curve. Arrow heads point back along the last chord, so an object showing them keeps
-  // the drawing step, whose chords follow the curve's direction closely.
+  // Curves small on screen are drawn with fewer chords, each still within a fraction of a
+  // pixel of the curve. Arrow heads point back along the last chord, so an object showing
+  // them keeps the drawing step, whose chords follow the curve's direction closely.
   AppendOutline(scratch.outline,
                 arrows != 0 ? CurveStep::ForZoom(ctx.zoom) : CurveStep::ForScreen(ctx.zoom));
   if (scratch.outline.empty()) return 1;
