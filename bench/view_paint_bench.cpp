@@ -1,7 +1,9 @@
 // Full repaints of the drawing view of a 100,000-object drawing, painted into a QImage on the
-// offscreen platform: at the zoom that fits the whole drawing, and at the highest zoom, where
-// most objects lie outside the window. A third run draws the same objects at fit through a
-// canvas that only counts, to show what the objects' own stepping costs beside the painting.
+// offscreen platform: at the zoom that fits the whole drawing, at the highest zoom, where most
+// objects lie outside the window, and in between, with the whole sheet of parts in view.
+// Another run draws the same objects at fit through a canvas that only counts, to show what
+// the objects' own stepping costs beside the painting. MORVIK_BENCH_PICTURE=file.png saves
+// the picture of the middle zoom.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -9,6 +11,7 @@
 #include <QPainter>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
@@ -181,6 +184,27 @@ void BM_RepaintAtHighZoom(benchmark::State& state) {
   Repaint(state, *d.view);
 }
 
+// A few steps in from fit, where the curves of the sheet's parts are tens to hundreds of
+// pixels across and their chords, not their dots, make the picture.
+void BM_RepaintAtMiddleZoom(benchmark::State& state) {
+  Drawing& d = TheDrawing();
+  d.view->OnCommand(gui::kCmdFit);
+  for (int i = 0; i < 4; ++i) d.view->OnCommand(gui::kCmdZoomIn);
+  // On the sheet, not on the far-away construction geometry around it.
+  CutObjectList& objects = d.document.objects;
+  objects.zoom = d.view->zoom();
+  objects.origin = DevicePoint{0, 0};
+  objects.rotation = 0;
+  const DevicePoint sheet = objects.MapToDevice(Point{600, 400});
+  d.view->CentreOnDevicePoint(gui::IntPoint{sheet.x, sheet.y});
+  Repaint(state, *d.view);
+  if (std::getenv("MORVIK_BENCH_PICTURE") != nullptr) {
+    QImage image(d.view->viewport()->size(), QImage::Format_RGB32);
+    d.view->viewport()->render(&image);
+    image.save(QString::fromLocal8Bit(std::getenv("MORVIK_BENCH_PICTURE")));
+  }
+}
+
 void BM_RepaintStraightAtFit(benchmark::State& state) {
   StraightDrawing& d = TheStraightDrawing();
   d.view->OnCommand(gui::kCmdFit);
@@ -226,6 +250,7 @@ void BM_ObjectsAloneAtFit(benchmark::State& state) {
 
 BENCHMARK(BM_RepaintAtFit)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepaintAtHighZoom)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepaintAtMiddleZoom)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepaintStraightAtFit)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepaintUnchangedAtFit)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ObjectsAloneAtFit)->Unit(benchmark::kMillisecond);
