@@ -787,6 +787,20 @@ void CutSorter::RankNearest(int priorityCode, int rotationCode) {
     rearranged.push_back(chains_[k]);
   }
   chains_ = std::move(rearranged);
+  // The trees hold a few blocks each, and there may be one for every holding chain.
+  for (auto it = parentTrees.begin(); it != parentTrees.end();) {
+    Tick();
+    it = parentTrees.erase(it);
+  }
+  for (auto it = perParent.begin(); it != perParent.end();) {
+    Tick();
+    it = perParent.erase(it);
+  }
+  for (EntryTree& tree : conditionTrees) {
+    Tick();
+    tree = EntryTree();
+  }
+  Poll();
 }
 
 void CutSorter::Release() {

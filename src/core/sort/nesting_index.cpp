@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <unordered_map>
 
 namespace morvik {
 
@@ -109,12 +108,10 @@ std::vector<std::int32_t> NestingIndex::Parents() const {
   const std::size_t n = keys_.size();
   std::vector<std::int32_t> parents(n, -1);
   if (n == 0) return parents;
-  std::unordered_map<std::int32_t, std::int32_t> slotOf;
-  slotOf.reserve(n);
-  for (std::size_t s = 0; s < n; ++s) {
-    TickPump(pump_);
-    slotOf[ids_[s]] = static_cast<std::int32_t>(s);
-  }
+  // The boxes come in increasing position: a chain's slot is found by halving.
+  const auto slotOf = [this](std::int32_t id) {
+    return static_cast<std::int32_t>(std::lower_bound(ids_.begin(), ids_.end(), id) - ids_.begin());
+  };
   const Key none{kLow, kLow, kLow, kLow};  // no box has this key
   const Key everything{kHigh, kHigh, kHigh, kHigh};
   // succ(c): the first later box strictly inside c, whatever it encloses. The scan for a
@@ -122,7 +119,7 @@ std::vector<std::int32_t> NestingIndex::Parents() const {
   std::vector<std::vector<std::int32_t>> up(1, std::vector<std::int32_t>(n, -1));
   for (std::size_t s = 0; s < n; ++s) {
     const std::int32_t next = FirstBetween(keys_[s], everything, ids_[s], keys_[s], none);
-    up[0][s] = next < 0 ? -1 : slotOf[next];
+    up[0][s] = next < 0 ? -1 : slotOf(next);
   }
   for (std::size_t level = 1; (std::size_t{1} << level) <= n; ++level) {
     std::vector<std::int32_t> row(n, -1);
@@ -142,7 +139,7 @@ std::vector<std::int32_t> NestingIndex::Parents() const {
     // The first enclosing box in chain order.
     const std::int32_t first = FirstBetween(Key{kLow, kLow, kLow, kLow}, key, -1, key, none);
     if (first < 0) continue;
-    auto cur = static_cast<std::size_t>(slotOf[first]);
+    auto cur = static_cast<std::size_t>(slotOf(first));
     for (;;) {
       // Along succ the boxes shrink, so those enclosing p come first: jump to the last.
       for (std::size_t level = up.size(); level-- > 0;) {
@@ -154,7 +151,7 @@ std::vector<std::int32_t> NestingIndex::Parents() const {
       // p and cur, identical to neither.
       const std::int32_t step = FirstBetween(keys_[cur], key, ids_[cur], keys_[cur], key);
       if (step < 0) break;
-      cur = static_cast<std::size_t>(slotOf[step]);
+      cur = static_cast<std::size_t>(slotOf(step));
     }
     parents[p] = ids_[cur];
   }
