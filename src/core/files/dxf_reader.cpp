@@ -192,7 +192,10 @@ void ResolveObjects(LayerList& layers, CutObjectList& objects) {
   }
   const std::string* lastName = nullptr;
   std::int32_t lastIndex = -1;
+  // The bounds of a large drawing take a good part of a second: the window keeps going.
+  ThrottledPump pump(256);
   for (std::size_t n = 0; n < objects.Count(); ++n) {
+    pump.Tick();
     CutObject& object = objects.At(n);
     object.RecalcBounds();
     // Neighbouring objects usually share their layer; skip the hash then.
@@ -711,7 +714,9 @@ FileResult LoadWith(OpenFn&& open, const std::string& name, LayerList& layers,
   }
   // Every value was a finite number, but a shape can still overflow (a radius of 1e308 at
   // 1e308): such a drawing cannot be shown, laid out or cut.
+  ThrottledPump pump(4096);
   for (std::size_t n = 0; n < objects.Count(); ++n) {
+    pump.Tick();
     const Bounds& b = objects.At(n).bounds;
     if (!std::isfinite(b.minX) || !std::isfinite(b.minY) || !std::isfinite(b.maxX) ||
         !std::isfinite(b.maxY)) {

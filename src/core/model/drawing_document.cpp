@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <limits>
 #include <new>  // bad_alloc
+#include <array>
 #include <set>
 
 #include "conditions/cut_spec_row.h"
@@ -183,11 +184,14 @@ bool DrawingDocument::Open(const std::string& path) {
 
 void DrawingDocument::LoadDxfDrawing() {
   CutSpecification& cutSpecification = settings.cutSpecification;
-  std::set<std::int32_t> seen;
+  std::array<bool, 256> seen{};
+  ThrottledPump pump(4096);
   for (std::size_t i = 0; i < objects.Count(); ++i) {
+    pump.Tick();
     const CutObject& object = objects.At(i);
     if (object.colourNumber < 0 || object.colourNumber > 255) continue;
-    if (!seen.insert(object.colourNumber).second) continue;
+    if (seen[static_cast<std::size_t>(object.colourNumber)]) continue;
+    seen[static_cast<std::size_t>(object.colourNumber)] = true;
     CutSpecRow row;
     row.key = object.colourNumber;
     row.name = ColourRowName(object.colour);

@@ -6,7 +6,10 @@ namespace morvik::gui {
 CQUORVELDoc::CQUORVELDoc(const Preferences& preferences, OperatorPrompts& prompts,
                          Progress& progress, std::function<bool()> openingFile, QObject* parent)
     : QObject(parent),
-      sorter_([&preferences] { return preferences.StepMicrometres(); }, progress),
+      // The sort may let the window work only while a load holds the input: then no command
+      // can reach the document in the middle of a sort.
+      sorter_([&preferences] { return preferences.StepMicrometres(); }, progress,
+              [this] { return drawing_.loading != 0; }),
       drawing_(preferences, prompts, progress, sorter_) {
   drawing_.SetOpeningFileQuery(std::move(openingFile));
 }
