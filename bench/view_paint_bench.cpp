@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <cmath>
 #include <cstdio>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -260,6 +261,8 @@ BENCHMARK(BM_ObjectsAloneAtFit)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  // Each timed paint draws the whole picture, as one slice.
+  morvik::gui::CQUORVELView::sliceTime = std::chrono::hours(1);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

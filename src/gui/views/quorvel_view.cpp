@@ -8,6 +8,7 @@
 #include <QRubberBand>
 #include <QScreen>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "app/view_host.h"
@@ -87,13 +88,16 @@ void CQUORVELView::DocumentChanged(unsigned changes) {
   InvalidateContent();
 }
 
-void CQUORVELView::OnDraw(QPainter& painter, const QRect& updateRect) {
-  painter.fillRect(updateRect, Qt::white);
+bool CQUORVELView::OnDraw(QPainter& painter, const QRect& updateRect, bool resume) {
+  if (!resume) {
+    painter.fillRect(updateRect, Qt::white);
+    nextObject_ = 0;
+  }
   // While a file loads, the pump repaints the window between records of a drawing that is
   // not complete yet (and not yet measured): only the background then.
-  if (document_.loading != 0) return;
+  if (document_.loading != 0) return true;
   const double z = zoom();
-  if (!(z > 0.0) || !std::isfinite(z)) return;
+  if (!(z > 0.0) || !std::isfinite(z)) return true;
   CutObjectList& objects = document_.objects;
   const IntPoint scroll = GetDeviceScrollPosition();
   const QRect client = viewport()->rect();
@@ -122,7 +126,13 @@ void CQUORVELView::OnDraw(QPainter& painter, const QRect& updateRect) {
   const double bottom = mapping_.ymax - (scrollY + updateRect.bottom() + 1) / pixelsPerMm - margin;
 
   QPainterCanvas canvas(painter);
-  for (std::size_t n = 0; n < objects.Count(); ++n) {
+  const auto deadline = std::chrono::steady_clock::now() + sliceTime;
+  for (std::size_t n = nextObject_; n < objects.Count(); ++n) {
+    if (n % 512 == 0 && n > nextObject_ && std::chrono::steady_clock::now() > deadline) {
+      nextObject_ = n;
+      objects.SetClipRect(std::nullopt);
+      return false;
+    }
     CutObject& object = objects.At(n);
     if (!object.IsActive()) continue;
     const Bounds& b = object.bounds;
@@ -141,6 +151,8 @@ void CQUORVELView::OnDraw(QPainter& painter, const QRect& updateRect) {
     object.Draw(&canvas, &objects);
   }
   objects.SetClipRect(std::nullopt);
+  nextObject_ = objects.Count();
+  return true;
 }
 
 void CQUORVELView::ZoomChanged() {

@@ -5,6 +5,7 @@
 
 #include <QPoint>
 #include <QString>
+#include <chrono>
 
 #include "app/command_ids.h"
 #include "model/document_observer.h"
@@ -28,6 +29,9 @@ class CQUORVELView : public CZoomView, public CommandTarget, public morvik::Docu
   // Zoom limits of the zoom commands: 16 and 0.0625 pixels per millimetre.
   static constexpr double kMaxZoom = 0.016;
   static constexpr double kMinZoom = 6.25e-5;
+  // The longest stretch a paint of a large drawing holds the window. Benchmarks that time a
+  // whole picture in one paint set it very large.
+  static inline std::chrono::milliseconds sliceTime{40};
 
   // The view registers with the document and leaves it when it is destroyed; both the
   // document and the host must outlive the view.
@@ -50,7 +54,9 @@ class CQUORVELView : public CZoomView, public CommandTarget, public morvik::Docu
   morvik::DrawingDocument& document() { return document_; }
 
  protected:
-  void OnDraw(QPainter& painter, const QRect& updateRect) override;
+  // Draws the objects in slices of about sliceTime, so that a very large drawing does not
+  // hold the window while it is drawn.
+  bool OnDraw(QPainter& painter, const QRect& updateRect, bool resume) override;
   void ZoomChanged() override;
   void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -82,6 +88,7 @@ class CQUORVELView : public CZoomView, public CommandTarget, public morvik::Docu
   bool initialised_ = false;
   bool fitPending_ = false;
   bool hasSelection_ = false;
+  std::size_t nextObject_ = 0;  // where an unfinished picture goes on
   QPoint lastMousePoint_;
   bool mouseInside_ = false;
   // The left-button tracker.

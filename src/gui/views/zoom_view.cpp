@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QWheelEvent>
@@ -260,14 +261,41 @@ void CZoomView::paintEvent(QPaintEvent* event) {
   if (picture_.isNull() || !(key == pictureKey_)) {
     picture_ = QImage(viewport()->size() * ratio, QImage::Format_RGB32);
     picture_.setDevicePixelRatio(ratio);
-    QPainter content(&picture_);
-    OnDraw(content, viewport()->rect());
     pictureKey_ = key;
+    {
+      QPainter content(&picture_);
+      pictureComplete_ = OnDraw(content, viewport()->rect(), false);
+    }
+    if (!pictureComplete_ && !continuationQueued_) {
+      continuationQueued_ = true;
+      QTimer::singleShot(0, this, &CZoomView::ContinuePicture);
+    }
   }
   QPainter painter(viewport());
   painter.drawImage(event->rect(), picture_,
                     QRectF(event->rect().topLeft() * ratio, event->rect().size() * ratio));
   if (bandActive_) DrawBand(painter);
+}
+
+void CZoomView::ContinuePicture() {
+  continuationQueued_ = false;
+  if (pictureComplete_ || picture_.isNull()) return;
+  const CacheKey key{geometry_.zoom, geometry_.GetDeviceScrollPosition(), viewport()->size(),
+                     viewport()->devicePixelRatioF(), generation_};
+  // Zoomed, scrolled, resized or changed since: the next paint starts a new picture.
+  if (!(key == pictureKey_)) {
+    viewport()->update();
+    return;
+  }
+  {
+    QPainter content(&picture_);
+    pictureComplete_ = OnDraw(content, viewport()->rect(), true);
+  }
+  if (!pictureComplete_) {
+    continuationQueued_ = true;
+    QTimer::singleShot(0, this, &CZoomView::ContinuePicture);
+  }
+  viewport()->update();
 }
 
 void CZoomView::DrawBand(QPainter& painter) const {

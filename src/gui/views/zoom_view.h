@@ -44,13 +44,18 @@ class CZoomView : public QAbstractScrollArea {
   void InvalidateContent();
 
   double zoom() const { return geometry_.zoom; }
+  // False while a picture is still being drawn in slices.
+  bool PictureComplete() const { return pictureComplete_; }
   const ZoomGeometry& zoomGeometry() const { return geometry_; }
   bool bandActive() const { return bandActive_; }
   IntRect bandRect() const { return bandRect_; }
 
  protected:
-  // Paints the content into the viewport; the painter is in window pixels of the viewport.
-  virtual void OnDraw(QPainter& painter, const QRect& updateRect) = 0;
+  // Paints the content into the picture; the painter is in window pixels of the viewport.
+  // A view with much to draw may stop part way and return false: it is then called again on
+  // the same picture, with `resume` set, from the event loop until it returns true. The
+  // window shows what is drawn so far and keeps handling input in between.
+  virtual bool OnDraw(QPainter& painter, const QRect& updateRect, bool resume) = 0;
   // After every change of zoom or content size.
   virtual void ZoomChanged() {}
 
@@ -72,6 +77,8 @@ class CZoomView : public QAbstractScrollArea {
   void ApplyBars();
   void OnBarAction(Axis axis, int action);
   void DrawBand(QPainter& painter) const;
+  // Draws the next part of an unfinished picture.
+  void ContinuePicture();
 
   // The last picture of the content and what it was drawn for.
   struct CacheKey {
@@ -86,6 +93,8 @@ class CZoomView : public QAbstractScrollArea {
   ZoomGeometry geometry_;
   QImage picture_;
   CacheKey pictureKey_;
+  bool pictureComplete_ = true;
+  bool continuationQueued_ = false;
   quint64 generation_ = 1;
   bool bandActive_ = false;
   IntRect bandRect_;

@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QScrollBar>
 #include <QTimer>
+#include <QTemporaryDir>
+#include <QFile>
 #include <QtTest>
 #include <cmath>
 
@@ -348,6 +350,46 @@ class QuorvelViewTest : public QObject {
     CommandState state;
     QVERIFY(!f.view->OnUpdateCommand(kCmdSave, state));
     QVERIFY(!f.view->OnCommand(kCmdSave));
+  }
+
+  void aLargePictureIsDrawnInSlicesThatEndInTheWholePicture() {
+    // Four thousand short lines on a grid: more than one slice of 512 objects.
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("grid.dxf"));
+    {
+      QFile file(path);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      QByteArray text = "0\nSECTION\n2\nENTITIES\n";
+      for (int i = 0; i < 4000; ++i) {
+        const double x = (i % 80) * 5.0, y = (i / 80) * 5.0;
+        text += QStringLiteral("0\nLINE\n8\n0\n10\n%1\n20\n%2\n11\n%3\n21\n%4\n")
+                    .arg(x).arg(y).arg(x + 3.0).arg(y + 2.0 + (i % 3)).toLatin1();
+      }
+      text += "0\nENDSEC\n0\nEOF\n";
+      file.write(text);
+    }
+    ViewFixture whole;
+    QVERIFY(whole.Open(path.toStdString()));
+    const QImage expected = whole.view->viewport()->grab().toImage();
+    QVERIFY(whole.view->PictureComplete());
+
+    const auto saved = CQUORVELView::sliceTime;
+    CQUORVELView::sliceTime = std::chrono::milliseconds(0);  // one slice of 512 per turn
+    ViewFixture sliced;
+    QVERIFY(sliced.Open(path.toStdString()));
+    const QImage first = sliced.view->viewport()->grab().toImage();
+    QVERIFY(!sliced.view->PictureComplete());
+    QVERIFY(first != expected);
+    // The event loop draws the rest; a zoom in between starts the picture over.
+    int turns = 0;
+    while (!sliced.view->PictureComplete() && turns < 100) {
+      QCoreApplication::processEvents();
+      ++turns;
+    }
+    CQUORVELView::sliceTime = saved;
+    QVERIFY(sliced.view->PictureComplete());
+    QVERIFY(turns >= 5);
+    QCOMPARE(sliced.view->viewport()->grab().toImage(), expected);
   }
 
   void nothingRunsWhileAFileLoads() {
