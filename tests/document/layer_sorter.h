@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "conditions/cut_specification.h"
+#include "conditions/condition_assignment.h"
 #include "model/document_sorter.h"
 
 namespace morvik::test {

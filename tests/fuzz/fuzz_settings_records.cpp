@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "conditions/cut_specification.h"
+#include "conditions/condition_assignment.h"
 #include "files/file_result.h"
 #include "files/tag_stream.h"
 #include "output/output_settings.h"

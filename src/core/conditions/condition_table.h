@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "conditions/cut_condition.h"
-#include "conditions/cut_specification.h"
+#include "conditions/condition_assignment.h"
 
 namespace morvik {
 

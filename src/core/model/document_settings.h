@@ -1,7 +1,7 @@
 // The per-document settings bundle, copied whole by assignment.
 #pragma once
 
-#include "conditions/cut_specification.h"
+#include "conditions/condition_assignment.h"
 #include "model/cut_order.h"
 #include "output/output_settings.h"
 #include "sort/sort_settings.h"

@@ -9,7 +9,7 @@
 #include <array>
 #include <set>
 
-#include "conditions/cut_spec_row.h"
+#include "conditions/layer_colour_row.h"
 #include "conditions/media_name.h"
 #include "files/cut_file.h"
 #include "files/dxf_reader.h"

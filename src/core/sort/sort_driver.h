@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "conditions/condition_table.h"
-#include "conditions/cut_specification.h"
+#include "conditions/condition_assignment.h"
 #include "model/cut_object_list.h"
 #include "model/cut_order.h"
 #include "model/progress.h"

@@ -1,5 +1,5 @@
 // The CutSpecification and its rows in CUT files: exact bytes, round trips, the reader's checks.
-#include "conditions/cut_specification.h"
+#include "conditions/condition_assignment.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The record of a CutSpecification in CUT files.
-#include "conditions/cut_specification.h"
+#include "conditions/condition_assignment.h"
 
 #include "files/file_result.h"
 #include "files/tag_reader.h"

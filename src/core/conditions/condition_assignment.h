@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "conditions/cut_spec_row.h"
+#include "conditions/layer_colour_row.h"
 
 namespace morvik {
 

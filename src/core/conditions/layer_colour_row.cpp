@@ -1,5 +1,5 @@
 // The record of a CutSpecification row in CUT files.
-#include "conditions/cut_spec_row.h"
+#include "conditions/layer_colour_row.h"
 
 #include <algorithm>
 #include <cstdio>  // std::snprintf
