@@ -6,13 +6,12 @@
 #include <cstdint>
 #include <optional>
 
+#include "model/geometry.h"
+
 namespace morvik::gui {
 
-struct IntPoint {
-  std::int32_t x = 0;
-  std::int32_t y = 0;
-  friend bool operator==(const IntPoint&, const IntPoint&) = default;
-};
+// Window and content pixels: the same 32-bit point the drawing canvas takes.
+using IntPoint = DevicePoint;
 
 struct IntSize {
   std::int32_t width = 0;
