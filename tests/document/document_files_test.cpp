@@ -120,6 +120,24 @@ TEST_F(DocumentTest, DxfLoadBuildsRowsDataSizeAndTakesPreferences) {
   document->RemoveObserver(log);
 }
 
+// The sorter may process window events only while no command can reach the document: a
+// load holds the input during its sort, and a sort started by a command holds it itself.
+TEST_F(DocumentTest, ASortHoldsTheInputWhileItRuns) {
+  std::vector<std::pair<bool, std::int32_t>> seen;  // locked, sorting
+  sorter.duringRebuild = [this, &seen] { seen.emplace_back(prompts.locked, document->sorting); };
+  DrawingDocument& d = OpenSample();
+  ASSERT_EQ(seen.size(), 1U);
+  EXPECT_EQ(seen[0], std::make_pair(true, 0));  // the load's own hold
+  EXPECT_EQ(prompts.lockCount, 1);
+
+  d.Sort(true);
+  ASSERT_EQ(seen.size(), 2U);
+  EXPECT_EQ(seen[1], std::make_pair(true, 1));
+  EXPECT_EQ(prompts.lockCount, 2);
+  EXPECT_FALSE(prompts.locked);
+  EXPECT_EQ(d.sorting, 0);
+}
+
 TEST_F(DocumentTest, SortNoneDisableLoadsUnsorted) {
   preferences.sortNoneDisable = 1;
   EXPECT_EQ(OpenSample().settings.sortSettings.sortMode, 255);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "conditions/condition_assignment.h"
 #include "model/document_sorter.h"
@@ -14,9 +15,12 @@ namespace morvik::test {
 class LayerSorter : public DocumentSorter {
  public:
   int calls = 0;
+  // Runs inside every Rebuild: what the document looks like in the middle of a sort.
+  std::function<void()> duringRebuild;
 
   CutOrder Rebuild(CutObjectList& objects, const DocumentSettings& settings) override {
     ++calls;
+    if (duringRebuild) duringRebuild();
     const CutSpecification& cutSpecification = settings.cutSpecification;
     if (cutSpecification.cutMethod == kCutMethodLayer) {
       for (const CutSpecRow& row : cutSpecification.layerRows) {

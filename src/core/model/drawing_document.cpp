@@ -330,6 +330,22 @@ void DrawingDocument::Sort(bool resetHistory) {
   }
   {
     WaitCursor wait(prompts_);
+    // A sort a command started holds the input as a load does, so that the sorter may let
+    // the window repaint while no command can reach the document in the middle of it.
+    struct Hold {
+      DrawingDocument& document;
+      bool held;
+      explicit Hold(DrawingDocument& d) : document(d), held(d.loading == 0) {
+        if (!held) return;
+        document.sorting = 1;
+        document.prompts_.SetInputLocked(true);
+      }
+      ~Hold() {
+        if (!held) return;
+        document.prompts_.SetInputLocked(false);
+        document.sorting = 0;
+      }
+    } hold(*this);
     settings.cutOrder = sorter_.Rebuild(objects, settings);
   }
   SetModifiedFlag(true);

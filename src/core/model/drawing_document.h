@@ -120,6 +120,7 @@ class DrawingDocument {
   LayerList layers;
   CutObjectList objects;
   std::int32_t loading = 0;
+  std::int32_t sorting = 0;  // a sort outside a load runs, with the input held
   std::int32_t needsSaveAs = 0;  // read from DXF and not saved as CUT yet
   std::int32_t showArrows = 1;
   std::string printFileName;

@@ -24,7 +24,8 @@ class CQUORVELDoc final : public QObject, public CommandTarget {
 
   DrawingDocument& drawing() { return drawing_; }
   const DrawingDocument& drawing() const { return drawing_; }
-  bool loading() const { return drawing_.loading != 0; }
+  // Loading or sorting: the document cannot be closed and takes no command meanwhile.
+  bool loading() const { return drawing_.loading != 0 || drawing_.sorting != 0; }
 
   bool OnCommand(int id) override;
   bool OnUpdateCommand(int id, CommandState& state) override;
