@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "../support/every_kind.h"
+#include "../support/recording_progress.h"
 #include "files/tag_stream.h"
 #include "model/event_pump.h"
 
@@ -281,19 +282,7 @@ TEST(CutFile, TruncatedAtAnyRecordBoundaryIsInvalid) {
 }
 
 TEST(CutFile, ProgressOfASave) {
-  struct Recorder : Progress {
-    void Begin(const std::string& m, int, std::int64_t max) override {
-      message = m;
-      maximum = max;
-    }
-    void Step() override { ++steps; }
-    void SetPosition(std::int64_t) override {}
-    void End() override { ended = true; }
-    std::string message;
-    std::int64_t maximum = 0;
-    int steps = 0;
-    bool ended = false;
-  } progress;
+  test::RecordingProgress progress;
   TempFolder folder;
   const Drawing d = RichDrawing();
   ASSERT_EQ(SaveCut((folder.path / "sign.cut").string(), d.layers, d.objects, d.settings, progress),

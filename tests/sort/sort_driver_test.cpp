@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../prefs/temp_folder.h"
+#include "../support/recording_progress.h"
 #include "conditions/condition_file.h"
 #include "model/arc.h"
 #include "model/circle.h"
@@ -228,19 +229,6 @@ TEST_F(SortDriverTest, CheckMarksEnableObjectsByLayerOrColour) {
 }
 
 TEST_F(SortDriverTest, SortingProgressCountsFeedingAndEmitting) {
-  struct CountingProgress final : Progress {
-    void Begin(const std::string& m, int, std::int64_t max) override {
-      message = m;
-      maximum = max;
-    }
-    void Step() override { ++steps; }
-    void SetPosition(std::int64_t) override {}
-    void End() override { ended = true; }
-    std::string message;
-    std::int64_t maximum = 0;
-    int steps = 0;
-    bool ended = false;
-  };
   for (int i = 0; i < 3; ++i) {
     Line& line = Add<Line>();
     line.start = Point{10.0 * i, 0};
@@ -248,7 +236,7 @@ TEST_F(SortDriverTest, SortingProgressCountsFeedingAndEmitting) {
   }
   Add<Line>().enabled = 0;
   CutSorter engine;
-  CountingProgress progress;
+  test::RecordingProgress progress;
   ConditionTable table(folder_.Path());
   const CutOrder order = SortDriver(engine, progress).Rebuild(objects_, specification_, table, SortRequest{}, CutGroup{});
   EXPECT_EQ(order.groups.size(), 1u);
