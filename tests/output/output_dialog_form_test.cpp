@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -16,6 +17,20 @@
 #include "output/print_queue_port.h"
 
 namespace morvik {
+
+// Readable failures: the layout values a field edits, and the rectangles the job walks.
+void PrintTo(const ValidAreaText& area, std::ostream* out) { *out << area.Joined(); }
+void PrintTo(const LayoutRect& r, std::ostream* out) {
+  *out << "(" << r.x1 << ", " << r.y1 << ", " << r.x2 << ", " << r.y2 << ")";
+}
+void PrintTo(const OutputSettings& s, std::ostream* out) {
+  *out << "scale " << s.scalePercent << " offset " << s.offsetX << ", " << s.offsetY
+       << " frame " << s.cutFrameDistance << " feed " << s.feedLength << " overlap "
+       << s.overlap << " pages " << s.firstPage << "-" << s.lastPage << " matrix "
+       << s.horizontalRows << " x " << s.verticalLines << " margins " << s.horizontalMargin
+       << ", " << s.verticalMargin;
+}
+
 namespace {
 
 using F = LayoutField;
@@ -397,6 +412,90 @@ TEST(OutputDialogForm, CalculateUsesTheFrameOfTheLastRecompute) {
   EXPECT_FALSE(layout.MatrixEnabled());
   EXPECT_FALSE(layout.MatrixToggled());
   EXPECT_FALSE(form.Settings().matrixOn);
+}
+
+// Types `text` into a layout field key by key, as the dialog passes it on: through the
+// field's change event where it has one (recomputing when that asks for it), else into the
+// field alone.
+void TypeKeys(OutputDialogForm& form, F field, const std::string& text) {
+  OutputLayoutForm& layout = form.Layout();
+  for (std::size_t n = 1; n <= text.size(); ++n) {
+    const std::string typed = text.substr(0, n);
+    bool changed = false;
+    switch (field) {
+      case F::Scaling: changed = layout.ScalingTyped(typed); break;
+      case F::OffsetX:
+      case F::OffsetY: changed = layout.OffsetTyped(field, typed); break;
+      case F::CutFrame: changed = layout.CutFrameTyped(typed); break;
+      case F::Overlap: changed = layout.OverlapTyped(typed); break;
+      case F::VerticalLines:
+      case F::HorizontalRows:
+      case F::VerticalMargin:
+      case F::HorizontalMargin: changed = layout.MatrixFieldTyped(field, typed); break;
+      default: layout.SetText(field, typed); break;
+    }
+    if (changed) form.Recompute();
+  }
+}
+
+// A field typed away from its opening text and then back to it stands for the value it
+// opened with, exactly, whatever the record held in between: the operator sees that text.
+TEST(OutputDialogForm, FieldTypedBackToItsOpeningTextGivesTheOpeningValue) {
+  enum class Group { None, Offset, CutFrame, Feed, Tiling, Matrix };
+  const struct {
+    F field;
+    Group group;
+    const char* away;
+  } cases[] = {
+      {F::Scaling, Group::None, "50"},          {F::OffsetX, Group::Offset, "30"},
+      {F::OffsetY, Group::Offset, "5"},         {F::CutFrame, Group::CutFrame, "7"},
+      {F::FeedLength, Group::Feed, "50"},       {F::Overlap, Group::Tiling, "20"},
+      {F::FirstPage, Group::Tiling, "1"},       {F::LastPage, Group::Tiling, "9"},
+      {F::VerticalLines, Group::Matrix, "2"},   {F::HorizontalRows, Group::Matrix, "12"},
+      {F::VerticalMargin, Group::Matrix, "20"}, {F::HorizontalMargin, Group::Matrix, "3"},
+  };
+  for (const auto& c : cases) {
+    // Values the fields can only show rounded, so that the exact one must come back.
+    OutputSettings s = WithMedia({"Roll 300", 300.0, 400.0});
+    s.offsetX = 12.346;
+    s.offsetY = -1.004;
+    s.cutFrameDistance = 2.504;
+    s.feedLength = 123.456;
+    s.overlap = 12.7;
+    s.firstPage = 2;
+    s.lastPage = 3;
+    s.verticalLines = 1;
+    s.horizontalRows = 3;
+    s.verticalMargin = 10.004;
+    s.horizontalMargin = 7.777;
+    s.offsetOn = c.group == Group::Offset;
+    s.cutFrameOn = c.group == Group::CutFrame;
+    s.feedOn = c.group == Group::Feed;
+    s.tilingOn = c.group == Group::Tiling;
+    s.matrixOn = c.group == Group::Matrix;
+    if (c.group != Group::Tiling) s.media = {"Use Data-specified Size", 210.0, 297.0};
+
+    OutputDialogForm form(s, UserSizes(), 1, 0, 0);
+    const OutputSettings opened = form.Settings();
+    const ValidAreaText area = form.ValidArea();
+    const std::string text = form.Layout().Text(c.field);
+    const std::string what = "field " + std::to_string(static_cast<int>(c.field));
+
+    TypeKeys(form, c.field, c.away);
+    // Whatever validates the field meanwhile (its group's next change, a refused Output)
+    // stores the typed value.
+    EXPECT_TRUE(form.Layout().ValidateSilently()) << what;
+    ASSERT_NE(form.Settings(), opened) << what << ": typing \"" << c.away << "\" changed nothing";
+    TypeKeys(form, c.field, text);
+    EXPECT_EQ(form.Layout().Text(c.field), text) << what;
+    EXPECT_EQ(form.ValidArea(), area) << what;
+
+    ScriptedPrompts prompts;
+    ASSERT_TRUE(form.Finish(prompts).passed) << what << ": " << prompts.Texts().front();
+    EXPECT_EQ(form.Settings(), opened) << what;
+    EXPECT_EQ(form.Settings().copyRects, opened.copyRects) << what;
+    EXPECT_EQ(form.Settings().pageRects, opened.pageRects) << what;
+  }
 }
 
 }  // namespace

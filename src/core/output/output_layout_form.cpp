@@ -75,22 +75,37 @@ void OutputLayoutForm::Refresh(bool reloadTexts) {
 void OutputLayoutForm::LoadText(LayoutField field) {
   const OutputSettings& s = settings_;
   std::string text;
+  double value = 0.0;
+  const auto length = [&](double mm) {
+    text = LengthText(mm, unit_);
+    value = mm;
+  };
+  const auto whole = [&](std::int32_t number) {
+    text = std::to_string(number);
+    value = number;
+  };
   switch (field) {
-    case LayoutField::Scaling: text = std::to_string(s.scalePercent); break;
-    case LayoutField::OffsetX: text = LengthText(s.offsetX, unit_); break;
-    case LayoutField::OffsetY: text = LengthText(s.offsetY, unit_); break;
-    case LayoutField::CutFrame: text = LengthText(s.cutFrameDistance, unit_); break;
-    case LayoutField::FeedLength: text = LengthText(s.feedLength, unit_); break;
-    case LayoutField::Overlap: text = OverlapText(s.overlap, unit_); break;
-    case LayoutField::FirstPage: text = std::to_string(s.firstPage); break;
-    case LayoutField::LastPage: text = s.lastPage < 1 ? "" : std::to_string(s.lastPage); break;
-    case LayoutField::VerticalLines: text = std::to_string(s.verticalLines); break;
-    case LayoutField::HorizontalRows: text = std::to_string(s.horizontalRows); break;
-    case LayoutField::VerticalMargin: text = LengthText(s.verticalMargin, unit_); break;
-    case LayoutField::HorizontalMargin: text = LengthText(s.horizontalMargin, unit_); break;
+    case LayoutField::Scaling: whole(s.scalePercent); break;
+    case LayoutField::OffsetX: length(s.offsetX); break;
+    case LayoutField::OffsetY: length(s.offsetY); break;
+    case LayoutField::CutFrame: length(s.cutFrameDistance); break;
+    case LayoutField::FeedLength: length(s.feedLength); break;
+    case LayoutField::Overlap:
+      text = OverlapText(s.overlap, unit_);
+      value = s.overlap;
+      break;
+    case LayoutField::FirstPage: whole(s.firstPage); break;
+    case LayoutField::LastPage:
+      whole(s.lastPage);
+      if (s.lastPage < 1) text.clear();
+      break;
+    case LayoutField::VerticalLines: whole(s.verticalLines); break;
+    case LayoutField::HorizontalRows: whole(s.horizontalRows); break;
+    case LayoutField::VerticalMargin: length(s.verticalMargin); break;
+    case LayoutField::HorizontalMargin: length(s.horizontalMargin); break;
   }
   texts_[Index(field)] = text;
-  loaded_[Index(field)] = std::move(text);
+  loaded_[Index(field)] = Loaded{std::move(text), value};
 }
 
 bool OutputLayoutForm::FieldEnabled(LayoutField field) const {
@@ -123,15 +138,22 @@ bool OutputLayoutForm::CalculateEnabled() const {
 }
 
 bool OutputLayoutForm::Unchanged(LayoutField field) const {
-  return texts_[Index(field)] == loaded_[Index(field)];
+  return texts_[Index(field)] == loaded_[Index(field)].text;
 }
 
-std::optional<double> OutputLayoutForm::Length(LayoutField field, double current) const {
-  if (Unchanged(field)) return current;
+// The value the field was loaded with while its text is the loaded one: the record may hold
+// a value typed since (50 typed over 100, then 100 again), which the field no longer shows.
+std::optional<double> OutputLayoutForm::Length(LayoutField field) const {
+  if (Unchanged(field)) return loaded_[Index(field)].value;
   const std::optional<double> value = ReadDecimalField(Text(field));
   if (!value) return std::nullopt;
   return field == LayoutField::Overlap ? EnteredOverlap(*value, unit_)
                                        : EnteredLength(*value, unit_);
+}
+
+std::optional<std::int32_t> OutputLayoutForm::Whole(LayoutField field) const {
+  if (Unchanged(field)) return static_cast<std::int32_t>(loaded_[Index(field)].value);
+  return field == LayoutField::Scaling ? ReadDigitsField(Text(field)) : ReadWholeField(Text(field));
 }
 
 std::optional<LayoutFieldError> OutputLayoutForm::CheckField(LayoutField field) {
@@ -142,18 +164,15 @@ std::optional<LayoutFieldError> OutputLayoutForm::CheckField(LayoutField field) 
   // A length within [low, high] mm is stored in `target`; the message quotes the limits in
   // the display unit.
   const auto length = [&](double& target, double low, double high) {
-    const std::optional<double> value = Length(field, target);
+    const std::optional<double> value = Length(field);
     if (!value || !(*value >= low - kLimitSlack && *value <= high + kLimitSlack)) {
       return fail(DecimalRangeMessage(LimitInUnit(low, unit_), LimitInUnit(high, unit_)));
     }
     target = *value;
     return std::optional<LayoutFieldError>();
   };
-  const auto whole = [&](std::int32_t current) {
-    return Unchanged(field) ? std::optional<std::int32_t>(current) : ReadWholeField(Text(field));
-  };
   const auto count = [&](std::int32_t& target) {
-    const std::optional<std::int32_t> value = whole(target);
+    const std::optional<std::int32_t> value = Whole(field);
     if (!value || *value < 1 || *value > kMaxGridCount) {
       return fail(IntegerRangeMessage(1, kMaxGridCount));
     }
@@ -163,9 +182,7 @@ std::optional<LayoutFieldError> OutputLayoutForm::CheckField(LayoutField field) 
 
   switch (field) {
     case LayoutField::Scaling: {
-      const std::optional<std::int32_t> value =
-          Unchanged(field) ? std::optional<std::int32_t>(s.scalePercent)
-                           : ReadDigitsField(Text(field));
+      const std::optional<std::int32_t> value = Whole(field);
       if (!value) return fail(std::string(kInvalidValue));
       if (*value < 1 || *value > 400) return fail(IntegerRangeMessage(1, 400));
       s.scalePercent = *value;
@@ -176,7 +193,7 @@ std::optional<LayoutFieldError> OutputLayoutForm::CheckField(LayoutField field) 
     case LayoutField::CutFrame: return length(s.cutFrameDistance, 0.0, 50.0);
     case LayoutField::FeedLength: return length(s.feedLength, 0.0, 16000.0);
     case LayoutField::Overlap: {
-      const std::optional<double> value = Length(field, s.overlap);
+      const std::optional<double> value = Length(field);
       if (!value) return fail(std::string(kInvalidValue));
       if (!(*value >= -kLimitSlack && *value <= 100.0 + kLimitSlack)) {
         return fail(unit_ == kUnitInch
@@ -190,7 +207,7 @@ std::optional<LayoutFieldError> OutputLayoutForm::CheckField(LayoutField field) 
       return std::nullopt;
     }
     case LayoutField::FirstPage: {
-      const std::optional<std::int32_t> value = whole(s.firstPage);
+      const std::optional<std::int32_t> value = Whole(field);
       if (!value || *value < 1) return fail(std::string(kInvalidValue));
       s.firstPage = *value;
       return std::nullopt;
@@ -200,7 +217,7 @@ std::optional<LayoutFieldError> OutputLayoutForm::CheckField(LayoutField field) 
         s.lastPage = -1;  // up to the last page
         return std::nullopt;
       }
-      const std::optional<std::int32_t> value = whole(s.lastPage);
+      const std::optional<std::int32_t> value = Whole(field);
       if (!value || *value < s.firstPage) return fail(std::string(kInvalidValue));
       s.lastPage = *value;
       return std::nullopt;

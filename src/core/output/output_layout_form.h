@@ -80,8 +80,8 @@ class OutputLayoutForm {
   // Validation with reporting: reads the fields of `page` (or of both pages, Option first)
   // into the record in order and stops at the first failure, whose message it returns; the
   // record keeps its last valid value there. A field whose text is the one Refresh put there
-  // keeps the record's exact value, so that showing a length with two decimals or in inches
-  // never changes it.
+  // gives the exact value Refresh showed, so that showing a length with two decimals or in
+  // inches never changes it, and typing the shown text back undoes what was typed meanwhile.
   std::optional<LayoutFieldError> Validate(LayoutPage page);
   std::optional<LayoutFieldError> Validate();
   // Silent validation: goes through every field of the page(s), stores what is valid and
@@ -114,14 +114,22 @@ class OutputLayoutForm {
   enum class Group : std::uint8_t { Scaling, Offset, CutFrame, Feed, Tiling, Matrix };
   bool ValidateGroup(Group group);
   std::optional<LayoutFieldError> CheckField(LayoutField field);
-  std::optional<double> Length(LayoutField field, double current) const;
+  std::optional<double> Length(LayoutField field) const;
+  std::optional<std::int32_t> Whole(LayoutField field) const;
   bool Unchanged(LayoutField field) const;
   void LoadText(LayoutField field);
+
+  // What the last refresh put in a field: its text and the exact value behind it (whole
+  // numbers held as doubles, which hold every int32 exactly).
+  struct Loaded {
+    std::string text;
+    double value = 0.0;
+  };
 
   OutputSettings& settings_;
   std::int32_t unit_;
   std::array<std::string, kLayoutFieldCount> texts_;
-  std::array<std::string, kLayoutFieldCount> loaded_;  // the texts the last refresh set
+  std::array<Loaded, kLayoutFieldCount> loaded_;
 };
 
 }  // namespace morvik

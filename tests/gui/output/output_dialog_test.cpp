@@ -132,6 +132,7 @@ class OutputDialogTest : public QObject {
   void renamedUserSizeIsReselectedAndAChangedOneIsNotFound();
   void matrixWithOffsetShowsItsValidArea();
   void scalingAndRotationRecompute();
+  void scalingTypedBackToItsOpeningTextIsCutAtThatScale();
   void copiesOutsideTheRangeAreRefused();
   void validationGoesInOrderAndFocusesTheField();
   void dataExceedingTheMediumAsksToContinue();
@@ -290,6 +291,28 @@ void OutputDialogTest::scalingAndRotationRecompute() {
   fromStart->click();
   QCOMPARE(dialog.Settings().feedFromEnd, 0);
   QVERIFY(dialog.Settings().feedOn);
+}
+
+void OutputDialogTest::scalingTypedBackToItsOpeningTextIsCutAtThatScale() {
+  FileQueuePort files;
+  ScriptedPrompts prompts;
+  COutputDlg dialog(Drawing(), Sizes(), 1, 0, 0, files, prompts);
+  dialog.show();
+  QVERIFY(QTest::qWaitForWindowActive(&dialog));
+  auto* validWidth = Child<QLineEdit>(&dialog, "validWidth");
+  auto* scaling = Child<QComboBox>(dialog.OptionPage(), "scaling");
+  QCOMPARE(scaling->currentText(), QStringLiteral("100"));
+  Type(scaling->lineEdit(), QStringLiteral("50"));
+  QCOMPARE(validWidth->text(), QStringLiteral("50.00"));
+  // Key by key through "1" and "10" back to the text the field opened with.
+  Type(scaling->lineEdit(), QStringLiteral("100"));
+  QCOMPARE(scaling->currentText(), QStringLiteral("100"));
+  QCOMPARE(validWidth->text(), QStringLiteral("100.00"));
+  Child<QPushButton>(&dialog, "output")->click();
+  QCOMPARE(dialog.result(), int(COutputDlg::kOutput));
+  QCOMPARE(dialog.Settings().scalePercent, 100);
+  QCOMPARE(dialog.Settings().copyRects.front().x2, 100.0);
+  QVERIFY(prompts.messages.empty());
 }
 
 void OutputDialogTest::copiesOutsideTheRangeAreRefused() {
