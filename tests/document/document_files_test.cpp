@@ -138,6 +138,12 @@ TEST_F(DocumentTest, ASortHoldsTheInputWhileItRuns) {
   EXPECT_EQ(d.sorting, 0);
 }
 
+TEST_F(DocumentTest, ANewDocumentTakesTheSimulationIntervalOfThePreferences) {
+  preferences.simulationInterval = 25;
+  EXPECT_EQ(Fresh().simulationInterval, 25);
+  EXPECT_EQ(OpenSample().simulationInterval, 25);
+}
+
 TEST_F(DocumentTest, SortNoneDisableLoadsUnsorted) {
   preferences.sortNoneDisable = 1;
   EXPECT_EQ(OpenSample().settings.sortSettings.sortMode, 255);

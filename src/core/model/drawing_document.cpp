@@ -68,7 +68,11 @@ std::string_view SaveResultText(FileResult result) {
 
 DrawingDocument::DrawingDocument(const Preferences& preferences, OperatorPrompts& prompts,
                                  Progress& progress, DocumentSorter& sorter)
-    : preferences_(preferences), prompts_(prompts), progress_(progress), sorter_(sorter) {}
+    : simulationInterval(preferences.simulationInterval),
+      preferences_(preferences),
+      prompts_(prompts),
+      progress_(progress),
+      sorter_(sorter) {}
 
 void DrawingDocument::AddObserver(DocumentObserver& observer) { observers_.push_back(&observer); }
 

@@ -124,7 +124,9 @@ class DrawingDocument {
   std::int32_t needsSaveAs = 0;  // read from DXF and not saved as CUT yet
   std::int32_t showArrows = 1;
   std::string printFileName;
-  std::int32_t simulationInterval = 0;  // tenths of a second
+  // Tenths of a second. Starts as the preference, which the Output dialog's Output and Close
+  // set back from it.
+  std::int32_t simulationInterval;
 
  private:
   bool DoSave(const std::string& path);

@@ -144,6 +144,9 @@ void OutputCommandTest::closeTakesTheSettingsAndCancelTakesNothing() {
   QCOMPARE(f.document.settings.outputSettings.printerName, std::string("Cutter"));
   QVERIFY(f.document.IsModified());
   QCOMPARE(f.document.layoutPage, 0);
+  // The document's interval came from the preference, so handing it back keeps "Simulate
+  // Time" as it was.
+  QCOMPARE(f.host.preferencesValue.simulationInterval, Preferences{}.simulationInterval);
   QVERIFY(queue.calls.empty());  // nothing was opened, let alone spooled
 
   // The settings chosen travel with the document when it is saved as CUT.
