@@ -60,7 +60,14 @@ void ZoomGeometry::SetZoomSizes(IntSize logical, IntSize page, IntSize line) {
 }
 
 void ZoomGeometry::SetDeviceSizeFromZoom() {
-  deviceSize = IntSize{Saturate(logicalSize.width * zoom), Saturate(logicalSize.height * zoom)};
+  // The content's far edge is a pixel of its own: a drawing whose right-most line lies on
+  // that edge needs the pixel the line is drawn on (the product rounded half up, as drawing
+  // points are) and one more, since pixels count from 0.
+  auto pixels = [this](std::int32_t logical) {
+    if (logical <= 0) return 0;
+    return Saturate64(static_cast<std::int64_t>(Saturate(std::floor(logical * zoom + 0.5))) + 1);
+  };
+  deviceSize = IntSize{pixels(logicalSize.width), pixels(logicalSize.height)};
 }
 
 void ZoomGeometry::UpdatePageAndLine() {
@@ -222,7 +229,9 @@ void ZoomGeometry::ZoomOut(std::optional<IntPoint> anchor, double factor) {
 
 void ZoomGeometry::ZoomToFit() {
   if (logicalSize.width <= 0 && logicalSize.height <= 0) return;  // nothing to fit
-  IntSize box = fullClient_;
+  // The content runs from logical 0 to its size inclusive: its last line falls on the last
+  // pixel of the window when the size spans one pixel less than the window.
+  IntSize box{fullClient_.width - 1, fullClient_.height - 1};
   if (box.width <= 0 || box.height <= 0) return;  // no window to fit into
   // The box takes the content's aspect ratio.
   const double aspect = static_cast<double>(logicalSize.width) / logicalSize.height;
@@ -232,9 +241,10 @@ void ZoomGeometry::ZoomToFit() {
   } else if (aspect < boxAspect) {
     box.width = Saturate(box.height * aspect);
   }
-  deviceSize = box;
-  zoom = box.width >= 1 ? static_cast<double>(box.width) / logicalSize.width
-                        : static_cast<double>(box.height) / logicalSize.height;
+  zoom = box.width >= 1 && logicalSize.width > 0
+             ? static_cast<double>(box.width) / logicalSize.width
+             : static_cast<double>(box.height) / logicalSize.height;
+  SetDeviceSizeFromZoom();
   // Page and line amounts follow the new size, so that scrolling after a resize moves by a
   // share of what is shown rather than of the size before the fit.
   UpdatePageAndLine();

@@ -36,9 +36,9 @@ bool Enabled(CQUORVELView& view, int id) { return Update(view, id).enabled; }
 bool Checked(CQUORVELView& view, int id) { return Update(view, id).checked; }
 
 // Window pixels of a drawing point in the selection drawing at its fit zoom: 30 x 12 mm in a
-// 400 x 400 window is 400 x 160 pixels, 13.33 pixels a millimetre, 120 pixels from the top.
+// 400 x 400 window is 400 x 161 pixels, 13.3 pixels a millimetre, 119 pixels from the top.
 QPoint SelectionPixel(double x, double y) {
-  return QPoint(static_cast<int>(x * 400.0 / 30.0), static_cast<int>((12.0 - y) * 400.0 / 30.0) + 120);
+  return QPoint(static_cast<int>(x * 399.0 / 30.0), static_cast<int>((12.0 - y) * 399.0 / 30.0) + 119);
 }
 
 void Click(QWidget* viewport, QPoint at, Qt::KeyboardModifiers modifiers = {}) {
@@ -64,12 +64,13 @@ class QuorvelViewTest : public QObject {
   void fitGivesTheWholeDrawing() {
     ViewFixture f;
     QVERIFY(f.Open(kShopSign));
-    // 300 x 150 mm is 300000 x 150000 logical units; the 400 pixels of width decide.
-    QCOMPARE(f.view->zoom(), 400.0 / 300000.0);
-    QCOMPARE(f.view->zoomGeometry().deviceSize, (IntSize{400, 200}));
+    // 300 x 150 mm is 300000 x 150000 logical units; the 400 pixels of width decide, and the
+    // right-most line (x = 300 mm) falls on the last of them.
+    QCOMPARE(f.view->zoom(), 399.0 / 300000.0);
+    QCOMPARE(f.view->zoomGeometry().deviceSize, (IntSize{400, 201}));
     QVERIFY(!f.view->horizontalScrollBar()->isVisible());
     QVERIFY(!f.view->verticalScrollBar()->isVisible());
-    QCOMPARE(f.view->GetDeviceScrollPosition(), (IntPoint{0, -100}));
+    QCOMPARE(f.view->GetDeviceScrollPosition(), (IntPoint{0, -99}));
     QCOMPARE(f.host.sortMode, QStringLiteral("None"));
     QVERIFY(!f.host.zoomText.isEmpty());
 
@@ -79,7 +80,7 @@ class QuorvelViewTest : public QObject {
     QVERIFY(f.view->verticalScrollBar()->isVisible());
     QCOMPARE(f.view->viewport()->width(), 400 - f.view->verticalScrollBar()->width());
     f.view->OnCommand(kCmdFit);
-    QCOMPARE(f.view->zoom(), 400.0 / 300000.0);
+    QCOMPARE(f.view->zoom(), 399.0 / 300000.0);
     QVERIFY(!f.view->horizontalScrollBar()->isVisible());
     QCOMPARE(f.host.promptsValue.waitDepth, 0);
   }
@@ -93,7 +94,7 @@ class QuorvelViewTest : public QObject {
       f.view->OnCommand(kCmdZoomIn);
       ++steps;
     }
-    // 1/750 doubled four times passes 0.016 (16 pixels a millimetre).
+    // 1/752 doubled four times passes 0.016 (16 pixels a millimetre).
     QCOMPARE(steps, 4);
     QCOMPARE(f.view->zoom(), fit * 16);
     QVERIFY(f.view->zoom() >= CQUORVELView::kMaxZoom);
@@ -107,7 +108,7 @@ class QuorvelViewTest : public QObject {
       f.view->OnCommand(kCmdZoomOut);
       ++steps;
     }
-    // 1/750 halved five times is 4.2e-5, below 6.25e-5.
+    // 1/752 halved five times is 4.2e-5, below 6.25e-5.
     QCOMPARE(steps, 5);
     QVERIFY(f.view->zoom() <= CQUORVELView::kMinZoom);
     f.view->OnCommand(kCmdZoomOut);

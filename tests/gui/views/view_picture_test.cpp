@@ -47,6 +47,33 @@ class ViewPictureTest : public QObject {
     QVERIFY2(result.matches, qPrintable(result.message));
   }
 
+  // The sample's right-most line lies at x = 300 mm and its bottom one at y = 0: after Fit
+  // they are on the last column of a wide window and on the last row of a tall one.
+  void fitShowsTheFarEdges() {
+    auto inked = [](const QImage& picture, bool column, int at) {
+      int count = 0;
+      const int length = column ? picture.height() : picture.width();
+      for (int i = 0; i < length; ++i) {
+        const QRgb pixel = column ? picture.pixel(at, i) : picture.pixel(i, at);
+        if ((pixel & 0xFFFFFFu) != 0xFFFFFFu) ++count;
+      }
+      return count;
+    };
+    {
+      ViewFixture f;
+      QVERIFY(f.Open(kShopSign, 400, 300));
+      const QImage picture = Picture(*f.view);
+      // The edge from y = 10 to 140 mm: 130 of the 150 mm the 201 content rows show.
+      QVERIFY(inked(picture, true, 399) > 170);
+    }
+    {
+      ViewFixture f;
+      QVERIFY(f.Open(kShopSign, 700, 200));
+      const QImage picture = Picture(*f.view);
+      QVERIFY(inked(picture, false, 199) > 300);  // x = 10 to 290 mm of 398 columns
+    }
+  }
+
   // The zoom band inverts what lies under its dots, and leaves the picture as it was when it
   // goes.
   void zoomBandInvertsAndLeavesNoTrace() {

@@ -100,6 +100,8 @@ TEST(ZoomGeometry, ContentSmallerThanTheWindowIsCentred) {
 }
 
 TEST(ZoomGeometry, FitKeepsTheContentsShape) {
+  // The content's far edges are pixels too: they fall on the window's last column and row,
+  // so the content spans one pixel less than the window and covers all of it.
   struct Case {
     IntSize window;
     IntSize logical;
@@ -107,13 +109,13 @@ TEST(ZoomGeometry, FitKeepsTheContentsShape) {
     double zoom;
   };
   const Case cases[] = {
-      {{500, 500}, {2000, 1000}, {500, 250}, 0.25},  // twice as wide as high
-      {{500, 500}, {1000, 2000}, {250, 500}, 0.25},
-      {{500, 500}, {1000, 1000}, {500, 500}, 0.5},
-      {{400, 400}, {300000, 150000}, {400, 200}, 400.0 / 300000.0},
-      {{500, 500}, {0, 1000}, {0, 500}, 0.5},        // a vertical line: the height decides
-      {{500, 500}, {1000, 0}, {500, 0}, 0.5},
-      {{640, 480}, {3000, 1000}, {640, 213}, 640.0 / 3000.0},
+      {{501, 501}, {2000, 1000}, {501, 251}, 0.25},  // twice as wide as high
+      {{501, 501}, {1000, 2000}, {251, 501}, 0.25},
+      {{501, 501}, {1000, 1000}, {501, 501}, 0.5},
+      {{400, 400}, {300000, 150000}, {400, 201}, 399.0 / 300000.0},  // 199.5 rounds up
+      {{501, 501}, {0, 1000}, {0, 501}, 0.5},        // a vertical line: the height decides
+      {{501, 501}, {1000, 0}, {501, 0}, 0.5},
+      {{640, 480}, {3000, 1000}, {640, 214}, 639.0 / 3000.0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.logical.width << "x" << c.logical.height);
@@ -123,6 +125,12 @@ TEST(ZoomGeometry, FitKeepsTheContentsShape) {
     EXPECT_DOUBLE_EQ(g.zoom, c.zoom);
     EXPECT_FALSE(g.horizontal.visible);
     EXPECT_FALSE(g.vertical.visible);
+    // The far corner lands inside the window.
+    const IntPoint corner = g.LogicalToDevice({c.logical.width, c.logical.height});
+    EXPECT_LT(corner.x, c.window.width);
+    EXPECT_LT(corner.y, c.window.height);
+    EXPECT_GE(corner.x, 0);
+    EXPECT_GE(corner.y, 0);
   }
   // Nothing to fit, or nowhere to fit it: the zoom stays.
   ZoomGeometry empty = Geometry({500, 500}, {0, 0});
@@ -134,8 +142,8 @@ TEST(ZoomGeometry, FitKeepsTheContentsShape) {
 }
 
 TEST(ZoomGeometry, ZoomKeepsTheAnchorInTheMiddle) {
-  // 4096 logical units fit 512 pixels at 1/8; zooming in by 2 gives bars on both axes and a
-  // client of 496 pixels.
+  // 4096 logical units fit 513 pixels at 1/8 (4096 / 8 is the last pixel); zooming in by 2
+  // gives 1025 pixels, bars on both axes and a client of 497 pixels.
   struct Case {
     std::optional<IntPoint> anchor;
     IntPoint position;  // scroll steps afterwards
@@ -148,17 +156,17 @@ TEST(ZoomGeometry, ZoomKeepsTheAnchorInTheMiddle) {
       {IntPoint{3000, 100}, {750 - 248, 0}},
   };
   for (const Case& c : cases) {
-    ZoomGeometry g = Geometry({512, 512}, {4096, 4096});
+    ZoomGeometry g = Geometry({513, 513}, {4096, 4096});
     g.ZoomToFit();
     ASSERT_EQ(g.zoom, 0.125);
     g.ZoomIn(c.anchor, 2.0);
     EXPECT_EQ(g.zoom, 0.25);
-    EXPECT_EQ(g.deviceSize, (IntSize{1024, 1024}));
+    EXPECT_EQ(g.deviceSize, (IntSize{1025, 1025}));
     ASSERT_TRUE(g.horizontal.visible && g.vertical.visible);
     EXPECT_EQ(g.horizontal.position, c.position.x);
     EXPECT_EQ(g.vertical.position, c.position.y);
   }
-  ZoomGeometry g = Geometry({512, 512}, {4096, 4096});
+  ZoomGeometry g = Geometry({513, 513}, {4096, 4096});
   g.ZoomToFit();
   g.ZoomIn(IntPoint{1000, 1000}, 2.0);
   EXPECT_EQ(g.DeviceToLogical({248, 248}), (IntPoint{1000, 1000}));
@@ -166,6 +174,12 @@ TEST(ZoomGeometry, ZoomKeepsTheAnchorInTheMiddle) {
   EXPECT_EQ(g.zoom, 0.125);
   EXPECT_FALSE(g.horizontal.visible);
   EXPECT_EQ(g.horizontal.position, 0);
+
+  // Scrolled to the end, the content's last line is the window's last pixel.
+  g.ZoomIn(IntPoint{4096, 4096}, 4.0);
+  const IntPoint end = g.LogicalToDevice({4096, 4096});
+  EXPECT_EQ(end.x, g.ClientSize().width - 1);
+  EXPECT_EQ(end.y, g.ClientSize().height - 1);
 }
 
 TEST(ZoomGeometry, ZoomToRectFillsTheWindow) {
@@ -174,7 +188,7 @@ TEST(ZoomGeometry, ZoomToRectFillsTheWindow) {
   g.ZoomToFit();
   ASSERT_TRUE(g.ZoomToRect({400, 300, 0, 100}));  // corners in any order
   EXPECT_EQ(g.zoom, 1.0);
-  EXPECT_EQ(g.deviceSize, (IntSize{4000, 2000}));
+  EXPECT_EQ(g.deviceSize, (IntSize{4001, 2001}));
   // Centred on (200, 200): the middle of a 383 x 183 client.
   EXPECT_EQ(g.horizontal.position, 200 - 383 / 2);
   EXPECT_EQ(g.vertical.position, 200 - 183 / 2);
