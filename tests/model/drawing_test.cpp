@@ -91,10 +91,10 @@ TEST(Drawing, PensFollowSelectionAndActiveState) {
   EXPECT_EQ(canvas.segments[0].from, (DevicePoint{0, 10}));
   EXPECT_EQ(canvas.segments[0].to, (DevicePoint{10, 0}));
 
-  // Without a context the selection colour is light grey.
+  // Without a context the selection colour is the default one.
   RecordingCanvas plain;
   line.Draw(&plain, nullptr);
-  EXPECT_EQ(plain.pens[0].colour, MakeRgb(192, 192, 192));
+  EXPECT_EQ(plain.pens[0].colour, kDefaultSelectionColour);
 
   RecordingCanvas none;
   line.deleted = 1;

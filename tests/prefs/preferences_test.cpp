@@ -30,7 +30,7 @@ TEST(Preferences, DefaultsWhenTheProfileDoesNotExist) {
   EXPECT_EQ(p.defaultCutMethod, 1);
   EXPECT_EQ(p.defaultSettingName, " ");
   EXPECT_EQ(p.programFolder, "/opt/morvik");
-  EXPECT_EQ(p.selectionColour, 12632256u);
+  EXPECT_EQ(p.selectionColour, MakeRgb(0, 120, 215));
   for (Rgb colour : p.customColours) EXPECT_EQ(colour, 0u);
   EXPECT_EQ(p.stepSize, 0);
   EXPECT_EQ(p.unit, 0);
@@ -56,7 +56,7 @@ TEST(Preferences, SavedProfileText) {
   std::string expected = "[Option]\n";
   for (int i = 0; i < 16; ++i) expected += "Custom Color " + std::to_string(i) + "=0\n";
   expected +=
-      "Select Color=12632256\n"
+      "Select Color=14120960\n"
       "Step Size Name=0\n"
       "Setting Unit=0\n"
       "Add Plot Headder=\n"
@@ -166,7 +166,7 @@ TEST(Preferences, UnreadableValuesLoadAsDefaults) {
   const Preferences p = LoadPreferences(IniProfile(path), "/opt/morvik");
   EXPECT_EQ(p.stepSize, 0);
   EXPECT_EQ(p.unit, 0);
-  EXPECT_EQ(p.selectionColour, 12632256u);
+  EXPECT_EQ(p.selectionColour, MakeRgb(0, 120, 215));
   EXPECT_EQ(p.customColours[3], 255u);
   EXPECT_EQ(p.userMediaSizes[0], DefaultUserMediaSize(1));
   EXPECT_EQ(p.userMediaSizes[1], DefaultUserMediaSize(2));

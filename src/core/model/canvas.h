@@ -14,8 +14,9 @@ struct DeviceSegment {
   DevicePoint to;
 };
 
-// Objects select a one-pixel pen (and a hollow brush), draw their clipped line segments in
-// device units, then restore what the device had before. The GUI implements this with
+// Objects select a pen (and a hollow brush): solid for an object, dotted for a selected one,
+// which a display may draw wider so that the selection stands out. They draw their clipped
+// line segments in device units, then restore what the device had before. The GUI implements this with
 // QPainter; tests record the calls. Segments come in batches, one per object, so that a
 // drawing of many objects costs one virtual call per object rather than per segment.
 class Canvas {

@@ -63,7 +63,7 @@ class CutObjectList {
   std::int32_t rotation = 0;  // 0, 90, 180 or 270 degrees
   DeviceRect clipRect;        // empty = no clipping
   DevicePoint clipOrigin;
-  Rgb selectionColour = MakeRgb(192, 192, 192);
+  Rgb selectionColour = kDefaultSelectionColour;
   Point lastPoint = kFarAwayPoint;
   std::int32_t joined = 0;
   std::int32_t joinDistance = 0;  // tenths of a millimetre

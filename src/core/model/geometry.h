@@ -14,6 +14,11 @@ constexpr Rgb MakeRgb(unsigned red, unsigned green, unsigned blue) {
   return (red & 0xFFu) | ((green & 0xFFu) << 8) | ((blue & 0xFFu) << 16);
 }
 
+// The colour selected objects are drawn in unless the operator chose another: a blue that
+// stands out on the white drawing background (4.5 : 1 against white) and differs from the
+// pure colours of the DXF palette.
+inline constexpr Rgb kDefaultSelectionColour = MakeRgb(0, 120, 215);
+
 // A drawing point in millimetres, y pointing up.
 struct Point {
   double x = 0.0;

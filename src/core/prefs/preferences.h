@@ -38,7 +38,7 @@ struct Preferences {
   std::int32_t defaultCutMethod = 1;        // 1 layer, 2 colour
   std::string defaultSettingName = " ";     // a single blank: no media chosen
   std::string programFolder;                // where the folder preferences start
-  Rgb selectionColour = MakeRgb(192, 192, 192);
+  Rgb selectionColour = kDefaultSelectionColour;
   std::array<Rgb, kCustomColourCount> customColours{};
   std::int32_t stepSize = 0;                // code 0..3 of the step table
   std::int32_t unit = 0;                    // 0 mm, 1 inch

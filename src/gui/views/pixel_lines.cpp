@@ -12,19 +12,65 @@ void DrawPixel(const PixelBuffer& buffer, DevicePoint at, std::uint32_t value) {
   buffer.pixels[at.y * buffer.stride + at.x] = value;
 }
 
-void DrawPixelLine(const PixelBuffer& buffer, DevicePoint from, DevicePoint to,
-                   std::uint32_t value, bool dotted, std::uint32_t& phase) {
-  if (buffer.width <= 0 || buffer.height <= 0) return;
-  // A line reaching far outside is first cut back to a margin around the buffer, so that the
-  // loop below never runs longer than the buffer is wide or high; lines that stay near it
-  // keep their exact pixels.
+namespace {
+
+// Cuts a line reaching far outside back to a margin around the buffer, so that a loop along
+// it never runs longer than the buffer is wide or high; false when nothing is left.
+bool ClipToMargin(const PixelBuffer& buffer, DevicePoint& from, DevicePoint& to) {
   const DeviceRect margin{-2, -2, buffer.width + 1, buffer.height + 1};
   auto outside = [&margin](DevicePoint p) {
     return p.x < margin.left || p.x > margin.right || p.y < margin.top || p.y > margin.bottom;
   };
-  if (outside(from) || outside(to)) {
-    if (!ClipLineToRect(margin, from, to)) return;
+  if (outside(from) || outside(to)) return ClipLineToRect(margin, from, to);
+  return true;
+}
+
+}  // namespace
+
+void DrawSelectionDot(const PixelBuffer& buffer, DevicePoint at, std::uint32_t value) {
+  for (std::int32_t dy = 0; dy < 2; ++dy) {
+    for (std::int32_t dx = 0; dx < 2; ++dx) DrawPixel(buffer, DevicePoint{at.x + dx, at.y + dy}, value);
   }
+}
+
+void DrawSelectionLine(const PixelBuffer& buffer, DevicePoint from, DevicePoint to,
+                       std::uint32_t value, const std::uint32_t* gapValue, std::uint32_t& phase) {
+  if (buffer.width <= 0 || buffer.height <= 0) return;
+  if (!ClipToMargin(buffer, from, to)) return;
+  const std::int32_t dx = std::abs(to.x - from.x);
+  const std::int32_t dy = std::abs(to.y - from.y);
+  const std::int32_t sx = from.x < to.x ? 1 : -1;
+  const std::int32_t sy = from.y < to.y ? 1 : -1;
+  // The second pixel of the width lies across the line's main direction.
+  const DevicePoint beside = dx >= dy ? DevicePoint{0, 1} : DevicePoint{1, 0};
+  std::int32_t error = dx - dy;
+  std::int32_t x = from.x;
+  std::int32_t y = from.y;
+  const std::int32_t steps = dx > dy ? dx : dy;
+  for (std::int32_t i = 0; i < steps; ++i) {
+    const bool on = phase++ % (kSelectionDash + kSelectionGap) < kSelectionDash;
+    if (on || gapValue != nullptr) {
+      const std::uint32_t pixel = on ? value : *gapValue;
+      DrawPixel(buffer, DevicePoint{x, y}, pixel);
+      DrawPixel(buffer, DevicePoint{x + beside.x, y + beside.y}, pixel);
+    }
+    const std::int32_t twice = 2 * error;
+    if (twice > -dy) {
+      error -= dy;
+      x += sx;
+    }
+    if (twice < dx) {
+      error += dx;
+      y += sy;
+    }
+  }
+}
+
+void DrawPixelLine(const PixelBuffer& buffer, DevicePoint from, DevicePoint to,
+                   std::uint32_t value, bool dotted, std::uint32_t& phase) {
+  if (buffer.width <= 0 || buffer.height <= 0) return;
+  // Lines that stay near the buffer keep their exact pixels.
+  if (!ClipToMargin(buffer, from, to)) return;
   const std::int32_t dx = std::abs(to.x - from.x);
   const std::int32_t dy = std::abs(to.y - from.y);
   const std::int32_t sx = from.x < to.x ? 1 : -1;

@@ -27,4 +27,16 @@ void DrawPixelLine(const PixelBuffer& buffer, DevicePoint from, DevicePoint to,
 // Sets one pixel, when it lies inside the buffer.
 void DrawPixel(const PixelBuffer& buffer, DevicePoint at, std::uint32_t value);
 
+// The pen of selected objects: two pixels wide (the second beside the first, below a line
+// that runs more across than down, right of one that runs more down), in dashes of
+// kSelectionDash pixels with gaps of kSelectionGap counted by `phase` along the chords.
+// Gap pixels are left alone, or set to `gapValue` when one is given.
+inline constexpr std::uint32_t kSelectionDash = 6;
+inline constexpr std::uint32_t kSelectionGap = 3;
+void DrawSelectionLine(const PixelBuffer& buffer, DevicePoint from, DevicePoint to,
+                       std::uint32_t value, const std::uint32_t* gapValue, std::uint32_t& phase);
+
+// A two-by-two block with its corner at `at`: an object smaller than a pixel, selected.
+void DrawSelectionDot(const PixelBuffer& buffer, DevicePoint at, std::uint32_t value);
+
 }  // namespace morvik::gui

@@ -3,6 +3,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <cmath>
 
 namespace morvik::gui {
 
@@ -12,17 +13,36 @@ QColor ToQColor(Rgb colour) {
                 static_cast<int>((colour >> 16) & 0xFFu));
 }
 
+std::optional<Rgb> SelectionGapColour(Rgb selection) {
+  // Relative luminance of sRGB and the contrast ratio against white.
+  auto linear = [](unsigned channel) {
+    const double c = channel / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  const double luminance = 0.2126 * linear(selection & 0xFFu) +
+                           0.7152 * linear((selection >> 8) & 0xFFu) +
+                           0.0722 * linear((selection >> 16) & 0xFFu);
+  const double contrast = 1.05 / (luminance + 0.05);
+  if (contrast >= 3.0) return std::nullopt;
+  return MakeRgb(0, 0, 0);
+}
+
 QPainterCanvas::QPainterCanvas(QPainter& painter)
-    : painter_(painter), saved_(painter.pen()), solid_(Qt::black), dotted_(Qt::black) {
-  // One-pixel cosmetic pens: the painter draws them with its line routine rather than by
-  // stroking outlines. Dots are one pixel on, one off.
+    : painter_(painter), saved_(painter.pen()), solid_(Qt::black), dashed_(Qt::black),
+      gap_(Qt::black) {
+  // Cosmetic pens: the painter draws them with its line routine rather than by stroking
+  // outlines. Selected objects are twice as wide as the others, in dashes.
   solid_.setWidth(1);
   solid_.setCosmetic(true);
   solid_.setStyle(Qt::SolidLine);
-  dotted_.setWidth(1);
-  dotted_.setCosmetic(true);
-  dotted_.setStyle(Qt::DotLine);
-  dotted_.setCapStyle(Qt::FlatCap);
+  dashed_.setWidth(2);
+  dashed_.setCosmetic(true);
+  dashed_.setDashPattern({kSelectionDash / 2.0, kSelectionGap / 2.0});
+  dashed_.setCapStyle(Qt::FlatCap);
+  gap_.setWidth(2);
+  gap_.setCosmetic(true);
+  gap_.setStyle(Qt::SolidLine);
+  gap_.setCapStyle(Qt::FlatCap);
 
   // On a plain 32-bit image, untransformed and unclipped, the lines go straight into its
   // pixels: the painter's general stroker costs far more per pixel than the line itself.
@@ -53,13 +73,39 @@ void QPainterCanvas::Flush() {
     // every change of pen.
     const std::uint32_t value = 0xFF000000u | ((penColour_ & 0xFFu) << 16) | (penColour_ & 0xFF00u) |
                                 ((penColour_ >> 16) & 0xFFu);
-    const bool dotted = penStyle_ == PenStyle::Dotted;
     std::uint32_t phase = 0;
-    for (const QLine& line : lines_) {
-      DrawPixelLine(buffer_, DevicePoint{line.x1(), line.y1()}, DevicePoint{line.x2(), line.y2()},
-                    value, dotted, phase);
+    if (penStyle_ == PenStyle::Dotted) {
+      const std::optional<Rgb> gap = SelectionGapColour(penColour_);
+      std::uint32_t gapValue = 0;
+      if (gap) gapValue = ToQColor(*gap).rgb();
+      for (const QLine& line : lines_) {
+        DrawSelectionLine(buffer_, DevicePoint{line.x1(), line.y1()},
+                          DevicePoint{line.x2(), line.y2()}, value, gap ? &gapValue : nullptr,
+                          phase);
+      }
+      for (const QPoint& point : points_) {
+        DrawSelectionDot(buffer_, DevicePoint{point.x(), point.y()}, value);
+      }
+    } else {
+      for (const QLine& line : lines_) {
+        DrawPixelLine(buffer_, DevicePoint{line.x1(), line.y1()},
+                      DevicePoint{line.x2(), line.y2()}, value, false, phase);
+      }
+      for (const QPoint& point : points_) DrawPixel(buffer_, DevicePoint{point.x(), point.y()}, value);
     }
-    for (const QPoint& point : points_) DrawPixel(buffer_, DevicePoint{point.x(), point.y()}, value);
+  } else if (penStyle_ == PenStyle::Dotted) {
+    if (!lines_.isEmpty()) {
+      if (const std::optional<Rgb> gap = SelectionGapColour(penColour_)) {
+        gap_.setColor(ToQColor(*gap));
+        painter_.setPen(gap_);
+        painter_.drawLines(lines_.constData(), static_cast<int>(lines_.size()));
+        painter_.setPen(dashed_);
+      }
+      painter_.drawLines(lines_.constData(), static_cast<int>(lines_.size()));
+    }
+    for (const QPoint& point : points_) {
+      painter_.fillRect(point.x(), point.y(), 2, 2, dashed_.color());
+    }
   } else {
     if (!lines_.isEmpty()) painter_.drawLines(lines_.constData(), static_cast<int>(lines_.size()));
     if (!points_.isEmpty()) {
@@ -77,7 +123,7 @@ void QPainterCanvas::SelectPen(PenStyle style, Rgb colour) {
   if (penSet_ && style == penStyle_ && colour == penColour_) return;
   Flush();
   if (buffer_.pixels == nullptr) {
-    QPen& pen = style == PenStyle::Dotted ? dotted_ : solid_;
+    QPen& pen = style == PenStyle::Dotted ? dashed_ : solid_;
     pen.setColor(ToQColor(colour));
     painter_.setPen(pen);
   }
@@ -106,8 +152,8 @@ void QPainterCanvas::RestorePen() {
   // Nothing to do until the canvas goes: nobody else draws with the painter meanwhile.
 }
 
-void QPainterCanvas::DrawDot(Rgb colour, int x, int y) {
-  SelectPen(PenStyle::Solid, colour);
+void QPainterCanvas::DrawDot(Rgb colour, int x, int y, bool selected) {
+  SelectPen(selected ? PenStyle::Dotted : PenStyle::Solid, colour);
   points_.append(QPoint(x, y));
 }
 

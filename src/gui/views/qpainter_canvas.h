@@ -1,11 +1,13 @@
-// The drawing device port on a QPainter: one-pixel solid or dotted pens, segments in device
-// pixels, the painter's pen restored when the canvas goes.
+// The drawing device port on a QPainter: one-pixel solid pens for the objects, the wider
+// dashed pen of selected objects, segments in device pixels, the painter's pen restored when
+// the canvas goes.
 #pragma once
 
 #include <QLine>
 #include <QPoint>
 #include <QPen>
 #include <QVector>
+#include <optional>
 
 #include "model/canvas.h"
 #include "views/pixel_lines.h"
@@ -15,6 +17,11 @@ class QPainter;
 namespace morvik::gui {
 
 QColor ToQColor(Rgb colour);
+
+// The colour the gaps of a selected object's dashes are drawn in: none for a selection colour
+// that stands out on white by itself (a contrast of 3 : 1 or more), black for a lighter one,
+// so that any colour the operator chooses stays visible.
+std::optional<Rgb> SelectionGapColour(Rgb selection);
 
 class QPainterCanvas final : public Canvas {
  public:
@@ -27,14 +34,15 @@ class QPainterCanvas final : public Canvas {
   void SelectPen(PenStyle style, Rgb colour) override;
   void DrawSegments(const DeviceSegment* segments, std::size_t count) override;
   void RestorePen() override;
-  // One pixel in a colour, for objects smaller than a pixel.
-  void DrawDot(Rgb colour, int x, int y);
+  // One pixel in a colour, for objects smaller than a pixel; two by two when selected.
+  void DrawDot(Rgb colour, int x, int y, bool selected = false);
 
  private:
   QPainter& painter_;
   QPen saved_;
   QPen solid_;
-  QPen dotted_;
+  QPen dashed_;
+  QPen gap_;
   bool penSet_ = false;
   PenStyle penStyle_ = PenStyle::Solid;
   Rgb penColour_ = 0;

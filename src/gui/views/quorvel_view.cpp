@@ -127,14 +127,18 @@ bool CQUORVELView::OnDraw(QPainter& painter, const QRect& updateRect, bool resum
 
   QPainterCanvas canvas(painter);
   const auto deadline = std::chrono::steady_clock::now() + sliceTime;
-  for (std::size_t n = nextObject_; n < objects.Count(); ++n) {
-    if (n % 512 == 0 && n > nextObject_ && std::chrono::steady_clock::now() > deadline) {
-      nextObject_ = n;
+  // Two passes: the objects, then the selected ones on top, so that neighbours drawn later
+  // do not cover the selection.
+  const std::size_t count = objects.Count();
+  for (std::size_t i = nextObject_; i < 2 * count; ++i) {
+    if (i % 512 == 0 && i > nextObject_ && std::chrono::steady_clock::now() > deadline) {
+      nextObject_ = i;
       objects.SetClipRect(std::nullopt);
       return false;
     }
-    CutObject& object = objects.At(n);
-    if (!object.IsActive()) continue;
+    const bool selectedPass = i >= count;
+    CutObject& object = objects.At(selectedPass ? i - count : i);
+    if (!object.IsActive() || (object.selected != 0) != selectedPass) continue;
     const Bounds& b = object.bounds;
     if (b.maxX < left || b.minX > right || b.maxY < bottom || b.minY > top) continue;
     if (object.arrows == 0 && (b.maxX - b.minX) * pixelsPerMm < 1.0 &&
@@ -143,15 +147,15 @@ bool CQUORVELView::OnDraw(QPainter& painter, const QRect& updateRect, bool resum
       // curves would only find that pixel again, at a cost that dominates a drawing seen
       // from far out.
       const DevicePoint at = objects.MapToDevice(Point{(b.minX + b.maxX) / 2, (b.minY + b.maxY) / 2});
-      canvas.DrawDot(object.selected != 0 ? objects.selectionColour : object.colour,
+      canvas.DrawDot(selectedPass ? objects.selectionColour : object.colour,
                      sum(at.x, -static_cast<std::int64_t>(scroll.x)),
-                     sum(at.y, -static_cast<std::int64_t>(scroll.y)));
+                     sum(at.y, -static_cast<std::int64_t>(scroll.y)), selectedPass);
       continue;
     }
     object.Draw(&canvas, &objects);
   }
   objects.SetClipRect(std::nullopt);
-  nextObject_ = objects.Count();
+  nextObject_ = 2 * count;
   return true;
 }
 

@@ -384,7 +384,7 @@ class AppShellTest : public QObject {
     dialog.unitList()->setCurrentIndex(0);
     QCOMPARE(dialog.stepList()->currentText(), QStringLiteral("0.025mm"));
     QCOMPARE(dialog.stepList()->count(), 4);
-    QCOMPARE(dialog.colourText(), QStringLiteral("192,192,192"));
+    QCOMPARE(dialog.colourText(), QStringLiteral("  0,120,215"));
     dialog.TakeColour(QColor(5, 60, 255), {});
     QCOMPARE(dialog.colourText(), QStringLiteral("  5, 60,255"));
   }

@@ -62,6 +62,39 @@ TEST(PixelLines, DotsRunOnFromSegmentToSegment) {
   EXPECT_EQ(phase, 7u);
 }
 
+TEST(PixelLines, TheSelectionIsTwoPixelsWideInDashes) {
+  struct Case {
+    DevicePoint from, to;
+    bool gaps;
+    const char* rows;
+  };
+  // Six on, three off, the dashes running on from the phase of the segment before.
+  const Case cases[] = {
+      {{0, 0}, {11, 0}, false, "######...##|######...##|...........|"},
+      {{0, 0}, {11, 0}, true, "######222##|######222##|...........|"},
+      {{0, 0}, {0, 3}, false, "##.........|##.........|##.........|"},  // the width to the right
+      {{10, 2}, {-5, 2}, false, "...........|...........|##...######|"},  // cut at the edges
+  };
+  for (const Case& c : cases) {
+    Canvas canvas(11, 3);
+    std::uint32_t phase = 0;
+    const std::uint32_t gap = 2;
+    DrawSelectionLine(canvas.Buffer(), c.from, c.to, 1, c.gaps ? &gap : nullptr, phase);
+    std::string rows;
+    for (int y = 0; y < canvas.height; ++y) {
+      for (int x = 0; x < canvas.width; ++x) {
+        const std::uint32_t v = canvas.pixels[static_cast<std::size_t>(y * canvas.width + x)];
+        rows += v == 0 ? '.' : v == 1 ? '#' : '2';
+      }
+      rows += '|';
+    }
+    EXPECT_EQ(rows, c.rows) << c.from.x << "," << c.from.y << " " << c.to.x << "," << c.to.y;
+  }
+  Canvas dot(3, 3);
+  DrawSelectionDot(dot.Buffer(), {1, 1}, 1);
+  EXPECT_EQ(dot.Rows(), "...|.##|.##|");
+}
+
 TEST(PixelLines, APixelOutsideIsLeftAlone) {
   Canvas canvas(2, 2);
   DrawPixel(canvas.Buffer(), {1, 0}, 1);

@@ -103,30 +103,56 @@ class ViewPictureTest : public QObject {
     QTest::mouseRelease(viewport, Qt::RightButton, {}, QPoint(120, 200));
   }
 
-  void selectionIsDottedInTheSelectionColour() {
+  // Selected objects are drawn in dashes twice as wide as a line, in the selection colour:
+  // more of it shows than of the objects' own colour before, and a light colour that would
+  // vanish on white gets black gaps.
+  void selectionStandsOutInTheSelectionColour() {
+    auto colours = [](const QImage& picture) {
+      QHash<QRgb, int> found;
+      for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) ++found[picture.pixel(x, y)];
+      }
+      return found;
+    };
     ViewFixture f;
     f.host.preferencesValue.selectionColour = morvik::MakeRgb(255, 0, 255);
     QVERIFY(f.Open(kData + "/gui/selection.dxf", 400, 200));
     f.view->OnCommand(kCmdSelectObject);
-    auto colours = [](const QImage& picture) {
-      QSet<QRgb> found;
-      for (int y = 0; y < picture.height(); ++y) {
-        for (int x = 0; x < picture.width(); ++x) found.insert(picture.pixel(x, y));
-      }
-      return found;
-    };
-    const QSet<QRgb> before = colours(Picture(*f.view));
-    QVERIFY(before.contains(qRgb(0, 0, 255)));
+    const QHash<QRgb, int> before = colours(Picture(*f.view));
+    QVERIFY(before.value(qRgb(0, 0, 255)) > 0);
     QVERIFY(!before.contains(qRgb(255, 0, 255)));
     // The right half: two lines and the circle. The view is told and draws them anew, in the
     // selection colour, leaving none of the right layer's own blue.
     QVERIFY(f.document.SelectInRect(19, -1, 31, 13, 0, 0, 0));
     const QImage picture = Picture(*f.view);
-    const QSet<QRgb> after = colours(picture);
-    QVERIFY(after.contains(qRgb(255, 0, 255)));
+    const QHash<QRgb, int> after = colours(picture);
     QVERIFY(!after.contains(qRgb(0, 0, 255)));
+    // Two pixels wide for six of every nine: a third more than the one-pixel line.
+    QVERIFY2(after.value(qRgb(255, 0, 255)) > before.value(qRgb(0, 0, 255)) * 5 / 4,
+             qPrintable(QStringLiteral("%1 selected pixels for %2 line pixels")
+                            .arg(after.value(qRgb(255, 0, 255)))
+                            .arg(before.value(qRgb(0, 0, 255)))));
+    QVERIFY(!after.contains(qRgb(0, 0, 0)));  // a strong colour needs no gaps drawn
     const auto result = CompareWithReference(picture, QStringLiteral("view_selection"));
     QVERIFY2(result.matches, qPrintable(result.message));
+
+    // The old light grey: dashes of grey with black between them.
+    ViewFixture grey;
+    grey.host.preferencesValue.selectionColour = morvik::MakeRgb(192, 192, 192);
+    QVERIFY(grey.Open(kData + "/gui/selection.dxf", 400, 200));
+    QVERIFY(grey.document.SelectInRect(19, -1, 31, 13, 0, 0, 0));
+    const QHash<QRgb, int> greyColours = colours(Picture(*grey.view));
+    QVERIFY(greyColours.value(qRgb(192, 192, 192)) > 0);
+    QVERIFY(greyColours.value(qRgb(0, 0, 0)) > greyColours.value(qRgb(192, 192, 192)) / 4);
+
+    // Far out, where the drawing is a few pixels, the selection still shows as blocks of its
+    // colour drawn over the rest.
+    ViewFixture far;
+    QVERIFY(far.Open(kData + "/gui/selection.dxf", 400, 200));
+    for (int i = 0; i < 5; ++i) far.view->OnCommand(kCmdZoomOut);
+    QVERIFY(far.document.SelectInRect(19, -1, 31, 13, 0, 0, 0));
+    const QRgb defaultColour = qRgb(0, 120, 215);
+    QVERIFY(colours(Picture(*far.view)).value(defaultColour) >= 4);
   }
 };
 
