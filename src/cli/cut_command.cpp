@@ -164,6 +164,22 @@ int ApplyLayout(const LayoutOptions& o, DrawingDocument& document, Preferences& 
   return kExitOk;
 }
 
+// A queue name that is not there: the names that are, and why some may be missing.
+int NoSuchQueue(PrintQueuePort& port, const std::string& name) {
+  const std::vector<std::string> names = port.ListQueues();
+  std::cerr << "cut: there is no queue named \"" << name << "\"";
+  if (names.empty()) {
+    std::cerr << ", and no queue at all\n";
+  } else {
+    std::cerr << "; the queues are:\n";
+    for (const std::string& queue : names) std::cerr << "  " << queue << "\n";
+  }
+  if (const std::string problem = port.ListProblem(); !problem.empty()) {
+    std::cerr << "warning: " << problem << "\n";
+  }
+  return kExitOutput;
+}
+
 int ExitCodeOf(const OutputJobResult& result) {
   switch (result.status) {
     case OutputJobStatus::Done:
@@ -231,10 +247,10 @@ int RunCut(DrawingDocument& document, Preferences& preferences, CliPrompts& prom
   s.printerName = options.queue;
   s.portName.clear();
   s.driverName.clear();
-  if (const std::optional<QueueInfo> info = port->Information(options.queue)) {
-    s.portName = info->port;
-    s.driverName = info->driver;
-  }
+  const std::optional<QueueInfo> info = port->Information(options.queue);
+  if (!info) return NoSuchQueue(*port, options.queue);
+  s.portName = info->port;
+  s.driverName = info->driver;
   if (s.portName.rfind("FILE:", 0) == 0 && !options.pause) {
     return Usage("\"" + options.queue +
                  "\" asks for a file name before every page: use -o FILE, or --pause to be asked");

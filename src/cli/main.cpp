@@ -175,7 +175,11 @@ int ListQueues(bool json) {
   const auto port = morvik::MakeSystemQueuePort(profile, &problems);
   for (const std::string& problem : problems) std::cerr << "warning: " << problem << "\n";
   nlohmann::json list = nlohmann::json::array();
-  for (const std::string& name : port->ListQueues()) {
+  const std::vector<std::string> names = port->ListQueues();
+  if (const std::string problem = port->ListProblem(); !problem.empty()) {
+    std::cerr << "warning: " << problem << "\n";
+  }
+  for (const std::string& name : names) {
     const morvik::QueueInfo info = port->Information(name).value_or(morvik::QueueInfo{name, "", ""});
     const bool plotter = morvik::IsPlotterDriver(info.driver);
     if (json) {

@@ -20,6 +20,17 @@ std::vector<std::string> CompositeQueuePort::ListQueues() {
   return names;
 }
 
+std::string CompositeQueuePort::ListProblem() const {
+  std::string problems;
+  for (const auto& port : ports_) {
+    const std::string problem = port->ListProblem();
+    if (problem.empty()) continue;
+    if (!problems.empty()) problems += "\n";
+    problems += problem;
+  }
+  return problems;
+}
+
 // The first port that lists the name. A port that does not list it is not asked, so a
 // name hidden by an earlier port stays hidden.
 PrintQueuePort* CompositeQueuePort::Owner(const std::string& queueName) {

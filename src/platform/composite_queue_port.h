@@ -18,6 +18,7 @@ class CompositeQueuePort final : public PrintQueuePort {
   explicit CompositeQueuePort(std::vector<std::unique_ptr<PrintQueuePort>> ports);
 
   std::vector<std::string> ListQueues() override;
+  std::string ListProblem() const override;
   std::optional<QueueInfo> Information(const std::string& queueName) override;
   std::unique_ptr<PrintHandle> Open(const std::string& queueName) override;
 

@@ -259,12 +259,24 @@ CupsQueuePort::CupsQueuePort(std::chrono::milliseconds settleTime) : settleTime_
 
 std::vector<std::string> CupsQueuePort::ListQueues() {
   std::vector<std::string> names;
+  listProblem_.clear();
   const HttpPtr http = Connect();
-  if (!http) return names;
+  if (!http) {
+    // libcups keeps no useful reason for a failed connect ("Host is down" for everything).
+    listProblem_ = std::string("No CUPS server answers at ") + cupsServer() +
+                   ": its queues are not listed";
+    return names;
+  }
   IppPtr request = NewRequest(IPP_OP_CUPS_GET_PRINTERS, "");
   RequestAttributes(request.get(), {"printer-name"});
-  const IppPtr response = Ask(http.get(), std::move(request));
-  if (!response) return names;
+  IppPtr response(cupsDoRequest(http.get(), request.release(), "/"));
+  // A server without any queue answers "not found".
+  if (!response || (!Succeeded(ippGetStatusCode(response.get())) &&
+                    ippGetStatusCode(response.get()) != IPP_STATUS_ERROR_NOT_FOUND)) {
+    listProblem_ = std::string("The CUPS server at ") + cupsServer() +
+                   " did not list its queues: " + LastCupsError();
+    return names;
+  }
   for (ipp_attribute_t* attribute = ippFirstAttribute(response.get()); attribute != nullptr;
        attribute = ippNextAttribute(response.get())) {
     const char* name = ippGetName(attribute);

@@ -30,12 +30,15 @@ class CupsQueuePort final : public PrintQueuePort {
   explicit CupsQueuePort(std::chrono::milliseconds settleTime = std::chrono::seconds(30));
 
   std::vector<std::string> ListQueues() override;
+  // Says so when the server could not be reached or refused the list.
+  std::string ListProblem() const override { return listProblem_; }
   std::optional<QueueInfo> Information(const std::string& queueName) override;
   // nullptr when the server cannot be reached or has no queue of that name.
   std::unique_ptr<PrintHandle> Open(const std::string& queueName) override;
 
  private:
   std::chrono::milliseconds settleTime_;
+  std::string listProblem_;
 };
 
 }  // namespace morvik

@@ -14,6 +14,16 @@ namespace {
 // The speeds a Linux serial line can be set to and a plotter may use.
 constexpr std::array kBaudRates = {1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200, 230400};
 
+// "1200, 2400, ... or 230400": every speed that is taken, so the message never promises more.
+std::string BaudRateList() {
+  std::string list;
+  for (std::size_t i = 0; i < kBaudRates.size(); ++i) {
+    if (i > 0) list += i + 1 == kBaudRates.size() ? " or " : ", ";
+    list += std::to_string(kBaudRates[i]);
+  }
+  return list;
+}
+
 constexpr int kMaxTimeoutSeconds = 3600;
 constexpr std::size_t kMaxNameLength = 127;
 
@@ -132,7 +142,7 @@ bool ParseOptions(std::string_view text, DirectPortConfig& config, std::string& 
                                         : FlowControl::RtsCts;
     } else if (const auto baud = ParseCount(word, 4'000'000); serial && baud) {
       if (std::find(kBaudRates.begin(), kBaudRates.end(), *baud) == kBaudRates.end()) {
-        problem = std::to_string(*baud) + " is not a serial speed (1200 to 230400 baud)";
+        problem = std::to_string(*baud) + " is not a serial speed: use " + BaudRateList() + " baud";
         return false;
       }
       config.baud = *baud;

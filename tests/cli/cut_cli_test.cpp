@@ -152,7 +152,9 @@ TEST_F(CutCliTest, BadOptionsAreUsageErrorsWithTheLayoutMessages) {
 TEST_F(CutCliTest, FailedOutputExitsWithFourAndLeavesNoFile) {
   CliRun run = Run("cut " + sample_ + " --queue 'No Such Queue'");
   EXPECT_EQ(run.exitCode, 4);
-  EXPECT_NE(run.err.find("Printer initialization failed. \nCannot output."), std::string::npos)
+  EXPECT_NE(run.err.find("cut: there is no queue named \"No Such Queue\"; the queues are:\n"
+                         "  Print to File\n"),
+            std::string::npos)
       << run.err;
   run = Run("cut " + sample_ + " -o " + Out("missing/folder/x.cmd"));
   EXPECT_EQ(run.exitCode, 4);

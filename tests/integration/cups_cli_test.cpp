@@ -94,5 +94,22 @@ TEST_F(CupsCliTest, WithoutAProfileOrAnyCupsQueueOnlyPrintToFileIsLeft) {
   EXPECT_TRUE(listing.warnings.empty());
 }
 
+// The list still holds what needs no server, and says why the CUPS queues are missing.
+TEST_F(CupsCliTest, WithTheServerDownTheListSaysSoOnStderr) {
+  AddPlotterQueue("Cutter", 9100);
+  server_->Halt();
+  const Listing listing = RunQueues();
+  std::string error;
+  const bool resumed = server_->Resume(error);
+  ASSERT_EQ(listing.exitCode, 0) << listing.text;
+  EXPECT_EQ(listing.queues, std::vector<std::string>{"* Print to File\tFILE:\tKORVANTA File Output"});
+  ASSERT_EQ(listing.warnings.size(), 1u) << listing.text;
+  const std::string& warning = listing.warnings[0];
+  EXPECT_EQ(warning, "warning: No CUPS server answers at " + server_->socketPath() +
+                         ": its queues are not listed");
+  ASSERT_TRUE(resumed) << error;
+  EXPECT_EQ(RunQueues().warnings, std::vector<std::string>{});
+}
+
 }  // namespace
 }  // namespace morvik

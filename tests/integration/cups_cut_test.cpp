@@ -86,5 +86,17 @@ TEST_F(CupsCutTest, APlotterThatCannotBeReachedFailsTheOutput) {
   EXPECT_NE(said.find("Printer output failed."), std::string::npos) << said;
 }
 
+TEST_F(CupsCutTest, AnUnknownQueueNameListsTheQueuesThereAre) {
+  AddPlotterQueue("Cutter", plotter_.port());
+  std::string said;
+  EXPECT_EQ(Cut({"--queue", "Cuter"}, &said), 4);
+  EXPECT_NE(said.find("cut: there is no queue named \"Cuter\"; the queues are:\n"
+                      "  Cutter\n"
+                      "  Print to File\n"),
+            std::string::npos)
+      << said;
+  EXPECT_EQ(plotter_.connections(), 0u);
+}
+
 }  // namespace
 }  // namespace morvik

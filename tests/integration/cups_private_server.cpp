@@ -162,6 +162,11 @@ bool PrivateCupsd::Start(std::string& error) {
     }
   }
 
+  return Launch(error);
+}
+
+bool PrivateCupsd::Launch(std::string& error) {
+  const std::string cupsd = FindProgram("cupsd");
   const std::string outputPath = folder_ + "/log/cupsd.out";
   const int output = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   pid_ = Spawn(cupsd,
@@ -192,8 +197,31 @@ bool PrivateCupsd::Start(std::string& error) {
   return false;
 }
 
+bool PrivateCupsd::Signal(int signal) const { return pid_ > 0 && kill(pid_, signal) == 0; }
+
+void PrivateCupsd::Halt() { End(); }
+
+bool PrivateCupsd::Resume(std::string& error) {
+  if (pid_ > 0) return true;
+  if (folder_.empty()) {
+    error = "the server was stopped for good";
+    return false;
+  }
+  return Launch(error);
+}
+
 void PrivateCupsd::Stop() {
+  End();
+  if (!folder_.empty()) {
+    std::error_code ignored;
+    fs::remove_all(folder_, ignored);
+    folder_.clear();
+  }
+}
+
+void PrivateCupsd::End() {
   if (pid_ > 0) {
+    kill(pid_, SIGCONT);  // a paused server cannot act on SIGTERM
     kill(pid_, SIGTERM);
     const auto deadline = Clock::now() + std::chrono::seconds(10);
     int status = 0;
@@ -206,11 +234,6 @@ void PrivateCupsd::Stop() {
       poll(nullptr, 0, 20);
     }
     pid_ = -1;
-  }
-  if (!folder_.empty()) {
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
-    folder_.clear();
   }
 }
 

@@ -27,6 +27,15 @@ class PrivateCupsd {
   // Stops cupsd (and the backends it runs) and removes the folder. Safe to call twice.
   void Stop();
 
+  // A server in trouble, for the tests of what a client does then. Signal sends `signal`
+  // (SIGSTOP pauses the server, SIGCONT resumes it); false when cupsd is not running.
+  bool Signal(int signal) const;
+  // Ends cupsd with SIGTERM, as an administrator stopping the service does, and waits until
+  // it is gone; its folder stays, with the queues and the jobs it keeps on disc.
+  void Halt();
+  // Starts cupsd again on the folder Halt kept; false with `error` set when it does not come up.
+  bool Resume(std::string& error);
+
   const std::string& socketPath() const { return socketPath_; }
   const std::string& folder() const { return folder_; }
 
@@ -39,6 +48,9 @@ class PrivateCupsd {
   std::string LogTail(std::size_t lines = 40) const;
 
  private:
+  bool Launch(std::string& error);
+  void End();
+
   std::string folder_;
   std::string socketPath_;
   pid_t pid_ = -1;

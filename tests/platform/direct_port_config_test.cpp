@@ -78,7 +78,12 @@ TEST(DirectPortConfig, RefusesBadValuesAndSaysWhy) {
       {"A|socket|[zz::1]:9100", "\"zz::1\" is not an IPv6 address"},
       {"A|device|dev/usb/lp0", "the device must be an absolute path such as /dev/usb/lp0"},
       {"A|serial|", "the device must be an absolute path such as /dev/usb/lp0"},
-      {"A|serial|/dev/ttyS0|9601", "9601 is not a serial speed (1200 to 230400 baud)"},
+      {"A|serial|/dev/ttyS0|9601",
+       "9601 is not a serial speed: use 1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200 or "
+       "230400 baud"},
+      {"A|serial|/dev/ttyS0|14400",
+       "14400 is not a serial speed: use 1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200 or "
+       "230400 baud"},
       {"A|serial|/dev/ttyS0|dtrdsr", "unknown option \"dtrdsr\""},
       {"A|device|/dev/usb/lp0|9600", "unknown option \"9600\""},
       {"A|socket|h:9100|rtscts", "unknown option \"rtscts\""},

@@ -47,6 +47,9 @@ class PrintQueuePort {
   virtual ~PrintQueuePort() = default;
   // Names of the local and connected queues.
   virtual std::vector<std::string> ListQueues() = 0;
+  // Why the last ListQueues may have left queues out (a print server that cannot be
+  // reached), for the operator; empty when nothing is known to be missing.
+  virtual std::string ListProblem() const { return {}; }
   // The queue's name, port and driver, or nothing when it does not exist.
   virtual std::optional<QueueInfo> Information(const std::string& queueName) = 0;
   // A handle on the queue, or nullptr when it cannot be opened.
