@@ -111,6 +111,42 @@ TYPED_TEST(SortEngineTest, TieRules) {
   }
 }
 
+TYPED_TEST(SortEngineTest, ContoursCompletedByJoiningAreClosedAtOnce) {
+  // Outlines in two pieces with gaps of 3 steps at both joints: the spacing's joins complete
+  // them. Left open, the outer one would take the hole 37 steps away at the chain line.
+  const std::vector<Shape> outerAndHole = {
+      Poly({{0, 0}, {100, 0}, {100, 97}}), Poly({{100, 100}, {0, 100}, {0, 3}}),
+      Poly({{20, 20}, {80, 20}, {80, 77}}), Poly({{80, 80}, {20, 80}, {20, 23}})};
+  // A letter whose last piece is a line of 4 steps, shorter than the spacing, with gaps of 1
+  // step to the rest: the line is no ring of its own but closes the letter.
+  const std::vector<Shape> shortLastPiece = {Poly({{1, 0}, {100, 0}, {100, 100}, {0, 100}, {0, 5}}),
+                                             Poly({{0, 4}, {0, 0}})};
+  // One arc round 330 degrees, its ends 73 steps apart (|dx| + |dy|), and a lone line of 60.
+  // Closed, the arc is entered at its start only; open, at its nearer end.
+  const std::vector<Shape> arcAndLine = {ArcShape({200, 200}, 100, 250000, 580000),
+                                         Poly({{500, 500}, {460, 480}})};
+  struct Case {
+    const char* what;
+    const std::vector<Shape>& shapes;
+    std::int32_t spacing, chain;
+    int priority;
+    const char* expected;
+  } const cases[] = {
+      {"the hole and its outline stay apart, the hole first", outerAndHole, 5, 50, 1, "[2 3j][0 1j]"},
+      {"the same by feed direction", outerAndHole, 5, 50, 2, "[2 3j][0 1j]"},
+      {"the same in drawing order", outerAndHole, 5, 50, 0, "[0 1j][2 3j]"},
+      {"a piece shorter than the spacing joins its letter", shortLastPiece, 5, 50, 1, "[0 1j]"},
+      {"the same without a chain line", shortLastPiece, 5, 0, 1, "[0 1j]"},
+      {"a lone arc going round is closed by the spacing; a short line is not", arcAndLine, 80, 0, 1,
+       "[0][1r]"},
+      {"beyond the spacing the arc stays open", arcAndLine, 70, 0, 1, "[0r][1r]"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Sort<TypeParam>(c.shapes, c.spacing, c.chain, c.priority), c.expected);
+  }
+}
+
 TYPED_TEST(SortEngineTest, ClosedOutlinesKeepTheirClosingSide) {
   // A closed triangle returns to its first point; that last side must be cut, so the
   // outline is a ring and does not take the line that starts at its corner.

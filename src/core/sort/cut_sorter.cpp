@@ -368,6 +368,11 @@ void CutSorter::JoinExact(std::size_t i, bool atEnd) {
       if (kind == 0) ReverseChain(cw);
       SpliceAtStart(chains_[i], cw);
     }
+    if (chains_[i].end == chains_[i].start) {
+      RemoveEnd(i, !atEnd);
+      chains_[i].last = 0;  // completed by the join: closed at once, as a stroke closes it
+      return;
+    }
     AddEnd(i, atEnd);
   }
 }
@@ -554,20 +559,40 @@ void CutSorter::JoinStage() {
         if (kind == 0) ReverseChain(cw);
         SpliceAtStart(chains_[i], cw);
       }
+      if (CloseIfJoinedRound(chains_[i])) return;
     }
   };
   for (std::size_t i = 0; i + 1 < n; ++i) {
     Tick();
     if (!IsOpen(chains_[i])) continue;
     join(i, true);
+    if (!IsOpen(chains_[i])) continue;
     join(i, false);
   }
 }
 
+bool CutSorter::CloseIfJoinedRound(Chain& c) const {
+  // A contour that a join has just completed is closed at once: left open, it would take the
+  // next open neighbour within reach, such as a letter's hole.
+  if (!WithinThreshold(c.end, c.start)) return false;
+  c.last = 0;  // the links already form the ring
+  return true;
+}
+
+bool CutSorter::GoesSomewhere(const Chain& c) const {
+  if (c.first != c.last) return true;
+  const StepBox& box = strokes_[static_cast<std::size_t>(c.first)].box;
+  const std::int64_t extent = static_cast<std::int64_t>(box.maxX) - box.minX +
+                              (static_cast<std::int64_t>(box.maxY) - box.minY);
+  return extent > spacing_;
+}
+
 void CutSorter::CloseNearlyClosed() {
+  // A single piece that never leaves the spacing (a short line at the end of a letter) is
+  // no ring: closing it would keep it from the contour it belongs to.
   for (Chain& c : chains_) {
     Tick();
-    if (IsOpen(c) && WithinThreshold(c.end, c.start)) c.last = 0;
+    if (IsOpen(c) && WithinThreshold(c.end, c.start) && GoesSomewhere(c)) c.last = 0;
   }
 }
 

@@ -109,6 +109,10 @@ class CutSorter final : public SortEngine {
   void JoinExact(std::size_t i, bool atEnd);
   // One joining stage at the present threshold over all chains.
   void JoinStage();
+  // Closes a chain whose end a join has brought within reach of its start; true when it did.
+  bool CloseIfJoinedRound(Chain& c) const;
+  // More than one stroke, or one whose box is wider than the spacing (|dx| + |dy|).
+  bool GoesSomewhere(const Chain& c) const;
   void CloseNearlyClosed();
   void TakeExtents();
   void FindParents();

@@ -394,6 +394,12 @@ void ReferenceSorter::Join(std::size_t i, bool atEnd) {
       if (winnerStart) ReverseChain(cw);
       SpliceAtStart(chains_[i], cw);
     }
+    // Round by this join: a ring from now on, before any other neighbour can be taken.
+    Chain& joined = chains_[i];
+    if (WithinThreshold(joined.start, joined.end)) {
+      joined.last = 0;
+      return;
+    }
   }
 }
 
@@ -409,7 +415,13 @@ void ReferenceSorter::JoinStage() {
 
 void ReferenceSorter::CloseNearlyClosed() {
   for (Chain& c : chains_) {
-    if (IsOpen(c) && WithinThreshold(c.end, c.start)) c.last = 0;
+    if (!IsOpen(c) || !WithinThreshold(c.end, c.start)) continue;
+    // One stroke whose whole box lies within the spacing goes nowhere: it stays open.
+    if (c.first == c.last) {
+      const StepBox& box = strokes_[static_cast<std::size_t>(c.first)].box;
+      if (ManhattanDistance(StepPoint{box.minX, box.minY}, StepPoint{box.maxX, box.maxY}) <= spacing_) continue;
+    }
+    c.last = 0;
   }
 }
 
