@@ -143,16 +143,20 @@ std::string OrderJson(const morvik::CutOrder& order) {
   return out.dump() + "\n";
 }
 
-// Draws a command file's blade path into an SVG file.
-int RenderCommands(const std::string& commandFile, const std::string& svgFile) {
-  std::ifstream in(commandFile, std::ios::binary);
-  if (!in) {
-    std::cerr << (std::filesystem::exists(commandFile) ? "A file cannot be loaded." : "The file cannot be found.")
-              << "\n";
+// Draws a command file's blade path into an SVG file; `step` is the plotter step code the
+// commands were written with (it sets the picture's size in mm).
+int RenderCommands(const std::string& commandFile, const std::string& svgFile, int step) {
+  std::string commands;
+  std::string error;
+  if (!morvik::cli::ReadCommandFile(commandFile, commands, error)) {
+    std::cerr << error << "\n";
     return kExitLoad;
   }
-  const std::string commands((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const morvik::cli::RenderResult result = morvik::cli::RenderSvg(commands);
+  morvik::Preferences preferences;
+  preferences.stepSize = step;
+  morvik::cli::RenderOptions renderOptions;
+  renderOptions.stepMicrometres = preferences.StepMicrometres();
+  const morvik::cli::RenderResult result = morvik::cli::RenderSvg(commands, renderOptions);
   if (!result.error.empty()) {
     std::cerr << "The command text cannot be read: " << result.error << "\n";
     return kExitLoad;
@@ -216,6 +220,9 @@ int main(int argc, char** argv) {
   auto* render = app.add_subcommand("render", "Draw the blade path of a command file as SVG");
   render->add_option("CMDFILE", file, "plotter command file")->required();
   render->add_option("-o", svgOut, "SVG file to write")->required();
+  int renderStep = 0;
+  render->add_option("--step", renderStep, "plotter step code the commands were written with: 0.1, 0.05, 0.025, 0.01 mm")
+      ->check(CLI::Range(0, 3));
 
   SortOptions sortOptions;
   auto* order = app.add_subcommand("order", "The cutting order as JSON");
@@ -244,7 +251,7 @@ int main(int argc, char** argv) {
     return code == 0 ? kExitOk : kExitUsage;
   }
   if (queues->parsed()) return ListQueues(queuesJson);
-  if (render->parsed()) return RenderCommands(file, svgOut);
+  if (render->parsed()) return RenderCommands(file, svgOut, renderStep);
   if (cut->parsed() && cutOptions.outputFile.empty() && cutOptions.queue.empty()) {
     std::cerr << "cut: give -o OUTFILE or --queue NAME\n";
     return kExitUsage;

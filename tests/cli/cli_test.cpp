@@ -1,6 +1,7 @@
 // morvik-cli as scripts use it: exit codes, messages on stderr, the dump's JSON.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>  // mkfifo
 #include <sys/wait.h>
 #include <unistd.h>  // getpid
 
@@ -40,6 +41,11 @@ CliRun RunCli(const std::string& arguments) {
 }
 
 const std::string kSample = std::string(MORVIK_SAMPLES) + "/shop-sign.dxf";
+
+std::string ReadText(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
 
 TEST(Cli, InfoSummarisesTheSample) {
   const CliRun run = RunCli("info " + kSample);
@@ -105,18 +111,68 @@ TEST(Cli, RenderDrawsEachDocumentOfACommandFile) {
   }
   const CliRun run = RunCli("render " + (dir / "two.cmd").string() + " -o " + (dir / "two.svg").string());
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  std::ifstream svg(dir / "two.svg");
-  const std::string text((std::istreambuf_iterator<char>(svg)), std::istreambuf_iterator<char>());
+  const std::string text = ReadText(dir / "two.svg");
   EXPECT_EQ(text.rfind("<?xml", 0), 0u);
-  EXPECT_NE(text.find("Document 2</text>"), std::string::npos);
-  EXPECT_EQ(text.find("Document 3</text>"), std::string::npos);
+  EXPECT_NE(text.find("Document 1, window 420 \xC3\x97 297 mm</text>"), std::string::npos);
+  EXPECT_NE(text.find("Document 2, window 1680 \xC3\x97 1188 mm</text>"), std::string::npos);
+  EXPECT_EQ(text.find("Document 3"), std::string::npos);
+  // Every line carries its own style, for renderers that ignore style sheets (which would
+  // fill each closed shape black), and the picture has a size in mm.
+  EXPECT_EQ(text.find("<style"), std::string::npos);
+  EXPECT_NE(text.find("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\""), std::string::npos);
+  EXPECT_NE(text.find("mm\" height=\""), std::string::npos);
+  std::size_t polylines = 0;
+  for (std::size_t at = text.find("<polyline"); at != std::string::npos; at = text.find("<polyline", at + 1)) {
+    const std::string element = text.substr(at, text.find('>', at) - at);
+    EXPECT_NE(element.find(" fill=\"none\" stroke=\""), std::string::npos) << element;
+    ++polylines;
+  }
+  EXPECT_GT(polylines, 20u);
   EXPECT_NE(text.find("class=\"cut\""), std::string::npos);
   EXPECT_NE(text.find("class=\"move\""), std::string::npos);
+  EXPECT_EQ(text.find("<rect class=\"window\" x=\"0.000\" y=\"0.000\" width=\"4200.000\" height=\"2970.000\""),
+            text.find("<rect class=\"window\""));
+
+  // The step the commands were written for sets the sizes in mm.
+  const CliRun fine = RunCli("render " + data + "/commands/rotated90_40.cmd --step 2 -o " + (dir / "fine.svg").string());
+  ASSERT_EQ(fine.exitCode, 0) << fine.err;
+  EXPECT_NE(ReadText(dir / "fine.svg").find("window 420 \xC3\x97 297 mm"), std::string::npos);
 
   std::ofstream(dir / "bad.cmd", std::ios::binary) << "M10,10,D";
   const CliRun bad = RunCli("render " + (dir / "bad.cmd").string() + " -o " + (dir / "bad.svg").string());
   EXPECT_EQ(bad.exitCode, 3);
   EXPECT_NE(bad.err.find("at byte 7"), std::string::npos) << bad.err;
+  std::filesystem::remove_all(dir);
+}
+
+// What render cannot read ends with a message naming it; a few bytes never cost more than
+// a bounded picture.
+TEST(Cli, RenderRefusesWhatIsNoCommandFileAndBoundsWhatOneCommandDraws) {
+  const auto dir = std::filesystem::temp_directory_path() / ("morvik_cli_render_bad_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / "folder.cmd");
+  ASSERT_EQ(::mkfifo((dir / "fifo.cmd").c_str(), 0600), 0);
+  std::ofstream(dir / "huge.cmd", std::ios::binary) << "M0,0,W0,0,9999999999999,9999999999999,0,3600";
+  struct Case {
+    std::string input;
+    int exitCode;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"folder.cmd", 3, "A file cannot be loaded. " + (dir / "folder.cmd").string() + ": Is a directory\n"},
+      {"fifo.cmd", 3, "A file cannot be loaded. " + (dir / "fifo.cmd").string() + ": not a regular file\n"},
+      {"missing.cmd", 3, "The file cannot be found. " + (dir / "missing.cmd").string() + ": No such file or directory\n"},
+      {"huge.cmd", 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    const auto svg = dir / (c.input + ".svg");
+    const CliRun run = RunCli("render " + (dir / c.input).string() + " -o " + svg.string());
+    EXPECT_EQ(run.exitCode, c.exitCode);
+    EXPECT_EQ(run.err, c.message);
+    EXPECT_EQ(std::filesystem::exists(svg), c.exitCode == 0);
+  }
+  // One curve of at most 360000 chords: some megabytes of text, not gigabytes.
+  EXPECT_LT(std::filesystem::file_size(dir / "huge.cmd.svg"), 32u << 20);
   std::filesystem::remove_all(dir);
 }
 

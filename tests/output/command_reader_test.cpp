@@ -91,6 +91,36 @@ TEST(ReadBladePath, PassesOverOtherCommands) {
   ASSERT_TRUE(path.Ok()) << path.error;
   EXPECT_EQ(path.strokes.size(), 1u);
   EXPECT_EQ(path.ignoredCommands, 11u);
+  EXPECT_TRUE(path.hasWindow);
+  EXPECT_EQ(path.windowLow, (Point{0, 0}));
+  EXPECT_EQ(path.windowHigh, (Point{4001, 2001}));
+}
+
+// A few bytes naming a huge radius draw a bounded number of chords, still on their curve.
+TEST(ReadBladePath, BoundsTheChordsOfOneCurveCommand) {
+  struct Case {
+    const char* text;
+    Point centre;
+    double radius;
+  };
+  const Case cases[] = {
+      {"M0,0,W0,0,9999999999999,9999999999999,0,3600\x03", {0, 0}, 9999999999999},
+      {"M0,0,]9999999999999,9999999999999,1800,3600\x03", {9999999999999, 0}, 9999999999999},
+      {")0,5,5,9999999999999,9999999999999,0,3600,0\x03", {5, 5}, 9999999999999},
+  };
+  const BladeReadOptions options;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const BladePath path = ReadBladePath(c.text, options);
+    ASSERT_TRUE(path.Ok()) << path.error;
+    const BladeStroke& curve = path.strokes.back();
+    ASSERT_TRUE(curve.cut);
+    EXPECT_LE(curve.points.size(), options.maxChordsPerCurve + 1);
+    EXPECT_GE(curve.points.size(), 1000u);
+    for (std::size_t i = 0; i < curve.points.size(); i += 997) {
+      EXPECT_NEAR(Radius(curve.points[i], c.centre) / c.radius, 1.0, 1e-9);
+    }
+  }
 }
 
 TEST(ReadBladePath, RefusesWhatItCannotReadWithoutCrashingOrGrowing) {

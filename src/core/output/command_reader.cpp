@@ -102,6 +102,14 @@ class Reader {
         Spiral(centre, r1, numbers_[1], a1, numbers_[3] / 10, offset);
         return;
       }
+      case '\\':
+      case 'Z':
+        if (n == 2) {
+          (c == 'Z' ? path_.windowHigh : path_.windowLow) = Point{numbers_[0], numbers_[1]};
+          path_.hasWindow = path_.hasWindow || c == 'Z';
+        }
+        ++path_.ignoredCommands;
+        return;
       default:
         ++path_.ignoredCommands;
         return;
@@ -124,11 +132,17 @@ class Reader {
   }
 
   // Chords for a sweep of `sweepRadians` on a curve whose radius is at most `radius`: the
-  // sagitta r d^2 / 8 stays within the tolerance.
+  // sagitta r d^2 / 8 stays within the tolerance, unless that needs more than
+  // maxChordsPerCurve chords; then the chords are as coarse as that bound asks, up to the
+  // coarsest step. A sweep of so many turns that even the coarsest step is too fine is refused.
   std::size_t Chords(double sweepRadians, double radius, std::size_t offset) {
-    const double step = radius > 0 ? std::min(std::sqrt(8 * options_.chordTolerance / radius), 0.39) : 0.39;
-    const double count = std::ceil(std::fabs(sweepRadians) / step);
-    if (!(count <= static_cast<double>(options_.maxPoints))) {
+    const double coarsest = 0.39;
+    const double step = radius > 0 ? std::min(std::sqrt(8 * options_.chordTolerance / radius), coarsest) : coarsest;
+    const double sweep = std::fabs(sweepRadians);
+    const double limit = static_cast<double>(std::min(options_.maxChordsPerCurve, options_.maxPoints));
+    double count = std::ceil(sweep / step);
+    if (count > limit && sweep / limit <= coarsest) count = limit;
+    if (!(count <= limit)) {
       Fail(offset, "a curve with more points than allowed");
       return 0;
     }
