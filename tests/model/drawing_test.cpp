@@ -130,14 +130,15 @@ TEST(Drawing, CurvesStepByZoomAndRadius) {
 
 TEST(Drawing, HugeBulgesCannotFloodTheDevice) {
   // 200 nearly full circles of absurd radius: each alone would be stepped as finely as a
-  // curve may be; together the polyline stays within its chord budget.
+  // curve may be; together they get no more chords than one curve (360000), plus the
+  // vertices.
   Polyline p;
   for (int i = 0; i < 200; ++i) p.vertices.push_back({static_cast<double>(i % 2), 0, 1e14});
   p.RecalcBounds();
   CutObjectList list = Context({0, 0}, {1, 1}, 0.016, 0);
   RecordingCanvas canvas;
   p.Draw(&canvas, &list);
-  EXPECT_LE(canvas.segments.size(), 4000200u);
+  EXPECT_LE(canvas.segments.size(), 360200u);
   EXPECT_GT(canvas.segments.size(), 199u);
 }
 

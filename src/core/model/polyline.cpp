@@ -50,10 +50,18 @@ void Polyline::AppendOutline(std::vector<Point>& points, const CurveStep& step) 
   points.push_back(At(vertices[0]));
   const std::size_t n = vertices.size();
   // Each curve is capped at a number of chords, but a polyline holds many curves: its bulges
-  // together get no finer step than this, so that absurd bulges in a small file cannot make
-  // one drawing pass allocate without bound. Real polylines never come near it.
-  constexpr double kChordBudget = 4000000.0;
-  const double finest = 360.0 * static_cast<double>(SegmentCount()) / kChordBudget;
+  // together get no more chords than one curve may have, shared out by their sweeps, so that
+  // absurd bulges in a few bytes cannot cost seconds and hundreds of megabytes in one drawing
+  // pass. Real polylines, whose bulges sweep a few turns in all, never come near it.
+  constexpr double kChordBudget = 360000.0;
+  double sweeps = 0.0;
+  for (std::size_t i = 0; i < SegmentCount(); ++i) {
+    BulgeArc arc;
+    if (BulgeArcOf(At(vertices[i]), At(vertices[(i + 1) % n]), vertices[i].bulge, arc)) {
+      sweeps += std::fabs(arc.sweepDegrees);
+    }
+  }
+  const double finest = sweeps / kChordBudget;
   for (std::size_t i = 0; i < SegmentCount(); ++i) {
     const Vertex& v = vertices[i];
     const Point a = At(v);
