@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 
 #include "../support/every_kind.h"
 #include "../support/recording_progress.h"
@@ -198,6 +199,13 @@ TEST(CutFile, DamagedFilesAreInvalidContents) {
   const auto at = badIndex.find(itemTag);
   ASSERT_NE(at, std::string::npos);
   badIndex[at + 8] = 99;
+  // Finite objects, but extents that no layout can place.
+  Drawing nanDrawing = RichDrawing();
+  nanDrawing.objects.extMin.x = std::numeric_limits<double>::quiet_NaN();
+  const std::string nanExtents = Saved(nanDrawing, folder.path / "nan.cut");
+  Drawing infDrawing = RichDrawing();
+  infDrawing.objects.extMax.y = std::numeric_limits<double>::infinity();
+  const std::string infiniteExtents = Saved(infDrawing, folder.path / "inf.cut");
   struct Case {
     const char* what;
     std::string bytes;
@@ -208,6 +216,8 @@ TEST(CutFile, DamagedFilesAreInvalidContents) {
       {"stops inside the settings", good.substr(0, good.size() - 3)},
       {"an order naming a missing object", badIndex},
       {"only a header", good.substr(0, 128)},
+      {"extents not a number", nanExtents},
+      {"extents infinite", infiniteExtents},
   };
   for (const Case& c : cases) {
     Drawing d;

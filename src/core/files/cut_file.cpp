@@ -162,6 +162,11 @@ FileResult LoadWith(OpenFn&& open, const std::string& name, LayerList& layers,
   if (cancelRequested.load()) return FileResult::Cancelled;
   if (error != FileResult::Ok) return error;
   if (objects.Count() == 0 || layers.Count() == 0) return FileResult::InvalidContents;
+  // The layout places the drawing by its extents: ones that are not finite would fail every
+  // output later with a message about the operator's options instead of the file.
+  for (const Point& p : {objects.extMin, objects.extMax}) {
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return FileResult::InvalidContents;
+  }
   for (std::size_t n = 0; n < objects.Count(); ++n) {
     CutObject& object = objects.At(n);
     object.RecalcBounds();
