@@ -111,9 +111,10 @@ class Emitter {
   void Int(int code, long long value) {
     char text[32];
     const auto [end, error] = std::to_chars(text, text + sizeof text, value);
-    std::string padded(code == 90 ? 9 : 6, ' ');
-    const std::size_t width = static_cast<std::size_t>(end - text);
-    padded.replace(padded.size() - std::min(width, padded.size()), width, text, width);
+    const std::string digits(text, end);
+    const std::size_t columns = code == 90 ? 9 : 6;
+    std::string padded(columns - std::min(columns, digits.size()), ' ');
+    padded += digits;
     Group(code, padded);
   }
 

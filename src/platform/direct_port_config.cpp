@@ -27,6 +27,13 @@ std::string BaudRateList() {
 constexpr int kMaxTimeoutSeconds = 3600;
 constexpr std::size_t kMaxNameLength = 127;
 
+std::string Quoted(std::string_view text) {
+  std::string quoted = "\"";
+  quoted += text;
+  quoted += '"';
+  return quoted;
+}
+
 std::string_view Trim(std::string_view text) {
   const auto blank = [](char c) { return c == ' ' || c == '\t'; };
   while (!text.empty() && blank(text.front())) text.remove_prefix(1);
@@ -97,7 +104,7 @@ bool ParseSocketTarget(std::string_view target, DirectPortConfig& config, std::s
       hasPort = true;
     }
     if (!ValidIpv6(host)) {
-      problem = "\"" + std::string(host) + "\" is not an IPv6 address";
+      problem = Quoted(host) + " is not an IPv6 address";
       return false;
     }
   } else {
@@ -108,7 +115,7 @@ bool ParseSocketTarget(std::string_view target, DirectPortConfig& config, std::s
       hasPort = true;
     }
     if (!ValidHostName(host)) {
-      problem = "\"" + std::string(host) + "\" is not a host name or address";
+      problem = Quoted(host) + " is not a host name or address";
       return false;
     }
   }

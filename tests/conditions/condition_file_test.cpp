@@ -196,7 +196,8 @@ TEST(ConditionFile, MaxNameLength) {
       {1, 251}, {4, 251}, {5, 250},
   };
   for (const Case& c : cases) {
-    const std::string folder = c.folderLength == 1 ? "/" : "/" + std::string(c.folderLength - 2, 'x') + "/";
+    std::string folder = "/";
+    if (c.folderLength > 1) folder.append(c.folderLength - 2, 'x').append("/");
     ASSERT_EQ(FolderText(folder).size(), c.folderLength);
     EXPECT_EQ(ConditionFile::MaxNameLength(folder), c.expected) << c.folderLength;
   }

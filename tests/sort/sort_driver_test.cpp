@@ -70,7 +70,10 @@ class RecordingEngine final : public SortEngine {
  private:
   int Log(const char* what, std::int32_t c, const std::vector<std::int32_t>& values) {
     log += std::string(what) + " c" + std::to_string(c);
-    for (std::int32_t v : values) log += " " + std::to_string(v);
+    for (std::int32_t v : values) {
+      log += ' ';
+      log += std::to_string(v);
+    }
     log += "\n";
     return kEngineOk;
   }

@@ -202,8 +202,12 @@ FileResult SaveCut(const std::string& path, const LayerList& layers, const CutOb
   // cost the operator the file they saved before.
   std::random_device seed;
   const fs::path target(path);
-  const fs::path temporary =
-      target.parent_path() / ("." + target.filename().string() + "." + std::to_string(seed()) + ".tmp");
+  std::string name = ".";
+  name += target.filename().string();
+  name += '.';
+  name += std::to_string(seed());
+  name += ".tmp";
+  const fs::path temporary = target.parent_path() / name;
   TagStream out;
   if (!out.OpenForWrite(temporary.string())) return FileResult::CannotCreate;
   out.SetWriteFault(std::move(writeFault));

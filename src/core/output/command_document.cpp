@@ -67,7 +67,9 @@ int WriteFooter(CommandSink& sink, const OutputSettings& settings, std::string_v
       feed += page.x2 - page.x1;
     }
     // Truncated toward zero.
-    text += "F" + std::to_string(SaturateToInt32(feed * stepsPerMm)) + ",0,";
+    text += 'F';
+    text += std::to_string(SaturateToInt32(feed * stepsPerMm));
+    text += ",0,";
   }
   if (!footerCommands.empty()) text += DecodeCommandText(footerCommands);
   text += "&1,1,1,L0,=\x03\x03,";

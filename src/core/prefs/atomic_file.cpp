@@ -34,7 +34,10 @@ std::FILE* CreateSibling(const fs::path& target, fs::path& created) {
   for (int attempt = 0; attempt < 16; ++attempt) {
     char suffix[48];
     std::snprintf(suffix, sizeof suffix, ".%llx-%x.tmp", ticks, unsigned{counter++});
-    fs::path candidate = target.parent_path() / ("." + target.filename().string() + suffix);
+    std::string name = ".";
+    name += target.filename().string();
+    name += suffix;
+    fs::path candidate = target.parent_path() / name;
     if (std::FILE* file = std::fopen(candidate.c_str(), "wbx")) {
       created = std::move(candidate);
       return file;

@@ -68,8 +68,12 @@ std::string_view Unquoted(std::string_view value) {
 // Reading trims blanks around a value and drops enclosing quotes, so a value that has either
 // is written inside a pair of double quotes: it then reads back exactly (" " stays one blank).
 std::string Encoded(std::string_view value) {
-  if (HasOuterBlank(value) || IsQuoted(value)) return "\"" + std::string(value) + "\"";
-  return std::string(value);
+  std::string encoded;
+  const bool quoted = HasOuterBlank(value) || IsQuoted(value);
+  if (quoted) encoded += '"';
+  encoded += value;
+  if (quoted) encoded += '"';
+  return encoded;
 }
 
 bool IsValidSection(std::string_view section) {
@@ -247,7 +251,10 @@ bool IniProfile::WriteString(std::string_view section, std::string_view key,
   const std::size_t sectionLine = FindSection(section);
   if (sectionLine == std::string::npos) {
     if (!lines_.empty() && !IsBlankLine(lines_.back().text)) edit.lines.push_back(NewLine(""));
-    edit.lines.push_back(NewLine("[" + std::string(section) + "]"));
+    std::string header = "[";
+    header += section;
+    header += ']';
+    edit.lines.push_back(NewLine(header));
     edit.lines.push_back(NewLine(std::string(key) + "=" + encoded));
     edit.at = lines_.size();
   } else if (const std::size_t keyLine = FindKey(sectionLine, key);
