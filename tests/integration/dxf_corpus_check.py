@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""Loads every DXF drawing of a folder with morvik-cli and with ezdxf and compares the two."""
+"""Loads every DXF drawing of a folder with morvik-cli and with ezdxf and compares the two,
+and the sweep of every arc and ellipse as cut with the one ezdxf gives it."""
 
 # Usage: dxf_corpus_check.py MORVIK_CLI [FOLDER] [--jobs N] [--timeout SECONDS]
 #
@@ -14,9 +15,12 @@ import argparse
 import collections
 import concurrent.futures
 import json
+import math
 import os
+import re
 import subprocess
 import sys
+import tempfile
 
 SKIP = 77
 
@@ -30,6 +34,7 @@ try:
     from ezdxf.lldxf.loader import load_dxf_structure
     from ezdxf.lldxf.tagger import ascii_tags_loader, tag_compiler
     from ezdxf.lldxf.validator import is_binary_dxf_file
+    from ezdxf.math import arc_angle_span_deg, arc_angle_span_rad
 except ImportError:
     ezdxf = None
 
@@ -76,6 +81,7 @@ class FileCheck:
         self.ezdxf_mode = None  # "strict", "recover", "binary"; None: ezdxf cannot read it
         self.morvik_layers = []  # the layers of Morvik's dump
         self.objects = 0
+        self.sweeps = 0  # arcs and ellipses whose cut sweep was compared
         self.allowed = collections.Counter()
         self.failure = None
 
@@ -559,6 +565,78 @@ def run_morvik(cli, path, timeout):
         raise Mismatch(f"the dump is not JSON: {e}")
 
 
+# ---------------------------------------------------------------------------------------
+# Sweeps as cut: every arc and ellipse in the command text
+
+
+# An arc or elliptical arc command: ")0," or ")1," and seven numbers, the parameter list
+# ending with ETX. Angles are tenths of a degree.
+CURVE_COMMAND = re.compile(rb"\)[01],([-0-9.]+),([-0-9.]+),([-0-9.]+),([-0-9.]+),([-0-9.]+),([-0-9.]+),([-0-9.]+)\x03")
+# Both sides give a sweep to far better than this; the command text writes a thousandth of
+# a tenth of a degree, and a whole turn written to a file's decimals (360.0000001,
+# 359.99999427, 6.28318530718) is one turn here and a hair more or less for ezdxf.
+SWEEP_TOLERANCE = 1e-3  # degrees
+
+
+def polar_degrees(ratio, p):
+    """The polar angle, in the ellipse's own axes, of the point at eccentric parameter p."""
+    return math.degrees(math.atan2(ratio * math.sin(p), math.cos(p)))
+
+
+def expected_sweep(obj, check):
+    """The sweep ezdxf gives the arc or ellipse of a dump object, as the plotter's angles
+    measure it (degrees; polar angles for an ellipse)."""
+    if obj["kind"] == KIND_ARC:
+        return arc_angle_span_deg(obj["startAngle"], obj["endAngle"])
+    p1, p2 = obj["startParam"], obj["endParam"]
+    span = arc_angle_span_rad(p1, p2)
+    if span == 0.0:
+        # ezdxf gives equal parameters no span; Morvik, like CAD programs, the whole ellipse.
+        check.allow("ELLIPSE with equal parameters: Morvik cuts the whole ellipse, ezdxf spans 0")
+        return 360.0
+    if span >= math.tau:
+        return 360.0
+    ratio = obj["axisRatio"]
+    return (polar_degrees(ratio, p1 + span) - polar_degrees(ratio, p1)) % 360.0
+
+
+def compare_sweeps(cli, path, dump, timeout, check):
+    """Cuts the drawing unsorted (every active object once, in list order) and compares the
+    sweep of each arc and ellipse command with the object's sweep by ezdxf."""
+    # A DXF drawing's cut specification checks the rows of the layers that are on (the
+    # default cut method is by layer): the objects of the other layers are not cut.
+    layers_on = [bool(l["on"]) for l in dump["layers"]]
+    curves = [(n, o) for n, o in enumerate(dump["objects"])
+              if o["kind"] in (KIND_ARC, KIND_ELLIPSE) and o["enabled"] and not o["deleted"]
+              and 0 <= o["layerIndex"] < len(layers_on) and layers_on[o["layerIndex"]]]
+    if not curves:
+        return
+    with tempfile.TemporaryDirectory() as folder:
+        out = os.path.join(folder, "cut.cmd")
+        try:
+            run = subprocess.run([cli, "cut", path, "-o", out, "--mode", "unsorted"],
+                                 capture_output=True, timeout=timeout)
+        except subprocess.TimeoutExpired:
+            raise Mismatch(f"morvik-cli cut did not finish within {timeout} s")
+        if run.returncode != 0:
+            message = run.stderr.decode("utf-8", "replace").strip()
+            raise Mismatch(f"morvik-cli cut exit status {run.returncode} {message[:200]!r}")
+        with open(out, "rb") as fp:
+            commands = CURVE_COMMAND.findall(fp.read())
+    if len(commands) != len(curves):
+        raise Mismatch(f"the cut has {len(commands)} arc and ellipse commands, "
+                       f"the drawing {len(curves)} active arcs and ellipses")
+    for (n, obj), numbers in zip(curves, commands):
+        first, second = float(numbers[4]) / 10, float(numbers[5]) / 10
+        cut = second - first
+        expected = expected_sweep(obj, check)
+        if not abs(cut - expected) <= SWEEP_TOLERANCE:
+            kind = "ARC" if obj["kind"] == KIND_ARC else "ELLIPSE"
+            raise Mismatch(f"object {n} ({kind}) cut with a sweep of {cut!r} degrees, "
+                           f"expected {expected!r}")
+    check.sweeps += len(curves)
+
+
 def longest_line(path):
     with open(path, "rb") as fp:
         return max((len(line) for line in fp.read().replace(b"\r", b"\n").split(b"\n")), default=0)
@@ -635,6 +713,7 @@ def check_file(args):
         compare_header(dump, doc, sections, check)
         compare_objects(dump["objects"], model, paper, layers, encoding, check)
         check.objects = len(dump["objects"])
+        compare_sweeps(cli, path, dump, timeout, check)
     except Mismatch as e:
         check.failure = str(e)
     except Exception as e:  # a fault of this script shows as a failure, not as a pass
@@ -698,6 +777,7 @@ def main():
     print(f"read by ezdxf: strict {modes['strict']}, recover mode {modes['recover']}, "
           f"binary {modes['binary']}, not at all {modes['unreadable']}")
     print(f"compared objects: {sum(c.objects for c in checks)}")
+    print(f"compared sweeps of arcs and ellipses as cut: {sum(c.sweeps for c in checks)}")
     print("allowed differences (occurrences, files):")
     for reason, n in sorted(allowed.items(), key=lambda item: (-item[1], item[0])):
         print(f"    {reason}: {n} in {allowed_files[reason]}")

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <iostream>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "../document/scripted_prompts.h"
 #include "../support/recording_queue.h"
 #include "model/drawing_document.h"
+#include "model/ellipse.h"
 #include "model/progress.h"
 #include "output/command_reader.h"
 #include "output/layout.h"
@@ -265,6 +267,61 @@ const Layout kLayouts[] = {
     {"150 %, turned 180, 2 x 2 copies with frames", 150, 180, 1, false, 0, 0, 2, 2, 2.5, 1},
     {"75 %, turned 270, 3 x 1 copies, offset, twice", 75, 270, 0, true, 3.3, 0, 3, 1, -1, 2},
 };
+
+TEST_F(JobGeometryTest, EveryEllipseOfAnElectricalSymbolIsCutWhole) {
+  // Its whole ellipses end at 2 pi rounded up (6.28318530718), its quarters just past 0.
+  const std::filesystem::path drawing =
+      std::filesystem::path(MORVIK_DXF_CORPUS) / "library/elektro/power/pe25.dxf";
+  if (!std::filesystem::exists(drawing)) GTEST_SKIP() << "no " << drawing;
+  Preferences preferences;
+  test::ScriptedPrompts prompts;
+  NullProgress progress;
+  DriverDocumentSorter sorter([&preferences] { return preferences.StepMicrometres(); }, progress);
+  DrawingDocument document(preferences, prompts, progress, sorter);
+  ASSERT_TRUE(document.Open(drawing.string()));
+  OutputSettings& s = document.settings.outputSettings;
+  s.printerName = "Cutter";
+  RecomputeLayout(s);
+  test::RecordingQueue queue;
+  ASSERT_EQ(document.Output(queue, "Morvik").status, OutputJobStatus::Done);
+  ASSERT_EQ(queue.Delivered().size(), 1u);
+  const BladePath path = ReadBladePath(queue.Delivered()[0]->Bytes());
+  ASSERT_TRUE(path.Ok()) << path.error;
+  SegmentGrid cut;
+  for (const BladeStroke& stroke : path.strokes) {
+    if (!stroke.cut) continue;
+    for (std::size_t k = 1; k < stroke.points.size(); ++k) cut.Add(stroke.points[k - 1], stroke.points[k]);
+  }
+
+  const Layout asDrawn = kLayouts[0];
+  const double stepsPerMm = 1000.0 / preferences.StepMicrometres();
+  const LayoutRect& page = s.pageRects.at(0);
+  const Point origin{std::trunc((s.copyRects.at(0).x1 - s.dataRect.x1) * stepsPerMm) - std::trunc(page.x1 * stepsPerMm),
+                     std::trunc((s.copyRects.at(0).y1 - s.dataRect.y1) * stepsPerMm) - std::trunc(page.y1 * stepsPerMm)};
+  int ellipses = 0;
+  for (std::size_t i = 0; i < document.objects.Count(); ++i) {
+    const auto* e = dynamic_cast<const Ellipse*>(&document.objects.At(i));
+    if (e == nullptr || !e->IsActive()) continue;
+    ++ellipses;
+    // The file's sweep: the end parameter moved by whole turns to just after the start, a
+    // turn when it lands within rounding of the start.
+    constexpr double kTurn = 2 * kPi;
+    double sweep = std::fmod(e->endParam - e->startParam, kTurn);
+    if (sweep < 0) sweep += kTurn;
+    if (sweep < 1e-9 || sweep > kTurn - 1e-9) sweep = kTurn;
+    int missed = 0;
+    for (int k = 0; k <= 360; ++k) {
+      const double t = e->startParam + sweep * k / 360;
+      const Point p{e->centre.x + e->majorAxis.x * std::cos(t) - e->axisRatio * e->majorAxis.y * std::sin(t),
+                    e->centre.y + e->majorAxis.y * std::cos(t) + e->axisRatio * e->majorAxis.x * std::sin(t)};
+      if (!cut.Near(Expected(document.objects, asDrawn, stepsPerMm, origin, p), kTolerance)) ++missed;
+    }
+    EXPECT_EQ(missed, 0) << "ellipse " << i << " (" << e->startParam << " to " << e->endParam
+                         << "): " << missed << " of 361 points not cut";
+  }
+  EXPECT_GT(ellipses, 0);
+  std::cout << "ellipses cut along their whole sweep: " << ellipses << "\n";
+}
 
 TEST_F(JobGeometryTest, BladePathsFollowEveryActiveObjectOfEveryCopyAndNothingElse) {
   const std::vector<std::string> drawings = Drawings();

@@ -166,6 +166,84 @@ TEST_F(SortDriverTest, FeedsStepsAnglesAndConditions) {
             "Order 1 3\n");
 }
 
+TEST_F(SortDriverTest, ArcAndEllipseSweepsAsTheDrawingShowsThem) {
+  struct Case {
+    double start, end;
+    const char* fed;
+  };
+  // Radius 1 mm at the centre (1, 2): 10 steps at (10, 20).
+  const Case arcs[] = {
+      {0, 360, "Arc c3 10 20 10 0 360000\n"},        // a full turn, not an empty one
+      {90, 450, "Arc c3 10 20 10 90000 450000\n"},
+      {0, 360.0000001, "Arc c3 10 20 10 0 360000\n"},  // a turn rounded up
+      {0, 359.99999427, "Arc c3 10 20 10 0 360000\n"}, // and down, as a file writes it
+      {30, 30, "Arc c3 10 20 10 30000 30000\n"},     // equal angles stay empty
+      // The nearest tenth of the angle brought into [0, 360): -90.96 is 269.04, fed as 269.0;
+      // -90 stays 270.0, not 270.1.
+      {-90.96, 0, "Arc c3 10 20 10 269000 360000\n"},
+      {-90, -45, "Arc c3 10 20 10 270000 315000\n"},
+      {725, 10, "Arc c3 10 20 10 5000 10000\n"},
+  };
+  for (const Case& c : arcs) {
+    objects_ = CutObjectList{};
+    Arc& arc = Add<Arc>();
+    arc.centre = Point{1, 2};
+    arc.radius = 1;
+    arc.startAngle = c.start;
+    arc.endAngle = c.end;
+    RecordingEngine engine;
+    Sort(engine, SortRequest{});
+    EXPECT_NE(engine.log.find(c.fed), std::string::npos) << c.start << " " << c.end << "\n" << engine.log;
+  }
+  // A whole ellipse written with 2 pi rounded up, a half one ending on a parameter just past
+  // 0, and one ending past 2 pi; the major axis pointing down is fed as 270.0 degrees.
+  const Case ellipses[] = {
+      {0, 6.28318530718, "Ellipse c3 50 50 20 10 0 360000 270000\n"},
+      {4.71238898038, 4.14742025445e-13, "Ellipse c3 50 50 20 10 270000 360000 270000\n"},
+      {3.87496216954, 8.69140844482, "Ellipse c3 50 50 20 10 204300 515700 270000\n"},
+  };
+  for (const Case& c : ellipses) {
+    objects_ = CutObjectList{};
+    Ellipse& ellipse = Add<Ellipse>();
+    ellipse.centre = Point{5, 5};
+    ellipse.majorAxis = Point{0, -2};
+    ellipse.axisRatio = 0.5;
+    ellipse.startParam = c.start;
+    ellipse.endParam = c.end;
+    RecordingEngine engine;
+    Sort(engine, SortRequest{});
+    EXPECT_NE(engine.log.find(c.fed), std::string::npos) << c.start << " " << c.end << "\n" << engine.log;
+  }
+}
+
+TEST_F(SortDriverTest, AFullTurnArcHoldsWhatLiesInsideIt) {
+  // A ring written 180 -> 540, entered at its left point, nearer to the origin than the
+  // square inside it: the square is cut first only if the ring's box is the whole circle.
+  Arc& ring = Add<Arc>();
+  ring.centre = Point{50, 10};
+  ring.radius = 10;
+  ring.startAngle = 180;
+  ring.endAngle = 540;
+  const Point corners[] = {{48, 8}, {52, 8}, {52, 12}, {48, 12}, {48, 8}};
+  for (int i = 0; i < 4; ++i) {
+    Line& side = Add<Line>();
+    side.start = corners[i];
+    side.end = corners[i + 1];
+  }
+  SortRequest request;
+  request.settings.groupPriority = 100;  // distance
+  for (bool fast : {true, false}) {
+    CutSorter cutSorter;
+    reference::ReferenceSorter referenceSorter;
+    SortEngine& engine = fast ? static_cast<SortEngine&>(cutSorter) : referenceSorter;
+    const CutOrder order = Sort(engine, request);
+    ASSERT_EQ(order.groups.size(), 2u);
+    EXPECT_EQ(order.groups[0].items.size(), 4u);
+    ASSERT_EQ(order.groups[1].items.size(), 1u);
+    EXPECT_EQ(order.groups[1].items[0].objectIndex, 0);
+  }
+}
+
 TEST_F(SortDriverTest, ModesChooseRunsAndConditions) {
   Add<Line>(2).end = Point{1, 0};
   Add<Line>(0).end = Point{2, 0};

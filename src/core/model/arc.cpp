@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "files/tag_reader.h"
+#include "model/curve_steps.h"
 #include "model/cut_object_list.h"
 #include "output/command_text.h"
 
@@ -23,8 +24,7 @@ double IntoOneTurn(double degrees) {
 
 void Arc::NormalisedAngles(double& start, double& end) const {
   start = IntoOneTurn(startAngle);
-  end = IntoOneTurn(endAngle);
-  if (start > end) end += 360.0;
+  end = start + CounterClockwiseSweep(startAngle, endAngle, 360.0);
 }
 
 AngleSteps Arc::Steps(double stepDegrees) const {
@@ -62,7 +62,7 @@ bool Arc::MiddleOfCut(Point& middle) const {
 
 int Arc::Output(CommandSink& sink, CutObjectList& context) {
   if (!IsActive()) return 1;
-  // The sweep the drawing shows: both angles in [0, 360), however far out they were stored.
+  // The sweep the drawing shows: the start in [0, 360), however far out it was stored.
   double a1;
   double a2;
   NormalisedAngles(a1, a2);

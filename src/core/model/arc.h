@@ -15,8 +15,9 @@ class Arc : public Circle {
   // The plotter commands of the cut (see CutObject::Output).
   int Output(CommandSink& sink, CutObjectList& context) override;
 
-  // The angles brought into [0, 360), the end raised by 360 when it lies before the start:
-  // the sweep the arc is drawn and cut with. Equal angles give an empty sweep.
+  // The start brought into [0, 360) and the end the arc's counter-clockwise sweep after it,
+  // at most a full turn (0 -> 360 and 90 -> 450 are full circles): the sweep the arc is
+  // drawn, bounded, sorted and cut with. Equal angles give an empty sweep.
   void NormalisedAngles(double& start, double& end) const;
 
   double startAngle = 0.0;

@@ -9,7 +9,24 @@ namespace {
 // No curve gets more chords than this, however fine its step; it bounds the work that
 // absurd radii or zooms in a file could cause.
 constexpr double kMaxSteps = 360000.0;
+
+// CAD programs write a whole turn rounded to their decimals (6.28318530718 radians,
+// 360.0000001 degrees). A ten-millionth of a turn is far above that rounding, and short of
+// the finest plotter step (0.01 mm) on a curve of up to 10 m radius, so no cut the
+// operator could see is lost by closing such a gap.
+constexpr double kWholeTurnTolerance = 1e-7;
 }  // namespace
+
+double CounterClockwiseSweep(double start, double end, double turn) {
+  const double sweep = end - start;
+  if (!std::isfinite(sweep)) return sweep;
+  const double turns = std::round(sweep / turn);
+  if (turns != 0.0 && std::fabs(sweep - turns * turn) <= kWholeTurnTolerance * turn) return turn;
+  double within = std::fmod(sweep, turn);
+  if (within < 0.0) within += turn;
+  if (within >= turn) within -= turn;  // a tiny negative remainder can round up to a turn
+  return within;
+}
 
 double DrawingStepDegrees(double zoom, double radius) {
   const double step = 2.25 / std::sqrt(zoom * radius * 0.001);

@@ -85,6 +85,13 @@ class AngleSteps {
   std::int64_t count_;
 };
 
+// The sweep of a curve that runs counter-clockwise from `start` to `end` (degrees or radians,
+// `turn` a whole turn in the same unit): a non-zero whole number of turns, within the
+// rounding of a file's decimals, is one full turn (`turn`); any other sweep is brought into
+// [0, turn), so equal ends give 0. The sweep is taken before either end is reduced: reducing
+// the ends on their own turns 0 -> 360 and 0 -> 2 pi written as 6.28318530718 into nothing.
+double CounterClockwiseSweep(double start, double end, double turn);
+
 inline Point CirclePoint(Point centre, double radius, double degrees) {
   const double a = degrees * kDegToRad;
   return Point{centre.x + radius * std::cos(a), centre.y + radius * std::sin(a)};

@@ -31,12 +31,15 @@ double Ellipse::LargerSemiAxis() const {
   return minor > major ? minor : major;
 }
 
+double Ellipse::ParameterSweep() const {
+  const double sweep = CounterClockwiseSweep(startParam, endParam, kTwoPi);
+  return sweep == 0.0 ? kTwoPi : sweep;
+}
+
 AngleSteps Ellipse::Steps(double stepDegrees) const {
-  double sweep = std::fmod(endParam - startParam, kTwoPi);
-  if (sweep <= 0.0) sweep += kTwoPi;
   // Parameters beyond a turn start at the same place as their remainder.
   const double start = std::fabs(startParam) < kTwoPi ? startParam : std::fmod(startParam, kTwoPi);
-  return AngleSteps(start / kDegToRad, sweep / kDegToRad, stepDegrees);
+  return AngleSteps(start / kDegToRad, ParameterSweep() / kDegToRad, stepDegrees);
 }
 
 void Ellipse::AppendOutline(std::vector<Point>& points, const CurveStep& step) const {
@@ -120,24 +123,31 @@ double IntoOneTurn(double degrees) {
 }
 }  // namespace
 
+void Ellipse::PolarAngles(double& t1, double& t2) const {
+  const double a = std::hypot(majorAxis.x, majorAxis.y);
+  const double b = a * axisRatio;
+  // The sweep the drawing shows, from the start parameter.
+  const AngleSteps sweep = Steps(1.0);
+  const double p1 = sweep.Start() * kDegToRad;
+  const double p2 = (sweep.Start() + sweep.Sweep()) * kDegToRad;
+  t1 = IntoOneTurn(PolarDegrees(a, b, p1));
+  if (ParameterSweep() >= kTwoPi) {
+    t2 = t1 + 360.0;
+    return;
+  }
+  t2 = IntoOneTurn(PolarDegrees(a, b, p2));
+  if (t1 > t2) t2 += 360.0;
+}
+
 int Ellipse::Output(CommandSink& sink, CutObjectList& context) {
   if (!IsActive()) return 1;
   const double a = std::hypot(majorAxis.x, majorAxis.y);
   const double b = a * axisRatio;
   const double tilt = std::atan2(majorAxis.y, majorAxis.x) / kDegToRad;
 
-  // The sweep the drawing shows: from the start parameter, counter-clockwise, at most one
-  // turn; equal parameters (or 0 and 2 pi) give the whole ellipse.
-  const AngleSteps sweep = Steps(1.0);
-  const double p1 = sweep.Start() * kDegToRad;
-  const double p2 = (sweep.Start() + sweep.Sweep()) * kDegToRad;
-  double t1 = IntoOneTurn(PolarDegrees(a, b, p1));
-  double t2 = IntoOneTurn(PolarDegrees(a, b, p2));
-  if (sweep.Sweep() >= 360.0) {
-    t2 = t1 + 360.0;
-  } else if (t1 > t2) {
-    t2 += 360.0;
-  }
+  double t1;
+  double t2;
+  PolarAngles(t1, t2);
   const double tm = (t2 - t1) / 2 + t1;
   if (reversed != 0) std::swap(t1, t2);
 

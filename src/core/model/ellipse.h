@@ -22,6 +22,14 @@ class Ellipse : public CutObject {
   Point PointAt(double cosine, double sine) const;
   // The larger semi-axis, which sets the drawing step.
   double LargerSemiAxis() const;
+  // The parameter sweep (radians, in (0, 2 pi]) counter-clockwise from startParam: a whole
+  // number of turns within rounding (0 -> 6.28318530718), or equal parameters, give the
+  // whole ellipse.
+  double ParameterSweep() const;
+  // The polar angles (degrees, in the ellipse's own frame) of the start and end of that
+  // sweep, as the plotter's elliptical arcs take them: t1 in [0, 360), t2 in [t1, t1 + 360],
+  // t2 = t1 + 360 for the whole ellipse.
+  void PolarAngles(double& t1, double& t2) const;
 
   Point centre;
   Point majorAxis;  // end point of the major axis, relative to the centre
@@ -37,8 +45,7 @@ class Ellipse : public CutObject {
   bool MiddleOfCut(Point& middle) const override;
 
  private:
-  // The parameter sweep in degrees: from startParam, counter-clockwise, up to a full turn
-  // (equal parameters, or 0 and 2 pi, give the full ellipse).
+  // The parameter sweep in degrees, from startParam (see ParameterSweep).
   AngleSteps Steps(double stepDegrees) const;
 };
 

@@ -16,29 +16,28 @@ namespace morvik {
 
 namespace {
 
-constexpr double kPiValue = 3.14159265358979323846;
-
-// Tenths of a degree from radians: trunc(value * 1800 / pi + 0.5), 3600 added when negative.
-std::int32_t RadiansToTenths(double radians) {
-  auto tenths = static_cast<std::int32_t>(std::trunc(radians * 1800.0 / kPiValue + 0.5));
-  if (tenths < 0) tenths += 3600;
+// Tenths of a degree, rounded to the nearest, halves up, of an angle brought into [0, 360)
+// first. Truncating angle * 10 + 0.5 of the angle as it stands would move every negative
+// angle that is exact in tenths up by one (-90 degrees to 270.1), so that an arc or ellipse
+// ending there misses, by a step or more, the line that meets it; reducing first also keeps
+// any multiple of a turn from changing the result or overflowing.
+std::int32_t Tenths(double degrees) {
+  double a = std::fmod(degrees, 360.0);
+  if (a < 0.0) a += 360.0;
+  auto tenths = static_cast<std::int32_t>(std::trunc(a * 10.0 + 0.5));
+  if (tenths >= 3600) tenths -= 3600;
   return tenths;
 }
 
-// Arc angles in degrees to the engine's thousandths. Angles are first brought into
-// [0, 360): a file may hold any multiple of a turn, which must neither change the sweep nor
-// overflow. Then trunc(angle * 10 + 0.5) tenths, 3600 added when negative, the end raised by
-// 3600 when below the start, both times 100.
-void ArcAngles(double start, double end, std::int32_t& startOut, std::int32_t& endOut) {
-  const auto reduce = [](double a) {
-    a = std::fmod(a, 360.0);
-    return a < 0.0 ? a + 360.0 : a;
-  };
-  auto s = static_cast<std::int32_t>(std::trunc(reduce(start) * 10.0 + 0.5));
-  auto e = static_cast<std::int32_t>(std::trunc(reduce(end) * 10.0 + 0.5));
-  if (s < 0) s += 3600;
-  if (e < 0) e += 3600;
-  if (e < s) e += 3600;
+// The engine's thousandths of a degree for a sweep from `start` to `end` (degrees, end at
+// most a turn after start): the end never before the start, a full turn kept a full turn.
+void SweepThousandths(double start, double end, std::int32_t& startOut, std::int32_t& endOut) {
+  const std::int32_t s = Tenths(start);
+  std::int32_t e = s + 3600;
+  if (end - start < 360.0) {
+    e = Tenths(end);
+    if (e < s) e += 3600;
+  }
   startOut = s * 100;
   endOut = e * 100;
 }
@@ -144,8 +143,11 @@ bool SortDriver::Feed(const CutObject& object, std::int32_t index, std::int32_t 
       std::int32_t radius = 0;
       if (!ToSteps(arc.centre, c) || !LengthToSteps(arc.radius, radius)) return false;
       if (!std::isfinite(arc.startAngle) || !std::isfinite(arc.endAngle)) return false;
+      // The sweep the drawing shows: 0 -> 360 stays a full turn.
+      double from = 0.0, to = 0.0;
+      arc.NormalisedAngles(from, to);
       std::int32_t start = 0, end = 0;
-      ArcAngles(arc.startAngle, arc.endAngle, start, end);
+      SweepThousandths(from, to, start, end);
       record.coordinates = {c.x, c.y, radius, start, end};
       const std::int32_t r = engine_.AddRecord(std::move(record));
       return engine_.Arc(condition, c, radius, start, end, r) == kEngineOk;
@@ -169,18 +171,14 @@ bool SortDriver::Feed(const CutObject& object, std::int32_t index, std::int32_t 
         return false;
       }
       if (!std::isfinite(ellipse.startParam) || !std::isfinite(ellipse.endParam)) return false;
-      // The angles of the start and end points seen from the centre in the ellipse's axes.
-      const double startAngle =
-          std::atan2(b * std::sin(ellipse.startParam), a * std::cos(ellipse.startParam));
-      const double endAngle =
-          std::atan2(b * std::sin(ellipse.endParam), a * std::cos(ellipse.endParam));
-      std::int32_t start = RadiansToTenths(startAngle);
-      std::int32_t end = RadiansToTenths(endAngle);
-      if (end < start) end += 3600;
+      // The angles of the start and end points seen from the centre in the ellipse's axes,
+      // over the sweep the drawing shows.
+      double from = 0.0, to = 0.0;
+      ellipse.PolarAngles(from, to);
+      std::int32_t start = 0, end = 0;
+      SweepThousandths(from, to, start, end);
       const std::int32_t rotation =
-          RadiansToTenths(std::atan2(ellipse.majorAxis.y, ellipse.majorAxis.x)) * 100;
-      start *= 100;
-      end *= 100;
+          Tenths(std::atan2(ellipse.majorAxis.y, ellipse.majorAxis.x) / kDegToRad) * 100;
       record.coordinates = {c.x, c.y, aSteps, bSteps, start, end, rotation};
       const std::int32_t r = engine_.AddRecord(std::move(record));
       return engine_.Ellipse(condition, c, aSteps, bSteps, start, end, rotation, r) == kEngineOk;
