@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdio>
+#include <vector>
 
 #include "json_writer.h"
 #include "model/arc.h"
@@ -252,7 +253,8 @@ std::string DrawingJson(const LayerList& layers, const CutObjectList& objects,
 }
 
 std::string DrawingSummary(const std::string& path, const LayerList& layers,
-                           const CutObjectList& objects) {
+                           const CutObjectList& objects, const CutOrder& order,
+                           const LeftOutObjects& leftOut) {
   std::string out;
   char line[512];
   auto add = [&](const char* format, auto... args) {
@@ -279,6 +281,21 @@ std::string DrawingSummary(const std::string& path, const LayerList& layers,
   for (std::size_t k = 0; k < counts.size(); ++k) {
     if (counts[k] != 0) add("  %-9s %zu\n", kKindNames[k], counts[k]);
   }
+  // Enabled, not deleted objects that no group holds are not cut.
+  std::vector<bool> ordered(objects.Count());
+  for (const CutGroup& group : order.groups) {
+    for (const CutItem& item : group.items) {
+      if (item.objectIndex >= 0 && static_cast<std::size_t>(item.objectIndex) < ordered.size()) {
+        ordered[static_cast<std::size_t>(item.objectIndex)] = true;
+      }
+    }
+  }
+  std::size_t notOrdered = 0;
+  for (std::size_t n = 0; n < objects.Count(); ++n) {
+    if (objects.At(n).IsActive() && !ordered[n]) ++notOrdered;
+  }
+  add("Left out of the cutting order: %zu\n", notOrdered);
+  if (leftOut.Total() > 0) out += "  " + LeftOutMessage(leftOut) + "\n";
   add("Extents: (%.4f, %.4f) - (%.4f, %.4f)\n", objects.extMin.x, objects.extMin.y,
       objects.extMax.x, objects.extMax.y);
   add("Limits: (%.4f, %.4f) - (%.4f, %.4f)\n", objects.limMin.x, objects.limMin.y,

@@ -4,8 +4,10 @@
 #include <string>
 
 #include "model/cut_object_list.h"
+#include "model/cut_order.h"
 #include "model/document_settings.h"
 #include "model/layer_list.h"
+#include "model/left_out_objects.h"
 
 namespace morvik::cli {
 
@@ -14,8 +16,11 @@ namespace morvik::cli {
 std::string DrawingJson(const LayerList& layers, const CutObjectList& objects,
                         const DocumentSettings* settings = nullptr);
 
-// A short human-readable summary: layers, object counts by kind, extents and limits.
+// A short human-readable summary: layers, object counts by kind, how many objects that are
+// to be cut the cutting order `order` leaves out (with the reasons of the sort that made it,
+// `leftOut`, when it ran as the drawing opened), extents and limits.
 std::string DrawingSummary(const std::string& path, const LayerList& layers,
-                           const CutObjectList& objects);
+                           const CutObjectList& objects, const CutOrder& order,
+                           const LeftOutObjects& leftOut);
 
 }  // namespace morvik::cli

@@ -18,6 +18,7 @@
 #include "render_svg.h"
 #include "files/cut_file.h"
 #include "model/drawing_document.h"
+#include "model/left_out_objects.h"
 #include "prefs/preferences.h"
 #include "sort/driver_document_sorter.h"
 #include "sort/sort_driver.h"
@@ -122,6 +123,12 @@ bool OpenDocument(const std::string& path, const SortOptions& options, morvik::P
     document->Sort(true);
   }
   return true;
+}
+
+// Objects the sort left out of the cutting order are not cut: a script is told on stderr.
+void WarnLeftOut(const morvik::DrawingDocument& document) {
+  const std::string message = morvik::LeftOutMessage(document.LeftOut());
+  if (!message.empty()) std::cerr << "warning: " << message << "\n";
 }
 
 std::string OrderJson(const morvik::CutOrder& order) {
@@ -256,13 +263,21 @@ int main(int argc, char** argv) {
     std::cerr << "cut: give -o OUTFILE or --queue NAME\n";
     return kExitUsage;
   }
-  if (order->parsed() || convert->parsed() || cut->parsed()) {
+  if (info->parsed() || order->parsed() || convert->parsed() || cut->parsed()) {
     morvik::Preferences preferences;
     morvik::cli::CliPrompts prompts;
     morvik::NullProgress progress;
     std::unique_ptr<morvik::DriverDocumentSorter> sorter;
     std::unique_ptr<morvik::DrawingDocument> document;
     if (!OpenDocument(file, sortOptions, preferences, document, prompts, progress, sorter)) return kExitLoad;
+    if (info->parsed()) {
+      // Opened as the desktop opens it, so that the count of objects left out is the one
+      // the operator would meet.
+      std::cout << morvik::cli::DrawingSummary(file, document->layers, document->objects,
+                                               document->settings.cutOrder, document->LeftOut());
+      return kExitOk;
+    }
+    WarnLeftOut(*document);
     if (order->parsed()) {
       std::cout << OrderJson(document->settings.cutOrder);
       return kExitOk;
@@ -275,9 +290,7 @@ int main(int argc, char** argv) {
   morvik::CutObjectList objects;
   std::optional<morvik::DocumentSettings> settings;
   if (!OpenDrawing(file, layers, objects, settings)) return kExitLoad;
-  if (info->parsed()) {
-    std::cout << morvik::cli::DrawingSummary(file, layers, objects);
-  } else if (dump->parsed()) {
+  if (dump->parsed()) {
     std::cout << morvik::cli::DrawingJson(layers, objects, settings ? &*settings : nullptr);
   }
   return kExitOk;

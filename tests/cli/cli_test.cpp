@@ -207,6 +207,54 @@ TEST(Cli, OrderAndConvertSortTheDrawing) {
   EXPECT_EQ(RunCli("order " + kSample + " --mode sideways").exitCode, 2);
 }
 
+// 13 lines, one 60 km out and one of 0.05 mm: the order holds 11, and every command that
+// sorts says so on stderr; info counts them.
+TEST(Cli, ObjectsLeftOutOfTheOrderAreReported) {
+  const std::string drawing = std::string(MORVIK_TEST_DATA) + "/left_out.dxf";
+  const std::string warning =
+      "warning: 2 objects could not be cut: 1 because its coordinates exceed the plotter's "
+      "range, 1 because it is shorter than one plotter step.\n";
+  const CliRun order = RunCli("order " + drawing);
+  ASSERT_EQ(order.exitCode, 0) << order.err;
+  EXPECT_EQ(order.err, warning);
+  const auto parsed = nlohmann::json::parse(order.out);
+  std::size_t items = 0;
+  for (const auto& group : parsed["groups"]) items += group.size();
+  EXPECT_EQ(items, 11u);
+  // At a step of 0.01 mm the short line is cut.
+  EXPECT_EQ(RunCli("order " + drawing + " --step 3").err,
+            "warning: 1 object could not be cut because its coordinates exceed the plotter's "
+            "range.\n");
+
+  const auto dir = std::filesystem::temp_directory_path() /
+                   ("morvik_cli_left_out_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string cut = (dir / "left_out.cut").string();
+  const CliRun convert = RunCli("convert " + drawing + " " + cut);
+  EXPECT_EQ(convert.exitCode, 0);
+  EXPECT_EQ(convert.err, warning);
+  const CliRun job = RunCli("cut " + drawing + " -o " + (dir / "left_out.cmd").string());
+  EXPECT_EQ(job.exitCode, 0);
+  EXPECT_EQ(job.err, warning);
+
+  const CliRun info = RunCli("info " + drawing);
+  ASSERT_EQ(info.exitCode, 0) << info.err;
+  EXPECT_NE(info.out.find("Left out of the cutting order: 2\n  2 objects could not be cut: 1 "
+                          "because its coordinates exceed the plotter's range, 1 because it is "
+                          "shorter than one plotter step.\n"),
+            std::string::npos)
+      << info.out;
+  EXPECT_TRUE(info.err.empty()) << info.err;
+  // A CUT file is not sorted as it opens: its order leaves the two out, for reasons of the
+  // sort that made it.
+  const CliRun saved = RunCli("info " + cut);
+  EXPECT_NE(saved.out.find("Left out of the cutting order: 2\nExtents"), std::string::npos)
+      << saved.out;
+  EXPECT_NE(RunCli("info " + kSample).out.find("Left out of the cutting order: 0\n"),
+            std::string::npos);
+  std::filesystem::remove_all(dir);
+}
+
 TEST(Cli, FailuresExitWithTheReasonOnStderr) {
   const auto dir = std::filesystem::temp_directory_path() / "morvik_cli_test";
   std::filesystem::create_directories(dir);

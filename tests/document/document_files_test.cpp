@@ -10,6 +10,8 @@
 #include "document_fixture.h"
 #include "files/cut_file.h"
 #include "model/event_pump.h"
+#include "model/left_out_objects.h"
+#include "sort/driver_document_sorter.h"
 
 namespace morvik::test {
 namespace {
@@ -142,6 +144,51 @@ TEST_F(DocumentTest, ANewDocumentTakesTheSimulationIntervalOfThePreferences) {
   preferences.simulationInterval = 25;
   EXPECT_EQ(Fresh().simulationInterval, 25);
   EXPECT_EQ(OpenSample().simulationInterval, 25);
+}
+
+// The sort's count of objects left out reaches the document: 13 lines, one 60 km out and one
+// of 0.05 mm.
+TEST_F(DocumentTest, TheObjectsTheSortLeftOutAreCountedByReason) {
+  DriverDocumentSorter driver([this] { return preferences.StepMicrometres(); }, progress);
+  DrawingDocument d(preferences, prompts, progress, driver);
+  ASSERT_TRUE(d.Open(MORVIK_TEST_DATA "/left_out.dxf"));
+  EXPECT_EQ(d.LeftOut(), (LeftOutObjects{1, 1, 0}));
+  std::size_t items = 0;
+  for (const CutGroup& group : d.settings.cutOrder.groups) items += group.items.size();
+  EXPECT_EQ(items, 11u);
+  EXPECT_TRUE(prompts.messages.empty()) << "the front door tells the operator";
+
+  // At a step of 0.01 mm the short line is cut; a sort counts anew.
+  preferences.stepSize = 3;
+  d.Sort(true);
+  EXPECT_EQ(d.LeftOut(), (LeftOutObjects{1, 0, 0}));
+  // A CUT file keeps its order: nothing sorted, nothing counted.
+  const std::string cut = (folder / "left_out.cut").string();
+  ASSERT_TRUE(d.Save(cut));
+  ASSERT_TRUE(d.Open(cut));
+  EXPECT_EQ(d.LeftOut(), LeftOutObjects{});
+}
+
+TEST(LeftOutMessage, SaysHowManyAndWhy) {
+  const struct {
+    LeftOutObjects leftOut;
+    const char* message;
+  } cases[] = {
+      {{}, ""},
+      {{1, 0, 0}, "1 object could not be cut because its coordinates exceed the plotter's range."},
+      {{2, 0, 0},
+       "2 objects could not be cut because their coordinates exceed the plotter's range."},
+      {{0, 3, 0}, "3 objects could not be cut because they are shorter than one plotter step."},
+      {{0, 0, 1}, "1 object could not be cut because its geometry could not be sorted."},
+      {{1, 2, 0},
+       "3 objects could not be cut: 1 because its coordinates exceed the plotter's range, 2 "
+       "because they are shorter than one plotter step."},
+      {{4, 1, 2},
+       "7 objects could not be cut: 4 because their coordinates exceed the plotter's range, 1 "
+       "because it is shorter than one plotter step, 2 because their geometry could not be "
+       "sorted."},
+  };
+  for (const auto& c : cases) EXPECT_EQ(LeftOutMessage(c.leftOut), c.message);
 }
 
 TEST_F(DocumentTest, SortNoneDisableLoadsUnsorted) {

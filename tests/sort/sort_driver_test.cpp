@@ -327,6 +327,43 @@ TEST_F(SortDriverTest, SortingProgressCountsFeedingAndEmitting) {
   EXPECT_TRUE(progress.ended);
 }
 
+// Objects the order cannot hold are counted by reason, in every mode that runs the engine,
+// and each rebuild counts anew.
+TEST_F(SortDriverTest, CountsWhatTheOrderLeavesOutByReason) {
+  Line& kept = Add<Line>();
+  kept.end = Point{10, 0};
+  Line& far = Add<Line>(1);  // beyond what the engine's steps hold
+  far.end = Point{1e9, 0};
+  Add<Circle>(2).radius = 1e9;
+  Line& tiny = Add<Line>(2);  // 0.05 mm: both ends on step 200
+  tiny.start = Point{20, 0};
+  tiny.end = Point{20.05, 0};
+  Add<Polyline>().vertices = {{30, 0, 0}, {30.01, 0.02, 0}, {30.09, 0.09, 0}};  // step (300, 0)
+  Add<Spline>(1);  // no control points: nothing to feed
+  Line& off = Add<Line>();  // not to be cut: not counted
+  off.end = Point{1e9, 0};
+  off.enabled = 0;
+
+  CutSorter engine;
+  NullProgress progress;
+  ConditionTable table(folder_.Path());
+  SortDriver driver(engine, progress);
+  for (const std::int32_t mode : {kSortModeNone, kSortModeLayer, kSortModeAll}) {
+    SortRequest request;
+    request.settings.sortMode = mode;
+    const CutOrder order = driver.Rebuild(objects_, specification_, table, request, CutGroup{});
+    ASSERT_EQ(order.groups.size(), 1u) << "mode " << mode;
+    EXPECT_EQ(order.groups[0].items[0].objectIndex, 0);
+    EXPECT_EQ(driver.LeftOut(), (LeftOutObjects{2, 2, 1})) << "mode " << mode;
+  }
+  // Unsorted, every object to be cut is a group of its own: nothing is left out.
+  SortRequest unsorted;
+  unsorted.settings.sortMode = kSortModeUnsorted;
+  const CutOrder all = driver.Rebuild(objects_, specification_, table, unsorted, CutGroup{});
+  EXPECT_EQ(all.groups.size(), 6u);
+  EXPECT_EQ(driver.LeftOut(), LeftOutObjects{});
+}
+
 // Random drawings of every kind through the driver with both engines: the same CutOrder.
 TEST_F(SortDriverTest, BothEnginesGiveTheSameOrder) {
   std::mt19937 rng(4);

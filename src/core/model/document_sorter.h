@@ -4,6 +4,7 @@
 #include "model/cut_object_list.h"
 #include "model/cut_order.h"
 #include "model/document_settings.h"
+#include "model/left_out_objects.h"
 
 namespace morvik {
 
@@ -16,6 +17,9 @@ class DocumentSorter {
   // then returns a new cutting order of the enabled, not deleted objects whose removed group
   // is a copy of settings.cutOrder.removed.
   virtual CutOrder Rebuild(CutObjectList& objects, const DocumentSettings& settings) = 0;
+  // What the last Rebuild had to leave out of the order it returned; a sorter that never
+  // leaves anything out keeps this default.
+  virtual LeftOutObjects LeftOut() const { return {}; }
 };
 
 }  // namespace morvik

@@ -107,6 +107,7 @@ void DrawingDocument::Discard() {
   settings.Reset();
   history_.clear();
   historyIndex_ = 0;
+  leftOut_ = {};
 }
 
 void DrawingDocument::TakeDataSize() {
@@ -351,6 +352,7 @@ void DrawingDocument::Sort(bool resetHistory) {
       }
     } hold(*this);
     settings.cutOrder = sorter_.Rebuild(objects, settings);
+    leftOut_ = sorter_.LeftOut();
   }
   SetModifiedFlag(true);
   Notify(kChangeOrder);

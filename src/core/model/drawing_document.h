@@ -15,6 +15,7 @@
 #include "model/document_settings.h"
 #include "model/document_sorter.h"
 #include "model/layer_list.h"
+#include "model/left_out_objects.h"
 #include "model/operator_prompts.h"
 #include "model/progress.h"
 #include "output/output_job.h"
@@ -73,6 +74,9 @@ class DrawingDocument {
   // Rebuilds the cutting order through the sorter; with resetHistory the undo history starts
   // anew. Marks the document modified.
   void Sort(bool resetHistory);
+  // What the last sort had to leave out of the cutting order; nothing before the first sort
+  // (a CUT file keeps the order it holds).
+  const LeftOutObjects& LeftOut() const { return leftOut_; }
 
   void PushHistory();
   // The cutting order becomes snapshot i and the deleted marks follow its removed group.
@@ -150,6 +154,7 @@ class DrawingDocument {
   bool modified_ = false;
   std::vector<CutOrder> history_;
   std::size_t historyIndex_ = 0;
+  LeftOutObjects leftOut_;
 };
 
 }  // namespace morvik

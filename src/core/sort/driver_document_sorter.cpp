@@ -27,6 +27,7 @@ CutOrder DriverDocumentSorter::Rebuild(CutObjectList& objects, const DocumentSet
                               settings.outputSettings.rotation, stepMicrometres_()};
     order = driver.Rebuild(objects, settings.cutSpecification, table, request,
                            settings.cutOrder.removed);
+    leftOut_ = driver.LeftOut();
     engine.Release();
   }
   if (pumping) PumpEvents();  // the engine's stores have been freed

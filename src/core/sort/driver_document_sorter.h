@@ -24,11 +24,13 @@ class DriverDocumentSorter final : public DocumentSorter {
         pumpEvents_(std::move(pumpEvents)) {}
 
   CutOrder Rebuild(CutObjectList& objects, const DocumentSettings& settings) override;
+  LeftOutObjects LeftOut() const override { return leftOut_; }
 
  private:
   std::function<std::int32_t()> stepMicrometres_;
   Progress& progress_;
   std::function<bool()> pumpEvents_;
+  LeftOutObjects leftOut_;
 };
 
 }  // namespace morvik

@@ -85,18 +85,24 @@ void SortDriver::ApplyCutSpecification(CutObjectList& objects,
   }
 }
 
-bool SortDriver::ToSteps(Point p, StepPoint& out) const {
+bool SortDriver::ToSteps(Point p, StepPoint& out) {
   // trunc toward zero of the shifted millimetres times F.
   const double x = std::trunc((p.x - scale_.shiftX) * scale_.f);
   const double y = std::trunc((p.y - scale_.shiftY) * scale_.f);
-  if (!(std::fabs(x) <= kMaxSteps) || !(std::fabs(y) <= kMaxSteps)) return false;
+  if (!(std::fabs(x) <= kMaxSteps) || !(std::fabs(y) <= kMaxSteps)) {
+    outOfRange_ = true;
+    return false;
+  }
   out = StepPoint{static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
   return true;
 }
 
-bool SortDriver::LengthToSteps(double length, std::int32_t& out) const {
+bool SortDriver::LengthToSteps(double length, std::int32_t& out) {
   const double v = std::trunc(length * scale_.f);
-  if (!(std::fabs(v) <= kMaxSteps)) return false;
+  if (!(std::fabs(v) <= kMaxSteps)) {
+    outOfRange_ = true;
+    return false;
+  }
   out = static_cast<std::int32_t>(v);
   return true;
 }
@@ -210,6 +216,7 @@ void SortDriver::Run(const CutObjectList& objects, const ConditionTable& table,
                      const CutSpecification& cutSpecification, bool allOneCondition,
                      const Take& take, CutOrder& order) {
   engine_.Begin(static_cast<std::int32_t>(objects.Count()), spacingSteps_, chainSteps_);
+  std::vector<std::int32_t> fed;
   for (std::size_t i = 0; i < objects.Count(); ++i) {
     TickPump(pump_);
     const CutObject& object = objects.At(i);
@@ -222,22 +229,40 @@ void SortDriver::Run(const CutObjectList& objects, const ConditionTable& table,
       // No media in the first slot: filed last, under the highest condition.
       if (condition < 0 || condition > kHighestCondition) condition = kHighestCondition;
     }
-    Feed(object, static_cast<std::int32_t>(i), condition);
+    outOfRange_ = false;
+    if (Feed(object, static_cast<std::int32_t>(i), condition)) {
+      fed.push_back(static_cast<std::int32_t>(i));
+    } else {
+      ++(outOfRange_ ? leftOut_.outOfRange : leftOut_.notSorted);
+    }
     progress_.Step();
   }
   const int chains = engine_.Order(priorityCode_, rotationCode_);
   SetPumpPhase(pump_, SortPhase::Emit);
+  bool complete = chains >= 0;
+  std::vector<bool> emitted(objects.Count());
   for (int k = 0; k < chains; ++k) {
     TickPump(pump_);
-    if (engine_.BeginChain(k) < 0) break;
+    if (engine_.BeginChain(k) < 0) {
+      complete = false;
+      break;
+    }
     CutGroup group;
     EngineItem item;
     while (engine_.NextItem(item)) {
       TickPump(pump_);
       group.items.push_back(CutItem{item.objectIndex, item.reversed, item.joined, 0});
+      if (item.objectIndex >= 0 && static_cast<std::size_t>(item.objectIndex) < emitted.size()) {
+        emitted[static_cast<std::size_t>(item.objectIndex)] = true;
+      }
       progress_.Step();
     }
     if (!group.items.empty()) order.groups.push_back(std::move(group));
+  }
+  // An object fed whole that no group holds made no stroke: all its points fell on one step.
+  for (const std::int32_t i : fed) {
+    if (emitted[static_cast<std::size_t>(i)]) continue;
+    ++(complete ? leftOut_.tooShort : leftOut_.notSorted);
   }
 }
 
@@ -246,6 +271,7 @@ CutOrder SortDriver::Rebuild(const CutObjectList& objects, const CutSpecificatio
                              const CutGroup& removed) {
   CutOrder order;
   order.removed = removed;
+  leftOut_ = {};
   table.Prepare(cutSpecification);
   if (table.PassCount() == 0) return order;
   table.BuildForPass(0);

@@ -8,6 +8,7 @@
 #include "conditions/condition_assignment.h"
 #include "model/cut_object_list.h"
 #include "model/cut_order.h"
+#include "model/left_out_objects.h"
 #include "model/progress.h"
 #include "sort/sort_engine.h"
 #include "sort/sort_pump.h"
@@ -60,6 +61,9 @@ class SortDriver {
   // the cutSpecification here (its setting files are read anew).
   CutOrder Rebuild(const CutObjectList& objects, const CutSpecification& cutSpecification,
                    ConditionTable& table, const SortRequest& request, const CutGroup& removed);
+  // The enabled, not deleted objects the last Rebuild fed to the engine but found in none of
+  // its groups, by reason.
+  const LeftOutObjects& LeftOut() const { return leftOut_; }
 
  private:
   struct Scale {
@@ -75,8 +79,9 @@ class SortDriver {
            CutOrder& order);
   // Feeds one object; false when it was left out.
   bool Feed(const CutObject& object, std::int32_t index, std::int32_t condition);
-  bool ToSteps(Point p, StepPoint& out) const;
-  bool LengthToSteps(double length, std::int32_t& out) const;
+  // False, noting outOfRange_, when the value is beyond what the engine's steps hold.
+  bool ToSteps(Point p, StepPoint& out);
+  bool LengthToSteps(double length, std::int32_t& out);
 
   SortEngine& engine_;
   Progress& progress_;
@@ -86,6 +91,8 @@ class SortDriver {
   std::int32_t chainSteps_ = 0;
   int priorityCode_ = 0;
   int rotationCode_ = 0;
+  bool outOfRange_ = false;  // the object being fed has a value beyond the steps' range
+  LeftOutObjects leftOut_;
 };
 
 }  // namespace morvik

@@ -125,6 +125,8 @@ CChildFrame* CQUORVELApp::OpenDocumentFile(const QString& path) {
   }
   frame_->AddRecentFile(absolute);
   frame_->ShowDocumentFrame(child);
+  // Over the drawing it concerns, and after the load has let go of the input.
+  child->document().ReportLoad();
   return child;
 }
 

@@ -1,11 +1,16 @@
 // The desktop document.
 #include "app/quorvel_doc.h"
 
+#include <string>
+
+#include "model/left_out_objects.h"
+
 namespace morvik::gui {
 
 CQUORVELDoc::CQUORVELDoc(const Preferences& preferences, OperatorPrompts& prompts,
                          Progress& progress, std::function<bool()> openingFile, QObject* parent)
     : QObject(parent),
+      prompts_(prompts),
       // The sort may let the window work only while the input is held (by a load, or by the
       // sort itself): then no command can reach the document in the middle of a sort.
       sorter_([&preferences] { return preferences.StepMicrometres(); }, progress,
@@ -15,6 +20,13 @@ CQUORVELDoc::CQUORVELDoc(const Preferences& preferences, OperatorPrompts& prompt
 }
 
 CQUORVELDoc::~CQUORVELDoc() = default;
+
+void CQUORVELDoc::ReportLoad() {
+  if (loadReported_) return;
+  loadReported_ = true;
+  const std::string message = LeftOutMessage(drawing_.LeftOut());
+  if (!message.empty()) prompts_.ShowMessage(message, MessageIcon::Exclamation, MessageButtons::Ok);
+}
 
 bool CQUORVELDoc::OnCommand(int id) {
   switch (id) {

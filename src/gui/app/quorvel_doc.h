@@ -27,12 +27,19 @@ class CQUORVELDoc final : public QObject, public CommandTarget {
   // Loading or sorting: the document cannot be closed and takes no command meanwhile.
   bool loading() const { return drawing_.loading != 0 || drawing_.sorting != 0; }
 
+  // Once the loaded drawing's window shows: tells the operator, through the prompts, how
+  // many objects the sort of the load left out of the cutting order and why. Says it once
+  // per load, and nothing when every object is in the order; later sorts say nothing.
+  void ReportLoad();
+
   bool OnCommand(int id) override;
   bool OnUpdateCommand(int id, CommandState& state) override;
 
  private:
+  OperatorPrompts& prompts_;
   DriverDocumentSorter sorter_;
   DrawingDocument drawing_;
+  bool loadReported_ = false;
 };
 
 }  // namespace morvik::gui

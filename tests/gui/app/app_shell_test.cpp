@@ -545,6 +545,51 @@ class AppShellTest : public QObject {
     QVERIFY(frame->childFrames().isEmpty());
   }
 
+  void objectsTheSortLeftOutAreReportedOnceAfterTheLoad() {
+    CQUORVELApp app(Options());
+    QCOMPARE(app.InitInstance({}), CQUORVELApp::Start::Running);
+    CMainFrame* frame = app.mainFrame();
+    QString message;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    bool drawingShown = false;
+    WhenModal([&](QWidget* modal) {
+      auto* box = qobject_cast<QMessageBox*>(modal);
+      if (box == nullptr) return;
+      message = box->text();
+      icon = box->icon();
+      drawingShown = frame->childFrames().size() == 1 && frame->childFrames()[0]->isVisible();
+      box->button(QMessageBox::Ok)->click();
+    });
+    // 13 lines, one 60 km out and one of 0.05 mm.
+    CChildFrame* child = app.OpenDocumentFile(QStringLiteral(MORVIK_TEST_DATA "/left_out.dxf"));
+    QVERIFY(child != nullptr);
+    QCOMPARE(message, QStringLiteral("2 objects could not be cut: 1 because its coordinates exceed "
+                                     "the plotter's range, 1 because it is shorter than one "
+                                     "plotter step."));
+    QCOMPARE(icon, QMessageBox::Warning);
+    QVERIFY(drawingShown);
+
+    // Nothing more after the load: not on a new sort, not on a second report, and nothing
+    // for a drawing whose objects are all in the order.
+    int boxes = 0;
+    QTimer closer;
+    closer.setInterval(2);
+    connect(&closer, &QTimer::timeout, [&boxes] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        ++boxes;
+        box->button(QMessageBox::Ok)->click();
+      }
+    });
+    closer.start();
+    frame->RouteCommand(kCmdSortAll);
+    QCOMPARE(child->document().drawing().settings.sortSettings.sortMode, 3);
+    QCOMPARE(child->document().drawing().LeftOut().Total(), 2);
+    child->document().ReportLoad();
+    QVERIFY(app.OpenDocumentFile(kSampleDxf) != nullptr);
+    QTest::qWait(20);
+    QCOMPARE(boxes, 0);
+  }
+
   void droppedFilesOpenAsDrawings() {
     CQUORVELApp app(Options());
     app.InitInstance({});
