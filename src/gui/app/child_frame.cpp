@@ -3,6 +3,7 @@
 
 #include <QCloseEvent>
 #include <QFile>
+#include <QTimer>
 
 #include "app/main_frame.h"
 #include "app/view_factory.h"
@@ -37,15 +38,29 @@ std::unique_ptr<PrintQueuePort> CChildFrame::OpenPrintQueues() {
   return MakeSystemQueuePort(frame_.profile());
 }
 void CChildFrame::ShowHelpPage(const QString& page) { frame_.ShowHelpTopic(page); }
-void CChildFrame::ShowSortMode(const QString& name) { frame_.ShowSortMode(name); }
+// The toolbar field and the panes belong to the drawing the operator works on: a window that
+// is still loading, or one behind the active one, keeps what it would show until it is
+// activated.
+void CChildFrame::ShowSortMode(const QString& name) {
+  if (frame_.activeChild() == this) frame_.ShowSortMode(name);
+}
 void CChildFrame::ShowCoordinates(const QString& text) {
   lastCoordinates_ = text;
-  frame_.ShowCoordinates(text);
+  if (frame_.activeChild() == this) frame_.ShowCoordinates(text);
 }
 void CChildFrame::ShowZoom(const QString& text) {
   lastZoom_ = text;
-  frame_.ShowZoom(text);
+  if (frame_.activeChild() == this) frame_.ShowZoom(text);
   frame_.ScheduleCommandUpdate();
+}
+
+void CChildFrame::changeEvent(QEvent* event) {
+  QMdiSubWindow::changeEvent(event);
+  // Maximising and restoring change how the main window's title names this drawing; the
+  // subwindow puts its own title back first.
+  if (event->type() == QEvent::WindowStateChange) {
+    QTimer::singleShot(0, &frame_, &CMainFrame::UpdateTitle);
+  }
 }
 
 void CChildFrame::DocumentChanged(unsigned changes) {

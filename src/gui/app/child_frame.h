@@ -48,6 +48,7 @@ class CChildFrame final : public QMdiSubWindow, public ViewHost, public Document
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   void UpdateTitle();

@@ -295,6 +295,7 @@ QList<CChildFrame*> CMainFrame::childFrames() const {
 }
 
 CChildFrame* CMainFrame::activeChild() const {
+  // A window whose drawing is still loading is hidden: not one to work on yet.
   auto* child = qobject_cast<CChildFrame*>(mdi_->currentSubWindow());
   return child != nullptr && child->isVisible() ? child : nullptr;
 }
@@ -444,8 +445,12 @@ void CMainFrame::ShowCoordinates(const QString& text) { coordinatesPane_->setTex
 void CMainFrame::ShowZoom(const QString& text) { zoomPane_->setText(text); }
 
 void CMainFrame::OnSubWindowActivated(QMdiSubWindow* window) {
-  // The panes show what the active view wrote last; without a view they are blank.
-  if (auto* child = qobject_cast<CChildFrame*>(window)) {
+  // The panes show what the active view wrote last; without a view they are blank. A window
+  // still loading its drawing (hidden until then) changes nothing: it is shown, and activated,
+  // once it has one.
+  auto* child = qobject_cast<CChildFrame*>(window);
+  if (child != nullptr && !child->isVisible()) return;
+  if (child != nullptr) {
     coordinatesPane_->setText(child->lastCoordinates());
     zoomPane_->setText(child->lastZoom());
     ShowSortMode(SortModeName(child->document().drawing().settings.sortSettings.sortMode));
@@ -467,8 +472,12 @@ void CMainFrame::UpdateMenusForDocuments() {
 }
 
 void CMainFrame::UpdateTitle() {
+  // A maximised drawing window adds " - [its title]" to the main window's title by itself.
   QString title = QStringLiteral("Morvik");
-  if (CChildFrame* child = activeChild()) title += QStringLiteral(" - ") + child->windowTitle();
+  CChildFrame* child = activeChild();
+  if (child != nullptr && !child->isMaximized() && !child->windowTitle().isEmpty()) {
+    title += QStringLiteral(" - ") + child->windowTitle();
+  }
   setWindowTitle(title);
 }
 

@@ -59,10 +59,14 @@ void CQUORVELView::OnInitialUpdate() {
   initialised_ = true;
   host_.ShowSortMode(SortModeName(document_.settings.sortSettings.sortMode));
   mapping_ = DrawingMapping(document_.objects.extMin, document_.objects.extMax);
+  // The zoom pane shows the fitted zoom, not the steps on the way to it.
+  fitting_ = true;
   SetZoomSizes(mapping_.ContentSize());
   ZoomToFit();
+  fitting_ = false;
   // Before the window has its size there is nothing to fit into; the first resize fits.
   fitPending_ = viewport()->width() <= 0 || viewport()->height() <= 0;
+  ZoomChanged();
 }
 
 void CQUORVELView::showEvent(QShowEvent* event) {
@@ -160,6 +164,10 @@ bool CQUORVELView::OnDraw(QPainter& painter, const QRect& updateRect, bool resum
 }
 
 void CQUORVELView::ZoomChanged() {
+  // Nothing to show before the drawing is fitted into a window, or while it loads.
+  if (!initialised_ || fitting_ || fitPending_ || document_.loading != 0) return;
+  // The point under a mouse that stayed put is another drawing point now.
+  if (mouseInside_) ShowCoordinates();
   // The zoom pane: the drawing's size on screen against its real size, in percent.
   const QScreen* screen = this->screen();
   const double dotsPerMm = (screen != nullptr ? screen->logicalDotsPerInchX() : 96.0) / 25.4;

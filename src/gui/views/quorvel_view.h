@@ -87,6 +87,7 @@ class CQUORVELView : public CZoomView, public CommandTarget, public morvik::Docu
   DrawingMapping mapping_;
   bool initialised_ = false;
   bool fitPending_ = false;
+  bool fitting_ = false;
   bool hasSelection_ = false;
   std::size_t nextObject_ = 0;  // where an unfinished picture goes on
   QPoint lastMousePoint_;

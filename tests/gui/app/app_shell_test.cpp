@@ -513,6 +513,64 @@ class AppShellTest : public QObject {
     QCOMPARE(frame->activeChild()->windowTitle(), QStringLiteral("every_record.cut"));
   }
 
+  // While a drawing loads, the title and the panes stay with the drawing the operator sees;
+  // the loaded one takes them once it is fitted. A maximised drawing is named once.
+  void theTitleAndThePanesWhileALoadRuns() {
+    const QString big = dir_->filePath(QStringLiteral("big.dxf"));
+    {
+      std::ofstream out(big.toStdString());
+      out << "0\nSECTION\n2\nENTITIES\n";
+      for (int i = 0; i < 60000; ++i) {
+        out << "0\nLINE\n8\n0\n10\n" << i % 1000 << "\n20\n" << i / 1000 << "\n11\n"
+            << i % 1000 + 1 << "\n21\n" << i / 1000 + 1 << "\n";
+      }
+      out << "0\nENDSEC\n0\nEOF\n";
+    }
+    CQUORVELApp app(Options());
+    app.InitInstance({});
+    CMainFrame* frame = app.mainFrame();
+    CChildFrame* first = app.OpenDocumentFile(kSampleDxf);
+    QVERIFY(first != nullptr);
+    const QString firstZoom = frame->zoomText();
+    QVERIFY(firstZoom.endsWith(QLatin1Char('%')));
+    QVERIFY(!firstZoom.startsWith(QStringLiteral("26458")));  // the zoom before any fit
+    first->showMaximized();
+    QTRY_COMPARE(frame->windowTitle(), QStringLiteral("Morvik - [shop-sign.dxf *]"));
+    QTest::mouseMove(first->view(), QPoint(30, 40));
+    const QString firstCoordinates = frame->coordinatesText();
+    QVERIFY(!firstCoordinates.isEmpty());
+
+    QSet<QString> titles, zooms, coordinates;
+    QTimer ticker;
+    ticker.setInterval(1);
+    connect(&ticker, &QTimer::timeout, this, [&] {
+      if (!frame->AnyDocumentLoading()) return;
+      titles << frame->windowTitle();
+      zooms << frame->zoomText();
+      coordinates << frame->coordinatesText();
+    });
+    ticker.start();
+    CChildFrame* second = app.OpenDocumentFile(big);
+    ticker.stop();
+    QVERIFY(second != nullptr);
+    QVERIFY(!titles.isEmpty());
+    QCOMPARE(titles, QSet<QString>{QStringLiteral("Morvik - [shop-sign.dxf *]")});
+    QCOMPARE(zooms, QSet<QString>{firstZoom});
+    QCOMPARE(coordinates, QSet<QString>{firstCoordinates});
+
+    // The new drawing opens maximised like the one before, fitted, and named once.
+    QVERIFY(second->isMaximized());
+    QTRY_COMPARE(frame->windowTitle(), QStringLiteral("Morvik - [big.dxf *]"));
+    QVERIFY(frame->zoomText().endsWith(QLatin1Char('%')));
+    QVERIFY(!frame->zoomText().startsWith(QStringLiteral("26458")));
+    QVERIFY(frame->zoomText() != firstZoom);
+    second->showNormal();
+    QTRY_COMPARE(frame->windowTitle(), QStringLiteral("Morvik - big.dxf *"));
+    frame->mdiArea()->setActiveSubWindow(first);
+    QTRY_COMPARE(frame->windowTitle(), QStringLiteral("Morvik - shop-sign.dxf *"));
+    QCOMPARE(frame->zoomText(), first->lastZoom());
+  }
+
   void missingAndUnsupportedFilesAreReportedAndForgotten() {
     CQUORVELApp app(Options());
     app.InitInstance({});
