@@ -1,10 +1,14 @@
 // The application.
 #include "app/quorvel_app.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QTimer>
 
 #include "app/about_dlg.h"
@@ -142,19 +146,45 @@ void CQUORVELApp::OpenFilesWhenIdle(const QStringList& paths) {
   OpenFiles(paths);
 }
 
+QString CQUORVELApp::DialogStartFolder(const std::string& stored, const std::string& programFolder) {
+  // The program's folder (the preference's default) holds no drawings on this system: the
+  // dialogs start in the user's documents, or home, until a drawing was opened elsewhere.
+  const QString folder = QFile::decodeName(stored.c_str());
+  const QFileInfo info(folder);
+  const bool isProgramFolder =
+      !programFolder.empty() &&
+      info.canonicalFilePath() == QFileInfo(QFile::decodeName(programFolder.c_str())).canonicalFilePath();
+  if (!folder.isEmpty() && info.isDir() && !isProgramFolder) return folder;
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (!documents.isEmpty() && QFileInfo(documents).isDir()) return documents;
+  return QDir::homePath();
+}
+
 void CQUORVELApp::OpenWithDialog(bool dxf) {
   if (openingFile_ != 0 || !frame_) return;
   OpeningScope opening(openingFile_);
   Preferences& preferences = frame_->preferences();
   std::string& folder = dxf ? preferences.dxfFolder : preferences.cutFolder;
-  QFileDialog dialog(frame_.get(), tr("Open"), QFile::decodeName(folder.c_str()));
-  dialog.setAcceptMode(QFileDialog::AcceptOpen);
-  dialog.setFileMode(QFileDialog::ExistingFiles);
-  dialog.setNameFilter(dxf ? tr("DXF File (*.DXF)") : tr("CUT File (*.CUT)"));
-  dialog.setDefaultSuffix(dxf ? QStringLiteral("DXF") : QStringLiteral("CUT"));
-  dialog.setObjectName(dxf ? QStringLiteral("DxfLoadDialog") : QStringLiteral("OpenDialog"));
-  if (dialog.exec() != QDialog::Accepted) return;
-  const QStringList files = dialog.selectedFiles();
+  QStringList files;
+  {
+    QFileDialog dialog(frame_.get(), tr("Open"), DialogStartFolder(folder, preferences.programFolder));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setNameFilter(dxf ? tr("DXF File (*.DXF)") : tr("CUT File (*.CUT)"));
+    dialog.setDefaultSuffix(dxf ? QStringLiteral("DXF") : QStringLiteral("CUT"));
+    dialog.setObjectName(dxf ? QStringLiteral("DxfLoadDialog") : QStringLiteral("OpenDialog"));
+    if (dialog.exec() != QDialog::Accepted) return;
+    files = dialog.selectedFiles();
+    // A name typed and taken with Enter leaves the name completion's list open: it goes with
+    // the dialog, before the load holds the window.
+    for (QCompleter* completer : dialog.findChildren<QCompleter*>()) {
+      if (completer->popup() != nullptr) completer->popup()->hide();
+    }
+    dialog.hide();
+  }
+  // The window repaints where the dialog was before the load starts; input waits for it.
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  frame_->repaint();
   if (files.isEmpty()) return;
   folder = QFile::encodeName(QFileInfo(files.constFirst()).absolutePath()).toStdString();
   OpenFiles(files);

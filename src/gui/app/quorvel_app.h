@@ -58,6 +58,10 @@ class CQUORVELApp final : public QObject, public CommandTarget {
   // Set while a DXF Load or Open dialog is shown or a file is being opened.
   bool openingFile() const { return openingFile_ != 0; }
 
+  // Where the DXF Load and Open dialogs start: the folder stored last, unless it is missing
+  // or the program's folder; then the documents folder, else home.
+  static QString DialogStartFolder(const std::string& stored, const std::string& programFolder);
+
   // "QUORVEL_JPN.qm" for Japanese, "QUORVEL_.qm" for every other language.
   static QString TranslationFileName(const QLocale& locale);
   // The file that was loaded, or empty when the built-in English texts are in use.

@@ -12,6 +12,9 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QStandardPaths>
+#include <QCompleter>
+#include <QAbstractItemView>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
@@ -685,6 +688,68 @@ class AppShellTest : public QObject {
     QCOMPARE(frame->childFrames().size(), 3);
     QCOMPARE(QString::fromStdString(frame->preferences().dxfFolder),
              QFileInfo(a).absolutePath());
+  }
+
+  // A name typed with its completion list open and taken with Enter: the dialog and the list
+  // are gone before the drawing loads. The first dialog starts in the documents folder (or
+  // home), not in the program's folder that the preference holds by default.
+  void theDialogGoesBeforeTheLoadAndStartsInTheUsersFolder() {
+    const QString big = dir_->filePath(QStringLiteral("large.dxf"));
+    {
+      std::ofstream out(big.toStdString());
+      out << "0\nSECTION\n2\nENTITIES\n";
+      for (int i = 0; i < 60000; ++i) {
+        out << "0\nLINE\n8\n0\n10\n" << i % 1000 << "\n20\n" << i / 1000 << "\n11\n"
+            << i % 1000 + 1 << "\n21\n" << i / 1000 + 1 << "\n";
+      }
+      out << "0\nENDSEC\n0\nEOF\n";
+    }
+    Copy(kSampleDxf, QStringLiteral("large-copy.dxf"));
+    CQUORVELApp app(Options());
+    app.InitInstance({});
+    CMainFrame* frame = app.mainFrame();
+    QCOMPARE(QString::fromStdString(frame->preferences().dxfFolder),
+             QString::fromStdString(frame->preferences().programFolder));
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString userFolder = QFileInfo(documents).isDir() ? documents : QDir::homePath();
+    QString startFolder;
+    bool popupShown = false;
+    WhenModal([&](QWidget* modal) {
+      auto* dialog = qobject_cast<QFileDialog*>(modal);
+      QVERIFY(dialog != nullptr);
+      startFolder = dialog->directory().absolutePath();
+      dialog->setDirectory(dir_->path());
+      auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      QVERIFY(edit != nullptr && edit->completer() != nullptr);
+      edit->setFocus();
+      edit->setText(QStringLiteral("large.dxf"));
+      QCompleter* completer = edit->completer();
+      completer->setCompletionPrefix(QStringLiteral("large"));
+      completer->complete();
+      popupShown = completer->popup()->isVisible();
+      QTest::keyClick(edit, Qt::Key_Return);
+      if (dialog->isVisible()) QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
+    });
+    QStringList shownWhileLoading;
+    QTimer ticker;
+    ticker.setInterval(1);
+    connect(&ticker, &QTimer::timeout, this, [&] {
+      if (!frame->AnyDocumentLoading()) return;
+      for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window != frame && window->isVisible()) shownWhileLoading << window->metaObject()->className();
+      }
+    });
+    ticker.start();
+    frame->RouteCommand(kCmdDxfLoad);
+    ticker.stop();
+    QCOMPARE(QFileInfo(startFolder).canonicalFilePath(), QFileInfo(userFolder).canonicalFilePath());
+    QVERIFY(popupShown);
+    QCOMPARE(frame->childFrames().size(), 1);
+    QCOMPARE(shownWhileLoading, QStringList());
+    // The next one starts where the drawing came from.
+    QCOMPARE(CQUORVELApp::DialogStartFolder(frame->preferences().dxfFolder,
+                                            frame->preferences().programFolder),
+             QFileInfo(big).absolutePath());
   }
 
   void webLinksReportABrowserThatCannotStart() {
