@@ -14,6 +14,7 @@
 #include <QMimeData>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStyle>
 #include <QToolBar>
 #include <QWhatsThis>
 
@@ -38,6 +39,22 @@ QString StripMenuText(const QString& text) {
   QString plain = text.section(QLatin1Char('\t'), 0, 0);
   plain.remove(QLatin1Char('&'));
   return plain;
+}
+
+// Window i of `count` cascaded in `room`, each `step` further right and down: as large as
+// the room leaves after the steps of the windows in front, but never below two thirds of it;
+// where that would leave the room, the steps start again at the corner.
+QRect CascadeGeometry(const QSize& room, int index, int count, int step, QSize size = {}) {
+  if (!size.isValid()) {
+    const int steps = std::max(0, count - 1) * step;
+    size = QSize(std::max(room.width() - steps, room.width() * 2 / 3),
+                 std::max(room.height() - steps, room.height() * 2 / 3));
+  }
+  size = size.boundedTo(room).expandedTo(QSize(1, 1));
+  const int places = std::max(
+      1, std::min((room.width() - size.width()) / step, (room.height() - size.height()) / step) + 1);
+  const int offset = (index % places) * step;
+  return QRect(QPoint(offset, offset), size);
 }
 
 QString SortModeName(std::int32_t mode) {
@@ -319,8 +336,15 @@ void CMainFrame::ShowDocumentFrame(CChildFrame* child) {
   if (previous != nullptr && previous->isMaximized()) {
     child->showMaximized();
   } else {
+    // Three quarters of the room, one cascade step beyond the windows already open, and
+    // wholly inside the room.
     const QSize room = mdi_->viewport()->size();
-    child->resize(std::max(320, room.width() * 3 / 4), std::max(200, room.height() * 3 / 4));
+    int others = 0;
+    for (QMdiSubWindow* window : mdi_->subWindowList()) {
+      if (window != child && window->isVisible() && !window->isMinimized()) ++others;
+    }
+    const QSize size(std::max(320, room.width() * 3 / 4), std::max(200, room.height() * 3 / 4));
+    child->setGeometry(CascadeGeometry(room, others, others + 1, CascadeStep(), size));
     child->show();
   }
   mdi_->setActiveSubWindow(child);
@@ -391,7 +415,7 @@ bool CMainFrame::OnCommand(int id) {
       if (QMdiSubWindow* window = mdi_->currentSubWindow()) window->close();
       return true;
     case kCmdExit: close(); return true;
-    case kCmdWindowCascade: mdi_->cascadeSubWindows(); return true;
+    case kCmdWindowCascade: CascadeSubWindows(); return true;
     case kCmdWindowTileHorizontal: TileSubWindows(Qt::Horizontal); return true;
     case kCmdWindowTileVertical: TileSubWindows(Qt::Vertical); return true;
     case kCmdWindowArrange: ArrangeIcons(); return true;
@@ -561,6 +585,31 @@ void CMainFrame::TileSubWindows(Qt::Orientation orientation) {
       window->setGeometry(left, 0, room.width() * (i + 1) / count - left, room.height());
     }
   }
+}
+
+int CMainFrame::CascadeStep() const {
+  // A title bar and the frame above it: each window's title shows below the one before.
+  const int title = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, mdi_);
+  const int frame = style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, mdi_);
+  return std::max(16, title + frame);
+}
+
+void CMainFrame::CascadeSubWindows() {
+  QList<QMdiSubWindow*> windows;
+  for (QMdiSubWindow* window : mdi_->subWindowList(QMdiArea::StackingOrder)) {
+    if (window->isVisible() && !window->isMinimized()) windows << window;
+  }
+  if (windows.isEmpty()) return;
+  QMdiSubWindow* active = mdi_->activeSubWindow();
+  const QSize room = mdi_->viewport()->size();
+  const int count = static_cast<int>(windows.size());
+  for (int i = 0; i < count; ++i) {
+    QMdiSubWindow* window = windows[i];
+    if (window->isMaximized()) window->showNormal();
+    window->setGeometry(CascadeGeometry(room, i, count, CascadeStep()));
+    window->raise();
+  }
+  if (active != nullptr) mdi_->setActiveSubWindow(active);
 }
 
 void CMainFrame::ArrangeIcons() {

@@ -121,6 +121,10 @@ class CMainFrame final : public QMainWindow, public CommandTarget {
   void RebuildRecentFileMenu();
   void RebuildWindowMenu();
   void TileSubWindows(Qt::Orientation orientation);
+  // Every window one title bar further right and down than the one behind it, all inside the
+  // work area at a useful size; the active one stays in front.
+  void CascadeSubWindows();
+  int CascadeStep() const;
   void ArrangeIcons();
   void OnSubWindowActivated(QMdiSubWindow* window);
 

@@ -752,6 +752,46 @@ class AppShellTest : public QObject {
              QFileInfo(big).absolutePath());
   }
 
+  // Windows of a multi-file open, and the same windows cascaded, lie inside the work area,
+  // each a step further down and right, at a size that shows a drawing.
+  void newAndCascadedWindowsStayInsideTheWorkArea() {
+    CQUORVELApp app(Options());
+    app.InitInstance({});
+    CMainFrame* frame = app.mainFrame();
+    frame->resize(900, 650);
+    QStringList files;
+    for (const char* name : {"a.dxf", "b.dxf", "c.dxf", "d.dxf"}) {
+      files << Copy(kSampleDxf, QString::fromLatin1(name));
+    }
+    app.OpenFiles(files);
+    QCOMPARE(frame->childFrames().size(), 4);
+    const QRect room = frame->mdiArea()->viewport()->rect();
+    auto check = [&](double share) {
+      QList<QPoint> corners;
+      for (CChildFrame* child : frame->childFrames()) {
+        const QRect placed = child->geometry();
+        QVERIFY2(room.contains(placed), qPrintable(QStringLiteral("%1,%2 %3x%4 outside %5x%6")
+                                                       .arg(placed.x()).arg(placed.y())
+                                                       .arg(placed.width()).arg(placed.height())
+                                                       .arg(room.width()).arg(room.height())));
+        QVERIFY(placed.width() >= room.width() * share - 1);
+        QVERIFY(placed.height() >= room.height() * share - 1);
+        QVERIFY(!corners.contains(placed.topLeft()));
+        corners << placed.topLeft();
+      }
+    };
+    check(0.75);
+    CChildFrame* active = frame->activeChild();
+    QCOMPARE(active, frame->childFrames().constLast());
+    frame->RouteCommand(kCmdWindowCascade);
+    check(2.0 / 3.0);
+    QCOMPARE(frame->activeChild(), active);
+    // The active window ends in front, furthest down and right.
+    for (CChildFrame* child : frame->childFrames()) {
+      QVERIFY(child->geometry().top() <= active->geometry().top());
+    }
+  }
+
   void webLinksReportABrowserThatCannotStart() {
     CQUORVELApp app(Options());
     app.InitInstance({});
