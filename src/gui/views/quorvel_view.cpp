@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QRubberBand>
 #include <QScreen>
+#include <QWheelEvent>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -474,6 +475,24 @@ void CQUORVELView::keyPressEvent(QKeyEvent* event) {
     default: event->ignore(); return;
   }
   event->accept();
+  viewport()->update();
+}
+
+void CQUORVELView::wheelEvent(QWheelEvent* event) {
+  if ((event->modifiers() & Qt::ControlModifier) == 0 || document_.loading != 0) {
+    CZoomView::wheelEvent(event);
+    return;
+  }
+  event->accept();
+  const int delta = event->angleDelta().y() != 0 ? event->angleDelta().y() : event->angleDelta().x();
+  if (delta == 0) return;
+  // Two notches away from the user are one Zoom In; a fine wheel zooms by its share. The
+  // zoom stays within the limits of the zoom commands.
+  const double wanted = zoom() * std::pow(2.0, delta / 240.0);
+  if (delta > 0 && !(zoom() < kMaxZoom)) return;
+  if (delta < 0 && !(zoom() > kMinZoom)) return;
+  const double target = std::clamp(wanted, kMinZoom, kMaxZoom);
+  ZoomAboutPoint(ToIntPoint(event->position().toPoint()), target / zoom());
   viewport()->update();
 }
 

@@ -64,6 +64,8 @@ class CQUORVELView : public CZoomView, public CommandTarget, public morvik::Docu
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  // Ctrl + wheel zooms about the pointer; the wheel alone scrolls as the zoom view does.
+  void wheelEvent(QWheelEvent* event) override;
   void leaveEvent(QEvent* event) override;
 
  private:

@@ -223,6 +223,20 @@ void ZoomGeometry::ZoomIn(std::optional<IntPoint> anchor, double factor) {
                                Saturate(std::floor(centre.y * zoom))});
 }
 
+void ZoomGeometry::ZoomAboutPoint(IntPoint device, double factor) {
+  if (!UsableZoom(zoom) || !(factor > 0.0) || !std::isfinite(factor)) return;
+  const IntPoint scroll = GetDeviceScrollPosition();
+  // The logical point under the pixel, in fractions of a unit, so that zooming in and out
+  // again comes back to the same place.
+  const double lx = (static_cast<double>(device.x) + scroll.x) / zoom;
+  const double ly = (static_cast<double>(device.y) + scroll.y) / zoom;
+  zoom *= factor;
+  SetDeviceSizeFromZoom();
+  UpdateZoomSizes();
+  ScrollToDevicePosition(IntPoint{Saturate(std::floor(lx * zoom) - device.x),
+                                  Saturate(std::floor(ly * zoom) - device.y)});
+}
+
 void ZoomGeometry::ZoomOut(std::optional<IntPoint> anchor, double factor) {
   ZoomIn(anchor, 1.0 / factor);
 }

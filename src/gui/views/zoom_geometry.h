@@ -69,6 +69,9 @@ class ZoomGeometry {
   // point in the middle of the window when none is given).
   void ZoomIn(std::optional<IntPoint> anchor, double factor);
   void ZoomOut(std::optional<IntPoint> anchor, double factor);
+  // Multiplies the zoom by `factor` keeping the content under the window pixel `device` under
+  // it, as far as the scroll range allows (content smaller than the window is centred).
+  void ZoomAboutPoint(IntPoint device, double factor);
   // The largest zoom at which the whole content fits the window without scroll bars.
   void ZoomToFit();
   // Zooms so that the logical rectangle fills the window, centred on it. False (nothing

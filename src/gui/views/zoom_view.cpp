@@ -85,6 +85,13 @@ void CZoomView::ZoomOut(std::optional<IntPoint> anchor, double factor) {
   ZoomChanged();
 }
 
+void CZoomView::ZoomAboutPoint(IntPoint device, double factor) {
+  SyncWindowSize();
+  geometry_.ZoomAboutPoint(device, factor);
+  ApplyBars();
+  ZoomChanged();
+}
+
 void CZoomView::ZoomToFit() {
   SyncWindowSize();
   geometry_.ZoomToFit();

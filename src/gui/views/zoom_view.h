@@ -26,6 +26,8 @@ class CZoomView : public QAbstractScrollArea {
   void ZoomOut(std::optional<IntPoint> anchor = std::nullopt, double factor = 2.0);
   void ZoomToFit();
   bool ZoomToRect(IntRect logical);
+  // Zooms by `factor` keeping the content under the window pixel `device` where it is.
+  void ZoomAboutPoint(IntPoint device, double factor);
 
   // Window pixels (of the viewport) and logical units.
   IntPoint DeviceToLogical(IntPoint device) const { return geometry_.DeviceToLogical(device); }

@@ -33,6 +33,7 @@
 #include "model/event_pump.h"
 #include "prefs/ini_profile.h"
 #include "views/progress_bar.h"
+#include "views/quorvel_view.h"
 
 using namespace morvik;
 using namespace morvik::gui;
@@ -232,6 +233,27 @@ class AppShellTest : public QObject {
     frame->UpdateCommands();
     QTest::keyClick(child->view(), Qt::Key_Y, Qt::ControlModifier);
     QVERIFY(drawing.CanUndo());
+
+    // Plus and minus of the main keyboard zoom as the keypad's do; the menu names them.
+    auto* view = qobject_cast<CQUORVELView*>(child->view());
+    QVERIFY(view != nullptr);
+    const double fit = view->zoom();
+    struct Key {
+      Qt::Key key;
+      Qt::KeyboardModifiers modifiers;
+      double zoom;
+    };
+    const Key keys[] = {
+        {Qt::Key_Plus, Qt::NoModifier, fit * 2},      {Qt::Key_Plus, Qt::KeypadModifier, fit * 4},
+        {Qt::Key_Minus, Qt::NoModifier, fit * 2},     {Qt::Key_Minus, Qt::KeypadModifier, fit},
+    };
+    for (const Key& k : keys) {
+      frame->UpdateCommands();
+      QTest::keyClick(child->view(), k.key, k.modifiers);
+      QCOMPARE(view->zoom(), k.zoom);
+    }
+    QCOMPARE(frame->action(kCmdZoomIn)->text().section(QLatin1Char('\t'), 1), QStringLiteral("+"));
+    QCOMPARE(frame->action(kCmdZoomOut)->text().section(QLatin1Char('\t'), 1), QStringLiteral("-"));
   }
 
   void theTitleStarFollowsTheModifiedState() {

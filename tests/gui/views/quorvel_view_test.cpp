@@ -463,18 +463,45 @@ class QuorvelViewTest : public QObject {
     QCOMPARE(f.view->GetDeviceScrollPosition().y, start.y + g.devicePage.height);
     QCOMPARE(f.view->verticalScrollBar()->value(), g.vertical.position);
 
-    // The wheel scrolls the vertical bar, but not with Ctrl held.
+    // The wheel scrolls the vertical bar and leaves the zoom.
     const int before = f.view->GetDeviceScrollPosition().y;
-    QWheelEvent ctrl(QPointF(50, 50), f.view->mapToGlobal(QPointF(50, 50)), QPoint(),
-                     QPoint(0, -120), Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(f.view->viewport(), &ctrl);
-    QCOMPARE(f.view->GetDeviceScrollPosition().y, before);
+    const double zoomBefore = f.view->zoom();
     QWheelEvent plain(QPointF(50, 50), f.view->mapToGlobal(QPointF(50, 50)), QPoint(),
                       QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(f.view->viewport(), &plain);
     const int lines = QApplication::wheelScrollLines();
     QCOMPARE(f.view->GetDeviceScrollPosition().y,
              before + std::min(lines * g.deviceLine.height, g.devicePage.height));
+    QCOMPARE(f.view->zoom(), zoomBefore);
+  }
+
+  // Ctrl + wheel zooms about the pointer: two notches away from the user are one Zoom In,
+  // the drawing point under the pointer stays under it, and the zoom limits hold.
+  void ctrlWheelZoomsAboutThePointer() {
+    ViewFixture f;
+    QVERIFY(f.Open(kShopSign));
+    f.view->OnCommand(kCmdZoomIn);
+    QWidget* viewport = f.view->viewport();
+    auto wheel = [&](QPoint at, int delta) {
+      QWheelEvent event(QPointF(at), f.view->mapToGlobal(QPointF(at)), QPoint(), QPoint(0, delta),
+                        Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+      QApplication::sendEvent(viewport, &event);
+    };
+    const QPoint pointer(120, 150);
+    const double start = f.view->zoom();
+    const morvik::Point under = f.view->mapping().ToDrawing(f.view->DeviceToLogical({120, 150}));
+    wheel(pointer, 240);
+    QCOMPARE(f.view->zoom(), start * 2);
+    const morvik::Point after = f.view->mapping().ToDrawing(f.view->DeviceToLogical({120, 150}));
+    // Within a pixel: 1/188 mm at this zoom.
+    QVERIFY(std::abs(after.x - under.x) < 0.02 && std::abs(after.y - under.y) < 0.02);
+    QVERIFY(!f.host.zoomText.isEmpty());
+    wheel(pointer, -120);
+    QCOMPARE(f.view->zoom(), start * std::sqrt(2.0));
+    for (int i = 0; i < 40; ++i) wheel(pointer, 120);
+    QCOMPARE(f.view->zoom(), CQUORVELView::kMaxZoom);
+    for (int i = 0; i < 80; ++i) wheel(pointer, -120);
+    QCOMPARE(f.view->zoom(), CQUORVELView::kMinZoom);
   }
 };
 

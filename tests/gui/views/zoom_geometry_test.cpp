@@ -182,6 +182,44 @@ TEST(ZoomGeometry, ZoomKeepsTheAnchorInTheMiddle) {
   EXPECT_EQ(end.y, g.ClientSize().height - 1);
 }
 
+TEST(ZoomGeometry, ZoomingAboutAPointKeepsItUnderThePointer) {
+  // 4000 logical units fit 401 pixels at 1/10.
+  struct Case {
+    IntPoint pointer;
+    double factor;
+    IntPoint logical;  // under the pointer afterwards
+  };
+  const Case cases[] = {
+      {{100, 300}, 2.0, {1000, 3000}},
+      {{200, 200}, 4.0, {2000, 2000}},
+      {{0, 0}, 2.0, {0, 0}},
+      {{400, 400}, 2.0, {4000, 4000}},     // the far corner stays the far corner
+      {{100, 300}, 0.5, {}},               // smaller than the window: centred instead
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.pointer.x << "," << c.pointer.y << " x" << c.factor);
+    ZoomGeometry g = Geometry({401, 401}, {4000, 4000});
+    g.ZoomToFit();
+    ASSERT_DOUBLE_EQ(g.zoom, 0.1);
+    g.ZoomAboutPoint(c.pointer, c.factor);
+    EXPECT_DOUBLE_EQ(g.zoom, 0.1 * c.factor);
+    if (c.factor > 1.0) {
+      EXPECT_EQ(g.DeviceToLogical(c.pointer), c.logical);
+    } else {
+      EXPECT_FALSE(g.horizontal.visible);
+      EXPECT_EQ(g.GetDeviceScrollPosition().x, -((401 - 201) / 2));
+    }
+  }
+  // In and out again comes back to the fit, without bars.
+  ZoomGeometry g = Geometry({401, 401}, {4000, 4000});
+  g.ZoomToFit();
+  g.ZoomAboutPoint({123, 45}, 2.0);
+  g.ZoomAboutPoint({123, 45}, 0.5);
+  EXPECT_DOUBLE_EQ(g.zoom, 0.1);
+  EXPECT_FALSE(g.horizontal.visible);
+  EXPECT_EQ(g.GetDeviceScrollPosition(), (IntPoint{0, 0}));
+}
+
 TEST(ZoomGeometry, ZoomToRectFillsTheWindow) {
   // A 400 x 200 rectangle in a 399 x 199 window: client + 1 over the size gives zoom 1.
   ZoomGeometry g = Geometry({399, 199}, {4000, 2000});
