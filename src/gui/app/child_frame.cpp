@@ -54,6 +54,8 @@ void CChildFrame::ShowZoom(const QString& text) {
   frame_.ScheduleCommandUpdate();
 }
 
+void CChildFrame::ShowStatusMessage(const QString& text) { frame_.ShowStatusMessage(text); }
+
 void CChildFrame::changeEvent(QEvent* event) {
   QMdiSubWindow::changeEvent(event);
   // Maximising and restoring change how the main window's title names this drawing; the

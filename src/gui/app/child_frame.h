@@ -35,6 +35,7 @@ class CChildFrame final : public QMdiSubWindow, public ViewHost, public Document
   void ShowSortMode(const QString& name) override;
   void ShowCoordinates(const QString& text) override;
   void ShowZoom(const QString& text) override;
+  void ShowStatusMessage(const QString& text) override;
   bool IsViewMinimised() const override { return isMinimized(); }
   std::unique_ptr<PrintQueuePort> OpenPrintQueues() override;
   void ShowHelpPage(const QString& page) override;

@@ -467,6 +467,7 @@ bool CMainFrame::OnUpdateCommand(int id, CommandState& state) {
 void CMainFrame::ShowSortMode(const QString& name) { sortModeField_->setText(name); }
 void CMainFrame::ShowCoordinates(const QString& text) { coordinatesPane_->setText(text); }
 void CMainFrame::ShowZoom(const QString& text) { zoomPane_->setText(text); }
+void CMainFrame::ShowStatusMessage(const QString& text) { messagePane_->setText(text); }
 
 void CMainFrame::OnSubWindowActivated(QMdiSubWindow* window) {
   // The panes show what the active view wrote last; without a view they are blank. A window

@@ -68,6 +68,8 @@ class CMainFrame final : public QMainWindow, public CommandTarget {
   void ShowSortMode(const QString& name);
   void ShowCoordinates(const QString& text);
   void ShowZoom(const QString& text);
+  // The message pane until a progress bar or another message takes it.
+  void ShowStatusMessage(const QString& text);
   QString sortModeText() const { return sortModeField_->text(); }
   QString coordinatesText() const { return coordinatesPane_->text(); }
   QString zoomText() const { return zoomPane_->text(); }

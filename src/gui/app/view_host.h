@@ -34,6 +34,8 @@ class ViewHost {
   // Status bar panes; an empty text blanks the pane.
   virtual void ShowCoordinates(const QString& text) = 0;
   virtual void ShowZoom(const QString& text) = 0;
+  // The status bar's message pane: what a finished operation says until the next one.
+  virtual void ShowStatusMessage(const QString& text) { (void)text; }
   // True while the view's frame is minimised (zoom commands are then disabled).
   virtual bool IsViewMinimised() const = 0;
 

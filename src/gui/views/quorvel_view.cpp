@@ -320,7 +320,8 @@ void CQUORVELView::OutputToPlotter() {
       preferences.simulationInterval = document.simulationInterval;
       preferences.userMediaSizes = sizes;
       if (result == COutputDlg::kOutput) {
-        document.Output(*queues, "Morvik");
+        const OutputJobResult job = document.Output(*queues, "Morvik");
+        host_.ShowStatusMessage(OutputStatusText(job, settings.printerName));
         // The job leaves each object with the direction it was cut in.
         InvalidateContent();
       }
@@ -332,6 +333,21 @@ void CQUORVELView::OutputToPlotter() {
       document.previewState = 0;
       document.layoutPage = 0;
       return;
+  }
+}
+
+QString CQUORVELView::OutputStatusText(const OutputJobResult& job, const std::string& queue) {
+  // The operator looks away from the plotter's messages to the window: it says how many
+  // documents the queue took, after the failure when there was one.
+  const QByteArray name = QString::fromUtf8(queue.c_str()).toUtf8();
+  QString text = QString::asprintf(tr("%d documents sent to %s").toUtf8().constData(),
+                                   static_cast<int>(job.documentsEnded), name.constData());
+  switch (job.status) {
+    case OutputJobStatus::InitFailed:
+      return tr("Printer initialization failed. Cannot output.");
+    case OutputJobStatus::OutputFailed:
+      return tr("Printer output failed.") + QLatin1Char(' ') + text;
+    default: return text;
   }
 }
 

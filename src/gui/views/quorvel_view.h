@@ -9,6 +9,7 @@
 
 #include "app/command_ids.h"
 #include "model/document_observer.h"
+#include "output/output_job.h"
 #include "views/drawing_mapping.h"
 #include "views/zoom_view.h"
 
@@ -48,6 +49,9 @@ class CQUORVELView : public CZoomView, public CommandTarget, public morvik::Docu
 
   // "None" (modes 0 and 255), "Layer", "Color" or "All".
   static QString SortModeName(int mode);
+  // The status bar's word on an output job: "%d documents sent to %s", after the failure
+  // when one ended it.
+  static QString OutputStatusText(const morvik::OutputJobResult& job, const std::string& queue);
 
   bool hasSelection() const { return hasSelection_; }
   const DrawingMapping& mapping() const { return mapping_; }

@@ -109,6 +109,8 @@ void OutputCommandTest::outputRunsTheJobWithTheSettingsTakenBack() {
   QCOMPARE(f.document.layoutPage, 0);
   QCOMPARE(f.host.preferencesValue.simulationInterval, 7);
   QCOMPARE(queue.DeliveredNames(), std::vector<std::string>{"Morvik - shop-sign.dxf (Page 1)"});
+  // The status bar says where the job went.
+  QCOMPARE(f.host.statusMessage, QStringLiteral("1 documents sent to Cutter"));
 
   // The same document sent by the job directly gives the same bytes.
   test::RecordingQueue direct;
@@ -122,6 +124,27 @@ void OutputCommandTest::outputRunsTheJobWithTheSettingsTakenBack() {
   f.view->OnCommand(kCmdOutputToPlotter);
   QVERIFY(!f.document.IsModified());
   QCOMPARE(queue.Delivered().size(), std::size_t{2});
+
+  // A job that fails says so there too, with what reached the queue before, after the
+  // message box; one that cannot start says only that.
+  struct Case {
+    std::function<void(test::RecordingQueue&)> fault;
+    QString status;
+  };
+  const Case cases[] = {
+      {[](test::RecordingQueue& q) { q.failEndPage = 0; },
+       QStringLiteral("Printer output failed. 0 documents sent to Cutter")},
+      {[](test::RecordingQueue& q) { q.openFails = true; },
+       QStringLiteral("Printer initialization failed. Cannot output.")},
+  };
+  for (const Case& c : cases) {
+    test::RecordingQueue failing;
+    c.fault(failing);
+    f.host.queueFactory = [&failing] { return std::make_unique<BorrowedQueue>(failing); };
+    WhenTheDialogOpens([](COutputDlg& dialog) { Press(dialog, "output"); });
+    f.view->OnCommand(kCmdOutputToPlotter);
+    QCOMPARE(f.host.statusMessage, c.status);
+  }
 }
 
 void OutputCommandTest::closeTakesTheSettingsAndCancelTakesNothing() {

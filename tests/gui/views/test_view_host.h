@@ -29,6 +29,7 @@ class TestViewHost final : public gui::ViewHost {
   void ShowSortMode(const QString& name) override { sortMode = name; }
   void ShowCoordinates(const QString& text) override { coordinates = text; }
   void ShowZoom(const QString& text) override { zoomText = text; }
+  void ShowStatusMessage(const QString& text) override { statusMessage = text; }
   bool IsViewMinimised() const override { return minimised; }
   // The queues a test gives the Output command; none when it gave nothing.
   std::unique_ptr<PrintQueuePort> OpenPrintQueues() override {
@@ -43,6 +44,7 @@ class TestViewHost final : public gui::ViewHost {
   QString sortMode;
   QString coordinates;
   QString zoomText;
+  QString statusMessage;
   bool minimised = false;
   std::function<std::unique_ptr<PrintQueuePort>()> queueFactory;
   std::vector<QString> helpPages;
