@@ -15,9 +15,12 @@ class CliPrompts final : public OperatorPrompts {
   // When set, the pause prompt and the Print to File name are asked on stderr and answered
   // on stdin (cut --pause).
   bool interactive = false;
+  // While a file loads: its path, so that a failure names the file.
+  std::string loading;
 
   // Questions ("Save changes?") are answered No: a script never saves by surprise.
   MessageAnswer ShowMessage(const std::string& text, MessageIcon, MessageButtons buttons) override {
+    if (!loading.empty()) std::cerr << "Cannot load \"" << loading << "\": ";
     std::cerr << text << "\n";
     return buttons == MessageButtons::Ok ? MessageAnswer::Ok : MessageAnswer::No;
   }

@@ -8,6 +8,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <system_error>
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
@@ -17,6 +19,7 @@
 #include "drawing_json.h"
 #include "render_svg.h"
 #include "files/cut_file.h"
+#include "files/replacement_file.h"
 #include "model/drawing_document.h"
 #include "model/left_out_objects.h"
 #include "prefs/preferences.h"
@@ -36,6 +39,9 @@ namespace {
 constexpr int kExitOk = 0;
 constexpr int kExitUsage = 2;
 constexpr int kExitLoad = 3;
+constexpr int kExitOutput = 4;
+
+constexpr const char* kSubcommands[] = {"info", "dump", "queues", "render", "order", "convert", "cut"};
 
 void OnInterrupt(int) { morvik::cancelRequested = true; }
 
@@ -47,6 +53,21 @@ bool HasExtension(const std::string& path, const char* extension) {
   return ext == extension;
 }
 
+void LoadFailed(const std::string& path, std::string_view message) {
+  std::cerr << "Cannot load \"" << path << "\": " << message << "\n";
+}
+
+// Writing onto the input would lose the drawing (or the commands) the output is made from.
+// Compares the files themselves (device and inode), so a link or another spelling of the
+// path is caught too. False after the message went to stderr.
+bool OutputIsNotInput(const char* command, const std::string& input, const std::string& output) {
+  std::error_code ec;
+  if (!std::filesystem::equivalent(input, output, ec) || ec) return true;
+  std::cerr << command << ": the output \"" << output << "\" is the input file \"" << input
+            << "\"; nothing was written\n";
+  return false;
+}
+
 // Loads a drawing by its extension (".DXF" or ".CUT", any case); prints the operator's
 // message and returns false when that fails. `settings` is set for CUT files, which carry
 // their settings and cutting order.
@@ -54,7 +75,7 @@ bool OpenDrawing(const std::string& path, morvik::LayerList& layers, morvik::Cut
                  std::optional<morvik::DocumentSettings>& settings) {
   const bool dxf = HasExtension(path, ".DXF");
   if (!dxf && !HasExtension(path, ".CUT")) {
-    std::cerr << "This file format is not supported.\n";
+    LoadFailed(path, "This file format is not supported.");
     return false;
   }
   morvik::NullProgress progress;
@@ -67,7 +88,7 @@ bool OpenDrawing(const std::string& path, morvik::LayerList& layers, morvik::Cut
     result = morvik::LoadCut(path, layers, objects, *settings, progress);
   }
   if (result != morvik::FileResult::Ok) {
-    std::cerr << morvik::FileResultMessage(result) << "\n";
+    LoadFailed(path, morvik::FileResultMessage(result));
     return false;
   }
   return true;
@@ -103,7 +124,10 @@ bool OpenDocument(const std::string& path, const SortOptions& options, morvik::P
       [&preferences] { return preferences.StepMicrometres(); }, progress);
   document = std::make_unique<morvik::DrawingDocument>(preferences, prompts, progress, *sorter);
   morvik::cancelRequested = false;
-  if (!document->Open(path)) return false;
+  prompts.loading = path;
+  const bool opened = document->Open(path);
+  prompts.loading.clear();
+  if (!opened) return false;
   if (options.Any()) {
     morvik::SortSettings& sort = document->settings.sortSettings;
     if (!options.mode.empty()) {
@@ -153,6 +177,7 @@ std::string OrderJson(const morvik::CutOrder& order) {
 // Draws a command file's blade path into an SVG file; `step` is the plotter step code the
 // commands were written with (it sets the picture's size in mm).
 int RenderCommands(const std::string& commandFile, const std::string& svgFile, int step) {
+  if (!OutputIsNotInput("render", commandFile, svgFile)) return kExitUsage;
   std::string commands;
   std::string error;
   if (!morvik::cli::ReadCommandFile(commandFile, commands, error)) {
@@ -165,15 +190,12 @@ int RenderCommands(const std::string& commandFile, const std::string& svgFile, i
   renderOptions.stepMicrometres = preferences.StepMicrometres();
   const morvik::cli::RenderResult result = morvik::cli::RenderSvg(commands, renderOptions);
   if (!result.error.empty()) {
-    std::cerr << "The command text cannot be read: " << result.error << "\n";
+    LoadFailed(commandFile, "The command text cannot be read: " + result.error);
     return kExitLoad;
   }
-  std::ofstream out(svgFile, std::ios::binary | std::ios::trunc);
-  out << result.svg;
-  out.close();
-  if (!out) {
-    std::cerr << "A file cannot be created.\n";
-    return kExitLoad;
+  if (!morvik::ReplaceFile(svgFile, result.svg, error)) {
+    std::cerr << error << "\n";
+    return kExitOutput;
   }
   return kExitOk;
 }
@@ -205,6 +227,20 @@ int ListQueues(bool json) {
   return kExitOk;
 }
 
+// What CLI11 reports as a missing subcommand when the first word was not one (a typo, an
+// option before any subcommand): names the word instead.
+std::optional<std::string> NotUnderstood(const CLI::ParseError& e, int argc, char** argv) {
+  if (dynamic_cast<const CLI::RequiredError*>(&e) == nullptr || argc < 2) return std::nullopt;
+  const std::string first = argv[1];
+  if (first.rfind('-', 0) == 0) return "Unknown option \"" + first + "\"";
+  std::string known;
+  for (const char* name : kSubcommands) {
+    if (first == name) return std::nullopt;
+    known += std::string(known.empty() ? "" : ", ") + name;
+  }
+  return "Unknown subcommand \"" + first + "\"; the subcommands are " + known;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -212,6 +248,7 @@ int main(int argc, char** argv) {
 
   CLI::App app{"Morvik: cutting plotter drawings, headless"};
   app.require_subcommand(1);
+  app.set_version_flag("--version", "morvik-cli " MORVIK_VERSION);
 
   std::string file;
   auto* info = app.add_subcommand("info", "Load result, layers, object counts, extents, limits");
@@ -254,6 +291,10 @@ int main(int argc, char** argv) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
+    if (const std::optional<std::string> unknown = NotUnderstood(e, argc, argv)) {
+      std::cerr << *unknown << "\nRun with --help for more information.\n";
+      return kExitUsage;
+    }
     const int code = app.exit(e);
     return code == 0 ? kExitOk : kExitUsage;
   }
@@ -261,6 +302,11 @@ int main(int argc, char** argv) {
   if (render->parsed()) return RenderCommands(file, svgOut, renderStep);
   if (cut->parsed() && cutOptions.outputFile.empty() && cutOptions.queue.empty()) {
     std::cerr << "cut: give -o OUTFILE or --queue NAME\n";
+    return kExitUsage;
+  }
+  if (convert->parsed() && !OutputIsNotInput("convert", file, cutOut)) return kExitUsage;
+  if (cut->parsed() && !cutOptions.outputFile.empty() &&
+      !OutputIsNotInput("cut", file, cutOptions.outputFile)) {
     return kExitUsage;
   }
   if (info->parsed() || order->parsed() || convert->parsed() || cut->parsed()) {
@@ -283,7 +329,9 @@ int main(int argc, char** argv) {
       return kExitOk;
     }
     if (cut->parsed()) return morvik::cli::RunCut(*document, preferences, prompts, cutOptions);
-    return document->Save(cutOut) ? kExitOk : kExitLoad;
+    if (document->Save(cutOut)) return kExitOk;
+    std::cerr << document->LastSaveError() << "\n";
+    return kExitOutput;
   }
 
   morvik::LayerList layers;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "output/print_queue_port.h"
-#include "platform/file_document.h"
+#include "files/replacement_file.h"
 
 namespace morvik::cli {
 
@@ -34,7 +34,7 @@ class OneFileQueuePort final : public PrintQueuePort {
   bool Append(const char* bytes, std::size_t length, std::string& error);
 
   std::string path_;
-  FileDocument file_;
+  ReplacementFile file_;
   bool started_ = false;
   bool spoiled_ = false;  // part of a document that was then aborted is in the file
 };

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "output/print_queue_port.h"
-#include "platform/file_document.h"
+#include "files/replacement_file.h"
 
 namespace morvik {
 
@@ -48,7 +48,7 @@ class BasicPrintHandle : public PrintHandle {
 
   State state_ = State::Idle;
   bool toFile_ = false;
-  FileDocument file_;
+  ReplacementFile file_;
   std::string lastError_;
 };
 

@@ -266,13 +266,24 @@ TEST(Cli, FailuresExitWithTheReasonOnStderr) {
     int exitCode;
     std::string message;
   };
+  const auto named = [&dir](const char* name, const char* message) {
+    return "Cannot load \"" + (dir / name).string() + "\": " + message + "\n";
+  };
   const Case cases[] = {
-      {"info " + (dir / "text-only.dxf").string(), 3, "No valid data.\n"},
-      {"dump " + (dir / "broken.dxf").string(), 3, "There is an error in the file contents.\n"},
-      {"info " + (dir / "missing.dxf").string(), 3, "The file cannot be found.\n"},
-      {"info " + (dir / "drawing.svg").string(), 3, "This file format is not supported.\n"},
+      {"info " + (dir / "text-only.dxf").string(), 3, named("text-only.dxf", "No valid data.")},
+      {"dump " + (dir / "broken.dxf").string(), 3,
+       named("broken.dxf", "There is an error in the file contents.")},
+      {"info " + (dir / "missing.dxf").string(), 3, named("missing.dxf", "The file cannot be found.")},
+      {"order " + (dir / "missing.dxf").string(), 3, named("missing.dxf", "The file cannot be found.")},
+      {"info " + (dir / "drawing.svg").string(), 3,
+       named("drawing.svg", "This file format is not supported.")},
       {"info", 2, ""},
-      {"frobnicate x", 2, ""},
+      {"frobnicate x", 2,
+       "Unknown subcommand \"frobnicate\"; the subcommands are info, dump, queues, render, order, "
+       "convert, cut\nRun with --help for more information.\n"},
+      {"--frobnicate", 2, "Unknown option \"--frobnicate\"\nRun with --help for more information.\n"},
+      {"info --frobnicate x", 2, "The following argument was not expected: --frobnicate\n"
+                                 "Run with --help for more information.\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments);
@@ -284,6 +295,13 @@ TEST(Cli, FailuresExitWithTheReasonOnStderr) {
     EXPECT_TRUE(run.out.empty() || c.exitCode == 2);
   }
   std::filesystem::remove_all(dir);
+}
+
+TEST(Cli, VersionPrintsTheVersion) {
+  const CliRun run = RunCli("--version");
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.out.rfind("morvik-cli ", 0), 0u) << run.out;
+  EXPECT_EQ(run.out.find_first_of("0123456789"), std::string("morvik-cli ").size()) << run.out;
 }
 
 }  // namespace

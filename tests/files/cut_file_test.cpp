@@ -245,12 +245,15 @@ TEST(CutFile, AFailedSaveKeepsTheFileSavedBefore) {
   TempFolder folder;
   const fs::path target = folder.path / "work.cut";
   const std::string before = Saved(RichDrawing(), target);
-  // A directory in the target's place makes the final step fail after everything was written.
+  // A directory in the target's place is refused before anything is written.
   const fs::path blocked = folder.path / "blocked.cut";
   fs::create_directories(blocked / "inside");
   const Drawing d = RichDrawing();
   NullProgress progress;
-  EXPECT_EQ(SaveCut(blocked.string(), d.layers, d.objects, d.settings, progress), FileResult::CannotWrite);
+  std::string reason;
+  EXPECT_EQ(SaveCut(blocked.string(), d.layers, d.objects, d.settings, progress, reason),
+            FileResult::CannotCreate);
+  EXPECT_EQ(reason, "Cannot write \"" + blocked.string() + "\": it is a folder");
   EXPECT_TRUE(fs::is_directory(blocked / "inside"));
   EXPECT_EQ(ReadFile(target), before);
   // No half-written temporary file stays behind.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "files/file_result.h"
+#include "files/replacement_file.h"
 
 namespace morvik {
 namespace {
@@ -95,11 +96,15 @@ TEST(TagStream, FilesRoundTripAndReportMissingFiles) {
   std::filesystem::create_directories(dir);
   const std::string path = (dir / "t.bin").string();
   {
+    ReplacementFile file;
+    std::string error;
+    ASSERT_TRUE(file.Start(path, error)) << error;
     TagStream out;
-    ASSERT_TRUE(out.OpenForWrite(path));
+    out.OpenForWrite(file);
     out.WriteTag(256, kTagGroup, 1);
     out.WriteRaw("KORVANTA CUTTING", 16);
     out.Close();
+    ASSERT_TRUE(file.Finish(error)) << error;
   }
   TagStream in;
   ASSERT_TRUE(in.OpenForRead(path));
@@ -112,7 +117,6 @@ TEST(TagStream, FilesRoundTripAndReportMissingFiles) {
 
   EXPECT_FALSE(in.OpenForRead((dir / "missing.bin").string()));
   EXPECT_TRUE(in.LastOpenFailedNotFound());
-  EXPECT_FALSE(in.OpenForWrite((dir / "no" / "such" / "folder.bin").string()));
   std::filesystem::remove_all(dir);
 }
 

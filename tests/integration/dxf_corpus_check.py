@@ -554,6 +554,11 @@ def run_morvik(cli, path, timeout):
     if run.returncode < 0:
         raise Mismatch(f"morvik-cli was killed by signal {-run.returncode} {message[:200]!r}")
     if run.returncode == 3:
+        # The message names the file first.
+        named = f'Cannot load "{path}": '
+        if not message.startswith(named):
+            raise Mismatch(f"exit status 3 with a message that does not name the file {message[:200]!r}")
+        message = message[len(named):]
         if message not in READER_MESSAGES:
             raise Mismatch(f"exit status 3 with an unknown message {message[:200]!r}")
         return message, None

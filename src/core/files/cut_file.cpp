@@ -5,10 +5,10 @@
 #include <cmath>
 #include <filesystem>
 #include <new>
-#include <random>
 #include <system_error>
 
 #include "files/cut_records.h"
+#include "files/replacement_file.h"
 #include "files/tag_reader.h"
 #include "files/tag_stream.h"
 #include "model/event_pump.h"
@@ -191,46 +191,43 @@ std::string CutFileHeader() {
 
 FileResult SaveCut(const std::string& path, const LayerList& layers, const CutObjectList& objects,
                    const DocumentSettings& settings, Progress& progress) {
-  return SaveCut(path, layers, objects, settings, progress, nullptr);
+  std::string reason;
+  return SaveCut(path, layers, objects, settings, progress, reason, nullptr);
 }
 
 FileResult SaveCut(const std::string& path, const LayerList& layers, const CutObjectList& objects,
                    const DocumentSettings& settings, Progress& progress,
                    std::function<bool(std::int64_t)> writeFault) {
-  namespace fs = std::filesystem;
+  std::string reason;
+  return SaveCut(path, layers, objects, settings, progress, reason, std::move(writeFault));
+}
+
+FileResult SaveCut(const std::string& path, const LayerList& layers, const CutObjectList& objects,
+                   const DocumentSettings& settings, Progress& progress, std::string& reason,
+                   std::function<bool(std::int64_t)> writeFault) {
   // Written beside the target and renamed over it when complete: a failed save must not
-  // cost the operator the file they saved before.
-  std::random_device seed;
-  const fs::path target(path);
-  std::string name = ".";
-  name += target.filename().string();
-  name += '.';
-  name += std::to_string(seed());
-  name += ".tmp";
-  const fs::path temporary = target.parent_path() / name;
+  // cost the operator the file they saved before. The file removes itself unless finished.
+  ReplacementFile file;
+  if (!file.Start(path, reason)) return FileResult::CannotCreate;
   TagStream out;
-  if (!out.OpenForWrite(temporary.string())) return FileResult::CannotCreate;
+  out.OpenForWrite(file);
   out.SetWriteFault(std::move(writeFault));
-  FileResult result = FileResult::Ok;
   try {
     ProgressScope scope(progress, "Writing -  " + FileNameOf(path), 100,
                         static_cast<std::int64_t>(objects.Count()));
     WriteBody(out, layers, objects, settings, progress);
     out.Close();
-    std::error_code renamed;
-    fs::rename(temporary, target, renamed);
-    if (renamed) result = FileResult::CannotWrite;
+    return file.Finish(reason) ? FileResult::Ok : FileResult::CannotWrite;
   } catch (const std::bad_alloc&) {
-    result = FileResult::OutOfMemory;
-  } catch (...) {
-    result = FileResult::CannotWrite;
+    reason = "Cannot write \"" + path + "\": out of memory";
+    return FileResult::OutOfMemory;
+  } catch (const FileSystemError& e) {
+    reason = e.what();
+    if (reason.rfind("Cannot write ", 0) != 0) reason = "Cannot write \"" + path + "\": " + reason;
+  } catch (const std::exception& e) {
+    reason = "Cannot write \"" + path + "\": " + e.what();
   }
-  if (result != FileResult::Ok) {
-    out.Abort();
-    std::error_code ignored;
-    fs::remove(temporary, ignored);
-  }
-  return result;
+  return FileResult::CannotWrite;
 }
 
 FileResult LoadCut(const std::string& path, LayerList& layers, CutObjectList& objects,

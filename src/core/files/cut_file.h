@@ -14,15 +14,19 @@
 
 namespace morvik {
 
-// Writes the drawing to `path`. Results: Ok, CannotCreate, OutOfMemory, CannotWrite. The
-// file is written beside the target and renamed over it only when complete, so a failed
-// save leaves nothing new behind and an existing file as it was.
+// Writes the drawing to `path` through a ReplacementFile (what it refuses and keeps is said
+// there). Results: Ok, CannotCreate (the target may not be replaced or the new file cannot be
+// made), OutOfMemory, CannotWrite.
 FileResult SaveCut(const std::string& path, const LayerList& layers, const CutObjectList& objects,
                    const DocumentSettings& settings, Progress& progress);
 // The same with a fault seam for tests (see TagStream::SetWriteFault).
 FileResult SaveCut(const std::string& path, const LayerList& layers, const CutObjectList& objects,
                    const DocumentSettings& settings, Progress& progress,
                    std::function<bool(std::int64_t)> writeFault);
+// The same, with the path and the system's reason in `reason` when the save fails.
+FileResult SaveCut(const std::string& path, const LayerList& layers, const CutObjectList& objects,
+                   const DocumentSettings& settings, Progress& progress, std::string& reason,
+                   std::function<bool(std::int64_t)> writeFault = nullptr);
 
 // Reads a CUT file into the empty `layers` and `objects` and resets `settings` before
 // reading it. Results: Ok, OutOfMemory, FileNotFound, FileError, InvalidContents (including

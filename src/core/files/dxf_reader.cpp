@@ -9,9 +9,11 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <new>
 #include <string>
+#include <system_error>
 #include <unordered_map>
 
 #include "files/aci_palette.h"
@@ -251,6 +253,11 @@ DxfReader::~DxfReader() {
 }
 
 void DxfReader::Open(const std::string& path) {
+  // Only a regular file: a FIFO would block the open, a device might never end.
+  std::error_code ec;
+  const std::filesystem::file_type type = std::filesystem::status(path, ec).type();
+  if (type == std::filesystem::file_type::not_found) throw FileSystemError("no such file", true);
+  if (type != std::filesystem::file_type::regular) throw FileSystemError("not a regular file", false);
   file_ = std::fopen(path.c_str(), "rb");
   if (file_ == nullptr) {
     throw FileSystemError(std::strerror(errno), errno == ENOENT || errno == ENOTDIR);

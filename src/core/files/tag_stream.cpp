@@ -4,8 +4,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "files/file_result.h"
+#include "files/replacement_file.h"
 
 namespace morvik {
 
@@ -15,21 +18,24 @@ constexpr std::size_t kFileBufferSize = 1 << 16;
 
 TagStream::~TagStream() { Abort(); }
 
-bool TagStream::OpenForWrite(const std::string& path) {
+void TagStream::OpenForWrite(ReplacementFile& file) {
   Abort();
   reading_ = false;
-  file_ = std::fopen(path.c_str(), "wb");
-  lastOpenNotFound_ = file_ == nullptr && errno == ENOENT;
+  out_ = &file;
   length_ = 0;
   fileBuffer_.clear();
   bufferStart_ = 0;
-  if (file_ != nullptr) std::setvbuf(file_, nullptr, _IONBF, 0);
-  return file_ != nullptr;
 }
 
 bool TagStream::OpenForRead(const std::string& path) {
   Abort();
   reading_ = true;
+  std::error_code ec;
+  const std::filesystem::file_type type = std::filesystem::status(path, ec).type();
+  if (type != std::filesystem::file_type::regular) {
+    lastOpenNotFound_ = type == std::filesystem::file_type::not_found;
+    return false;
+  }
   file_ = std::fopen(path.c_str(), "rb");
   if (file_ == nullptr) {
     lastOpenNotFound_ = errno == ENOENT || errno == ENOTDIR;
@@ -70,16 +76,15 @@ void TagStream::Put(const void* bytes, std::size_t length) {
     memoryOut_.append(static_cast<const char*>(bytes), length);
     return;
   }
-  if (file_ == nullptr) throw FileSystemError("stream is not open for writing", false);
+  if (out_ == nullptr) throw FileSystemError("stream is not open for writing", false);
   fileBuffer_.append(static_cast<const char*>(bytes), length);
   if (fileBuffer_.size() >= kFileBufferSize) FlushOut();
 }
 
 void TagStream::FlushOut() {
   if (fileBuffer_.empty()) return;
-  if (std::fwrite(fileBuffer_.data(), 1, fileBuffer_.size(), file_) != fileBuffer_.size()) {
-    throw FileSystemError(std::strerror(errno), false);
-  }
+  std::string error;
+  if (!out_->Write(fileBuffer_.data(), fileBuffer_.size(), error)) throw FileSystemError(error, false);
   bufferStart_ += static_cast<std::int64_t>(fileBuffer_.size());
   fileBuffer_.clear();
 }
@@ -208,7 +213,7 @@ void TagStream::ReadRaw(void* bytes, std::size_t length) { Get(bytes, length); }
 std::int64_t TagStream::Position() const {
   if (memory_ != nullptr) return static_cast<std::int64_t>(memoryPos_);
   if (memoryWrite_) return static_cast<std::int64_t>(memoryOut_.size());
-  if (file_ == nullptr) return 0;
+  if (file_ == nullptr && out_ == nullptr) return 0;
   // Reading: the buffer's start plus what was taken of it; writing: what is in the file
   // plus what waits in the buffer.
   return reading_ ? bufferStart_ + static_cast<std::int64_t>(bufferPos_)
@@ -221,15 +226,16 @@ std::int64_t TagStream::Length() const {
 }
 
 void TagStream::Close() {
-  if (file_ != nullptr) {
-    if (!reading_) {
-      try {
-        FlushOut();
-      } catch (...) {
-        Abort();
-        throw;
-      }
+  if (out_ != nullptr) {
+    try {
+      FlushOut();
+    } catch (...) {
+      Abort();
+      throw;
     }
+    out_ = nullptr;
+  }
+  if (file_ != nullptr) {
     std::FILE* file = file_;
     file_ = nullptr;
     const bool failed = std::ferror(file) != 0;
@@ -242,6 +248,7 @@ void TagStream::Close() {
 void TagStream::Abort() {
   if (file_ != nullptr) std::fclose(file_);
   file_ = nullptr;
+  out_ = nullptr;
   fileBuffer_.clear();
   bufferPos_ = 0;
   bufferStart_ = 0;

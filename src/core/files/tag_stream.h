@@ -10,6 +10,8 @@
 
 namespace morvik {
 
+class ReplacementFile;
+
 // Value kinds a tag announces.
 enum TagKind : std::uint8_t {
   kTagGroup = 0,
@@ -37,10 +39,12 @@ class TagStream {
   TagStream(const TagStream&) = delete;
   TagStream& operator=(const TagStream&) = delete;
 
-  // Creates (or replaces) the file for binary writing; false when it cannot be created.
-  bool OpenForWrite(const std::string& path);
+  // Writes into `file`, which the caller started and finishes after Close; it must outlive
+  // the stream's writing.
+  void OpenForWrite(ReplacementFile& file);
   // Opens the file for binary reading; false when it cannot be opened, with the cause kept
-  // for LastOpenFailedNotFound. Other programs may keep the file open meanwhile.
+  // for LastOpenFailedNotFound. Only a regular file is opened: a FIFO would block the open
+  // and a device might never end. Other programs may keep the file open meanwhile.
   bool OpenForRead(const std::string& path);
   bool LastOpenFailedNotFound() const { return lastOpenNotFound_; }
 
@@ -103,7 +107,8 @@ class TagStream {
   // Files are read and written through a buffer of our own: the values are a few bytes each,
   // and a library call per value would cost more than the value.
   void FlushOut();
-  std::FILE* file_ = nullptr;
+  std::FILE* file_ = nullptr;      // reading
+  ReplacementFile* out_ = nullptr;  // writing
   std::string fileBuffer_;
   std::size_t bufferPos_ = 0;      // reading: next byte of fileBuffer_
   std::int64_t bufferStart_ = 0;   // file position of fileBuffer_[0]

@@ -231,9 +231,10 @@ bool DrawingDocument::Save(const std::string& path) {
   {
     WaitCursor wait(prompts_);
     try {
-      result = SaveCut(path, layers, objects, settings, progress_);
+      result = SaveCut(path, layers, objects, settings, progress_, lastSaveError_);
     } catch (const std::bad_alloc&) {
       result = FileResult::OutOfMemory;
+      lastSaveError_ = "Cannot write \"" + path + "\": out of memory";
     }
   }
   if (result != FileResult::Ok) {

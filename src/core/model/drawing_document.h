@@ -56,6 +56,9 @@ class DrawingDocument {
   // Writes the drawing as a CUT file to `path`. False after the operator was shown why; the
   // document, its path and its modified state stay as they were, and so does an existing file.
   bool Save(const std::string& path);
+  // After a failed Save: the path and the system's reason, for a front end that can show
+  // more than the operator's message (the command line's stderr).
+  const std::string& LastSaveError() const { return lastSaveError_; }
   // The commands Save and Save As.
   void SaveCommand();
   void SaveAsCommand();
@@ -151,6 +154,7 @@ class DrawingDocument {
   std::function<bool()> openingFile_;
   std::vector<DocumentObserver*> observers_;
   std::string pathName_;
+  std::string lastSaveError_;
   bool modified_ = false;
   std::vector<CutOrder> history_;
   std::size_t historyIndex_ = 0;

@@ -16,13 +16,10 @@ using WriteFault = std::function<bool(std::size_t bytesWritten)>;
 // The new contents go out in pieces of this many bytes (what a WriteFault can interrupt).
 inline constexpr std::size_t kWritePieceBytes = 256;
 
-// Writes `bytes` to a new file in the folder of `path` and renames it over `path`. A reader, or
-// the file left after a crash, holds the old contents or the new ones, never a mix. The old
-// file's permission bits carry over. False when any step fails: `path` is then untouched and
-// the new file is removed. The folder must exist.
-//
-// The data is not forced to the disc (the standard library has no sync); the rename happens
-// only after the new file was closed without error.
+// Replaces the contents of `path` with `bytes` through a ReplacementFile (a new file beside
+// it, forced to the disc and renamed over it; what it refuses and keeps is said there). False
+// when any step fails: `path` is then untouched and the new file is removed. The folder must
+// exist.
 bool ReplaceFileContents(const std::filesystem::path& path, std::string_view bytes,
                          const WriteFault& fault = {});
 
