@@ -302,6 +302,94 @@ TEST(CutObject, SplineBoundsEqualTheSteppedOutlineOnHardShapes) {
   }
 }
 
+double SegmentDistance(Point p, Point a, Point b) {
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  const double length2 = dx * dx + dy * dy;
+  const double t = length2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / length2, 0.0, 1.0) : 0.0;
+  return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
+}
+
+// The farthest any point of `from` lies from the chain of chords `to`.
+double Stray(const std::vector<Point>& from, const std::vector<Point>& to) {
+  double worst = 0;
+  for (const Point& p : from) {
+    double best = INFINITY;
+    for (std::size_t i = 1; i < to.size(); ++i) best = std::min(best, SegmentDistance(p, to[i - 1], to[i]));
+    worst = std::max(worst, best);
+  }
+  return worst;
+}
+
+// A closed loop of `n` control points on a circle of `radius` mm, degree 2, its knots from 0
+// to `last` in even steps: a letter's bowl as fonts export it.
+Spline Bowl(int n, double radius, double last) {
+  Spline s;
+  s.degree = 2;
+  for (int i = 0; i < n; ++i) {
+    const double a = 2 * kPi * i / (n - 2);
+    s.controlPoints.push_back({radius * std::cos(a), radius * std::sin(a)});
+  }
+  const int spans = n - 2;
+  for (int k = 0; k < n + 3; ++k) s.knots.push_back(last * std::clamp(k - 2, 0, spans) / spans);
+  return s;
+}
+
+TEST(CutObject, SplineChordsStayWithinAQuarterOfTheFinestStepWhateverTheKnots) {
+  struct Case {
+    const char* what;
+    Spline spline;
+    std::size_t oldPoints;  // the knots' own step count, where it is fine enough; else 0
+  };
+  const Case cases[] = {
+      // Knots between 0 and 1, spans of 0.045: one chord a span by the knots' count.
+      {"60 mm bowl, normalised knots", Bowl(24, 30, 1), 0},
+      {"300 mm bowl, integer knots", Bowl(24, 150, 22), 0},
+      {"60 mm bowl, knots of thousands", Bowl(24, 30, 22000), 0},
+      // Integer knots on a small curve: the count the knots give stays, point for point.
+      {"2 mm cubic, integer knots", [] {
+         Spline s;
+         s.degree = 3;
+         s.knots = {0, 0, 0, 0, 20, 35, 60, 60, 60, 60};
+         for (const Point& p : {Point{0, 0}, Point{1, 2}, Point{3, 2}, Point{4, 0}, Point{6, -1}, Point{8, 1}}) {
+           s.controlPoints.push_back({p.x / 4, p.y / 4});
+         }
+         return s;
+       }(), 1 + 20 + 35 + 60},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Spline& s = c.spline;
+    std::vector<Point> outline;
+    s.AppendOutline(outline, CurveStep::OneDegree());
+    std::vector<Point> dense{s.controlPoints.front()};
+    for (long long k = s.FirstSpan(); k <= s.LastSpan(); ++k) {
+      const double u0 = s.knots[static_cast<std::size_t>(k + 1)];
+      const double u1 = s.knots[static_cast<std::size_t>(k + 2)];
+      for (int i = 0; i <= 1000; ++i) dense.push_back(s.DeBoorPoint(u0 + (u1 - u0) * i / 1000, static_cast<int>(k)));
+    }
+    EXPECT_LE(Stray(dense, outline), 0.0025);
+    EXPECT_LE(Stray(outline, dense), 0.0025);
+    if (c.oldPoints != 0) {
+      EXPECT_EQ(outline.size(), c.oldPoints);
+    }
+  }
+}
+
+TEST(CutObject, SplinesOfAbsurdSizeStayWithinAChordBudget) {
+  // A zigzag of a thousand points a kilometre apart with knots between 0 and 1: every span
+  // would want millions of chords.
+  Spline s;
+  s.degree = 3;
+  for (int i = 0; i < 1000; ++i) s.controlPoints.push_back({i * 1e6, (i % 2) * 1e6});
+  for (int k = 0; k < 1004; ++k) s.knots.push_back(std::clamp(k - 3, 0, 997) / 997.0);
+  std::vector<Point> outline;
+  s.AppendOutline(outline, CurveStep::OneDegree());
+  EXPECT_GT(outline.size(), 100000u);
+  EXPECT_LE(outline.size(), 1000000u + 10 * 997 + 1);
+  s.RecalcBounds();
+  EXPECT_EQ(s.bounds, BoundsOfPoints(outline));
+}
+
 TEST(CutObject, CopyMovedCopiesGeometryAndAttributes) {
   Arc source;
   source.layerName = "L";

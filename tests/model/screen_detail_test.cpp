@@ -259,9 +259,12 @@ TEST(ScreenDetail, SplinesLeaveOutPointsTheirChordsDoNotNeed) {
     EXPECT_LE(Stray(few, DenseSpline(quadratic)), kTolerance);
   }
 
-  // Thousands of pixels long: the flattening in full.
+  // Thousands of pixels long: the cut's flattening, finer than a quarter of a plotter step,
+  // is finer than the screen needs too.
   const Spline large = CubicSpline(1000 * kPixel);
-  EXPECT_EQ(ScreenOutline(large), DrawingOutline(large));
+  const std::vector<Point> screen = ScreenOutline(large);
+  EXPECT_TRUE(IsSubsequence(screen, DrawingOutline(large)));
+  EXPECT_LE(Stray(screen, DenseSpline(large)), kTolerance);
 
   // A degree 1 spline is straight between its control points: their ends are enough.
   Spline polygon;

@@ -104,13 +104,20 @@ Point DeBoor(const Point* control, const double* u, double t, int k, int p) {
   return Point{dx[p], dy[p]};
 }
 
-// The stepping of one span: parameter positions 0, 1/d, 2/d, ... below n, then n itself.
+// The stepping of one span: parameter positions 0, 1/d, 2/d, ... below n, then n itself; or,
+// where those chords would stray too far from the curve, `inner` even steps from 0 to n.
 struct SpanSteps {
   double u0 = 0, u1 = 0, n = 0, divisor = 1;
   int inner = 0;  // positions before n
+  bool even = false;
   double Parameter(double c) const { return u0 + (u1 - u0) * c / n; }
-  double Position(int i) const { return i / divisor; }
+  double Position(int i) const { return even ? n * i / inner : i / divisor; }
+  // How many positions fall on the span's whole parameter (0..1); the last chord, up to the
+  // span's end, is never longer than the others.
+  double PositionsPerSpan() const { return even ? inner : divisor * n; }
 };
+
+bool StepsOfSpan(const Spline& spline, int k, SpanSteps& s);
 
 }  // namespace
 
@@ -124,28 +131,10 @@ Point Spline::DeBoorPoint(double t, int k) const {
   }
 }
 
-// False for a span that draws nothing. The count of steps is the end knot's own value,
-// kept within 1..100, stepped by tenths below 10. The counter is counted, not summed, and
-// always ends on the span's end: summing tenths drifts past n and would leave the end of
-// the curve uncut.
-static bool StepsOfSpan(const std::vector<double>& knots, int k, SpanSteps& s) {
-  s.u0 = knots[static_cast<std::size_t>(k + 1)];
-  s.u1 = knots[static_cast<std::size_t>(k + 2)];
-  if (!(s.u1 > s.u0)) return false;
-  double n = s.u1;
-  if (n <= 0) n = 1;
-  if (n > 100) n = 100;
-  if (!std::isfinite(n)) return false;
-  s.n = n;
-  s.divisor = n < 10 ? 10.0 : 1.0;
-  s.inner = static_cast<int>(std::ceil(n * s.divisor - 1e-9));
-  return true;
-}
-
 void Spline::FlattenSpan(int k, bool forward, std::vector<Point>& points) const {
   if (k < FirstSpan() || k > LastSpan()) return;
   SpanSteps s;
-  if (!StepsOfSpan(knots, k, s)) return;
+  if (!StepsOfSpan(*this, k, s)) return;
   auto point = [&](double c) { AppendUnlessRepeated(points, DeBoorPoint(s.Parameter(c), k)); };
   if (forward) {
     for (int i = 0; i < s.inner; ++i) point(s.Position(i));
@@ -158,8 +147,91 @@ void Spline::FlattenSpan(int k, bool forward, std::vector<Point>& points) const 
 
 namespace {
 
-// Degrees up to this use the span pruning below; higher ones (rare, costly) step every point.
+// Degrees up to this use the span pruning below and the chord bound; higher ones (rare,
+// costly) step every point as the knots say.
 constexpr int kPruneMaxDegree = 8;
+
+// How far a cut chord may stray from its curve (mm): a quarter of the finest plotter step,
+// 0.01 mm, so that the cut follows the curve to the step whatever the knots' scale.
+constexpr double kChordTolerance = 0.0025;
+
+// A spline holds many spans; together they get at most this many chords from the bound
+// above (and each span at most kMaxSpanChords), so that absurd geometry in a small file
+// cannot make one flattening allocate without bound. Real splines never come near it.
+constexpr double kChordBudget = 1000000.0;
+constexpr double kMaxSpanChords = 100000.0;
+
+// A bound on the second derivative of span k in the span's own parameter (0..1), or -1
+// where none holds (degree beyond kPruneMaxDegree, knots that decrease where the span reads
+// them, values that overflow).
+double SpanBend(const Spline& spline, int k, double width) {
+  const int p = spline.degree;
+  if (p < 2) return p == 1 ? 0.0 : -1.0;
+  if (p > kPruneMaxDegree) return -1.0;
+  const int base = k - p + 1;
+  const double* u = spline.knots.data();
+  // Outside a window of knots that never decrease, de Boor clamps and the curve is no
+  // polynomial: no bound holds.
+  for (int i = base + 1; i < base + 2 * p; ++i) {
+    if (!(u[i] <= u[i + 1])) return -1.0;
+  }
+  // The derivatives of a B-spline are B-splines of their own: the first one's control points
+  // are p (P[j+1] - P[j]) / (u[j+p+1] - u[j+1]), the second one's follow from those the same
+  // way with p - 1. On the span the second derivative is a convex combination of its p - 1
+  // control points there, so the largest of them bounds it.
+  const Point* control = spline.controlPoints.data() + base;
+  Point first[kPruneMaxDegree];
+  for (int j = 0; j < p; ++j) {
+    const double f = p / (u[base + j + p + 1] - u[base + j + 1]);
+    first[j] = Point{f * (control[j + 1].x - control[j].x), f * (control[j + 1].y - control[j].y)};
+  }
+  double bend2 = 0.0;  // squared
+  for (int j = 0; j + 1 < p; ++j) {
+    const double f = (p - 1) / (u[base + j + p + 1] - u[base + j + 2]);
+    const double dx = f * (first[j + 1].x - first[j].x);
+    const double dy = f * (first[j + 1].y - first[j].y);
+    bend2 = std::max(bend2, dx * dx + dy * dy);
+  }
+  // In the span's own parameter that derivative is width^2 times the one in knot units.
+  const double bend = std::sqrt(bend2) * width * width;
+  return std::isfinite(bend) ? bend : -1.0;
+}
+
+// False for a span that draws nothing. The count of steps is the end knot's own value,
+// kept within 1..100, stepped by tenths below 10. The counter is counted, not summed, and
+// always ends on the span's end: summing tenths drifts past n and would leave the end of
+// the curve uncut. That count knows nothing of the curve's size: a span of knots between 0
+// and 1 shorter than a tenth would be one chord. Where the chords of that count could stray
+// more than kChordTolerance from the curve, the span is stepped evenly, finely enough.
+bool StepsOfSpan(const Spline& spline, int k, SpanSteps& s) {
+  const std::vector<double>& knots = spline.knots;
+  s.u0 = knots[static_cast<std::size_t>(k + 1)];
+  s.u1 = knots[static_cast<std::size_t>(k + 2)];
+  if (!(s.u1 > s.u0)) return false;
+  double n = s.u1;
+  if (n <= 0) n = 1;
+  if (n > 100) n = 100;
+  if (!std::isfinite(n)) return false;
+  s.n = n;
+  s.divisor = n < 10 ? 10.0 : 1.0;
+  s.inner = static_cast<int>(std::ceil(n * s.divisor - 1e-9));
+  s.even = false;
+  const double bend = SpanBend(spline, k, s.u1 - s.u0);
+  if (!(bend > 0.0)) return true;
+  // Over a share h of the span the curve strays from its chord by at most h^2 / 8 times the
+  // bend.
+  const double longest = std::sqrt(8.0 * kChordTolerance / bend);
+  const double widest = std::min(1.0, 1.0 / (s.divisor * n));
+  if (widest <= longest) return true;
+  const double spans = static_cast<double>(spline.LastSpan() - spline.FirstSpan() + 1);
+  const double cap = std::min(kMaxSpanChords, std::max(1.0, std::floor(kChordBudget / spans)));
+  const double needed = std::min(std::ceil(1.0 / longest), cap);
+  if (needed > s.inner) {
+    s.inner = static_cast<int>(needed);
+    s.even = true;
+  }
+  return true;
+}
 
 // The span's curve in Bernstein form over s = (t - u0) / (u1 - u0) in [0, 1]: control point
 // j is the blossom at j times u1 and p - j times u0. False when the knots the span reads are
@@ -227,7 +299,7 @@ bool StrictlyInside(const Point* points, int count, const Bounds& box, double ma
 // to the box of the flattened points, bit for bit.
 void Spline::IncludeSpanPoints(int k, Bounds& box, double margin) const {
   SpanSteps s;
-  if (!StepsOfSpan(knots, k, s)) return;
+  if (!StepsOfSpan(*this, k, s)) return;
   const int p = degree;
   const auto positionOf = [&](int i) { return i < s.inner ? s.Position(i) : s.n; };
   const auto exact = [&](int i) { Include(box, DeBoorPoint(s.Parameter(positionOf(i)), k)); };
@@ -248,7 +320,8 @@ void Spline::IncludeSpanPoints(int k, Bounds& box, double margin) const {
     alignas(Point) unsigned char storage[sizeof(Point) * (kPruneMaxDegree + 1)];
     Point* points() { return reinterpret_cast<Point*>(storage); }
   };
-  // Depth-first; halving 100 samples needs fewer than 8 levels, each holding one piece.
+  // Depth-first; halving even kMaxSpanChords samples needs fewer than 18 levels, each
+  // holding one piece.
   Piece stack[2 * 16];
   int top = 0;
   stack[top].first = 0;
@@ -297,7 +370,7 @@ Bounds Spline::ComputeBounds() const {
   const long long last = LastSpan();
   for (long long k = first; k <= last; ++k) {
     SpanSteps s;
-    if (!StepsOfSpan(knots, static_cast<int>(k), s)) continue;
+    if (!StepsOfSpan(*this, static_cast<int>(k), s)) continue;
     Include(box, DeBoorPoint(s.Parameter(s.Position(0)), static_cast<int>(k)));
     Include(box, DeBoorPoint(s.Parameter(s.n), static_cast<int>(k)));
   }
@@ -332,42 +405,14 @@ int ScreenStride(const Spline& spline, int k, const SpanSteps& s, double toleran
   if (p < 1 || p > kPruneMaxDegree) return 1;
   const int widest = std::max(s.inner, 1);
   if (p == 1) return widest;  // straight: its ends alone
-  const int base = k - p + 1;
-  const double* u = spline.knots.data();
-  // Outside a window of knots that never decrease, de Boor clamps and the curve is no
-  // polynomial: no bound holds.
-  for (int i = base + 1; i < base + 2 * p; ++i) {
-    if (!(u[i] <= u[i + 1])) return 1;
-  }
-  // The derivatives of a B-spline are B-splines of their own: the first one's control points
-  // are p (P[j+1] - P[j]) / (u[j+p+1] - u[j+1]), the second one's follow from those the same
-  // way with p - 1. On the span the second derivative is a convex combination of its p - 1
-  // control points there, so the largest of them bounds it.
-  const Point* control = spline.controlPoints.data() + base;
-  Point first[kPruneMaxDegree];
-  for (int j = 0; j < p; ++j) {
-    const double f = p / (u[base + j + p + 1] - u[base + j + 1]);
-    first[j] = Point{f * (control[j + 1].x - control[j].x), f * (control[j + 1].y - control[j].y)};
-  }
-  double bend2 = 0.0;  // squared
-  for (int j = 0; j + 1 < p; ++j) {
-    const double f = (p - 1) / (u[base + j + p + 1] - u[base + j + 2]);
-    const double dx = f * (first[j + 1].x - first[j].x);
-    const double dy = f * (first[j + 1].y - first[j].y);
-    bend2 = std::max(bend2, dx * dx + dy * dy);
-  }
-  if (!std::isfinite(bend2)) return 1;
-  if (bend2 == 0.0) return widest;
-  // Over a parameter interval of length h, the curve strays from its chord by at most h^2 / 8
-  // times its largest second derivative; in the span's own parameter, 0..1, that derivative
-  // is (u1 - u0)^2 times the one in knot units.
-  const double width = s.u1 - s.u0;
-  const double bend = std::sqrt(bend2) * width * width;
+  const double bend = SpanBend(spline, k, s.u1 - s.u0);
+  if (bend < 0.0) return 1;
+  if (bend == 0.0) return widest;
+  // Over a share h of the span the curve strays from its chord by at most h^2 / 8 times the
+  // bend.
   const double longest = std::sqrt(8.0 * toleranceMm / bend);
-  // Consecutive positions lie 1 / (divisor * n) apart in the span's parameter; the last
-  // chord, up to the span's end, is never longer than the others. The small factor keeps the
-  // bound safe against the rounding of the positions.
-  const double positions = longest * s.divisor * s.n * (1.0 - 1e-6);
+  // The small factor keeps the bound safe against the rounding of the positions.
+  const double positions = longest * s.PositionsPerSpan() * (1.0 - 1e-6);
   if (!(positions >= 1.0)) return 1;
   return positions >= widest ? widest : static_cast<int>(positions);
 }
@@ -377,7 +422,7 @@ int ScreenStride(const Spline& spline, int k, const SpanSteps& s, double toleran
 void Spline::FlattenSpanForScreen(int k, double toleranceMm, std::vector<Point>& points) const {
   if (k < FirstSpan() || k > LastSpan()) return;
   SpanSteps s;
-  if (!StepsOfSpan(knots, k, s)) return;
+  if (!StepsOfSpan(*this, k, s)) return;
   const int stride = ScreenStride(*this, k, s, toleranceMm);
   auto point = [&](double c) { AppendUnlessRepeated(points, DeBoorPoint(s.Parameter(c), k)); };
   for (int i = 0; i < s.inner; i += stride) point(s.Position(i));
