@@ -94,6 +94,22 @@ TEST(ReadBladePath, PassesOverOtherCommands) {
   EXPECT_TRUE(path.hasWindow);
   EXPECT_EQ(path.windowLow, (Point{0, 0}));
   EXPECT_EQ(path.windowHigh, (Point{4001, 2001}));
+  EXPECT_TRUE(path.otherCommands.empty());
+
+  // Kept when asked for: the condition commands with their numbers, placed by their offsets.
+  BladeReadOptions keep;
+  keep.keepOtherCommands = true;
+  const BladePath kept = ReadBladePath("J1,!130,1\x03*2,10,1\x03M1,1,J2,", keep);
+  ASSERT_TRUE(kept.Ok()) << kept.error;
+  ASSERT_EQ(kept.otherCommands.size(), 4u);
+  EXPECT_EQ(kept.otherCommands[1].word, '!');
+  EXPECT_EQ(kept.otherCommands[1].numbers, (std::vector<double>{130, 1}));
+  EXPECT_EQ(kept.otherCommands[2].numbers, (std::vector<double>{2, 10, 1}));
+  EXPECT_LT(kept.otherCommands[2].commandOffset, kept.strokes[0].commandOffset);
+  EXPECT_GT(kept.otherCommands[3].commandOffset, kept.strokes[0].commandOffset);
+  // They count against the limit like points.
+  keep.maxPoints = 3;
+  EXPECT_FALSE(ReadBladePath("J1,J2,J3,", keep).Ok());
 }
 
 // A few bytes naming a huge radius draw a bounded number of chords, still on their curve.

@@ -112,6 +112,9 @@ class Reader {
         return;
       default:
         ++path_.ignoredCommands;
+        if (options_.keepOtherCommands && Room(1 + n)) {
+          path_.otherCommands.push_back(PlotterCommand{c, offset, numbers_});
+        }
         return;
     }
   }

@@ -18,6 +18,13 @@ struct BladeStroke {
   std::vector<Point> points;      // at least two; curves flattened into chords
 };
 
+// A command that moves no blade (a condition, a speed, a force...), with its numbers.
+struct PlotterCommand {
+  char word = 0;
+  std::size_t commandOffset = 0;
+  std::vector<double> numbers;
+};
+
 struct BladeReadOptions {
   double chordTolerance = 0.25;         // steps a chord may stray from its curve
   // One curve command gets at most this many chords (as many as the drawing's own curves get
@@ -25,6 +32,9 @@ struct BladeReadOptions {
   // costing memory and time out of proportion to its few bytes.
   std::size_t maxChordsPerCurve = 360'000;
   std::size_t maxPoints = 50'000'000;   // beyond this the text is refused
+  // Keep the commands that move no blade in BladePath::otherCommands; each counts with its
+  // numbers against maxPoints.
+  bool keepOtherCommands = false;
 };
 
 // The path of a whole command text. Moves ("M"), straight cuts ("D"), circles ("W"), circular
@@ -40,6 +50,9 @@ struct BladePath {
   bool hasWindow = false;
   Point windowLow{0, 0};
   Point windowHigh{0, 0};
+  // With BladeReadOptions::keepOtherCommands: those commands in text order. Their offsets
+  // and the strokes' place them among the strokes.
+  std::vector<PlotterCommand> otherCommands;
   // Empty when the whole text was read; else why reading stopped, and where (the strokes
   // read before stay).
   std::string error;

@@ -13,6 +13,8 @@
 #include <cmath>
 
 #include "app/view_host.h"
+#include "conditions/condition_folders.h"
+#include "conditions/cut_spec_dlg.h"
 #include "model/drawing_document.h"
 #include "model/event_pump.h"
 #include "model/operator_prompts.h"
@@ -216,8 +218,7 @@ bool CQUORVELView::OnCommand(int id) {
     case kCmdSortAll: SetSortMode(3); return true;
     case kCmdSortSettings: EditSortSettings(); return true;
     case kCmdOutputToPlotter: OutputToPlotter(); return true;
-    // The CutSpecification dialog comes later; until then the command is disabled.
-    case kCmdCutSpecification: return true;
+    case kCmdCutSpecification: EditCutSpecification(); return true;
     default: return false;
   }
 }
@@ -254,7 +255,7 @@ bool CQUORVELView::UpdateCommandState(int id, CommandState& state) const {
       return true;
     case kCmdSortSettings: state.enabled = true; return true;
     case kCmdOutputToPlotter: state.enabled = true; return true;
-    case kCmdCutSpecification: state.enabled = false; return true;
+    case kCmdCutSpecification: state.enabled = true; return true;
     default: return false;
   }
 }
@@ -357,6 +358,27 @@ void CQUORVELView::EditSortSettings() {
   if (dialog.exec() != QDialog::Accepted) return;
   document_.settings.sortSettings = dialog.settings();
   document_.Sort(true);
+  InvalidateContent();
+}
+
+void CQUORVELView::EditCutSpecification() {
+  EndSelection();
+  CCutSpecDlg dialog(document_.settings.cutSpecification, DefaultConditionFolders(),
+                     host_.profile(), host_.prompts(), this);
+  connect(&dialog, &CCutSpecDlg::helpRequested, this,
+          [this] { host_.ShowHelpPage(QStringLiteral("main_index.htm")); });
+  if (dialog.exec() != QDialog::Accepted) return;
+  const CutSpecification& chosen = dialog.Result();
+  document_.settings.cutSpecification = chosen;
+  document_.Sort(true);
+  // A drawing of its own (not a CUT file) makes its choice the default for new drawings.
+  if (document_.fromCutFile == 0) {
+    ProfileStore& profile = host_.profile();
+    profile.WriteInt("CutSpecify", "SettingType", chosen.cutMethod);
+    profile.WriteString("CutSpecify", "DefaultSetting", chosen.defaultSettingName);
+    host_.preferences().defaultCutMethod = chosen.cutMethod;
+    host_.preferences().defaultSettingName = chosen.defaultSettingName;
+  }
   InvalidateContent();
 }
 

@@ -79,6 +79,7 @@ class CQUORVELView : public CZoomView, public CommandTarget, public morvik::Docu
   void SetSelectionMode(int mode);
   void SetSortMode(int mode);
   void EditSortSettings();
+  void EditCutSpecification();
   // "&Output to Plotter...": the Output dialog on the document's settings, then the job.
   void OutputToPlotter();
   // Zoom commands framed by the wait cursor and a repaint.
