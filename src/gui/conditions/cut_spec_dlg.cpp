@@ -80,11 +80,8 @@ class CPassCellDelegate : public QStyledItemDelegate {
     editor->setMaxVisibleItems(std::max(8, std::min(static_cast<int>(choices.size()), 20)));
     editor->view()->installEventFilter(const_cast<CPassCellDelegate*>(this));
     // A choice taken in the drop-down ends the edit with it.
-    connect(editor, &QComboBox::activated, this, [this, editor](int) {
-      auto* self = const_cast<CPassCellDelegate*>(this);
-      emit self->commitData(editor);
-      emit self->closeEditor(editor, QAbstractItemDelegate::NoHint);
-    });
+    connect(editor, &QComboBox::activated, this,
+            [this, editor](int) { const_cast<CPassCellDelegate*>(this)->End(editor, true); });
     QTimer::singleShot(0, editor, [editor] { editor->showPopup(); });
     return editor;
   }
@@ -106,6 +103,16 @@ class CPassCellDelegate : public QStyledItemDelegate {
     dialog_->SlotChosen(index.row(), index.column(), combo->currentText());
   }
 
+  // Ends the edit once: with the selected entry, or without a change.
+  void End(QComboBox* editor, bool commit) {
+    if (editor->property("ended").toBool()) return;
+    editor->setProperty("ended", true);
+    if (editor->view()->isVisible()) editor->hidePopup();
+    if (commit) emit commitData(editor);
+    emit closeEditor(editor, commit ? QAbstractItemDelegate::NoHint
+                                    : QAbstractItemDelegate::RevertModelCache);
+  }
+
   void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
                             const QModelIndex&) const override {
     // The column's width, cut at the list's right edge.
@@ -116,31 +123,27 @@ class CPassCellDelegate : public QStyledItemDelegate {
 
  protected:
   bool eventFilter(QObject* object, QEvent* event) override {
+    QComboBox* combo = qobject_cast<QComboBox*>(object);
+    // The drop-down's list belongs to its combo box.
+    for (QObject* p = object; p != nullptr && combo == nullptr; p = p->parent()) {
+      combo = qobject_cast<QComboBox*>(p);
+    }
+    // Only the editors come here; anything else is not the delegate's to end.
+    if (combo == nullptr) return false;
+    // An editor that ended is gone for the list; its last focus and key events are not.
+    if (combo->property("ended").toBool()) return true;
     if (event->type() == QEvent::KeyPress) {
       const int key = static_cast<QKeyEvent*>(event)->key();
-      QComboBox* combo = qobject_cast<QComboBox*>(object);
-      if (combo == nullptr) {
-        // The drop-down's list: Escape leaves without a change, the popup going with it.
-        for (QObject* p = object; p != nullptr && combo == nullptr; p = p->parent()) {
-          combo = qobject_cast<QComboBox*>(p);
-        }
-        if (combo != nullptr && key == Qt::Key_Escape) {
-          combo->hidePopup();
-          emit closeEditor(combo, QAbstractItemDelegate::RevertModelCache);
-          return true;
-        }
-        return false;
-      }
       if (key == Qt::Key_Escape) {
-        emit closeEditor(combo, QAbstractItemDelegate::RevertModelCache);
+        End(combo, false);
         return true;
       }
       if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        emit commitData(combo);
-        emit closeEditor(combo, QAbstractItemDelegate::NoHint);
+        End(combo, true);
         return true;
       }
     }
+    if (object != combo) return false;
     return QStyledItemDelegate::eventFilter(object, event);
   }
 
@@ -319,7 +322,7 @@ void CCutSpecDlg::ShowRow(int row) {
       item->setFlags(flags);
       item->setCheckState(spec.checked != 0 ? Qt::Checked : Qt::Unchecked);
     } else {
-      item->setFlags(flags);
+      item->setFlags(flags | Qt::ItemIsEditable);  // only through a click: no edit triggers
     }
     list_->setItem(row, static_cast<int>(c), item);
   }
