@@ -14,6 +14,7 @@ foreach(path IN ITEMS
     ${CMAKE_INSTALL_DATADIR}/morvik/korvanta_plotter.ppd
     ${CMAKE_INSTALL_DATADIR}/morvik/help/main_index.htm
     ${CMAKE_INSTALL_DATADIR}/morvik/translations/QUORVEL_JPN.qm
+    ${CMAKE_INSTALL_DATADIR}/morvik/DefSettings/Vinyl.qcn
     ${CMAKE_INSTALL_DATADIR}/applications/morvik.desktop
     ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps/morvik.svg
     ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps/morvik.png

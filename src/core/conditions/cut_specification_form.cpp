@@ -1,6 +1,7 @@
 // Cut Specification: rows against the media that exist, method switching, row moves.
 #include "conditions/cut_specification_form.h"
 
+#include <climits>
 #include <utility>
 
 #include "conditions/condition_file.h"
@@ -31,6 +32,8 @@ CutSpecificationForm::CutSpecificationForm(const CutSpecification& cutSpecificat
 }
 
 void CutSpecificationForm::LoadWidths(const ProfileStore& profile) {
+  constexpr std::int32_t kMissing = INT32_MIN;
+  passWidthsStored = profile.GetInt(kProfileSection, "Column1", kMissing) != kMissing;
   for (std::size_t i = 0; i < kCutSpecColumns; ++i) {
     columnWidths[i] = profile.GetInt(kProfileSection, "Column" + std::to_string(i), kDefaultWidths[i]);
   }

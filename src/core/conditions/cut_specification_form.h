@@ -42,6 +42,9 @@ class CutSpecificationForm {
   void LoadWidths(const ProfileStore& profile);
   // The first column's current width becomes the current method's; then all eight keys.
   bool SaveWidths(ProfileStore& profile);
+  // False until LoadWidths found the pass columns' widths stored: a first use, when the
+  // dialog may widen the defaults to what its font needs.
+  bool passWidthsStored = false;
   // The widths the list shows, kept up to date by the dialog as the operator drags them.
   std::array<int, kCutSpecColumns> columnWidths = kDefaultWidths;
   int layerColumnWidth = kDefaultLayerWidth;

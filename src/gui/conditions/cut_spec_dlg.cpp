@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTimer>
@@ -186,7 +188,18 @@ CCutSpecDlg::CCutSpecDlg(const CutSpecification& cutSpecification, ConditionFold
   list_->horizontalHeader()->setSectionsClickable(false);
   list_->horizontalHeader()->setStretchLastSection(false);
   list_->setItemDelegate(new CPassCellDelegate(this));
-  list_->setMinimumSize(560, 180);
+  // The design shows every column at its default width, widened where this font needs it.
+  const QFontMetrics metrics(list_->font());
+  int fitted = metrics.horizontalAdvance(ToQt(form_.Choices(1).front())) + 16;
+  for (const std::string& media : form_.Choices(1)) {
+    fitted = std::max(fitted, std::min(metrics.horizontalAdvance(ToQt(media)) + 16, 200));
+  }
+  passWidth_ = std::max(CutSpecificationForm::kDefaultWidths[1], fitted);
+  int designWidth = 2 * list_->frameWidth() + list_->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  designWidth += std::max(CutSpecificationForm::kDefaultLayerWidth, CutSpecificationForm::kDefaultColourWidth);
+  designWidth += static_cast<int>(kMaxPasses) * passWidth_;
+  list_->setMinimumSize(designWidth, 180);
+  for (std::size_t i = 1; i < kCutSpecColumns; ++i) form_.columnWidths[i] = passWidth_;
   for (std::size_t i = 0; i < kCutSpecColumns; ++i) {
     list_->setColumnWidth(static_cast<int>(i), form_.columnWidths[i]);
   }
@@ -286,6 +299,11 @@ CCutSpecDlg::~CCutSpecDlg() = default;
 void CCutSpecDlg::LoadPlacement() {
   CSizedDialog::LoadPlacement();
   form_.LoadWidths(profile_);
+  if (!form_.passWidthsStored) {
+    for (std::size_t i = 1; i < kCutSpecColumns; ++i) {
+      form_.columnWidths[i] = std::max(form_.columnWidths[i], passWidth_);
+    }
+  }
   updating_ = true;
   for (std::size_t i = 0; i < kCutSpecColumns; ++i) {
     list_->setColumnWidth(static_cast<int>(i), form_.columnWidths[i]);

@@ -58,6 +58,7 @@ class CCutSpecDlg : public CSizedDialog {
   ConditionFolders folders_;
   OperatorPrompts& prompts_;
   bool updating_ = false;
+  int passWidth_ = 0;  // a pass column's width when none is stored
   QComboBox* method_ = nullptr;
   QComboBox* defaultSettings_ = nullptr;
   QTableWidget* list_ = nullptr;

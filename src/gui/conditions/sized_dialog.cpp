@@ -49,7 +49,8 @@ void CSizedDialog::showEvent(QShowEvent* event) {
   if (!initialised_) {
     initialised_ = true;
     LoadPlacement();
-    // Qt has laid the dialog out at its size hint by now: that is its design.
+    // The dialog at its size hint, with what LoadPlacement changed: that is its design.
+    adjustSize();
     designSize_ = size();
     setMinimumSize(designSize_);
     WindowPlacement placement;

@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -338,7 +339,13 @@ void ConditionsDialogTest::cutSpecificationEditsRowsInPlace() {
   QVERIFY(editor != nullptr);
   QCOMPARE(editor->count(), 4);  // " ", "Default Settings", and the two media
   QTRY_VERIFY(editor->view()->isVisible());
-  Shoot(&dialog, "cut_spec_editor.png");
+  if (std::getenv("MORVIK_SHOT_DIR") != nullptr) {
+    // The drop-down is a window of its own: the screen shows both.
+    QApplication::processEvents();
+    const QRect around = dialog.frameGeometry().united(editor->view()->window()->geometry());
+    dialog.screen()->grabWindow(0, around.x(), around.y(), around.width(), around.height())
+        .save(QString::fromLocal8Bit(std::getenv("MORVIK_SHOT_DIR")) + "/cut_spec_editor.png");
+  }
   QTest::keyClick(editor->view(), Qt::Key_Escape);
   QTRY_VERIFY(list->findChild<QComboBox*>(QStringLiteral("passEditor")) == nullptr);
   QVERIFY(dialog.isVisible());
@@ -413,7 +420,7 @@ void ConditionsDialogTest::placementAndWidthsComeBack() {
     design = dialog.size();
     QCOMPARE(dialog.minimumSize(), design);
     QCOMPARE(dialog.List()->columnWidth(0), 120);
-    QCOMPARE(dialog.List()->columnWidth(3), 100);
+    QVERIFY(dialog.List()->columnWidth(3) >= 100);  // the default, or what the font needs
     dialog.List()->setColumnWidth(0, 150);
     dialog.List()->setColumnWidth(3, 80);
     dialog.setGeometry(40, 30, design.width() + 20, design.height() + 50);
