@@ -423,28 +423,30 @@ void ConditionsDialogTest::placementAndWidthsComeBack() {
     QVERIFY(dialog.List()->columnWidth(3) >= 100);  // the default, or what the font needs
     dialog.List()->setColumnWidth(0, 150);
     dialog.List()->setColumnWidth(3, 80);
-    dialog.setGeometry(40, 30, design.width() + 20, design.height() + 50);
+    // Taller only: the design may already fill the width of the test's screen.
+    dialog.setGeometry(0, 30, design.width(), design.height() + 50);
     Click(&dialog, "cancel");  // also Cancel keeps them
   }
-  QCOMPARE(profile.GetInt("CutSpecify", "Left", -9999), 40);
-  QCOMPARE(profile.GetInt("CutSpecify", "Right", -9999), 40 + design.width() + 20);
+  QCOMPARE(profile.GetInt("CutSpecify", "Top", -9999), 30);
+  QCOMPARE(profile.GetInt("CutSpecify", "Bottom", -9999), 30 + design.height() + 50);
   QCOMPARE(profile.GetInt("CutSpecify", "ShowCmd", -9999), 1);
   QCOMPARE(profile.GetInt("CutSpecify", "Column3", 0), 80);
   QCOMPARE(profile.GetInt("CutSpecify", "ColumnLayer", 0), 150);
   {
     CCutSpecDlg dialog(spec, f.Both(), profile, prompts);
     dialog.show();
-    QCOMPARE(dialog.size(), QSize(design.width() + 20, design.height() + 50));
+    QCOMPARE(dialog.size(), QSize(design.width(), design.height() + 50));
     QCOMPARE(dialog.List()->columnWidth(0), 150);
     QCOMPARE(dialog.List()->columnWidth(3), 80);
     dialog.accept();
   }
   // A saved rectangle smaller than the design opens at the design size.
   profile.WriteInt("CutSpecify", "Right", 60);
+  profile.WriteInt("CutSpecify", "Bottom", 60);
   {
     CCutSpecDlg dialog(spec, f.Both(), profile, prompts);
     dialog.show();
-    QCOMPARE(dialog.width(), design.width());
+    QCOMPARE(dialog.size(), design);
     dialog.reject();
   }
   // The media list keeps its own, under its section.

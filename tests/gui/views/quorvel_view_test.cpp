@@ -342,11 +342,11 @@ class QuorvelViewTest : public QObject {
     QCOMPARE(f.document.settings.sortSettings.chainLine, 15);
   }
 
-  void outputIsOfferedAndTheCutSpecificationIsNotYet() {
+  void outputAndTheCutSpecificationAreOffered() {
     ViewFixture f;
     QVERIFY(f.Open(kSelection));
     QVERIFY(Enabled(*f.view, kCmdOutputToPlotter));
-    QVERIFY(!Enabled(*f.view, kCmdCutSpecification));
+    QVERIFY(Enabled(*f.view, kCmdCutSpecification));
     // Commands the view does not know go on to the document and the frame.
     CommandState state;
     QVERIFY(!f.view->OnUpdateCommand(kCmdSave, state));
