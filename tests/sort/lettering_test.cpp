@@ -78,8 +78,12 @@ class ReferenceDocumentSorter final : public DocumentSorter {
 };
 
 // A curve's points from its defining values, worked out here apart from the model's own
-// flattening, in chords far finer than a step.
-std::vector<Point> TrueOutline(const CutObject& object) {
+// flattening, in chords of about two steps (`stepsPerMm`): within a twentieth of a step of
+// curves whose radius is ten steps or more.
+std::vector<Point> TrueOutline(const CutObject& object, double stepsPerMm) {
+  const auto chords = [stepsPerMm](double lengthMm) {
+    return std::clamp(static_cast<int>(std::ceil(lengthMm * stepsPerMm / 2)), 8, 100000);
+  };
   std::vector<Point> points;
   switch (object.Kind()) {
     case kKindLine: {
@@ -99,7 +103,7 @@ std::vector<Point> TrueOutline(const CutObject& object) {
       // more, so 0 to 360 and 90 to 450 are whole turns.
       double sweep = arc.endAngle - arc.startAngle;
       if (sweep <= 0) sweep += 360.0;
-      const int n = std::max(8, static_cast<int>(std::ceil(sweep)) * 4);
+      const int n = chords(std::fabs(arc.radius) * sweep * kPi / 180.0);
       for (int i = 0; i <= n; ++i) {
         const double a = (arc.startAngle + sweep * i / n) * kPi / 180.0;
         points.push_back(Point{arc.centre.x + arc.radius * std::cos(a), arc.centre.y + arc.radius * std::sin(a)});
@@ -107,7 +111,7 @@ std::vector<Point> TrueOutline(const CutObject& object) {
       break;
     }
     case kKindSpline: {
-      // de Boor over a clamped knot vector, 64 points a span.
+      // de Boor over a clamped knot vector; a span's length taken from its control points.
       const auto& spline = static_cast<const Spline&>(object);
       const int p = spline.degree;
       const std::vector<double>& u = spline.knots;
@@ -115,8 +119,11 @@ std::vector<Point> TrueOutline(const CutObject& object) {
       const int last = static_cast<int>(c.size()) - 1;
       for (int j = p; j <= last; ++j) {
         if (!(u[j + 1] > u[j])) continue;
-        for (int i = 0; i <= 64; ++i) {
-          const double t = u[j] + (u[j + 1] - u[j]) * i / 64.0;
+        double length = 0;
+        for (int k = j - p + 1; k <= j; ++k) length += std::hypot(c[k].x - c[k - 1].x, c[k].y - c[k - 1].y);
+        const int n = chords(length);
+        for (int i = 0; i <= n; ++i) {
+          const double t = u[j] + (u[j + 1] - u[j]) * i / n;
           std::vector<Point> d(c.begin() + (j - p), c.begin() + j + 1);
           for (int r = 1; r <= p; ++r) {
             for (int k = p; k >= r; --k) {
@@ -180,10 +187,10 @@ class Segments {
   std::unordered_map<std::int64_t, std::vector<std::int32_t>> cells_;
 };
 
-// Calls visit at points along a -> b at most a quarter step apart, ends included.
+// Calls visit at points along a -> b at most half a step apart, ends included.
 template <typename Visit>
 void Along(Point a, Point b, Visit&& visit) {
-  const int n = std::max(1, static_cast<int>(std::ceil(std::hypot(b.x - a.x, b.y - a.y) * 4)));
+  const int n = std::max(1, static_cast<int>(std::ceil(std::hypot(b.x - a.x, b.y - a.y) * 2)));
   for (int i = 0; i <= n; ++i) visit(Point{a.x + (b.x - a.x) * i / n, a.y + (b.y - a.y) * i / n});
 }
 
@@ -232,7 +239,9 @@ TEST_F(LetteringTest, HolesAreCutBeforeTheirLettersAndBothEnginesAgree) {
 
       std::vector<int> groupOf(document->objects.Count(), -1);
       for (std::size_t g = 0; g < order.groups.size(); ++g) {
-        for (const CutItem& item : order.groups[g].items) groupOf.at(static_cast<std::size_t>(item.objectIndex)) = static_cast<int>(g);
+        for (const CutItem& item : order.groups[g].items) {
+          groupOf.at(static_cast<std::size_t>(item.objectIndex)) = static_cast<int>(g);
+        }
       }
       const auto first = [&](const Contour& c) {
         int at = static_cast<int>(order.groups.size());
@@ -265,7 +274,8 @@ TEST_F(LetteringTest, HolesAreCutBeforeTheirLettersAndBothEnginesAgree) {
         for (std::int32_t o : contours[k].objects) {
           const int g = groupOf[static_cast<std::size_t>(o)];
           int& owner = contourOfGroup[static_cast<std::size_t>(g)];
-          EXPECT_TRUE(owner < 0 || owner == static_cast<int>(k)) << "group " << g << " holds contours " << owner << " and " << k;
+          EXPECT_TRUE(owner < 0 || owner == static_cast<int>(k))
+              << "group " << g << " holds contours " << owner << " and " << k;
           owner = static_cast<int>(k);
         }
       }
@@ -317,7 +327,7 @@ TEST_F(LetteringTest, TheCutFollowsEveryOutlineWithinOneStep) {
     for (const Contour& c : contours) {
       for (std::int32_t o : c.objects) {
         std::vector<Point>& outline = outlines[static_cast<std::size_t>(o)];
-        outline = TrueOutline(objects.At(static_cast<std::size_t>(o)));
+        outline = TrueOutline(objects.At(static_cast<std::size_t>(o)), stepsPerMm);
         for (Point& p : outline) p = toSteps(p);
         for (std::size_t k = 1; k < outline.size(); ++k) truth.Add(outline[k - 1], outline[k]);
       }

@@ -419,7 +419,8 @@ void ReferenceSorter::CloseNearlyClosed() {
     // One stroke whose whole box lies within the spacing goes nowhere: it stays open.
     if (c.first == c.last) {
       const StepBox& box = strokes_[static_cast<std::size_t>(c.first)].box;
-      if (ManhattanDistance(StepPoint{box.minX, box.minY}, StepPoint{box.maxX, box.maxY}) <= spacing_) continue;
+      const std::int64_t extent = ManhattanDistance(StepPoint{box.minX, box.minY}, StepPoint{box.maxX, box.maxY});
+      if (extent <= spacing_) continue;
     }
     c.last = 0;
   }

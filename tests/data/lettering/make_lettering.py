@@ -182,12 +182,12 @@ def spline_of(pieces):
 
 
 def de_boor(controls, knots, t):
-    j = max(i for i in range(2, len(controls)) if knots[i] <= t) if t < knots[-1] else len(controls) - 1
-    d = [controls[j - 2 + i] for i in range(3)]
+    """The degree-2 B-spline's point at t, below the last knot."""
+    j = max(i for i in range(2, len(controls)) if knots[i] <= t)
+    d = list(controls[j - 2:j + 1])
     for r in (1, 2):
-        for i in (2, 1) if r == 1 else (2,):
-            lo = knots[j - 2 + i]
-            hi = knots[j + 1 + i - r]
+        for i in range(2, r - 1, -1):
+            lo, hi = knots[j - 2 + i], knots[j + 1 + i - r]
             a = (t - lo) / (hi - lo)
             d[i] = ((1 - a) * d[i - 1][0] + a * d[i][0], (1 - a) * d[i - 1][1] + a * d[i][1])
     return d[2]
@@ -202,7 +202,7 @@ def write_spline(dxf, pieces, unit):
     if unit:
         knots = [k / knots[-1] for k in knots]
     groups = [(70, "8"), (71, "2"), (72, str(len(knots))), (73, str(len(controls))), (74, "0")]
-    groups += [(40, k) for k in knots]
+    groups += [(40, "%.12g" % k) for k in knots]
     for x, y in controls:
         groups += [(10, x), (20, y)]
     return [dxf.add("SPLINE", groups)]
