@@ -92,7 +92,7 @@ TEST_F(ConditionTableTest, DefaultConditions) {
       {" ", {1, 0, 0, 0}},
       {"", {1, 0, 0, 0}},
       {"Paper", {6, 15, 25, 5}},
-      {"PAPER", {1, 0, 0, 0}},  // file names keep their case on Linux
+      {"PAPER", {6, 15, 25, 5}},  // found the way media names compare
       {"Missing", {1, 0, 0, 0}},
       {"../Paper", {1, 0, 0, 0}},
       {"default settings", {1, 0, 0, 0}},  // the defaults, not a file of that name
@@ -134,6 +134,52 @@ TEST_F(ConditionTableTest, LayerPasses) {
   }
   ASSERT_TRUE(table.BuildForPass(3));
   for (std::int32_t key = 0; key < 5; ++key) EXPECT_EQ(table.Lookup(key), none);
+}
+
+// Names compare without regard to letter case or width, and so are their files found; the
+// file of exactly the name written wins over one that only compares equal.
+TEST_F(ConditionTableTest, MediaAreFoundTheWayTheirNamesCompare) {
+  Media("Vinyl", {3, 20, 30, 1});
+  Media("vinyl", {7, 21, 31, 2});
+  struct Case {
+    std::string slot;
+    CutCondition expected;
+  } const cases[] = {
+      {"Vinyl", {3, 20, 30, 1}},
+      {"vinyl", {7, 21, 31, 2}},
+      {"paper", {6, 15, 25, 5}},
+      {"PAPER", {6, 15, 25, 5}},
+      {"\xEF\xBC\xB0" "aper", {6, 15, 25, 5}},  // a full-width P
+      {"Papers", {9, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.slot);
+    ConditionTable table = Table();
+    CutSpecification cutSpecification = ByLayer({Row(0, {c.slot})});
+    table.Prepare(cutSpecification);
+    table.BuildForPass(0);
+    const CutCondition fallback{1, 0, 0, 0};
+    EXPECT_EQ(table.Lookup(0), c.expected.conditionNumber == 9 ? fallback : c.expected);
+    EXPECT_EQ(table.MissingMedia().empty(), c.expected.conditionNumber != 9);
+  }
+}
+
+// What the drawing names but the folder does not hold is told, each name once as first
+// written, over the default name and every pass built.
+TEST_F(ConditionTableTest, MissingMediaAreNamedOnce) {
+  const CutSpecification cutSpecification =
+      ByLayer({Row(0, {"A", "Felt"}), Row(1, {"FELT", "Default Settings"}), Row(2, {"Cork", " "}),
+               Row(3, {"Unchecked"}, 0), Row(4, {" ", "b"})},
+              "Nowhere");
+  ConditionTable table = Table();
+  table.Prepare(cutSpecification);
+  EXPECT_EQ(table.MissingMedia(), (std::vector<std::string>{"Nowhere"}));
+  table.BuildForPass(0);
+  table.BuildForPass(1);
+  EXPECT_EQ(table.MissingMedia(), (std::vector<std::string>{"Nowhere", "FELT", "Cork"}));
+  // A new Prepare starts afresh.
+  table.Prepare(ByLayer({Row(0, {"A"})}));
+  EXPECT_TRUE(table.MissingMedia().empty());
 }
 
 TEST_F(ConditionTableTest, ColourTableHas256Entries) {

@@ -432,6 +432,30 @@ TEST_F(OutputJobTest, PassesCutSlotBySlotForEachMatrixCopy) {
             "M200,0,D300,0\x03" "J3," "M200,0,D300,0\x03" "J2," "M200,50,D300,50\x03");
 }
 
+// Media are found the way their names compare; one the folder lacks is told once, and its
+// objects are cut with the default conditions.
+TEST_F(OutputJobTest, MediaAreFoundByTheirNamesAndMissingOnesAreTold) {
+  Media("Vinyl", {3, 30, 40, 2});
+  settings.cutSpecification.layerRows = {LayerRow(0, {"VINYL"}), LayerRow(1, {"Gone", "GONE"})};
+  AddLine({0, 0}, {10, 0}, 0);
+  AddLine({0, 5}, {10, 5}, 1);
+  output().copies = 2;
+  Layout({10, 5});
+  prompts.pauseAnswers = {PauseAnswer::Continue};
+  ASSERT_EQ(Run().status, OutputJobStatus::Done);
+  ASSERT_EQ(queue.Delivered().size(), 2u);
+  EXPECT_EQ(Body(queue.documents[0]),
+            "J3,!130,3\x03*2,40,3\x03" "M0,0,D100,0\x03" "J1," "M0,50,D100,50\x03" "M0,50,D100,50\x03");
+  ASSERT_EQ(prompts.messages.size(), 1u);
+  EXPECT_EQ(prompts.messages[0].text,
+            "The media \"Gone\" cannot be found in the settings folder; the layers or colours that "
+            "name it are cut with the default conditions.");
+  EXPECT_EQ(prompts.messages[0].icon, MessageIcon::Exclamation);
+  EXPECT_EQ(MissingMediaText({"A", "b"}),
+            "The media \"A\", \"b\" cannot be found in the settings folder; the layers or colours "
+            "that name it are cut with the default conditions.");
+}
+
 TEST_F(OutputJobTest, AnItemAfterOneSkippedInThePassIsNotCutAsJoined) {
   // One chain over two layers; layer 1 has no media in the first pass. The third line
   // continues the second, which is not cut in that pass: the blade must go to its start

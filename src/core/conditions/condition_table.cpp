@@ -2,6 +2,7 @@
 #include "conditions/condition_table.h"
 
 #include <algorithm>  // std::max
+#include <unordered_map>
 #include <utility>
 
 #include "conditions/condition_file.h"
@@ -27,14 +28,19 @@ ConditionTable::ConditionTable(std::filesystem::path settingsFolder)
 bool ConditionTable::Prepare(const CutSpecification& cutSpecification) {
   cutSpecification_ = cutSpecification;
   entries_.clear();
+  missingMedia_.clear();
 
   defaultCondition_ = CutCondition{};
   const std::string& defaultName = cutSpecification_.defaultSettingName;
   // A reserved name means the defaults themselves, whatever file might carry its name.
   if (HoldsMedia(defaultName) && !IsReservedMediaName(defaultName)) {
-    const ConditionFile file(ConditionFolders{settingsFolder_, {}}, defaultName);
+    std::optional<std::vector<std::string>> titles;
     CutCondition loaded;
-    if (file.Load(loaded)) defaultCondition_ = loaded;
+    if (LoadMedia(defaultName, loaded, titles)) {
+      defaultCondition_ = loaded;
+    } else {
+      NoteMissing(defaultName);
+    }
   }
 
   passCount_ = 0;
@@ -57,19 +63,42 @@ bool ConditionTable::BuildForPass(int pass) {
   if (pass < 0) return true;
 
   const auto slot = static_cast<std::size_t>(pass);
-  const ConditionFolders folders{settingsFolder_, {}};
+  // Drawings of many layers name the same few media: each is resolved once here.
+  std::unordered_map<std::string, std::optional<CutCondition>> resolved;
+  std::optional<std::vector<std::string>> titles;
   for (const CutSpecRow& row : rows) {
     if (row.checked == 0 || row.mediaSlots.size() <= slot) continue;
     const std::string& media = row.mediaSlots[slot];
     if (!HoldsMedia(media)) continue;
     // A key from a damaged file may point anywhere; only keys inside the array are filled.
     if (row.key < 0 || static_cast<std::size_t>(row.key) >= entries_.size()) continue;
-    CutCondition& entry = entries_[static_cast<std::size_t>(row.key)];
-    if (IsReservedMediaName(media) || !ConditionFile(folders, media).Load(entry)) {
-      entry = defaultCondition_;
+    auto [known, added] = resolved.try_emplace(media);
+    if (added && !IsReservedMediaName(media)) {
+      CutCondition loaded;
+      if (LoadMedia(media, loaded, titles)) {
+        known->second = loaded;
+      } else {
+        NoteMissing(media);
+      }
     }
+    entries_[static_cast<std::size_t>(row.key)] = known->second.value_or(defaultCondition_);
   }
   return true;
+}
+
+bool ConditionTable::LoadMedia(const std::string& name, CutCondition& out,
+                               std::optional<std::vector<std::string>>& titles) {
+  const ConditionFolders folders{settingsFolder_, {}};
+  if (ConditionFile(folders, name).Load(out)) return true;
+  if (!titles) titles = ConditionFile(folders, {}).List();
+  for (const std::string& title : *titles) {
+    if (title != name && SameMediaName(title, name) && ConditionFile(folders, title).Load(out)) return true;
+  }
+  return false;
+}
+
+void ConditionTable::NoteMissing(const std::string& name) {
+  if (!MatchesAnyMediaName(name, missingMedia_)) missingMedia_.push_back(name);
 }
 
 const CutCondition& ConditionTable::Lookup(std::int32_t key) const {

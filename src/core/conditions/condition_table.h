@@ -3,6 +3,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "conditions/cut_condition.h"
@@ -23,14 +25,24 @@ class ConditionTable {
 
   // Keeps a copy of `cutSpecification`, reads the default conditions from its
   // defaultSettingName (the defaults of CutCondition when that is " ", empty, reserved or
-  // cannot be read) and counts the passes. Drops any array built before. Returns true.
+  // cannot be read) and counts the passes. Drops any array built before and forgets the
+  // missing media. Returns true.
   bool Prepare(const CutSpecification& cutSpecification);
 
   // Fills the array for pass `pass` (from 0): one entry per layer row (layer method) or per
   // colour number; kNoCondition where no checked row has a media in that slot, the default
   // conditions for a reserved name or a media that cannot be read, else the media's
   // conditions. Rows whose key lies outside the array are left out. Returns true.
+  //
+  // A media is found the way its name compares: the file of exactly that name, else a file
+  // whose title is the same name in another letter case or width. Each distinct name is read
+  // once per call, however many rows name it.
   bool BuildForPass(int pass);
+
+  // The media named by the default setting name or by the slots of the passes built since
+  // Prepare whose setting file could not be read, as first written, each once: their rows
+  // were given the default conditions.
+  const std::vector<std::string>& MissingMedia() const { return missingMedia_; }
 
   // The conditions for `key`: the default conditions before the first BuildForPass, else the
   // entry, or a condition numbered kNoCondition for a key outside the array.
@@ -47,6 +59,13 @@ class ConditionTable {
   CutCondition defaultCondition_;
   std::vector<CutCondition> entries_;
   int passCount_ = 0;
+  std::vector<std::string> missingMedia_;
+
+  // Reads the media `name` as BuildForPass finds it; `titles` holds the folder's listing
+  // once it was needed, for the rest of one call.
+  bool LoadMedia(const std::string& name, CutCondition& out,
+                 std::optional<std::vector<std::string>>& titles);
+  void NoteMissing(const std::string& name);
 };
 
 }  // namespace morvik

@@ -92,6 +92,7 @@ class Job {
       result_.status = OutputJobStatus::InitFailed;
       return result_;
     }
+    WarnOfMissingMedia();
     const std::int32_t step = setup_.stepMicrometres > 0 ? setup_.stepMicrometres : 100;
     stepsPerMm_ = 1000.0 / step;
     drawScale_ = stepsPerMm_ * output_.scalePercent * 0.01;
@@ -122,8 +123,7 @@ class Job {
   // One spooled document; false when the job ends here (it was reported and closed).
   bool Page(std::int32_t c, std::int32_t k) {
     ConditionState state;
-    ConditionTable table = setup_.settingsFolder ? ConditionTable(*setup_.settingsFolder)
-                                                 : ConditionTable();
+    ConditionTable table = MakeTable();
     table.Prepare(document_.settings.cutSpecification);
 
     if (!firstPrompt_ && !continuous_) {
@@ -170,6 +170,21 @@ class Job {
     ++result_.documentsEnded;
     firstPrompt_ = false;
     return true;
+  }
+
+  ConditionTable MakeTable() const {
+    return setup_.settingsFolder ? ConditionTable(*setup_.settingsFolder) : ConditionTable();
+  }
+
+  // A media the drawing names but the settings folder does not hold is cut with the default
+  // conditions; the operator hears of it once, before anything is sent.
+  void WarnOfMissingMedia() {
+    ConditionTable table = MakeTable();
+    table.Prepare(document_.settings.cutSpecification);
+    for (int p = 0; p < table.PassCount(); ++p) table.BuildForPass(p);
+    if (table.MissingMedia().empty()) return;
+    prompts_.ShowMessage(MissingMediaText(table.MissingMedia()), MessageIcon::Exclamation,
+                         MessageButtons::Ok);
   }
 
   // The "Print to File" dialog; the process's current folder is put back afterwards, since
@@ -395,6 +410,18 @@ class Job {
 };
 
 }  // namespace
+
+std::string MissingMediaText(const std::vector<std::string>& names) {
+  std::string text = "The media ";
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) text += ", ";
+    text += '"';
+    text += names[i];
+    text += '"';
+  }
+  text += " cannot be found in the settings folder; the layers or colours that name it are cut with the default conditions.";
+  return text;
+}
 
 std::string PausePromptText(std::int32_t copies, std::int32_t pageEnd, std::int32_t pageIndex,
                             std::int32_t copyIndex) {

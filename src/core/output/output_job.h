@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/cut_object_list.h"
 #include "model/document_settings.h"
@@ -62,6 +63,10 @@ struct OutputJobDocument {
 // not there rather than read beyond the lists.
 OutputJobResult RunOutputJob(PrintQueuePort& port, OperatorPrompts& prompts,
                              OutputJobDocument document, const OutputJobSetup& setup);
+
+// The warning of a job whose drawing names media that have no setting file, given the
+// names as the drawing writes them.
+std::string MissingMediaText(const std::vector<std::string>& names);
 
 // The pause prompt's text before page index `pageIndex` (from 0) of repeat copy
 // `copyIndex` (from 0); `pageEnd` is the end of the page range (one past its last index).
