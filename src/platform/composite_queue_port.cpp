@@ -2,7 +2,6 @@
 #include "platform/composite_queue_port.h"
 
 #include <algorithm>
-#include <set>
 
 namespace morvik {
 
@@ -11,10 +10,10 @@ CompositeQueuePort::CompositeQueuePort(std::vector<std::unique_ptr<PrintQueuePor
 
 std::vector<std::string> CompositeQueuePort::ListQueues() {
   std::vector<std::string> names;
-  std::set<std::string> seen;
+  listed_.clear();
   for (const auto& port : ports_) {
     for (std::string& name : port->ListQueues()) {
-      if (seen.insert(name).second) names.push_back(std::move(name));
+      if (listed_.emplace(name, port.get()).second) names.push_back(std::move(name));
     }
   }
   return names;
@@ -32,8 +31,10 @@ std::string CompositeQueuePort::ListProblem() const {
 }
 
 // The first port that lists the name. A port that does not list it is not asked, so a
-// name hidden by an earlier port stays hidden.
+// name hidden by an earlier port stays hidden. A name of the last list goes to the port that
+// listed it; any other is looked for afresh.
 PrintQueuePort* CompositeQueuePort::Owner(const std::string& queueName) {
+  if (const auto found = listed_.find(queueName); found != listed_.end()) return found->second;
   for (const auto& port : ports_) {
     const std::vector<std::string> names = port->ListQueues();
     if (std::find(names.begin(), names.end(), queueName) != names.end()) return port.get();

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "output/print_queue_port.h"
@@ -25,6 +26,9 @@ class CompositeQueuePort final : public PrintQueuePort {
  private:
   PrintQueuePort* Owner(const std::string& queueName);
   std::vector<std::unique_ptr<PrintQueuePort>> ports_;
+  // The port of each name of the last list: a list followed by a question for each of its
+  // queues asks every port for its list once, not once per queue.
+  std::unordered_map<std::string, PrintQueuePort*> listed_;
 };
 
 }  // namespace morvik

@@ -202,23 +202,25 @@ std::optional<DirectPortConfig> ParseDirectPort(std::string_view value, std::str
 
 DirectPortList ReadDirectPorts(const ProfileStore& profile) {
   DirectPortList list;
-  std::map<int, std::string> keysByNumber;  // ordered by the number after "Port "
-  for (const std::string& key : profile.Keys(kDirectPortsSection)) {
+  // Ordered by the number after "Port ": the key and its value.
+  std::map<int, std::pair<std::string, std::string>> keysByNumber;
+  for (auto& [key, value] : profile.Values(kDirectPortsSection)) {
     const std::string lower = Lower(key);
     const std::optional<int> number =
         lower.rfind("port ", 0) == 0 ? ParseCount(Trim(std::string_view(lower).substr(5)), 9999)
                                      : std::nullopt;
     if (!number) {
       list.problems.push_back("Direct Ports: \"" + key + "\" is not a key of the form \"Port N\"");
-    } else if (!keysByNumber.emplace(*number, key).second) {
+    } else if (!keysByNumber.emplace(*number, std::pair(key, std::move(value))).second) {
       list.problems.push_back("Direct Ports: \"" + key + "\" repeats port number " +
                               std::to_string(*number));
     }
   }
   std::set<std::string> names;  // lower case: queue names are compared without regard to case
-  for (const auto& [number, key] : keysByNumber) {
+  for (const auto& [number, entry] : keysByNumber) {
+    const auto& [key, value] = entry;
     std::string problem;
-    auto config = ParseDirectPort(profile.GetString(kDirectPortsSection, key, ""), problem);
+    auto config = ParseDirectPort(value, problem);
     if (!config) {
       list.problems.push_back("Direct Ports: " + key + ": " + problem);
     } else if (!names.insert(Lower(config->name)).second) {

@@ -34,13 +34,14 @@ class DirectHandle final : public BasicPrintHandle {
 
 }  // namespace
 
-DirectQueuePort::DirectQueuePort(std::vector<DirectPortConfig> ports) : ports_(std::move(ports)) {}
+DirectQueuePort::DirectQueuePort(std::vector<DirectPortConfig> ports) : ports_(std::move(ports)) {
+  byName_.reserve(ports_.size());
+  for (std::size_t i = 0; i < ports_.size(); ++i) byName_.emplace(ports_[i].name, i);
+}
 
 const DirectPortConfig* DirectQueuePort::Find(const std::string& queueName) const {
-  for (const DirectPortConfig& port : ports_) {
-    if (port.name == queueName) return &port;
-  }
-  return nullptr;
+  const auto found = byName_.find(queueName);
+  return found == byName_.end() ? nullptr : &ports_[found->second];
 }
 
 std::vector<std::string> DirectQueuePort::ListQueues() {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "output/print_queue_port.h"
@@ -27,6 +28,7 @@ class DirectQueuePort final : public PrintQueuePort {
  private:
   const DirectPortConfig* Find(const std::string& queueName) const;
   std::vector<DirectPortConfig> ports_;
+  std::unordered_map<std::string, std::size_t> byName_;  // the first port of each name
 };
 
 }  // namespace morvik

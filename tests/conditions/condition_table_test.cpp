@@ -68,7 +68,8 @@ TEST_F(ConditionTableTest, PassCount) {
   };
   for (const Case& c : cases) {
     ConditionTable table = Table();
-    ASSERT_TRUE(table.Prepare(ByLayer(c.rows)));
+    const CutSpecification prepared = ByLayer(c.rows);
+    ASSERT_TRUE(table.Prepare(prepared));
     EXPECT_EQ(table.PassCount(), c.passes) << c.what;
   }
   // Only the method's rows count.
@@ -99,7 +100,8 @@ TEST_F(ConditionTableTest, DefaultConditions) {
   };
   for (const Case& c : cases) {
     ConditionTable table = Table();
-    ASSERT_TRUE(table.Prepare(ByLayer({Row(0, {"A"})}, c.name)));
+    const CutSpecification prepared = ByLayer({Row(0, {"A"})}, c.name);
+    ASSERT_TRUE(table.Prepare(prepared));
     EXPECT_EQ(table.DefaultCondition(), c.expected) << "'" << c.name << "'";
     // Before the first pass is built every key answers with the defaults.
     EXPECT_EQ(table.Lookup(0), c.expected);
@@ -178,7 +180,8 @@ TEST_F(ConditionTableTest, MissingMediaAreNamedOnce) {
   table.BuildForPass(1);
   EXPECT_EQ(table.MissingMedia(), (std::vector<std::string>{"Nowhere", "FELT", "Cork"}));
   // A new Prepare starts afresh.
-  table.Prepare(ByLayer({Row(0, {"A"})}));
+  const CutSpecification prepared = ByLayer({Row(0, {"A"})});
+  table.Prepare(prepared);
   EXPECT_TRUE(table.MissingMedia().empty());
 }
 
@@ -202,7 +205,8 @@ TEST_F(ConditionTableTest, ColourTableHas256Entries) {
 TEST_F(ConditionTableTest, KeysOutsideTheArrayAreLeftOut) {
   // Rows of a damaged file: a layer key beyond the rows, negative and colour keys above 255.
   ConditionTable layers = Table();
-  layers.Prepare(ByLayer({Row(0, {"A"}), Row(9, {"B"}), Row(-3, {"C"})}));
+  const CutSpecification layersSpecification = ByLayer({Row(0, {"A"}), Row(9, {"B"}), Row(-3, {"C"})});
+  layers.Prepare(layersSpecification);
   ASSERT_TRUE(layers.BuildForPass(0));
   EXPECT_EQ(layers.Lookup(0).conditionNumber, 2);
   EXPECT_EQ(layers.Lookup(1).conditionNumber, kNone);
@@ -219,7 +223,8 @@ TEST_F(ConditionTableTest, KeysOutsideTheArrayAreLeftOut) {
 
 TEST_F(ConditionTableTest, EveryBuildReadsTheFilesAnew) {
   ConditionTable table = Table();
-  table.Prepare(ByLayer({Row(0, {"A"})}));
+  const CutSpecification prepared = ByLayer({Row(0, {"A"})});
+  table.Prepare(prepared);
   table.BuildForPass(0);
   EXPECT_EQ(table.Lookup(0).speed, 10);
   Media("A", {2, 11, 20, 1});

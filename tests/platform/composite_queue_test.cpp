@@ -86,6 +86,46 @@ TEST(CompositeQueuePort, AnEarlierPortHidesALaterQueueOfTheSameName) {
   EXPECT_EQ(port.Information("Spare")->port, "socket://127.0.0.1:9103");
 }
 
+// Counts how often its list is asked for.
+class CountingPort final : public PrintQueuePort {
+ public:
+  explicit CountingPort(std::vector<DirectPortConfig> ports) : inner_(std::move(ports)) {}
+  std::vector<std::string> ListQueues() override {
+    ++lists;
+    return inner_.ListQueues();
+  }
+  std::optional<QueueInfo> Information(const std::string& name) override { return inner_.Information(name); }
+  std::unique_ptr<PrintHandle> Open(const std::string& name) override { return inner_.Open(name); }
+  int lists = 0;
+
+ private:
+  DirectQueuePort inner_;
+};
+
+// The queue list with every queue's port and driver costs one list of each port, not one
+// per queue, which made a list of thousands of queues take seconds.
+TEST(CompositeQueuePort, DescribingEveryListedQueueAsksEachPortForItsListOnce) {
+  std::vector<DirectPortConfig> many;
+  for (int i = 0; i < 1000; ++i) many.push_back(Socket("Cutter " + std::to_string(i), 9100));
+  auto first = std::make_unique<CountingPort>(std::move(many));
+  auto second = std::make_unique<CountingPort>(std::vector<DirectPortConfig>{Socket("Spare", 9103)});
+  CountingPort& a = *first;
+  CountingPort& b = *second;
+  std::vector<std::unique_ptr<PrintQueuePort>> ports;
+  ports.push_back(std::move(first));
+  ports.push_back(std::move(second));
+  CompositeQueuePort port(std::move(ports));
+  const std::vector<std::string> names = port.ListQueues();
+  ASSERT_EQ(names.size(), 1001u);
+  for (const std::string& name : names) EXPECT_TRUE(port.Information(name).has_value()) << name;
+  EXPECT_NE(port.Open("Spare"), nullptr);
+  EXPECT_EQ(a.lists, 1);
+  EXPECT_EQ(b.lists, 1);
+  // A name the list did not show is looked for afresh.
+  EXPECT_FALSE(port.Information("Nobody").has_value());
+  EXPECT_EQ(a.lists, 2);
+}
+
 TEST(CompositeQueuePort, WithNoPortsHasNoQueues) {
   CompositeQueuePort port({});
   EXPECT_TRUE(port.ListQueues().empty());

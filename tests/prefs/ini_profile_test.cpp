@@ -105,6 +105,11 @@ TEST(IniProfileRead, FollowsWindowsRulesWithLfCrlfAndByteOrderMark) {
                                         "Single", "Digits", "Negative", "Plus", "Letters",
                                         "All Ones", "Wrapped", "Twice"}));
     EXPECT_TRUE(profile.Keys("Missing").empty());
+    // A section read in one pass gives what key by key reading gives, repeats included.
+    std::vector<std::pair<std::string, std::string>> byKey;
+    for (const std::string& key : profile.Keys("Option")) byKey.emplace_back(key, profile.GetString("Option", key, ""));
+    EXPECT_EQ(profile.Values("OPTION"), byKey);
+    EXPECT_TRUE(profile.Values("Missing").empty());
   }
 }
 

@@ -13,6 +13,11 @@ namespace {
 
 bool HoldsMedia(const std::string& slot) { return !slot.empty() && slot != kNoMedia; }
 
+const CutSpecification& EmptyCutSpecification() {
+  static const CutSpecification empty;
+  return empty;
+}
+
 const CutCondition& NoCondition() {
   static const CutCondition none{CutCondition::kNoCondition, 0, 0, 0};
   return none;
@@ -23,15 +28,15 @@ const CutCondition& NoCondition() {
 ConditionTable::ConditionTable() : ConditionTable(DefaultConditionFolders().settings) {}
 
 ConditionTable::ConditionTable(std::filesystem::path settingsFolder)
-    : settingsFolder_(std::move(settingsFolder)) {}
+    : settingsFolder_(std::move(settingsFolder)), cutSpecification_(&EmptyCutSpecification()) {}
 
 bool ConditionTable::Prepare(const CutSpecification& cutSpecification) {
-  cutSpecification_ = cutSpecification;
+  cutSpecification_ = &cutSpecification;
   entries_.clear();
   missingMedia_.clear();
 
   defaultCondition_ = CutCondition{};
-  const std::string& defaultName = cutSpecification_.defaultSettingName;
+  const std::string& defaultName = cutSpecification_->defaultSettingName;
   // A reserved name means the defaults themselves, whatever file might carry its name.
   if (HoldsMedia(defaultName) && !IsReservedMediaName(defaultName)) {
     std::optional<std::vector<std::string>> titles;
@@ -44,7 +49,7 @@ bool ConditionTable::Prepare(const CutSpecification& cutSpecification) {
   }
 
   passCount_ = 0;
-  for (const CutSpecRow& row : cutSpecification_.MethodRows()) {
+  for (const CutSpecRow& row : cutSpecification_->MethodRows()) {
     if (row.checked == 0) continue;
     for (std::size_t slot = row.mediaSlots.size(); slot > 0; --slot) {
       if (HoldsMedia(row.mediaSlots[slot - 1])) {
@@ -57,8 +62,8 @@ bool ConditionTable::Prepare(const CutSpecification& cutSpecification) {
 }
 
 bool ConditionTable::BuildForPass(int pass) {
-  const bool byLayer = cutSpecification_.cutMethod == kCutMethodLayer;
-  const std::vector<CutSpecRow>& rows = cutSpecification_.MethodRows();
+  const bool byLayer = cutSpecification_->cutMethod == kCutMethodLayer;
+  const std::vector<CutSpecRow>& rows = cutSpecification_->MethodRows();
   entries_.assign(byLayer ? rows.size() : kColourEntries, NoCondition());
   if (pass < 0) return true;
 

@@ -23,11 +23,14 @@ class ConditionTable {
   ConditionTable();
   explicit ConditionTable(std::filesystem::path settingsFolder);
 
-  // Keeps a copy of `cutSpecification`, reads the default conditions from its
+  // Keeps a reference to `cutSpecification`, which must outlive the table's use (a sort or
+  // an output job reads its document's own; a copy of a drawing's many layer rows would
+  // double what the job holds). Reads the default conditions from its
   // defaultSettingName (the defaults of CutCondition when that is " ", empty, reserved or
   // cannot be read) and counts the passes. Drops any array built before and forgets the
   // missing media. Returns true.
   bool Prepare(const CutSpecification& cutSpecification);
+  bool Prepare(CutSpecification&&) = delete;
 
   // Fills the array for pass `pass` (from 0): one entry per layer row (layer method) or per
   // colour number; kNoCondition where no checked row has a media in that slot, the default
@@ -51,11 +54,11 @@ class ConditionTable {
   // 1 + the last slot position holding a media, over the checked rows; 0 when none has one.
   int PassCount() const { return passCount_; }
   const CutCondition& DefaultCondition() const { return defaultCondition_; }
-  const CutSpecification& PreparedCutSpecification() const { return cutSpecification_; }
+  const CutSpecification& PreparedCutSpecification() const { return *cutSpecification_; }
 
  private:
   std::filesystem::path settingsFolder_;
-  CutSpecification cutSpecification_;
+  const CutSpecification* cutSpecification_;  // an empty one until Prepare
   CutCondition defaultCondition_;
   std::vector<CutCondition> entries_;
   int passCount_ = 0;

@@ -206,6 +206,7 @@ void DrawingDocument::LoadDxfDrawing() {
     cutSpecification.colourRows.push_back(std::move(row));
   }
   const std::vector<LayerRecord>& records = layers.Records();
+  cutSpecification.layerRows.reserve(records.size());
   for (std::size_t i = 0; i < records.size(); ++i) {
     CutSpecRow row;
     row.key = static_cast<std::int32_t>(i);

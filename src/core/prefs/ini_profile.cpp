@@ -334,6 +334,20 @@ std::vector<std::string> IniProfile::Keys(std::string_view section) const {
   return keys;
 }
 
+std::vector<std::pair<std::string, std::string>> IniProfile::Values(std::string_view section) const {
+  std::vector<std::pair<std::string, std::string>> values;
+  const std::size_t sectionLine = FindSection(section);
+  if (sectionLine == std::string::npos) return values;
+  std::unordered_set<std::string> seen;  // the first of repeated keys counts, as for GetString
+  for (std::size_t i = sectionLine + 1;
+       i < lines_.size() && lines_[i].kind != LineKind::Section; ++i) {
+    if (lines_[i].kind == LineKind::Key && seen.insert(Folded(lines_[i].Name())).second) {
+      values.emplace_back(std::string(lines_[i].Name()), std::string(Unquoted(lines_[i].Value())));
+    }
+  }
+  return values;
+}
+
 std::vector<std::string> IniProfile::Sections() const {
   std::vector<std::string> sections;
   std::unordered_set<std::string> seen;

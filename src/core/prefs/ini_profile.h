@@ -70,6 +70,7 @@ class IniProfile final : public ProfileStore {
                    std::string_view value) override;
   std::vector<std::string> Keys(std::string_view section) const override;
   std::vector<std::string> Sections() const override;
+  std::vector<std::pair<std::string, std::string>> Values(std::string_view section) const override;
 
  private:
   enum class LineKind : std::uint8_t { Other, Section, Key };

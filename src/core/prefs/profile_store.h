@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace morvik {
@@ -29,6 +30,17 @@ class ProfileStore {
   virtual std::vector<std::string> Keys(std::string_view section) const = 0;
   // The sections in stored order.
   virtual std::vector<std::string> Sections() const = 0;
+  // The keys of a section with their string values, as Keys and GetString give them. Stores
+  // that can do it in one pass override it: reading a section key by key costs time that
+  // grows with the square of its size.
+  virtual std::vector<std::pair<std::string, std::string>> Values(std::string_view section) const {
+    std::vector<std::pair<std::string, std::string>> values;
+    for (std::string& key : Keys(section)) {
+      std::string value = GetString(section, key, "");
+      values.emplace_back(std::move(key), std::move(value));
+    }
+    return values;
+  }
 };
 
 }  // namespace morvik
