@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/core_text.h"
 #include "app/main_frame.h"
 
 namespace morvik::gui {
@@ -46,7 +47,7 @@ COptGenericDlg::COptGenericDlg(PreferencesForm& form, QWidget* parent)
 
   unitList_ = Tagged(new QComboBox(this), 1412);
   for (const std::string& text : PreferencesForm::UnitTexts()) {
-    unitList_->addItem(QString::fromStdString(text));
+    unitList_->addItem(CoreText(text));
   }
   unitList_->setCurrentIndex(form_.Unit());
   stepList_ = Tagged(new QComboBox(this), 1400);
@@ -107,7 +108,7 @@ void COptGenericDlg::FillStepList() {
   const QSignalBlocker block(stepList_);
   stepList_->clear();
   for (const PreferencesForm::StepChoice& choice : form_.StepChoices()) {
-    stepList_->addItem(QString::fromStdString(choice.text), choice.code);
+    stepList_->addItem(CoreText(choice.text), choice.code);
     if (choice.code == form_.StepCode()) stepList_->setCurrentIndex(stepList_->count() - 1);
   }
 }

@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "app/core_text.h"
 #include "model/event_pump.h"
 
 namespace morvik::gui {
@@ -18,7 +19,7 @@ QStringList QtNameFilters(const std::string& filter) {
   QStringList parts = QString::fromStdString(filter).split(QLatin1Char('|'));
   QStringList filters;
   for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-    const QString description = parts[i].trimmed();
+    const QString description = CoreText(parts[i].trimmed().toStdString());
     const QString pattern = parts[i + 1].trimmed();
     if (description.isEmpty()) continue;
     QString pattern_list = pattern;
@@ -51,8 +52,7 @@ MessageAnswer QtPrompts::ShowMessage(const std::string& text, MessageIcon icon,
   if (buttons == MessageButtons::YesNoCancel) {
     standard = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
   }
-  QMessageBox box(boxIcon, QStringLiteral("Morvik"), QString::fromStdString(text),
-                  standard, window_);
+  QMessageBox box(boxIcon, QStringLiteral("Morvik"), CoreText(text), standard, window_);
   if (buttons == MessageButtons::YesNoCancel) {
     box.setDefaultButton(QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::Cancel);
@@ -74,7 +74,7 @@ MessageAnswer QtPrompts::ShowMessage(const std::string& text, MessageIcon icon,
 }
 
 std::optional<std::string> QtPrompts::AskSaveFileName(const SaveFileRequest& request) {
-  QFileDialog dialog(window_, QString::fromStdString(request.title),
+  QFileDialog dialog(window_, CoreText(request.title),
                      QFile::decodeName(request.folder.c_str()));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
@@ -92,8 +92,8 @@ std::optional<std::string> QtPrompts::AskSaveFileName(const SaveFileRequest& req
 }
 
 PauseAnswer QtPrompts::AskPause(const std::string& text) {
-  QMessageBox box(QMessageBox::Question, QStringLiteral("Morvik"),
-                  QString::fromStdString(text), QMessageBox::NoButton, window_);
+  QMessageBox box(QMessageBox::Question, QStringLiteral("Morvik"), CoreText(text),
+                  QMessageBox::NoButton, window_);
   QPushButton* stop = box.addButton(tr("&Stop"), QMessageBox::RejectRole);
   QPushButton* next = box.addButton(tr("&Continue"), QMessageBox::AcceptRole);
   QPushButton* continuous = box.addButton(tr("Cont&inuous"), QMessageBox::YesRole);

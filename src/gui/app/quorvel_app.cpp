@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -50,6 +51,7 @@ CQUORVELApp::CQUORVELApp(AppOptions options) : options_(std::move(options)) {
 CQUORVELApp::~CQUORVELApp() {
   frame_.reset();
   if (translator_) QCoreApplication::removeTranslator(translator_.get());
+  if (qtTranslator_) QCoreApplication::removeTranslator(qtTranslator_.get());
 }
 
 QString CQUORVELApp::TranslationFileName(const QLocale& locale) {
@@ -74,6 +76,14 @@ void CQUORVELApp::LoadTranslation() {
     QCoreApplication::installTranslator(translator.get());
     translator_ = std::move(translator);
     translationFile_ = QFileInfo(file).canonicalFilePath();
+    // The dialogs' standard buttons and the file dialogs speak the same language: Qt's own
+    // texts in it, when the system has them.
+    auto qt = std::make_unique<QTranslator>();
+    if (qt->load(options_.locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                 QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+      QCoreApplication::installTranslator(qt.get());
+      qtTranslator_ = std::move(qt);
+    }
     return;
   }
 }

@@ -78,6 +78,7 @@ class CQUORVELApp final : public QObject, public CommandTarget {
   std::unique_ptr<IniProfile> profile_;
   std::unique_ptr<SingleInstance> instance_;
   std::unique_ptr<QTranslator> translator_;
+  std::unique_ptr<QTranslator> qtTranslator_;
   QString translationFile_;
   std::unique_ptr<CMainFrame> frame_;
   ScopedQtEventPump pump_;

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <type_traits>
 
+#include "app/core_text.h"
 #include "model/operator_prompts.h"
 #include "output/dlg_tab_ctrl.h"
 #include "output/layout_picture_widget.h"
@@ -148,7 +149,7 @@ COutputDlg::COutputDlg(const OutputSettings& settings, const UserMediaSizes& use
   });
 
   // Data size.
-  for (std::string_view choice : kDataSizeChoices) dataSize_->addItem(ToQt(choice));
+  for (std::string_view choice : kDataSizeChoices) dataSize_->addItem(CoreText(choice));
   dataSize_->setCurrentIndex(static_cast<int>(form_.DataSizeIndex()));
   connect(dataSize_, &QComboBox::currentIndexChanged, this, [this](int index) {
     if (index >= 0 && form_.DataSizeChosen(static_cast<std::size_t>(index))) LayoutChanged();
@@ -190,7 +191,9 @@ void COutputDlg::SetPreviewAvailable(bool available) {
 void COutputDlg::FillMediaList() {
   filling_ = true;
   media_->clear();
-  for (const std::string& name : form_.MediaNames()) media_->addItem(ToQt(name));
+  // The names are the operator's own, apart from the first entry and the default names the
+  // core gives: those are shown in the operator's language, and chosen by their place.
+  for (const std::string& name : form_.MediaNames()) media_->addItem(CoreText(name));
   media_->setCurrentIndex(static_cast<int>(form_.MediaIndex()));
   filling_ = false;
 }
@@ -214,7 +217,7 @@ void COutputDlg::ShowValidArea() {
   const ValidAreaText area = form_.ValidArea();
   validWidth_->setText(ToQt(area.width));
   validLength_->setText(ToQt(area.length));
-  validUnit_->setText(ToQt(area.unit));
+  validUnit_->setText(CoreText(area.unit));
 }
 
 void COutputDlg::EditMediaSize() {

@@ -10,6 +10,7 @@
 #include <initializer_list>
 
 #include "model/operator_prompts.h"
+#include "app/core_text.h"
 #include "output/output_text.h"
 
 namespace morvik::gui {
@@ -43,7 +44,7 @@ COutputOptPageDlg::COutputOptPageDlg(OutputLayoutForm& form, const OutputSetting
                                      OperatorPrompts& prompts, QWidget* parent)
     : QWidget(parent), form_(form), settings_(settings), prompts_(prompts) {
   setObjectName(QStringLiteral("pagePage"));
-  const QString unit = ToQt(form_.UnitLabel());
+  const QString unit = CoreText(form_.UnitLabel());
 
   tiling_ = new QCheckBox(tr("&Tiling"), this);
   tiling_->setObjectName(QStringLiteral("tiling"));

@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "app/core_text.h"
 #include "output/output_text.h"
 
 namespace morvik::gui {
@@ -32,7 +33,7 @@ COutputOptionDlg::COutputOptionDlg(OutputLayoutForm& form, const OutputSettings&
                                    QWidget* parent)
     : QWidget(parent), form_(form), settings_(settings) {
   setObjectName(QStringLiteral("optionPage"));
-  const QString unit = ToQt(form_.UnitLabel());
+  const QString unit = CoreText(form_.UnitLabel());
 
   scaling_ = new QComboBox(this);
   scaling_->setObjectName(QStringLiteral("scaling"));
@@ -46,7 +47,7 @@ COutputOptionDlg::COutputOptionDlg(OutputLayoutForm& form, const OutputSettings&
 
   rotate_ = new QComboBox(this);
   rotate_->setObjectName(QStringLiteral("rotate"));
-  for (std::string_view choice : kRotateChoices) rotate_->addItem(ToQt(choice));
+  for (std::string_view choice : kRotateChoices) rotate_->addItem(CoreText(choice));
   auto* rotateLabel = new QLabel(tr("Ro&tate:"), this);
   rotateLabel->setBuddy(rotate_);
 

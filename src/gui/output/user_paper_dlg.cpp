@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "model/operator_prompts.h"
+#include "app/core_text.h"
 #include "output/output_text.h"
 
 namespace morvik::gui {
@@ -50,7 +51,7 @@ CUserPaperDlg::CUserPaperDlg(const UserMediaSizes& sizes, std::size_t outputMedi
   length_ = new QLineEdit(this);
   length_->setObjectName(QStringLiteral("mediaLength"));
   length_->setMaxLength(8);
-  const QString unit = ToQt(form_.UnitLabel());
+  const QString unit = CoreText(form_.UnitLabel());
   auto* widthUnit = new QLabel(unit, this);
   widthUnit->setObjectName(QStringLiteral("widthUnit"));
   auto* lengthUnit = new QLabel(unit, this);

@@ -10,6 +10,8 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
+#include "app/core_text.h"
+
 namespace morvik::gui {
 
 namespace {
@@ -28,7 +30,7 @@ QComboBox* MakeList(const std::vector<morvik::SortSettingsForm::Entry>& entries,
 CSortSetupDlg::CSortSetupDlg(const morvik::SortSettings& settings, int unit, QWidget* parent)
     : QDialog(parent), form_(settings, unit), result_(settings) {
   setWindowTitle(tr("Sort Settings"));
-  const QString unitText = QString::fromStdString(form_.UnitLabel());
+  const QString unitText = CoreText(form_.UnitLabel());
 
   spacing_ = MakeList(form_.SpacingEntries(), form_.SpacingSelection(), "spacing");
   chainLine_ = MakeList(form_.ChainLineEntries(), form_.ChainLineSelection(), "chainLine");

@@ -7,6 +7,8 @@
 #include <QStatusBar>
 #include <algorithm>
 
+#include "app/core_text.h"
+
 namespace morvik::gui {
 
 namespace {
@@ -37,7 +39,7 @@ QRect CProgressBar::BarRect(const QRect& pane, int messageWidth, int blankWidth,
 void CProgressBar::Begin(const std::string& message, int sizePercent, std::int64_t maximum) {
   if (statusBar_ == nullptr) return;
   ++depth_;
-  message_ = QString::fromStdString(message);
+  message_ = CoreText(message);
   sizePercent_ = sizePercent;
   SetRange(0, maximum, 1);
   Show();

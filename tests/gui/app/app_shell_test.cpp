@@ -34,6 +34,17 @@
 #include "prefs/ini_profile.h"
 #include "views/progress_bar.h"
 #include "views/quorvel_view.h"
+#include "app/core_text.h"
+#include "output/output_dlg.h"
+#include "output/output_job.h"
+#include "output/user_paper_dlg.h"
+#include "platform/file_queue_port.h"
+#include "prefs/preferences_form.h"
+#include "sort/sort_setup_dlg.h"
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QRegularExpression>
+#include <QTabBar>
 
 using namespace morvik;
 using namespace morvik::gui;
@@ -950,6 +961,104 @@ class AppShellTest : public QObject {
       app.InitInstance({});
       QVERIFY(app.translationFile().isEmpty());
     }
+  }
+
+  // With a Japanese locale the dialogs speak Japanese, not only the menus: every label,
+  // button, group, tab and title of Sort Settings, Output with its two pages, Edit Media Size
+  // and Preferences, the choices the core gives them, and the prompts with the core's texts.
+  void everyDialogSpeaksJapanese() {
+    AppOptions options = Options();
+    options.locale = QLocale(QLocale::Japanese, QLocale::Japan);
+    options.translationFolders = {QStringLiteral(MORVIK_TRANSLATIONS_DIR)};
+    CQUORVELApp app(options);
+    app.InitInstance({});
+    QVERIFY(!app.translationFile().isEmpty());
+    CMainFrame* frame = app.mainFrame();
+    auto japanese = [](const QString& text) {
+      for (const QChar c : text) {
+        if (c.unicode() >= 0x3000) return true;
+      }
+      return false;
+    };
+    // What carries no words: numbers, units, axis names.
+    static const QRegularExpression plain(
+        QStringLiteral("^[0-9.,:%x -]*(mm|X:|Y:|OK)?$"));
+    auto untranslated = [&](QWidget* dialog, const QStringList& dataLists) {
+      QStringList english;
+      auto check = [&](const QString& where, QString text) {
+        text.remove(QLatin1Char('&'));
+        if (text.trimmed().isEmpty() || plain.match(text.trimmed()).hasMatch() || japanese(text)) {
+          return;
+        }
+        english << where + QStringLiteral(": ") + text;
+      };
+      check(QStringLiteral("title"), dialog->windowTitle());
+      for (auto* w : dialog->findChildren<QLabel*>()) {
+        check(QStringLiteral("label"), w->text());
+      }
+      for (auto* w : dialog->findChildren<QAbstractButton*>()) {
+        check(QStringLiteral("button"), w->text());
+      }
+      for (auto* w : dialog->findChildren<QGroupBox*>()) check(QStringLiteral("group"), w->title());
+      for (auto* w : dialog->findChildren<QTabBar*>()) {
+        for (int i = 0; i < w->count(); ++i) check(QStringLiteral("tab"), w->tabText(i));
+      }
+      for (auto* w : dialog->findChildren<QComboBox*>()) {
+        if (dataLists.contains(w->objectName())) continue;  // names of queues and media
+        for (int i = 0; i < w->count(); ++i) check(w->objectName(), w->itemText(i));
+      }
+      return english;
+    };
+
+    // The check itself: English words are found, numbers and units pass.
+    QDialog probe;
+    new QLabel(QStringLiteral("Groups"), &probe);
+    new QLabel(QStringLiteral("0.25 mm"), &probe);
+    QCOMPARE(untranslated(&probe, {}), QStringList{QStringLiteral("label: Groups")});
+
+    CSortSetupDlg sort(SortSettings{}, 1, frame);
+    QCOMPARE(untranslated(&sort, {}), QStringList());
+    FileQueuePort files;
+    COutputDlg output(OutputSettings{}, frame->preferences().userMediaSizes, 1, 0, 1, files,
+                      frame->prompts(), frame);
+    QCOMPARE(untranslated(&output, {QStringLiteral("destination")}), QStringList());
+    auto* media = output.findChild<QComboBox*>(QStringLiteral("mediaSize"));
+    QVERIFY(media != nullptr);
+    QCOMPARE(media->itemText(2), QString::fromUtf8("ユーザー指定サイズ 2"));
+    CUserPaperDlg paper(frame->preferences().userMediaSizes, 1, 0, frame->prompts(), frame);
+    QCOMPARE(untranslated(&paper, {QStringLiteral("mediaName")}), QStringList());
+    PreferencesForm form(frame->preferences());
+    COptGenericDlg preferences(form, frame);
+    QCOMPARE(untranslated(&preferences, {}), QStringList());
+
+    // The prompts: the core's message with its numbers, the pause prompt, Qt's own buttons.
+    QString text;
+    QStringList buttons;
+    WhenModal([&](QWidget* modal) {
+      auto* box = qobject_cast<QMessageBox*>(modal);
+      QVERIFY(box != nullptr);
+      text = box->text();
+      for (QAbstractButton* b : box->buttons()) buttons << b->text();
+      box->button(QMessageBox::Yes)->click();
+    });
+    frame->prompts().ShowMessage("Please input a value in the range 0.00 to 100.00.",
+                                 MessageIcon::Question, MessageButtons::YesNo);
+    QCOMPARE(text, QString::fromUtf8("0.00 から 100.00 の範囲の値を入力してください。"));
+    for (const QString& b : buttons) QVERIFY2(japanese(b), qPrintable(b));
+    buttons.clear();
+    WhenModal([&](QWidget* modal) {
+      auto* box = qobject_cast<QMessageBox*>(modal);
+      QVERIFY(box != nullptr);
+      text = box->text();
+      for (QAbstractButton* b : box->buttons()) buttons << b->text();
+      box->buttons().constFirst()->click();
+    });
+    frame->prompts().AskPause(PausePromptText(2, 3, 1, 0));
+    QVERIFY(text.startsWith(QString::fromUtf8("繰り返しコピー 1 のページ 2 を出力しています。")));
+    QCOMPARE(buttons.size(), 3);
+    for (const QString& b : buttons) QVERIFY2(japanese(b), qPrintable(b));
+    // A text the translation does not know stays as it is.
+    QCOMPARE(CoreText("Nothing like this is said."), QStringLiteral("Nothing like this is said."));
   }
 
   void thePausePromptOffersItsThreeAnswersAndEscapeStops() {

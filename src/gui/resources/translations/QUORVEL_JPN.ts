@@ -2,6 +2,23 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja_JP">
 <context>
+    <name>morvik::gui::CAboutDlg</name>
+    <message>
+        <source>About Morvik</source>
+        <translation>Morvik のバージョン情報</translation>
+    </message>
+    <message>
+        <source>Morvik Version 2.12</source>
+        <translation>Morvik Version 2.12</translation>
+    </message>
+    <message>
+        <source>Cutting plotter front end for DXF and CUT drawings.
+Copyright (C) Korvanta. All rights reserved.</source>
+        <translation>DXF と CUT の図面のためのカッティングプロッタ フロントエンド。
+Copyright (C) Korvanta. All rights reserved.</translation>
+    </message>
+</context>
+<context>
     <name>morvik::gui::CMainFrame</name>
     <message>
         <source>&amp;File</source>
@@ -171,27 +188,25 @@
         <source>The help pages are not installed.</source>
         <translation>ヘルプ ページがインストールされていません。</translation>
     </message>
-</context>
-<context>
-    <name>morvik::gui::CProgressBar</name>
     <message>
-        <source>For Help, press [F1]</source>
-        <translation>ヘルプを表示するには [F1] キーを押してください</translation>
-    </message>
-</context>
-<context>
-    <name>morvik::gui::QtPrompts</name>
-    <message>
-        <source>&amp;Stop</source>
-        <translation>中止(&amp;S)</translation>
+        <source>Help</source>
+        <translation>ヘルプ</translation>
     </message>
     <message>
-        <source>&amp;Continue</source>
-        <translation>続行(&amp;C)</translation>
+        <source>Context Help</source>
+        <translation>状況依存ヘルプ</translation>
     </message>
     <message>
-        <source>Cont&amp;inuous</source>
-        <translation>連続(&amp;I)</translation>
+        <source>Next Pane</source>
+        <translation>次のペイン</translation>
+    </message>
+    <message>
+        <source>Previous Pane</source>
+        <translation>前のペイン</translation>
+    </message>
+    <message>
+        <source>Online Shop</source>
+        <translation>オンラインショップ</translation>
     </message>
 </context>
 <context>
@@ -228,6 +243,166 @@
         <source>&amp;Modify...</source>
         <translation>変更(&amp;M)...</translation>
     </message>
+    <message>
+        <source>R:</source>
+        <translation>赤:</translation>
+    </message>
+    <message>
+        <source>G:</source>
+        <translation>緑:</translation>
+    </message>
+    <message>
+        <source>B:</source>
+        <translation>青:</translation>
+    </message>
+</context>
+<context>
+    <name>morvik::gui::COutputDlg</name>
+    <message>
+        <source>Output</source>
+        <translation>出力</translation>
+    </message>
+    <message>
+        <source>Option</source>
+        <translation>オプション</translation>
+    </message>
+    <message>
+        <source>Page</source>
+        <translation>ページ</translation>
+    </message>
+    <message>
+        <source>&amp;Edit Media Size...</source>
+        <translation>メディアサイズの編集(&amp;E)...</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>閉じる(&amp;C)</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>Confir&amp;m...</source>
+        <translation>確認(&amp;M)...</translation>
+    </message>
+    <message>
+        <source>Previe&amp;w...</source>
+        <translation>プレビュー(&amp;W)...</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>ヘルプ(&amp;H)</translation>
+    </message>
+    <message>
+        <source>Layout:</source>
+        <translation>レイアウト:</translation>
+    </message>
+    <message>
+        <source>&amp;Output Destination:</source>
+        <translation>出力先(&amp;O):</translation>
+    </message>
+    <message>
+        <source>&amp;Data Size:</source>
+        <translation>データサイズ(&amp;D):</translation>
+    </message>
+    <message>
+        <source>Media &amp;Size:</source>
+        <translation>メディアサイズ(&amp;S):</translation>
+    </message>
+    <message>
+        <source>Valid Area:</source>
+        <translation>有効範囲:</translation>
+    </message>
+    <message>
+        <source>Co&amp;pies:</source>
+        <translation>部数(&amp;P):</translation>
+    </message>
+</context>
+<context>
+    <name>morvik::gui::COutputOptPageDlg</name>
+    <message>
+        <source>&amp;Tiling</source>
+        <translation>タイリング(&amp;T)</translation>
+    </message>
+    <message>
+        <source>P&amp;age Spacification:</source>
+        <translation>ページ指定(&amp;A):</translation>
+    </message>
+    <message>
+        <source>Page</source>
+        <translation>ページ</translation>
+    </message>
+    <message>
+        <source>Over&amp;lap:</source>
+        <translation>重なり(&amp;L):</translation>
+    </message>
+    <message>
+        <source>Matri&amp;x Copy</source>
+        <translation>マトリクスコピー(&amp;X)</translation>
+    </message>
+    <message>
+        <source>&amp;Vertical:</source>
+        <translation>縦(&amp;V):</translation>
+    </message>
+    <message>
+        <source>Hori&amp;zontal:</source>
+        <translation>横(&amp;Z):</translation>
+    </message>
+    <message>
+        <source>Vert&amp;ical Margin:</source>
+        <translation>縦の間隔(&amp;I):</translation>
+    </message>
+    <message>
+        <source>Horizontal Mar&amp;gin:</source>
+        <translation>横の間隔(&amp;G):</translation>
+    </message>
+    <message>
+        <source>Calc&amp;ulate</source>
+        <translation>計算(&amp;U)</translation>
+    </message>
+</context>
+<context>
+    <name>morvik::gui::COutputOptionDlg</name>
+    <message>
+        <source>Sc&amp;aling:</source>
+        <translation>倍率(&amp;A):</translation>
+    </message>
+    <message>
+        <source>Ro&amp;tate:</source>
+        <translation>回転(&amp;T):</translation>
+    </message>
+    <message>
+        <source>O&amp;ffset:</source>
+        <translation>オフセット(&amp;F):</translation>
+    </message>
+    <message>
+        <source>C&amp;ut Frame:</source>
+        <translation>カット枠(&amp;U):</translation>
+    </message>
+    <message>
+        <source>Fee&amp;d Medium</source>
+        <translation>メディア送り(&amp;D)</translation>
+    </message>
+    <message>
+        <source>F&amp;rom the Start Point</source>
+        <translation>始点から(&amp;R)</translation>
+    </message>
+    <message>
+        <source>From the End Poi&amp;nt</source>
+        <translation>終点から(&amp;N)</translation>
+    </message>
+    <message>
+        <source>Feed &amp;Length:</source>
+        <translation>送り長さ(&amp;L):</translation>
+    </message>
+</context>
+<context>
+    <name>morvik::gui::CProgressBar</name>
+    <message>
+        <source>For Help, press [F1]</source>
+        <translation>ヘルプを表示するには [F1] キーを押してください</translation>
+    </message>
 </context>
 <context>
     <name>morvik::gui::CQUORVELApp</name>
@@ -245,14 +420,292 @@
     </message>
 </context>
 <context>
-    <name>morvik::gui::CAboutDlg</name>
+    <name>morvik::gui::CQUORVELView</name>
     <message>
-        <source>About Morvik</source>
-        <translation>Morvik のバージョン情報</translation>
+        <source>%d documents sent to %s</source>
+        <translation>%d 件のドキュメントを %s に送りました</translation>
     </message>
     <message>
-        <source>Morvik Version 2.12</source>
-        <translation>Morvik Version 2.12</translation>
+        <source>Printer initialization failed. Cannot output.</source>
+        <translation>プリンタの初期化に失敗しました。出力できません。</translation>
+    </message>
+    <message>
+        <source>Printer output failed.</source>
+        <translation>プリンタへの出力に失敗しました。</translation>
+    </message>
+</context>
+<context>
+    <name>morvik::gui::CSortSetupDlg</name>
+    <message>
+        <source>Sort Settings</source>
+        <translation>ソート設定</translation>
+    </message>
+    <message>
+        <source>Groups</source>
+        <translation>グループ</translation>
+    </message>
+    <message>
+        <source>&amp;Spaceing:</source>
+        <translation>間隔(&amp;S):</translation>
+    </message>
+    <message>
+        <source>&amp;Chain line:</source>
+        <translation>連結線(&amp;C):</translation>
+    </message>
+    <message>
+        <source>With in</source>
+        <translation>以内</translation>
+    </message>
+    <message>
+        <source>Group Priority &amp;Order</source>
+        <translation>グループの優先順位(&amp;O)</translation>
+    </message>
+    <message>
+        <source>Feed Direction</source>
+        <translation>送り方向</translation>
+    </message>
+    <message>
+        <source>Standard</source>
+        <translation>標準</translation>
+    </message>
+    <message>
+        <source>Distance</source>
+        <translation>距離</translation>
+    </message>
+</context>
+<context>
+    <name>morvik::gui::CUserPaperDlg</name>
+    <message>
+        <source>Edit Media Size</source>
+        <translation>メディアサイズの編集</translation>
+    </message>
+    <message>
+        <source>&amp;Media Name:</source>
+        <translation>メディア名(&amp;M):</translation>
+    </message>
+    <message>
+        <source>Media &amp;Width:</source>
+        <translation>メディアの幅(&amp;W):</translation>
+    </message>
+    <message>
+        <source>Media &amp;Length:</source>
+        <translation>メディアの長さ(&amp;L):</translation>
+    </message>
+</context>
+<context>
+    <name>morvik::gui::CoreText</name>
+    <message>
+        <source>Loading file %1 (Press ESC key to cancel)</source>
+        <translation>ファイル %1 を読み込んでいます (ESC キーで中止)</translation>
+    </message>
+    <message>
+        <source>Writing -  %1</source>
+        <translation>書き込み中 - %1</translation>
+    </message>
+    <message>
+        <source>Save changes to %1?</source>
+        <translation>%1 への変更を保存しますか?</translation>
+    </message>
+    <message>
+        <source>Please input a value in the range %1 to %2.</source>
+        <translation>%1 から %2 の範囲の値を入力してください。</translation>
+    </message>
+    <message>
+        <source>Please input a value in the range %1 to %2</source>
+        <translation>%1 から %2 の範囲の値を入力してください</translation>
+    </message>
+    <message>
+        <source>Please enter an integer between %1 and %2.</source>
+        <translation>%1 から %2 の整数を入力してください。</translation>
+    </message>
+    <message>
+        <source>Media Name %1 has been reserved, and cannot be used.</source>
+        <translation>メディア名 %1 は予約されているため使用できません。</translation>
+    </message>
+    <message>
+        <source>%1 already exists.</source>
+        <translation>%1 は既に存在します。</translation>
+    </message>
+    <message>
+        <source>User-specified Sizes %1</source>
+        <translation>ユーザー指定サイズ %1</translation>
+    </message>
+    <message>
+        <source>Outputting page %1 of repeat copy %2. 
+To stop output, select Stop. To continue output, select Continue. 
+For continuous output without displaying this message again, select Continuous.</source>
+        <translation>繰り返しコピー %2 のページ %1 を出力しています。
+出力を中止するには [中止]、続けるには [続行] を選んでください。
+このメッセージを表示せずに続けて出力するには [連続] を選んでください。</translation>
+    </message>
+    <message>
+        <source>Outputting page %1. 
+To stop output, select Stop. To continue output, select Continue.
+ For continuous output without displaying this message again, select Continuous.</source>
+        <translation>ページ %1 を出力しています。
+出力を中止するには [中止]、続けるには [続行] を選んでください。
+このメッセージを表示せずに続けて出力するには [連続] を選んでください。</translation>
+    </message>
+    <message>
+        <source>Outputting repeat copy %1. 
+To stop output, select Stop. To continue output, select Continue. 
+For continuous output without displaying this message again, select Continuous.</source>
+        <translation>繰り返しコピー %1 を出力しています。
+出力を中止するには [中止]、続けるには [続行] を選んでください。
+このメッセージを表示せずに続けて出力するには [連続] を選んでください。</translation>
+    </message>
+    <message>
+        <source>1 object could not be cut because its coordinates exceed the plotter&apos;s range.</source>
+        <translation>座標がプロッタの範囲を超えているため、1 個のオブジェクトをカットできません。</translation>
+    </message>
+    <message>
+        <source>%1 objects could not be cut because their coordinates exceed the plotter&apos;s range.</source>
+        <translation>座標がプロッタの範囲を超えているため、%1 個のオブジェクトをカットできません。</translation>
+    </message>
+    <message>
+        <source>1 object could not be cut because it is shorter than one plotter step.</source>
+        <translation>プロッタの 1 ステップより短いため、1 個のオブジェクトをカットできません。</translation>
+    </message>
+    <message>
+        <source>%1 objects could not be cut because they are shorter than one plotter step.</source>
+        <translation>プロッタの 1 ステップより短いため、%1 個のオブジェクトをカットできません。</translation>
+    </message>
+    <message>
+        <source>1 object could not be cut because its geometry could not be sorted.</source>
+        <translation>形状をソートできなかったため、1 個のオブジェクトをカットできません。</translation>
+    </message>
+    <message>
+        <source>%1 objects could not be cut because their geometry could not be sorted.</source>
+        <translation>形状をソートできなかったため、%1 個のオブジェクトをカットできません。</translation>
+    </message>
+    <message>
+        <source>That value is invalid.</source>
+        <translation>その値は無効です。</translation>
+    </message>
+    <message>
+        <source>Please enter an integer.</source>
+        <translation>整数を入力してください。</translation>
+    </message>
+    <message>
+        <source>Media not found.</source>
+        <translation>メディアが見つかりません。</translation>
+    </message>
+    <message>
+        <source>Exceeds valid area.</source>
+        <translation>有効範囲を超えています。</translation>
+    </message>
+    <message>
+        <source>Data exceeds valid area. Continue?</source>
+        <translation>データが有効範囲を超えています。続けますか?</translation>
+    </message>
+    <message>
+        <source>A Media Name has not been specified.</source>
+        <translation>メディア名が指定されていません。</translation>
+    </message>
+    <message>
+        <source>&quot;,&quot; cannot be used as a Media Name.</source>
+        <translation>&quot;,&quot; はメディア名に使用できません。</translation>
+    </message>
+    <message>
+        <source>Use Data-specified Size</source>
+        <translation>データ指定サイズを使用</translation>
+    </message>
+    <message>
+        <source>Media Size</source>
+        <translation>メディアサイズ</translation>
+    </message>
+    <message>
+        <source>Object Area</source>
+        <translation>オブジェクト範囲</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>なし</translation>
+    </message>
+    <message>
+        <source>Printer initialization failed. 
+Cannot output.</source>
+        <translation>プリンタの初期化に失敗しました。
+出力できません。</translation>
+    </message>
+    <message>
+        <source>Printer output failed.</source>
+        <translation>プリンタへの出力に失敗しました。</translation>
+    </message>
+    <message>
+        <source>Print to File</source>
+        <translation>ファイルへ出力</translation>
+    </message>
+    <message>
+        <source>Save As</source>
+        <translation>名前を付けて保存</translation>
+    </message>
+    <message>
+        <source>Output File Name(*.*)</source>
+        <translation>出力ファイル名 (*.*)</translation>
+    </message>
+    <message>
+        <source>CUT File (*.CUT)</source>
+        <translation>CUT ファイル (*.CUT)</translation>
+    </message>
+    <message>
+        <source>File loading aborted.</source>
+        <translation>ファイルの読み込みを中止しました。</translation>
+    </message>
+    <message>
+        <source>The file cannot be found.</source>
+        <translation>ファイルが見つかりません。</translation>
+    </message>
+    <message>
+        <source>There is an error in the file contents.</source>
+        <translation>ファイルの内容にエラーがあります。</translation>
+    </message>
+    <message>
+        <source>This file format is not supported.</source>
+        <translation>このファイル形式はサポートされていません。</translation>
+    </message>
+    <message>
+        <source>No valid data.</source>
+        <translation>有効なデータがありません。</translation>
+    </message>
+    <message>
+        <source>A file cannot be created.</source>
+        <translation>ファイルを作成できません。</translation>
+    </message>
+    <message>
+        <source>A file cannot be loaded.</source>
+        <translation>ファイルを読み込めません。</translation>
+    </message>
+    <message>
+        <source>Cannot write to file</source>
+        <translation>ファイルに書き込めません</translation>
+    </message>
+    <message>
+        <source>Insufficient working memory or disk space.</source>
+        <translation>作業用メモリまたはディスクの空き容量が不足しています。</translation>
+    </message>
+    <message>
+        <source>%1 points/inch</source>
+        <translation>%1 ポイント/インチ</translation>
+    </message>
+    <message>
+        <source>inch</source>
+        <translation>インチ</translation>
+    </message>
+</context>
+<context>
+    <name>morvik::gui::QtPrompts</name>
+    <message>
+        <source>&amp;Stop</source>
+        <translation>中止(&amp;S)</translation>
+    </message>
+    <message>
+        <source>&amp;Continue</source>
+        <translation>続行(&amp;C)</translation>
+    </message>
+    <message>
+        <source>Cont&amp;inuous</source>
+        <translation>連続(&amp;I)</translation>
     </message>
 </context>
 </TS>
