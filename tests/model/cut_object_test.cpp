@@ -344,7 +344,8 @@ TEST(CutObject, SplineChordsStayWithinAQuarterOfTheFinestStepWhateverTheKnots) {
       // Knots between 0 and 1, spans of 0.045: one chord a span by the knots' count.
       {"60 mm bowl, normalised knots", Bowl(24, 30, 1), 0},
       {"300 mm bowl, integer knots", Bowl(24, 150, 22), 0},
-      {"60 mm bowl, knots of thousands", Bowl(24, 30, 22000), 0},
+      // Knots of thousands: 100 chords a span, fine enough already, and kept.
+      {"60 mm bowl, knots of thousands", Bowl(24, 30, 22000), 1 + 22 * 100},
       // Integer knots on a small curve: the count the knots give stays, point for point.
       {"2 mm cubic, integer knots", [] {
          Spline s;
