@@ -178,6 +178,8 @@ TEST_F(SortDriverTest, ArcAndEllipseSweepsAsTheDrawingShowsThem) {
       {0, 360.0000001, "Arc c3 10 20 10 0 360000\n"},  // a turn rounded up
       {0, 359.99999427, "Arc c3 10 20 10 0 360000\n"}, // and down, as a file writes it
       {30, 30, "Arc c3 10 20 10 30000 30000\n"},     // equal angles stay empty
+      {10, 9.99, "Arc c3 10 20 10 10000 370000\n"},   // just short of a turn: not nothing
+      {359.99, 10, "Arc c3 10 20 10 0 10000\n"},
       // The nearest tenth of the angle brought into [0, 360): -90.96 is 269.04, fed as 269.0;
       // -90 stays 270.0, not 270.1.
       {-90.96, 0, "Arc c3 10 20 10 269000 360000\n"},

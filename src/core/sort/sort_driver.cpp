@@ -29,14 +29,16 @@ std::int32_t Tenths(double degrees) {
   return tenths;
 }
 
-// The engine's thousandths of a degree for a sweep from `start` to `end` (degrees, end at
-// most a turn after start): the end never before the start, a full turn kept a full turn.
+// The engine's thousandths of a degree for a sweep from `start`, in [0, 360), to `end`, at
+// most a turn after it (degrees): both rounded as Tenths does, so the end never falls before
+// the start, a sweep just short of a turn does not round to nothing, and a full turn stays a
+// full turn.
 void SweepThousandths(double start, double end, std::int32_t& startOut, std::int32_t& endOut) {
-  const std::int32_t s = Tenths(start);
-  std::int32_t e = s + 3600;
-  if (end - start < 360.0) {
-    e = Tenths(end);
-    if (e < s) e += 3600;
+  auto s = static_cast<std::int32_t>(std::trunc(start * 10.0 + 0.5));
+  auto e = end - start < 360.0 ? static_cast<std::int32_t>(std::trunc(end * 10.0 + 0.5)) : s + 3600;
+  if (s >= 3600) {
+    s -= 3600;
+    e -= 3600;
   }
   startOut = s * 100;
   endOut = e * 100;
