@@ -108,10 +108,18 @@ TEST_F(FileQueueTest, WritesThroughALinkToTheFileItPointsTo) {
 TEST_F(FileQueueTest, AFileThatCannotBeCreatedFailsStartDocument) {
   const fs::path existingFolder = folder_ / "a folder";
   fs::create_directories(existingFolder);
+  const fs::path fifo = folder_ / "fifo.plt";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  // Refused by its bits, so also for root, who could write it anyway.
+  const fs::path readOnly = folder_ / "read-only.plt";
+  std::ofstream(readOnly) << "keep me";
+  chmod(readOnly.c_str(), 0444);
   const fs::path cases[] = {
       folder_ / "missing" / "out.plt",  // no such folder
       existingFolder,                   // a folder, not a file
       "/dev/null",                      // a device belongs in a direct port
+      fifo,                             // would block the job
+      readOnly,
       "",                               // no name at all
   };
   for (const fs::path& path : cases) {
@@ -119,7 +127,9 @@ TEST_F(FileQueueTest, AFileThatCannotBeCreatedFailsStartDocument) {
     EXPECT_FALSE(handle_->LastError().empty()) << path;
     EXPECT_EQ(handle_->Write("x", 1), 0) << path;  // no document was started
   }
-  EXPECT_EQ(FolderContents(), std::vector<std::string>{"a folder"});
+  EXPECT_EQ(FolderContents(), (std::vector<std::string>{"a folder", "fifo.plt", "read-only.plt"}));
+  EXPECT_TRUE(fs::is_fifo(fifo));
+  EXPECT_EQ(ReadAll(readOnly), "keep me");
 }
 
 TEST_F(FileQueueTest, AnUnwritableFolderOrFileFailsStartDocument) {
