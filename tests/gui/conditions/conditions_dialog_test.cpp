@@ -156,6 +156,7 @@ class ConditionsDialogTest : public QObject {
   void mediaListCommandsWriteTheSettingsFolder();
   void aSettingsFolderThatIsAFileIsReported();
   void cutSpecificationEditsRowsInPlace();
+  void editMediaListRefreshesTheRows();
   void placementAndWidthsComeBack();
 };
 
@@ -406,6 +407,49 @@ void ConditionsDialogTest::cutSpecificationEditsRowsInPlace() {
            (std::vector<std::string>{"Default Settings", "Paper", " ", " ", " "}));
   QCOMPARE(result.layerRows[0].mediaSlots[1], std::string(" "));
   QCOMPARE(result.layerRows[2].checked, 0);
+}
+
+void ConditionsDialogTest::editMediaListRefreshesTheRows() {
+  Folders f;
+  fs::create_directories(f.settings);
+  Write(f.settings / "Vinyl.qcn", Media(2, 30, 50, 3));
+  CutSpecification spec;
+  CutSpecRow row;
+  row.name = "Outline";
+  row.mediaSlots = {"Vinyl", "Vinyl"};
+  spec.layerRows = {row};
+  spec.defaultSettingName = "Vinyl";
+  test::MemoryProfile profile;
+  test::ScriptedPrompts prompts;
+  CCutSpecDlg dialog(spec, f.Both(), profile, prompts);
+  dialog.show();
+  auto* defaults = Child<QComboBox>(&dialog, "defaultSettings");
+  QCOMPARE(defaults->count(), 1);  // one media: chosen, nothing to choose
+  QVERIFY(!defaults->isEnabled());
+
+  // In the media list: Vinyl deleted, Gloss made.
+  WhenModal([](QWidget* modal) {
+    auto* list = Child<QTableWidget>(modal, "mediaList");
+    list->selectRow(0);
+    Click(modal, "delete");
+    WhenModal(FillCondition("Gloss", "20", "20", 0, 0));
+    Click(modal, "new");
+    Click(modal, "close");
+  });
+  Click(&dialog, "editMediaList");
+  QVERIFY(!fs::exists(f.settings / "Vinyl.qcn"));
+  QVERIFY(fs::exists(f.settings / "Gloss.qcn"));
+  QCOMPARE(defaults->count(), 1);
+  QCOMPARE(defaults->currentText(), QStringLiteral("Gloss"));
+  QCOMPARE(dialog.List()->item(0, 1)->text(), QStringLiteral("Default Settings"));
+  QCOMPARE(dialog.List()->item(0, 2)->text(), QStringLiteral(" "));
+  ChooseInCell(dialog, 0, 2, QStringLiteral("Gloss"));
+  Click(&dialog, "ok");
+  QCOMPARE(dialog.Result().defaultSettingName, std::string("Gloss"));
+  QCOMPARE(dialog.Result().layerRows[0].mediaSlots,
+           (std::vector<std::string>{"Default Settings", "Gloss", " ", " ", " "}));
+  // The media list kept its placement under the Cut Specification's section.
+  QVERIFY(profile.GetInt("CutSpecify\\MediaList", "Left", -9999) != -9999);
 }
 
 void ConditionsDialogTest::placementAndWidthsComeBack() {
