@@ -287,8 +287,9 @@ TEST_F(LetteringTest, TheCutFollowsEveryOutlineWithinOneStep) {
     const char* name;
     std::int32_t stepSize;  // preference code: 0 is 0.1 mm, 2 is 0.025 mm
   } const runs[] = {
-      {"polylines", 0},       {"polylines", 2},          {"splines_integer", 0}, {"splines_integer", 2},
-      {"splines_integer_large", 0}, {"exploded_sans", 0}, {"exploded_serif", 0},
+      {"polylines", 0},       {"polylines", 2},       {"splines_unit", 0},          {"splines_unit", 2},
+      {"splines_integer", 0}, {"splines_integer", 2}, {"splines_integer_large", 0}, {"splines_integer_large", 2},
+      {"exploded_sans", 0},   {"exploded_serif", 0},
   };
   // Not the 6 mm lettering: its bars are thinner than the spacing, and a blade that stands
   // within the spacing of the next group's start cuts on from where it stands.
