@@ -23,6 +23,17 @@ foreach(path IN ITEMS
     message(FATAL_ERROR "not installed: ${path}")
   endif()
 endforeach()
+# The desktop entry passes the validator of the desktop's own tools, warnings and hints
+# included: what it reports, a file manager or menu may refuse.
+find_program(DESKTOP_FILE_VALIDATE desktop-file-validate)
+if(NOT DESKTOP_FILE_VALIDATE)
+  message(FATAL_ERROR "desktop-file-validate not found (install desktop-file-utils)")
+endif()
+execute_process(COMMAND "${DESKTOP_FILE_VALIDATE}" "${PREFIX}/${CMAKE_INSTALL_DATADIR}/applications/morvik.desktop"
+  RESULT_VARIABLE result OUTPUT_VARIABLE report ERROR_VARIABLE report)
+if(NOT result EQUAL 0 OR NOT report STREQUAL "")
+  message(FATAL_ERROR "the desktop entry does not validate:\n${report}")
+endif()
 # Every page the contents page links to is there.
 file(READ "${PREFIX}/${CMAKE_INSTALL_DATADIR}/morvik/help/main_index.htm" index)
 string(REGEX MATCHALL "href=\"[^\"#]+\"" links "${index}")
