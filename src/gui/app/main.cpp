@@ -1,6 +1,7 @@
 // morvik: the desktop application.
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QFileInfo>
 #include <QScreen>
 #include <QTimer>
 #include <cstdio>
@@ -35,8 +36,17 @@ int main(int argc, char** argv) {
   morvik::gui::AppOptions options;
   const QString picture = parser.value(screenshot);
   if (!picture.isEmpty()) options.singleInstance = false;
-  morvik::gui::CQUORVELApp app(options);
   const QStringList files = parser.positionalArguments();
+  // A picture of a drawing that is not there would show an empty window and pass for one.
+  if (!picture.isEmpty()) {
+    for (const QString& file : files) {
+      if (!QFileInfo(file).isFile()) {
+        std::fprintf(stderr, "morvik: The file cannot be found. %s\n", qPrintable(file));
+        return 1;
+      }
+    }
+  }
+  morvik::gui::CQUORVELApp app(options);
   // For the picture the window takes its size first and the drawings open into it.
   switch (app.InitInstance(picture.isEmpty() ? files : QStringList())) {
     case morvik::gui::CQUORVELApp::Start::Running: break;

@@ -917,6 +917,17 @@ class AppShellTest : public QObject {
       }
     }
     QVERIFY(red);
+
+    // A picture of a drawing that is not there is refused rather than taken of an empty window.
+    const QString none = dir_->filePath(QStringLiteral("none.png"));
+    QProcess missing;
+    missing.setProcessEnvironment(environment);
+    missing.start(QStringLiteral(MORVIK_PROGRAM),
+                  {QStringLiteral("--screenshot"), none, dir_->filePath(QStringLiteral("gone.dxf"))});
+    QVERIFY(missing.waitForFinished(20000));
+    QCOMPARE(missing.exitCode(), 1);
+    QVERIFY(!QFileInfo::exists(none));
+    QVERIFY(missing.readAllStandardError().contains("The file cannot be found."));
   }
 
   void theLanguageFileIsChosenByLocale() {
