@@ -232,6 +232,12 @@ int RunCut(DrawingDocument& document, Preferences& preferences, CliPrompts& prom
       port.Discard();
       return ExitCodeOf(result);
     }
+    if (prompts.inputEnded) {
+      // Nobody chose to stop: a part of the job must not pass for the job.
+      port.Discard();
+      std::cerr << "cut: the job was not finished; " << options.outputFile << " was not written.\n";
+      return kExitOutput;
+    }
     std::string error;
     if (!port.Finish(error)) {
       std::cerr << "A file cannot be created.\n" << error << "\n";
@@ -255,7 +261,14 @@ int RunCut(DrawingDocument& document, Preferences& preferences, CliPrompts& prom
     return Usage("\"" + options.queue +
                  "\" asks for a file name before every page: use -o FILE, or --pause to be asked");
   }
-  return ExitCodeOf(document.Output(*port, kApplicationName));
+  const OutputJobResult result = document.Output(*port, kApplicationName);
+  if (prompts.inputEnded && result.status != OutputJobStatus::InitFailed &&
+      result.status != OutputJobStatus::OutputFailed) {
+    std::cerr << "cut: the job was not finished; " << result.documentsEnded
+              << " of its documents went to the queue.\n";
+    return kExitOutput;
+  }
+  return ExitCodeOf(result);
 }
 
 }  // namespace morvik::cli

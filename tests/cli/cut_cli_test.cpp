@@ -180,4 +180,34 @@ TEST_F(CutCliTest, PauseAsksOnTheTerminalAndPrintToFileNamesComeFromThere) {
   EXPECT_EQ(Read(Out("one.cmd")), Read(Out("two.cmd")));
 }
 
+// The input ending at a question is no answer: said, and the job is not taken for done.
+TEST_F(CutCliTest, TheInputEndingAtAPromptIsReportedAndLeavesNoPartialJob) {
+  struct Case {
+    std::string arguments;
+    std::string input;
+    std::string said;
+    std::string notWritten;
+  } const cases[] = {
+      {" -o " + Out("ended.cmd") + " --copies 3 --pause", "c\n", "taken as Stop.", Out("ended.cmd")},
+      {" --queue 'Print to File' --copies 2 --pause", Out("first.cmd") + "\nc\n", "taken as Cancel.",
+       Out("second.cmd")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const CliRun run = Run("cut " + sample_ + c.arguments, c.input);
+    EXPECT_EQ(run.exitCode, 4) << run.err;
+    EXPECT_NE(run.err.find("The input ended before an answer: " + c.said), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("the job was not finished"), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(c.notWritten));
+  }
+  // The page prompt's lines start with their words.
+  const CliRun tiled = Run("cut " + sample_ + " -o " + Out("tiled.cmd") +
+                               " --media 200x297 --tile 1-last --pause",
+                           "c\n");
+  EXPECT_NE(tiled.err.find("Outputting page 2. \nTo stop output, select Stop. To continue output, "
+                           "select Continue. \nFor continuous output"),
+            std::string::npos)
+      << tiled.err;
+}
+
 }  // namespace

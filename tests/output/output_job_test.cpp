@@ -210,7 +210,7 @@ TEST_F(OutputJobTest, PromptTextsForOneCopyAndForCopiesOfOnePage) {
   EXPECT_EQ(prompts.pauseTexts,
             std::vector<std::string>{
                 "Outputting page 2. \nTo stop output, select Stop. To continue output, select "
-                "Continue.\n For continuous output without displaying this message again, "
+                "Continue. \nFor continuous output without displaying this message again, "
                 "select Continuous."});
   // Two copies without tiling.
   output().tilingOn = false;

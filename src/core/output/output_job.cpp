@@ -428,7 +428,7 @@ std::string PausePromptText(std::int32_t copies, std::int32_t pageEnd, std::int3
   if (copies <= 1) {
     return Format(
         "Outputting page %d. \nTo stop output, select Stop. To continue output, select "
-        "Continue.\n For continuous output without displaying this message again, select "
+        "Continue. \nFor continuous output without displaying this message again, select "
         "Continuous.",
         pageIndex + 1);
   }
