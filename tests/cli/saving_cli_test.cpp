@@ -2,10 +2,12 @@
 // onto its own input, and reads only regular files.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>     // open
 #include <sys/stat.h>  // mkfifo
 #include <sys/wait.h>
 #include <unistd.h>  // fork, getpid
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -183,6 +185,43 @@ TEST_F(SavingCliTest, TheNextSaveRemovesWhatAKilledSaveOfTheSameFileLeft) {
     EXPECT_FALSE(fs::exists(dir_ / left));
     EXPECT_TRUE(fs::exists(dir_ / ".other.part"));
     fs::remove(dir_ / "out.file");
+  }
+}
+
+TEST_F(SavingCliTest, WhatASaveStoppedBySigtermLeftIsGoneAfterTheNextSave) {
+  // The job waits at the page prompt on an open pipe, its first document in the new file.
+  int input[2];
+  ASSERT_EQ(pipe(input), 0);
+  const std::string errPath = Path("job.err");
+  const std::string sign = Path("sign.dxf");
+  const std::string out = Path("out.cmd");
+  const pid_t job = fork();
+  if (job == 0) {
+    dup2(input[0], 0);
+    close(input[1]);
+    const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(err, 2);
+    dup2(null, 1);
+    setenv("XDG_CONFIG_HOME", Path("config").c_str(), 1);
+    execl(MORVIK_CLI, MORVIK_CLI, "cut", sign.c_str(), "-o", out.c_str(), "--copies", "2", "--pause",
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(input[0]);
+  int status = 0;
+  while (Read(errPath).find("[s]top") == std::string::npos) {
+    ASSERT_EQ(waitpid(job, &status, WNOHANG), 0) << "the job ended before its prompt: " << Read(errPath);
+    usleep(10000);
+  }
+  kill(job, SIGTERM);
+  waitpid(job, &status, 0);
+  close(input[1]);
+  EXPECT_FALSE(fs::exists(out));
+
+  ASSERT_EQ(Run("cut " + sign + " -o " + out).exitCode, 0);
+  for (const auto& entry : fs::directory_iterator(dir_)) {
+    EXPECT_NE(entry.path().filename().string().rfind(".out.cmd.", 0), 0u) << entry.path();
   }
 }
 
