@@ -217,6 +217,17 @@ TEST(MediaListForm, ModifySavesUnderTheOldNameThenRenames) {
   EXPECT_EQ(ReadBytes(f.settings / "Gloss.qcn"), MediaText(3, 27, 41, 5));
   EXPECT_EQ(ReadBytes(f.settings / "Paper.qcn"), MediaText(1, 10, 10, 1));
   EXPECT_EQ(Sorted(RowNames(list)), (std::vector<std::string>{"Gloss", "Paper"}));
+
+  // A move that fails (a folder has the new name) keeps the file and the row under the old
+  // name, with the new values.
+  fs::create_directory(f.settings / "Folder.qcn");
+  prompts = ScriptedPrompts{};
+  list.SetSelection({IndexOf(list, "Gloss")});
+  editor.steps.push_back(Enter("Folder", "28", "41"));
+  ASSERT_TRUE(list.Modify(prompts, editor.Editor()));
+  EXPECT_EQ(Messages(prompts), std::vector<std::string>{"Could not save Folder."});
+  EXPECT_EQ(ReadBytes(f.settings / "Gloss.qcn"), MediaText(3, 28, 41, 5));
+  EXPECT_EQ(list.Rows()[list.Selection().front()], (MediaRow{"Gloss", {3, 28, 41, 5}, true}));
 }
 
 TEST(MediaListForm, DeleteGoesOnPastAFileThatStays) {

@@ -136,11 +136,11 @@ MediaWrite MediaListForm::SaveModifiedMedia(const std::string& newName, const st
     Warn(prompts, "A setting with the same name already exists.");
     return MediaWrite::Retry;
   }
-  std::error_code ec;
+  // A failed move leaves the conditions saved under the old name; Modify keeps that name.
   const fs::path to = MediaPath(folders_.settings, newName);
-  if (to.empty() || (fs::rename(MediaPath(folders_.settings, oldName), to, ec), ec)) {
-    Warn(prompts, "Could not save " + newName + ".");
-  }
+  std::error_code ec;
+  if (!to.empty()) fs::rename(MediaPath(folders_.settings, oldName), to, ec);
+  if (to.empty() || ec) Warn(prompts, "Could not save " + newName + ".");
   return MediaWrite::Done;
 }
 
