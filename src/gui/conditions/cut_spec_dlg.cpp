@@ -232,7 +232,10 @@ CCutSpecDlg::CCutSpecDlg(const CutSpecification& cutSpecification, ConditionFold
   top->addWidget(label(tr("&Cut Method:"), method_), 0, 0);
   top->addWidget(method_, 0, 1);
   top->addWidget(label(tr("&Default Settings:"), defaultSettings_), 1, 0);
-  top->addWidget(defaultSettings_, 1, 1);
+  top->addWidget(defaultSettings_, 1, 1, 1, 2);
+  // The Default Settings list grows with the dialog; the Cut Method list keeps its width.
+  method_->setMinimumWidth(defaultSettings_->sizeHint().width());
+  method_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   top->setColumnStretch(2, 1);
   auto* line = new QFrame(this);
   line->setObjectName(QStringLiteral("line"));
