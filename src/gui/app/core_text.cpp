@@ -27,6 +27,18 @@ const char* const kPatterns[] = {
     // Edit Media Size.
     QT_TRANSLATE_NOOP("morvik::gui::CoreText",
                       "Media Name %1 has been reserved, and cannot be used."),
+    // The media list and the condition settings. A media that exists already is asked about
+    // before the plain "already exists." is tried.
+    QT_TRANSLATE_NOOP("morvik::gui::CoreText",
+                      "%1 already exists. To overwrite, click 'Yes'. To change the name, click "
+                      "'No'. To quit the 'Add Media to List' operation, click 'Cancel'."),
+    QT_TRANSLATE_NOOP("morvik::gui::CoreText", "%1 already exists. \nOverwrite"),
+    QT_TRANSLATE_NOOP("morvik::gui::CoreText", "Could not save %1."),
+    QT_TRANSLATE_NOOP("morvik::gui::CoreText", "Could not delete %1."),
+    QT_TRANSLATE_NOOP("morvik::gui::CoreText", "Could not add %1 to the list"),
+    QT_TRANSLATE_NOOP("morvik::gui::CoreText", "%1 cannot be used as a Media Name"),
+    QT_TRANSLATE_NOOP("morvik::gui::CoreText", "Please limit the name to %1 characters"),
+    QT_TRANSLATE_NOOP("morvik::gui::CoreText", "Please enter no more than %1 characters."),
     QT_TRANSLATE_NOOP("morvik::gui::CoreText", "%1 already exists."),
     QT_TRANSLATE_NOOP("morvik::gui::CoreText", "User-specified Sizes %1"),
     // The step sizes in inches.
@@ -91,6 +103,8 @@ const char* const kPatterns[] = {
     QT_TRANSLATE_NOOP("morvik::gui::CoreText", "A file cannot be loaded."),
     QT_TRANSLATE_NOOP("morvik::gui::CoreText", "Cannot write to file"),
     QT_TRANSLATE_NOOP("morvik::gui::CoreText", "Insufficient working memory or disk space."),
+    QT_TRANSLATE_NOOP("morvik::gui::CoreText", "A setting with the same name already exists."),
+    QT_TRANSLATE_NOOP("morvik::gui::CoreText", "Cannot create a folder for the file settings"),
 };
 
 QString Decode(std::string_view text) {

@@ -1068,6 +1068,10 @@ class AppShellTest : public QObject {
     QVERIFY(text.startsWith(QString::fromUtf8("繰り返しコピー 1 のページ 2 を出力しています。")));
     QCOMPARE(buttons.size(), 3);
     for (const QString& b : buttons) QVERIFY2(japanese(b), qPrintable(b));
+    // Names put into a pattern come back unchanged, wherever the translation puts them.
+    QCOMPARE(CoreText("Could not save Vinyl, matt."), QString::fromUtf8("Vinyl, matt を保存できませんでした。"));
+    QCOMPARE(CoreText("Loading file a b.dxf (Press ESC key to cancel)"),
+             QString::fromUtf8("ファイル a b.dxf を読み込んでいます (ESC キーで中止)"));
     // A text the translation does not know stays as it is.
     QCOMPARE(CoreText("Nothing like this is said."), QStringLiteral("Nothing like this is said."));
   }

@@ -19,6 +19,88 @@ Copyright (C) Korvanta. All rights reserved.</translation>
     </message>
 </context>
 <context>
+    <name>morvik::gui::CConditionDlg</name>
+    <message>
+        <source>Condition Settings</source>
+        <translation>条件設定</translation>
+    </message>
+    <message>
+        <source>Media Na&amp;me:</source>
+        <translation>メディア名(&amp;M):</translation>
+    </message>
+    <message>
+        <source>Cond. &amp;No.:</source>
+        <translation>条件番号(&amp;N):</translation>
+    </message>
+    <message>
+        <source>S&amp;peed:</source>
+        <translation>速度(&amp;P):</translation>
+    </message>
+    <message>
+        <source>cm/s</source>
+        <translation>cm/s</translation>
+    </message>
+    <message>
+        <source>&amp;Force:</source>
+        <translation>圧力(&amp;F):</translation>
+    </message>
+    <message>
+        <source>&amp;Quality:</source>
+        <translation>品質(&amp;Q):</translation>
+    </message>
+</context>
+<context>
+    <name>morvik::gui::CCutSpecDlg</name>
+    <message>
+        <source>Cut Specification</source>
+        <translation>カット指定</translation>
+    </message>
+    <message>
+        <source>Layer</source>
+        <translation>レイヤー</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>色</translation>
+    </message>
+    <message>
+        <source>1st</source>
+        <translation>1 回目</translation>
+    </message>
+    <message>
+        <source>2nd</source>
+        <translation>2 回目</translation>
+    </message>
+    <message>
+        <source>3rd</source>
+        <translation>3 回目</translation>
+    </message>
+    <message>
+        <source>4th</source>
+        <translation>4 回目</translation>
+    </message>
+    <message>
+        <source>5th</source>
+        <translation>5 回目</translation>
+    </message>
+    <message>
+        <source>&amp;Edit Media List...</source>
+        <translation>メディアリストの編集(&amp;E)...</translation>
+    </message>
+    <message>
+        <source>&amp;Cut Method:</source>
+        <translation>カット方法(&amp;C):</translation>
+    </message>
+    <message>
+        <source>&amp;Default Settings:</source>
+        <translation>既定の設定(&amp;D):</translation>
+    </message>
+    <message>
+        <source>Media Selection List</source>
+        <translation>メディア選択リスト</translation>
+    </message>
+</context>
+<context>
     <name>morvik::gui::CMainFrame</name>
     <message>
         <source>&amp;File</source>
@@ -207,6 +289,69 @@ Copyright (C) Korvanta. All rights reserved.</translation>
     <message>
         <source>Online Shop</source>
         <translation>オンラインショップ</translation>
+    </message>
+</context>
+<context>
+    <name>morvik::gui::CMediaListDlg</name>
+    <message>
+        <source>Add Media to List</source>
+        <translation>メディアをリストに追加</translation>
+    </message>
+    <message>
+        <source>Edit Media List</source>
+        <translation>メディアリストの編集</translation>
+    </message>
+    <message>
+        <source>Media Name</source>
+        <translation>メディア名</translation>
+    </message>
+    <message>
+        <source>Cond. No</source>
+        <translation>条件番号</translation>
+    </message>
+    <message>
+        <source>Speed</source>
+        <translation>速度</translation>
+    </message>
+    <message>
+        <source>Force</source>
+        <translation>圧力</translation>
+    </message>
+    <message>
+        <source>Quality</source>
+        <translation>品質</translation>
+    </message>
+    <message>
+        <source>Cl&amp;ose</source>
+        <translation>閉じる(&amp;O)</translation>
+    </message>
+    <message>
+        <source>&amp;Add</source>
+        <translation>追加(&amp;A)</translation>
+    </message>
+    <message>
+        <source>&amp;New...</source>
+        <translation>新規(&amp;N)...</translation>
+    </message>
+    <message>
+        <source>&amp;Copy...</source>
+        <translation>コピー(&amp;C)...</translation>
+    </message>
+    <message>
+        <source>&amp;Modify...</source>
+        <translation>変更(&amp;M)...</translation>
+    </message>
+    <message>
+        <source>&amp;Delete</source>
+        <translation>削除(&amp;D)</translation>
+    </message>
+    <message>
+        <source>&amp;Load...</source>
+        <translation>読み込み(&amp;L)...</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
     </message>
 </context>
 <context>
@@ -432,6 +577,17 @@ Copyright (C) Korvanta. All rights reserved.</translation>
     <message>
         <source>Printer output failed.</source>
         <translation>プリンタへの出力に失敗しました。</translation>
+    </message>
+</context>
+<context>
+    <name>morvik::gui::CRenameDlg</name>
+    <message>
+        <source>Rename</source>
+        <translation>名前の変更</translation>
+    </message>
+    <message>
+        <source>&amp;Enter a New Name:</source>
+        <translation>新しい名前を入力してください(&amp;E):</translation>
     </message>
 </context>
 <context>
@@ -691,6 +847,48 @@ Cannot output.</source>
     <message>
         <source>inch</source>
         <translation>インチ</translation>
+    </message>
+    <message>
+        <source>%1 already exists. To overwrite, click &apos;Yes&apos;. To change the name, click &apos;No&apos;. To quit the &apos;Add Media to List&apos; operation, click &apos;Cancel&apos;.</source>
+        <translation>%1 は既に存在します。上書きするには [はい]、名前を変えるには [いいえ]、「メディアをリストに追加」をやめるには [キャンセル] をクリックしてください。</translation>
+    </message>
+    <message>
+        <source>%1 already exists. 
+Overwrite</source>
+        <translation>%1 は既に存在します。
+上書きしますか</translation>
+    </message>
+    <message>
+        <source>Could not save %1.</source>
+        <translation>%1 を保存できませんでした。</translation>
+    </message>
+    <message>
+        <source>Could not delete %1.</source>
+        <translation>%1 を削除できませんでした。</translation>
+    </message>
+    <message>
+        <source>Could not add %1 to the list</source>
+        <translation>%1 をリストに追加できませんでした</translation>
+    </message>
+    <message>
+        <source>%1 cannot be used as a Media Name</source>
+        <translation>%1 はメディア名に使用できません</translation>
+    </message>
+    <message>
+        <source>Please limit the name to %1 characters</source>
+        <translation>名前は %1 文字以内にしてください</translation>
+    </message>
+    <message>
+        <source>Please enter no more than %1 characters.</source>
+        <translation>%1 文字以内で入力してください。</translation>
+    </message>
+    <message>
+        <source>A setting with the same name already exists.</source>
+        <translation>同じ名前の設定が既に存在します。</translation>
+    </message>
+    <message>
+        <source>Cannot create a folder for the file settings</source>
+        <translation>設定ファイルのフォルダを作成できません</translation>
     </message>
 </context>
 <context>
