@@ -37,14 +37,20 @@ std::string LeftOutMessage(const LeftOutObjects& leftOut) {
   for (const auto& [count, texts] : reasons) given += count > 0 ? 1 : 0;
   if (given == 1) {
     for (const auto& [count, texts] : reasons) {
-      if (count > 0) text += " " + reason(count, texts);
+      if (count > 0) {
+        text += ' ';
+        text += reason(count, texts);
+      }
     }
     return text + ".";
   }
   const char* separator = ": ";
   for (const auto& [count, texts] : reasons) {
     if (count == 0) continue;
-    text += separator + std::to_string(count) + " " + reason(count, texts);
+    text += separator;
+    text += std::to_string(count);
+    text += ' ';
+    text += reason(count, texts);
     separator = ", ";
   }
   return text + ".";
