@@ -85,6 +85,25 @@ class QuorvelViewTest : public QObject {
     QCOMPARE(f.host.promptsValue.waitDepth, 0);
   }
 
+  // A view shown before its window has a size has nothing fitted: the zoom pane stays empty
+  // (not the zoom of 1 a view starts with, 26458.33 %) until the first size fits it.
+  void theZoomPaneWaitsForTheFit() {
+    morvik::test::TestViewHost host;
+    morvik::DriverDocumentSorter sorter{[&host] { return host.preferencesValue.StepMicrometres(); },
+                                        host.progressValue};
+    morvik::DrawingDocument document{host.preferencesValue, host.promptsValue, host.progressValue,
+                                     sorter};
+    QVERIFY(document.Open(kShopSign));
+    CQUORVELView view(document, host);
+    view.resize(0, 0);
+    view.show();
+    QCOMPARE(host.zoomText, QString());
+    view.resize(400, 300);
+    QTRY_VERIFY(!host.zoomText.isEmpty());
+    const double dotsPerMm = view.screen()->logicalDotsPerInchX() / 25.4;
+    QCOMPARE(host.zoomText, QString::asprintf("%.2f%%", 399.0 / 300.0 / dotsPerMm * 100.0));
+  }
+
   void zoomStopsAtItsLimits() {
     ViewFixture f;
     QVERIFY(f.Open(kShopSign));
@@ -134,6 +153,13 @@ class QuorvelViewTest : public QObject {
     QCOMPARE(f.host.coordinates, QStringLiteral("12.345,6.789"));
     QTest::mouseMove(viewport, QPoint(viewport->width() / 2 + 5, viewport->height() / 2 + 1));
     QCOMPARE(f.host.coordinates, QStringLiteral("12.350,6.788"));
+    // Zoomed with the mouse held still, the pane shows the point that is under it now.
+    const QPoint still(viewport->width() / 2 + 5, viewport->height() / 2 + 1);
+    f.view->OnCommand(kCmdFit);
+    QCOMPARE(f.host.coordinates,
+             QString::fromStdString(f.view->mapping().CoordinateText(
+                 f.view->DeviceToLogical(IntPoint{still.x(), still.y()}))));
+    QVERIFY(f.host.coordinates != QStringLiteral("12.350,6.788"));
   }
 
   void clickSelectsWhatTheDocumentFinds() {
