@@ -74,6 +74,16 @@ TEST(IniProfileHostile, AnOversizedFileIsReadInPartAndNeverWritten) {
   EXPECT_EQ(profile.GetInt("S", "Last", 0), 0);
   EXPECT_FALSE(profile.WriteInt("S", "First", 2));  // would drop the unread tail
   EXPECT_EQ(ReadBytes(path), bytes);
+  // The operator is told that the preferences will not be saved.
+  EXPECT_EQ(UnsavedProfileText(profile),
+            "The preferences file " + path.string() +
+                " is larger than 256 KiB: only its beginning was read, and changes to the "
+                "preferences cannot be saved.");
+  EXPECT_EQ(UnsavedProfileText(IniProfile(folder / "missing.ini")), "");
+  EXPECT_EQ(UnsavedProfileText(IniProfile(folder.Path())),
+            "The preferences file " + folder.Path().string() +
+                " cannot be read: the defaults are used, and changes to the preferences cannot "
+                "be saved.");
 
   // One huge line without a line end: nothing whole to read.
   WriteBytes(path, "[S]" + std::string(IniProfile::kMaxFileBytes * 2, 'k'));

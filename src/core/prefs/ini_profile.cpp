@@ -359,6 +359,21 @@ std::vector<std::string> IniProfile::Sections() const {
   return sections;
 }
 
+std::string UnsavedProfileText(const IniProfile& profile) {
+  const std::string path = profile.Path().string();
+  switch (profile.State()) {
+    case IniProfile::LoadState::TooLarge:
+      return "The preferences file " + path + " is larger than " +
+             std::to_string(IniProfile::kMaxFileBytes / 1024) +
+             " KiB: only its beginning was read, and changes to the preferences cannot be saved.";
+    case IniProfile::LoadState::Unreadable:
+      return "The preferences file " + path +
+             " cannot be read: the defaults are used, and changes to the preferences cannot be saved.";
+    default:
+      return {};
+  }
+}
+
 IniProfile OpenUserProfile() {
   IniProfileOptions options;
   options.createFolder = true;

@@ -111,6 +111,10 @@ class IniProfile final : public ProfileStore {
   bool byteOrderMark_ = false;
 };
 
+// Why the preferences changed in this session will not be saved to `profile`: it is too
+// large to be written back whole, or it could not be read. Empty when writes can succeed.
+std::string UnsavedProfileText(const IniProfile& profile);
+
 // The per-user profile: UserProfilePath(), its folder created on the first write.
 IniProfile OpenUserProfile();
 

@@ -8,9 +8,11 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QLibraryInfo>
 #include <QStandardPaths>
 #include <QTimer>
+#include <cstdio>
 
 #include "app/about_dlg.h"
 #include "app/child_frame.h"
@@ -94,7 +96,7 @@ CQUORVELApp::Start CQUORVELApp::InitInstance(const QStringList& files) {
     if (name.isEmpty()) name = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
     if (name.isEmpty()) name = QStringLiteral("morvik");
     instance_ = std::make_unique<SingleInstance>(name, options_.socketFolder);
-    if (instance_->ClaimInstance() == SingleInstance::Claim::Second) return Start::AnotherInstance;
+    if (instance_->ClaimInstance(files) == SingleInstance::Claim::Second) return Start::AnotherInstance;
   }
   LoadTranslation();
 
@@ -102,15 +104,31 @@ CQUORVELApp::Start CQUORVELApp::InitInstance(const QStringList& files) {
   if (instance_) {
     connect(instance_.get(), &SingleInstance::activationRequested, frame_.get(),
             &CMainFrame::ActivateFromOutside);
+    // Files double-clicked while Morvik runs open here, once no other file is opening.
+    connect(instance_.get(), &SingleInstance::openRequested, this,
+            [this](const QStringList& paths) { OpenFilesWhenIdle(paths); });
   }
   // The window is up before the files load, so that their progress shows and Escape works.
   frame_->RestorePlacement();
+  WarnOfUnsavedProfile();
   // A start that was asked for drawings and could open none of them ends, as a failed
   // command line does; the operator has been told why.
   int opened = 0;
   for (const QString& path : files) opened += OpenDocumentFile(path) != nullptr ? 1 : 0;
   if (!files.isEmpty() && opened == 0) return Start::Failed;
   return Start::Running;
+}
+
+void CQUORVELApp::WarnOfUnsavedProfile() {
+  const std::string text = UnsavedProfileText(*profile_);
+  if (text.empty()) return;
+  std::fprintf(stderr, "morvik: %s\n", text.c_str());
+  // Not modal: it must not hold up the start, nor the files that open behind it.
+  auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Morvik"), QString::fromStdString(text),
+                              QMessageBox::Ok, frame_.get());
+  box->setObjectName(QStringLiteral("UnsavedProfileMessage"));
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->open();
 }
 
 CChildFrame* CQUORVELApp::OpenDocumentFile(const QString& path) {

@@ -73,6 +73,9 @@ class CQUORVELApp final : public QObject, public CommandTarget {
  private:
   void LoadTranslation();
   void OpenWithDialog(bool dxf);
+  // Tells the operator, once at the start, on the screen and on stderr, when the profile
+  // cannot take the preferences of this session.
+  void WarnOfUnsavedProfile();
 
   AppOptions options_;
   std::unique_ptr<IniProfile> profile_;

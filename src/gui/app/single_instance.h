@@ -1,9 +1,12 @@
 // One running Morvik per user: the first start listens on a local socket named after the
-// executable, in a folder only the user can enter; a later start finds it, asks it to come to
-// the front and ends.
+// executable, in a folder only the user can enter; a later start finds it, hands it the names
+// of the files it was given, asks it to come to the front and ends.
 #pragma once
 
+#include <QByteArray>
 #include <QLocalServer>
+#include <QLocalSocket>
+#include <QStringList>
 #include <QObject>
 #include <QString>
 #include <memory>
@@ -23,16 +26,31 @@ class SingleInstance final : public QObject {
     Second,   // another instance runs and was asked to come forward
     Unsure,   // no private folder or socket: running alone without the guard
   };
-  Claim ClaimInstance();
+  // `files` go to the instance that runs already, as absolute paths.
+  Claim ClaimInstance(const QStringList& files = {});
   QString socketPath() const { return socketPath_; }
 
-  // The folder of the sockets when none is given, created for this user only.
+  // The folder of the sockets when none is given, created for this user only. A folder of
+  // that name that is not this user's alone (another user may have made it first) is passed
+  // over for the next of a few numbered ones, so that every start of this user settles on the
+  // same folder.
   static QString DefaultFolder();
+
+  // What one later start may send at most: more is not read.
+  static constexpr qint64 kMaxMessageBytes = 1 << 20;
+  static constexpr int kMaxFiles = 256;
+
+  // The files a message names: the absolute paths of existing regular files among its names,
+  // each once, at most kMaxFiles; nothing when it is not a message of a later start.
+  static QStringList FilesOfMessage(const QByteArray& message);
 
  signals:
   void activationRequested();
+  // Files a later start was given, to be opened here; after activationRequested.
+  void openRequested(const QStringList& files);
 
  private:
+  void Receive(QLocalSocket* peer);
   QString socketPath_;
   std::unique_ptr<QLocalServer> server_;
 };

@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocalSocket>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QProcess>
@@ -20,6 +21,13 @@
 #include <QToolBar>
 #include <QtTest>
 #include <fstream>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <atomic>
+#include <cstring>
+#include <thread>
+#include <unistd.h>
 #include <functional>
 #include <memory>
 
@@ -29,6 +37,7 @@
 #include "app/opt_generic_dlg.h"
 #include "app/quorvel_app.h"
 #include "app/quorvel_doc.h"
+#include "app/single_instance.h"
 #include "app/qt_prompts.h"
 #include "model/event_pump.h"
 #include "prefs/ini_profile.h"
@@ -457,7 +466,7 @@ class AppShellTest : public QObject {
     QCOMPARE(frame->preferences().footerCommands, std::string());
   }
 
-  void aSecondStartActivatesTheFirstAndOpensNothing() {
+  void aSecondStartActivatesTheFirstAndHandsItsFilesOver() {
     AppOptions options = Options();
     options.singleInstance = true;
     options.instanceName = QStringLiteral("morvik-test");
@@ -474,7 +483,49 @@ class AppShellTest : public QObject {
     }
     QTRY_VERIFY(!frame->isMinimized());
     QVERIFY(frame->isVisible());
-    QVERIFY(frame->childFrames().isEmpty());
+    // The drawing the second start was given opens in the first.
+    QTRY_COMPARE(frame->childFrames().size(), 1);
+    QCOMPARE(QString::fromStdString(frame->childFrames().constFirst()->document().drawing().PathName()),
+             QFileInfo(kSampleDxf).absoluteFilePath());
+
+    // Of what a peer sends only names of existing regular files, in full, are used; a
+    // message beyond the limit, or not of a later start, opens nothing.
+    const QString socketPath = options.socketFolder + QStringLiteral("/morvik-test");
+    // From a thread of its own, as another process would: the whole message, however long,
+    // while this thread's event loop runs the receiving end.
+    auto send = [&](const QByteArray& message) {
+      std::atomic<bool> done{false};
+      std::thread peer([&] {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray path = QFile::encodeName(socketPath);
+        std::memcpy(address.sun_path, path.constData(), std::min<std::size_t>(path.size(), sizeof address.sun_path - 1));
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+          for (qsizetype sent = 0; sent < message.size();) {
+            const ssize_t n = ::send(fd, message.constData() + sent, static_cast<std::size_t>(message.size() - sent), MSG_NOSIGNAL);
+            if (n <= 0) break;
+            sent += n;
+          }
+        }
+        ::close(fd);
+        done = true;
+      });
+      QTRY_VERIFY_WITH_TIMEOUT(done.load(), 10000);
+      peer.join();
+    };
+    const QByteArray cut = QFile::encodeName(kSampleCut);
+    const QByteArray folder = QFile::encodeName(dir_->path());
+    send(QByteArray("activate\0", 9) + "every_record.cut\0" + folder + '\0' + folder + "/gone.dxf\0" +
+         "/dev/null\0" + cut + '\0' + cut + '\0');
+    QTRY_COMPARE(frame->childFrames().size(), 2);
+    send(QByteArray("open\0", 5) + QFile::encodeName(Copy(kSampleDxf, QStringLiteral("b.dxf"))) + '\0');
+    QByteArray overlong = QByteArray("activate\0", 9) + QFile::encodeName(Copy(kSampleDxf, QStringLiteral("c.dxf"))) + '\0';
+    overlong += QByteArray(SingleInstance::kMaxMessageBytes, '/');
+    send(overlong);
+    QTest::qWait(300);
+    QCOMPARE(frame->childFrames().size(), 2);
+    QCOMPARE(SingleInstance::FilesOfMessage(QByteArray("activate\0", 9) + cut + '\0'), QStringList{kSampleCut});
 
     // A socket left behind by an instance that is gone does not keep the next one out.
     AppOptions other = options;
@@ -482,6 +533,58 @@ class AppShellTest : public QObject {
     std::ofstream((options.socketFolder + QStringLiteral("/morvik-stale")).toStdString()) << "";
     CQUORVELApp fresh(other);
     QCOMPARE(fresh.InitInstance({}), CQUORVELApp::Start::Running);
+  }
+
+  // In the shared temporary folder anyone may make the socket folder's name first: a folder
+  // that is not this user's alone is passed over for a fresh one.
+  void theSocketFolderIsNeverOneOthersCouldUse() {
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    const QByteArray tmp = qgetenv("TMPDIR");
+    const QString temporary = dir_->path() + QStringLiteral("/tmp");
+    QVERIFY(QDir().mkpath(temporary));
+    qputenv("TMPDIR", QFile::encodeName(temporary));
+    qunsetenv("XDG_RUNTIME_DIR");
+    const QString base = temporary + QStringLiteral("/morvik-%1").arg(getuid());
+    QVERIFY(QDir().mkpath(base));
+    QVERIFY(chmod(QFile::encodeName(base).constData(), 0777) == 0);
+    const QString chosen = SingleInstance::DefaultFolder();
+    // Later starts settle on the same folder.
+    const QString again = SingleInstance::DefaultFolder();
+    qputenv("TMPDIR", tmp);
+    if (runtime.isNull()) {
+      qunsetenv("XDG_RUNTIME_DIR");
+    } else {
+      qputenv("XDG_RUNTIME_DIR", runtime);
+    }
+    QCOMPARE(chosen, base + QStringLiteral("-1"));
+    QCOMPARE(again, chosen);
+    QCOMPARE(QFileInfo(chosen).permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                                 QFile::ReadOther | QFile::WriteOther | QFile::ExeOther),
+             QFileDevice::Permissions());
+    // The guard works in it.
+    SingleInstance guard(QStringLiteral("morvik-folder-test"), chosen);
+    QCOMPARE(guard.ClaimInstance(), SingleInstance::Claim::First);
+  }
+
+  // A profile that cannot be written back is said once, without holding up the start.
+  void aProfileThatCannotBeSavedIsToldAtTheStart() {
+    std::string large = "[Option]\nSetting Unit=1\n";
+    while (large.size() <= IniProfile::kMaxFileBytes) large += "; a comment to fill the file\n";
+    WriteProfile(large.c_str());
+    CQUORVELApp app(Options());
+    QCOMPARE(app.InitInstance({}), CQUORVELApp::Start::Running);
+    const QList<QMessageBox*> boxes = app.mainFrame()->findChildren<QMessageBox*>(QStringLiteral("UnsavedProfileMessage"));
+    QCOMPARE(boxes.size(), 1);
+    QTRY_VERIFY(boxes.constFirst()->isVisible());
+    QVERIFY(boxes.constFirst()->text().contains(QStringLiteral("is larger than 256 KiB")));
+    QCOMPARE(app.mainFrame()->preferences().unit, 1);
+    boxes.constFirst()->button(QMessageBox::Ok)->click();
+
+    // A profile that can be saved says nothing.
+    WriteProfile("[Option]\nSetting Unit=1\n");
+    CQUORVELApp fine(Options());
+    QCOMPARE(fine.InitInstance({}), CQUORVELApp::Start::Running);
+    QVERIFY(fine.mainFrame()->findChildren<QMessageBox*>(QStringLiteral("UnsavedProfileMessage")).isEmpty());
   }
 
   void escapeAbortsALargeLoadAndTheWindowKeepsAnswering() {
