@@ -24,6 +24,7 @@
 #include "app/quorvel_doc.h"
 #include "app/toolbar_icons.h"
 #include "model/event_pump.h"
+#include "views/quorvel_view.h"
 
 namespace morvik::gui {
 
@@ -55,15 +56,6 @@ QRect CascadeGeometry(const QSize& room, int index, int count, int step, QSize s
       1, std::min((room.width() - size.width()) / step, (room.height() - size.height()) / step) + 1);
   const int offset = (index % places) * step;
   return QRect(QPoint(offset, offset), size);
-}
-
-QString SortModeName(std::int32_t mode) {
-  switch (mode) {
-    case 1: return QStringLiteral("Layer");
-    case 2: return QStringLiteral("Color");
-    case 3: return QStringLiteral("All");
-    default: return QStringLiteral("None");
-  }
 }
 
 }  // namespace
@@ -268,12 +260,16 @@ void CMainFrame::CreateToolBar() {
       sortLabelField_->setFixedWidth(width + 8);
       bar->addWidget(sortLabelField_);
     } else if (id == kCmdSortModeField) {
-      sortModeField_ = new QLabel(QStringLiteral("None"), bar);
+      sortModeField_ = new QLabel(CQUORVELView::SortModeName(0), bar);
       sortModeField_->setObjectName(QStringLiteral("SortModeField"));
       sortModeField_->setFont(font);
       sortModeField_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-      sortModeField_->setFixedWidth(std::max(width / 2, QFontMetrics(font).horizontalAdvance(
-                                                            QStringLiteral("Layer")) + 4));
+      int widest = width / 2;
+      for (int mode = 0; mode <= 3; ++mode) {
+        widest = std::max(widest, QFontMetrics(font).horizontalAdvance(
+                                      CQUORVELView::SortModeName(mode)) + 4);
+      }
+      sortModeField_->setFixedWidth(widest);
       bar->addWidget(sortModeField_);
     } else {
       QAction* command = action(id);
@@ -478,7 +474,7 @@ void CMainFrame::OnSubWindowActivated(QMdiSubWindow* window) {
   if (child != nullptr) {
     coordinatesPane_->setText(child->lastCoordinates());
     zoomPane_->setText(child->lastZoom());
-    ShowSortMode(SortModeName(child->document().drawing().settings.sortSettings.sortMode));
+    ShowSortMode(CQUORVELView::SortModeName(child->document().drawing().settings.sortSettings.sortMode));
   } else {
     coordinatesPane_->clear();
     zoomPane_->clear();

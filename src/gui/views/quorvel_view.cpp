@@ -51,10 +51,10 @@ CQUORVELView::~CQUORVELView() { document_.RemoveObserver(*this); }
 
 QString CQUORVELView::SortModeName(int mode) {
   switch (mode) {
-    case 1: return QStringLiteral("Layer");
-    case 2: return QStringLiteral("Color");
-    case 3: return QStringLiteral("All");
-    default: return QStringLiteral("None");  // 0, and 255: none without sorting
+    case 1: return tr("Layer");
+    case 2: return tr("Color");
+    case 3: return tr("All");
+    default: return tr("None");  // 0, and 255: none without sorting
   }
 }
 

@@ -1088,6 +1088,7 @@ class AppShellTest : public QObject {
     app.InitInstance({});
     QVERIFY(!app.translationFile().isEmpty());
     CMainFrame* frame = app.mainFrame();
+    QCOMPARE(frame->sortModeText(), QString::fromUtf8("なし"));  // the toolbar's mode field
     auto japanese = [](const QString& text) {
       for (const QChar c : text) {
         if (c.unicode() >= 0x3000) return true;

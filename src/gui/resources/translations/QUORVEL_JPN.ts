@@ -578,6 +578,22 @@ Copyright (C) Korvanta. All rights reserved.</translation>
         <source>Printer output failed.</source>
         <translation>プリンタへの出力に失敗しました。</translation>
     </message>
+    <message>
+        <source>Layer</source>
+        <translation>レイヤー</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>色</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>すべて</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>なし</translation>
+    </message>
 </context>
 <context>
     <name>morvik::gui::CRenameDlg</name>
