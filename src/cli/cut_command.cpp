@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "interrupt.h"
 #include "one_file_queue.h"
 #include "output/layout.h"
 #include "output/object_area.h"
@@ -22,6 +23,7 @@ namespace {
 constexpr int kExitOk = 0;
 constexpr int kExitUsage = 2;
 constexpr int kExitOutput = 4;
+constexpr int kExitUnconfirmed = 5;
 constexpr const char* kApplicationName = "Morvik";
 
 // The largest medium the Edit Media Size dialog accepts, and its smallest side.
@@ -185,11 +187,14 @@ int ExitCodeOf(const OutputJobResult& result) {
     case OutputJobStatus::Done:
     case OutputJobStatus::Stopped:
     case OutputJobStatus::Cancelled: return kExitOk;
+    case OutputJobStatus::Interrupted:
     case OutputJobStatus::InitFailed:
-    case OutputJobStatus::OutputFailed: break;
+    case OutputJobStatus::OutputFailed:
+    case OutputJobStatus::Unconfirmed: break;
   }
   if (!result.detail.empty()) std::cerr << result.detail << "\n";
-  return kExitOutput;
+  if (result.status == OutputJobStatus::Interrupted) return InterruptExitCode();
+  return result.status == OutputJobStatus::Unconfirmed ? kExitUnconfirmed : kExitOutput;
 }
 
 }  // namespace
@@ -220,17 +225,24 @@ int RunCut(DrawingDocument& document, Preferences& preferences, CliPrompts& prom
   }
   OutputSettings& s = document.settings.outputSettings;
   prompts.interactive = options.pause;
+  TerminalMonitor monitor;
 
   if (!options.outputFile.empty()) {
     OneFileQueuePort port(options.outputFile);
     s.printerName = options.outputFile;
     s.portName.clear();
     s.driverName.clear();
-    const OutputJobResult result = document.Output(port, kApplicationName);
+    const OutputJobResult result = document.Output(port, kApplicationName, &monitor);
     if (result.status == OutputJobStatus::InitFailed ||
-        result.status == OutputJobStatus::OutputFailed) {
+        result.status == OutputJobStatus::OutputFailed ||
+        result.status == OutputJobStatus::Interrupted) {
       port.Discard();
       return ExitCodeOf(result);
+    }
+    if (InterruptSignal() != 0) {
+      // Stopped at the pause prompt by the signal: not a job to put in place.
+      port.Discard();
+      return InterruptExitCode();
     }
     if (prompts.inputEnded) {
       // Nobody chose to stop: a part of the job must not pass for the job.
@@ -261,7 +273,7 @@ int RunCut(DrawingDocument& document, Preferences& preferences, CliPrompts& prom
     return Usage("\"" + options.queue +
                  "\" asks for a file name before every page: use -o FILE, or --pause to be asked");
   }
-  const OutputJobResult result = document.Output(*port, kApplicationName);
+  const OutputJobResult result = document.Output(*port, kApplicationName, &monitor);
   if (prompts.inputEnded && result.status != OutputJobStatus::InitFailed &&
       result.status != OutputJobStatus::OutputFailed) {
     std::cerr << "cut: the job was not finished; " << result.documentsEnded

@@ -42,7 +42,9 @@ void AddLayoutOptions(CLI::App* command, LayoutOptions& options);
 // Applies the layout options to the opened (and sorted) document and the header and footer
 // to the preferences the document reads, then runs the output job: into one file with -o,
 // else on the queue. The exit code: 0 done (also after a stop at the terminal's prompt), 2 a
-// bad option, 4 the output failed (the operator's message and the queue's reason on stderr).
+// bad option, 4 the output failed (the operator's message and the queue's reason on stderr),
+// 5 the queue took the last document but its end was not seen (the job that may still be
+// cut is named), 128 + the signal when Ctrl-C or SIGTERM stopped it.
 int RunCut(DrawingDocument& document, Preferences& preferences, CliPrompts& prompts,
            const CutOptions& options);
 

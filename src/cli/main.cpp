@@ -17,6 +17,7 @@
 #include "cli_prompts.h"
 #include "cut_command.h"
 #include "drawing_json.h"
+#include "interrupt.h"
 #include "render_svg.h"
 #include "files/cut_file.h"
 #include "files/replacement_file.h"
@@ -42,8 +43,6 @@ constexpr int kExitLoad = 3;
 constexpr int kExitOutput = 4;
 
 constexpr const char* kSubcommands[] = {"info", "dump", "queues", "render", "order", "convert", "cut"};
-
-void OnInterrupt(int) { morvik::cancelRequested = true; }
 
 bool HasExtension(const std::string& path, const char* extension) {
   const auto dot = path.find_last_of('.');
@@ -120,8 +119,9 @@ bool OpenDocument(const std::string& path, const SortOptions& options, morvik::P
                   std::unique_ptr<morvik::DrawingDocument>& document, morvik::cli::CliPrompts& prompts,
                   morvik::NullProgress& progress, std::unique_ptr<morvik::DriverDocumentSorter>& sorter) {
   if (options.step) preferences.stepSize = *options.step;
+  // The sort pumps, so that a signal can stop it (the command line's pump only does that).
   sorter = std::make_unique<morvik::DriverDocumentSorter>(
-      [&preferences] { return preferences.StepMicrometres(); }, progress);
+      [&preferences] { return preferences.StepMicrometres(); }, progress, [] { return true; });
   document = std::make_unique<morvik::DrawingDocument>(preferences, prompts, progress, *sorter);
   morvik::cancelRequested = false;
   prompts.loading = path;
@@ -243,9 +243,7 @@ std::optional<std::string> NotUnderstood(const CLI::ParseError& e, int argc, cha
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  std::signal(SIGINT, OnInterrupt);
-
+int Run(int argc, char** argv) {
   CLI::App app{"Morvik: cutting plotter drawings, headless"};
   app.require_subcommand(1);
   app.set_version_flag("--version", "morvik-cli " MORVIK_VERSION);
@@ -342,4 +340,22 @@ int main(int argc, char** argv) {
     std::cout << morvik::cli::DrawingJson(layers, objects, settings ? &*settings : nullptr);
   }
   return kExitOk;
+}
+
+int main(int argc, char** argv) {
+  morvik::cli::CatchInterrupts();
+  morvik::cli::InterruptPump pump;
+  morvik::SetEventPump(&pump);
+  int code = kExitLoad;
+  try {
+    code = Run(argc, argv);
+  } catch (const morvik::cli::Interrupted&) {
+    // unwound: what was written is discarded on the way
+  }
+  morvik::SetEventPump(nullptr);
+  if (const int signal = morvik::cli::InterruptSignal(); signal != 0) {
+    std::cerr << "Stopped by " << (signal == SIGINT ? "SIGINT (Ctrl-C)" : "SIGTERM") << ".\n";
+    return morvik::cli::InterruptExitCode();
+  }
+  return code;
 }

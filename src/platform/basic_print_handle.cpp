@@ -36,6 +36,7 @@ bool BasicPrintHandle::StartDocument(const std::string& documentName,
   if (state_ == State::Closed) return Fail("The queue is closed");
   if (state_ != State::Idle) return Fail("A document is already started");
   if (!IsRaw(dataType)) return Fail("Only RAW data can be sent, not \"" + dataType + "\"");
+  report_ = DeliveryReport{documentName, 0, {}};
   std::string error;
   if (outputFile) {
     if (!file_.Start(*outputFile, error)) return Fail(std::move(error));
@@ -61,14 +62,27 @@ int BasicPrintHandle::Write(const char* bytes, std::size_t length) {
   }
   if (length == 0) return 1;
   std::string error;
-  const bool ok = toFile_ ? file_.Write(bytes, length, error) : DeviceWrite(bytes, length, error);
+  bool ok = false;
+  if (StopRequested()) {
+    error = "Stopped by the operator";
+  } else {
+    ok = toFile_ ? file_.Write(bytes, length, error) : DeviceWrite(bytes, length, error);
+  }
   if (!ok) {
     Fail(std::move(error));
     DiscardDocument();
     state_ = State::Broken;
     return 0;
   }
+  report_.bytesWritten += static_cast<std::int64_t>(length);
+  if (monitor_ != nullptr) monitor_->Report(report_);
   return 1;
+}
+
+void BasicPrintHandle::ReportState(std::string state) {
+  if (state == report_.queueState) return;
+  report_.queueState = std::move(state);
+  if (monitor_ != nullptr) monitor_->Report(report_);
 }
 
 bool BasicPrintHandle::EndPage() {

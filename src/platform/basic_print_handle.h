@@ -19,6 +19,9 @@ namespace morvik {
 // is discarded, and EndPage and EndDocument report the failure. The output job does not
 // examine the writes of objects, so this is how a lost connection reaches it.
 //
+// With a monitor set, every write first asks it whether to stop (a stop breaks the document
+// as a failed write does) and then reports the bytes written so far.
+//
 // Derived classes must call Close() in their destructors.
 class BasicPrintHandle : public PrintHandle {
  public:
@@ -32,6 +35,7 @@ class BasicPrintHandle : public PrintHandle {
   void Abort() final;
   void Close() final;
   std::string LastError() const final { return lastError_; }
+  void SetMonitor(OutputMonitor* monitor) final { monitor_ = monitor; }
 
  protected:
   virtual bool DeviceStart(const std::string& documentName, std::string& error) = 0;
@@ -40,6 +44,11 @@ class BasicPrintHandle : public PrintHandle {
   virtual void DeviceAbort() = 0;
   // Releases the connection to the queue; no document is open then.
   virtual void DeviceClose() {}
+
+  // For the device side's waits: whether the operator asked to stop, and what the queue
+  // says of the document now.
+  bool StopRequested() const { return monitor_ != nullptr && monitor_->StopRequested(); }
+  void ReportState(std::string state);
 
  private:
   enum class State { Idle, InDocument, InPage, Broken, Closed };
@@ -50,6 +59,8 @@ class BasicPrintHandle : public PrintHandle {
   bool toFile_ = false;
   ReplacementFile file_;
   std::string lastError_;
+  OutputMonitor* monitor_ = nullptr;
+  DeliveryReport report_;
 };
 
 }  // namespace morvik

@@ -17,17 +17,20 @@ namespace morvik {
 // CUPS_FORMAT_RAW, streamed to the server as it is written; Abort cancels the job, and the
 // server drops the unfinished document, so nothing of it reaches the plotter.
 //
-// EndDocument does not stop at "the server has the document": it follows the job for up
-// to `settleTime` and fails when, within that time, the job is aborted, cancelled or
-// stopped, held for a retry after a failed try, or the queue is stopped (the job is then
-// cancelled, so that it cannot cut later behind the operator's back). A job that completes
-// ends the wait at once; one still waiting or printing when the time is up, or held before
-// it was tried, is taken as on its way. A backend that gives up on an unreachable plotter
-// is seen only if it gives up within the settle time: the socket queues scripts/add-plotter
-// creates give up after about 15 seconds (contimeout=10) and abort the job.
+// EndDocument does not stop at "the server has the document": it follows the job until the
+// server reports it completed, the only success. It fails when the job is aborted,
+// cancelled or stopped, held for a retry after a failed try, begun a second time (a server
+// restarted under it), or the queue is stopped; the job is then cancelled, so that it cannot
+// cut later behind the operator's back. A job held before it was tried is left in the queue
+// for the operator to release. The handle's monitor sees the job's state while it is
+// followed, and a stop cancels the job.
+//
+// `serverTimeout` is how long the server may leave the handle without an answer (a request,
+// a write, a new connection) before it is given up; a job that then cannot be cancelled
+// either is named as one that may still print (StrayJob), never taken as delivered.
 class CupsQueuePort final : public PrintQueuePort {
  public:
-  explicit CupsQueuePort(std::chrono::milliseconds settleTime = std::chrono::seconds(30));
+  explicit CupsQueuePort(std::chrono::milliseconds serverTimeout = std::chrono::seconds(30));
 
   std::vector<std::string> ListQueues() override;
   // Says so when the server could not be reached or refused the list.
@@ -37,7 +40,7 @@ class CupsQueuePort final : public PrintQueuePort {
   std::unique_ptr<PrintHandle> Open(const std::string& queueName) override;
 
  private:
-  std::chrono::milliseconds settleTime_;
+  std::chrono::milliseconds serverTimeout_;
   std::string listProblem_;
 };
 

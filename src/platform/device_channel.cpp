@@ -25,6 +25,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// The longest a wait goes without asking whether to stop.
+constexpr int kStopCheckMs = 100;
+constexpr const char* kStoppedText = "Stopped by the operator";
+
+bool StopAsked(const ChannelWatch& watch) { return watch.stopRequested && watch.stopRequested(); }
+
 std::string ErrnoText(int error) { return std::error_code(error, std::generic_category()).message(); }
 
 // A device file may be a pipe whose reader went away; that must fail the write, not end the
@@ -97,7 +103,8 @@ int OpenSerial(const DirectPortConfig& config, std::string& error) {
   return fd;
 }
 
-int ConnectSocket(const DirectPortConfig& config, const std::string& label, std::string& error) {
+int ConnectSocket(const DirectPortConfig& config, const std::string& label,
+                  const ChannelWatch& watch, std::string& error) {
   addrinfo hints{};
   hints.ai_family = AF_UNSPEC;
   hints.ai_socktype = SOCK_STREAM;
@@ -123,10 +130,18 @@ int ConnectSocket(const DirectPortConfig& config, const std::string& label, std:
     int status = connect(candidate, address->ai_addr, address->ai_addrlen);
     if (status != 0 && errno == EINPROGRESS) {
       pollfd wait{candidate, POLLOUT, 0};
-      int ready;
-      do {
-        ready = poll(&wait, 1, Remaining(deadline));
-      } while (ready < 0 && errno == EINTR);
+      int ready = 0;
+      bool stopped = false;
+      while (Remaining(deadline) > 0 && !(stopped = StopAsked(watch))) {
+        ready = poll(&wait, 1, std::min(Remaining(deadline), kStopCheckMs));
+        if (ready > 0 || (ready < 0 && errno != EINTR)) break;
+      }
+      if (stopped) {
+        close(candidate);
+        freeaddrinfo(found);
+        error = kStoppedText;
+        return -1;
+      }
       int soError = ETIMEDOUT;
       socklen_t size = sizeof soError;
       if (ready > 0) getsockopt(candidate, SOL_SOCKET, SO_ERROR, &soError, &size);
@@ -148,7 +163,7 @@ int ConnectSocket(const DirectPortConfig& config, const std::string& label, std:
 }  // namespace
 
 std::unique_ptr<DeviceChannel> DeviceChannel::Open(const DirectPortConfig& config,
-                                                   std::string& error) {
+                                                   std::string& error, ChannelWatch watch) {
   int fd = -1;
   switch (config.kind) {
     case DirectKind::Device:
@@ -158,16 +173,22 @@ std::unique_ptr<DeviceChannel> DeviceChannel::Open(const DirectPortConfig& confi
       fd = OpenSerial(config, error);
       break;
     case DirectKind::Socket:
-      fd = ConnectSocket(config, PortText(config), error);
+      fd = ConnectSocket(config, PortText(config), watch, error);
       break;
   }
   if (fd < 0) return nullptr;
-  return std::unique_ptr<DeviceChannel>(new DeviceChannel(fd, config));
+  return std::unique_ptr<DeviceChannel>(new DeviceChannel(fd, config, std::move(watch)));
 }
 
-DeviceChannel::DeviceChannel(int fd, const DirectPortConfig& config)
+DeviceChannel::DeviceChannel(int fd, const DirectPortConfig& config, ChannelWatch watch)
     : fd_(fd), kind_(config.kind), stallTimeoutMs_(config.stallTimeoutMs),
-      label_(PortText(config)) {}
+      label_(PortText(config)), watch_(std::move(watch)) {}
+
+bool DeviceChannel::Stopping(std::string& error) const {
+  if (!StopAsked(watch_)) return false;
+  error = kStoppedText;
+  return true;
+}
 
 DeviceChannel::~DeviceChannel() { Discard(); }
 
@@ -177,11 +198,14 @@ std::string DeviceChannel::Failure(const std::string& what, int errorNumber) con
 
 bool DeviceChannel::WaitWritable(std::string& error) {
   pollfd wait{fd_, POLLOUT, 0};
-  int ready;
-  do {
-    ready = poll(&wait, 1, stallTimeoutMs_);
-  } while (ready < 0 && errno == EINTR);
-  if (ready == 0) {
+  const auto deadline = Clock::now() + std::chrono::milliseconds(stallTimeoutMs_);
+  int ready = 0;
+  while (Remaining(deadline) > 0) {
+    if (Stopping(error)) return false;
+    ready = poll(&wait, 1, std::min(Remaining(deadline), kStopCheckMs));
+    if (ready > 0 || (ready < 0 && errno != EINTR)) break;
+  }
+  if (ready == 0 || (ready < 0 && errno == EINTR)) {
     error = "The plotter on " + label_ + " took no data for " +
             std::to_string(stallTimeoutMs_ / 1000) + " s";
     return false;
@@ -224,6 +248,7 @@ bool DeviceChannel::WaitQueueEmpty(std::string& error) {
   int last = -1;
   auto lastProgress = Clock::now();
   for (;;) {
+    if (Stopping(error)) return false;
     int queued = 0;
     if (ioctl(fd_, TIOCOUTQ, &queued) != 0) return true;  // cannot tell: nothing to wait for
     if (kind_ == DirectKind::Socket) {
@@ -235,6 +260,10 @@ bool DeviceChannel::WaitQueueEmpty(std::string& error) {
       }
     }
     if (queued <= 0) return true;
+    if (watch_.report) {
+      watch_.report("the plotter on " + label_ + " has " + std::to_string(queued) +
+                    " bytes still to take");
+    }
     const auto now = Clock::now();
     if (last < 0 || queued < last) {
       last = queued;
@@ -269,8 +298,9 @@ bool DeviceChannel::DrainPeer(std::string& error) {
     }
     const int left = Remaining(deadline);
     if (left == 0) return true;  // the plotter keeps the connection open: everything was acknowledged
+    if (Stopping(error)) return false;
     pollfd wait{fd_, POLLIN, 0};
-    poll(&wait, 1, left);
+    poll(&wait, 1, std::min(left, kStopCheckMs));
   }
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -10,13 +11,22 @@
 
 namespace morvik {
 
+// What a channel asks and tells while it waits: whether the operator asked to stop, and what
+// it waits for ("the plotter has 1200 bytes still to take"). Either may be empty.
+struct ChannelWatch {
+  std::function<bool()> stopRequested;
+  std::function<void(std::string)> report;
+};
+
 // One document's connection. Nothing waits without a limit: a device that takes no data for
-// the port's stall timeout makes the write (or Finish) fail instead of hanging the job.
+// the port's stall timeout makes the write (or Finish) fail instead of hanging the job, and
+// every wait asks the watch several times a second whether to stop, and fails when asked.
 class DeviceChannel {
  public:
   // Opens the device or connects; nullptr with `error` set when that fails (no such device,
   // nobody reading, a refused or timed-out connection, a line that rejects its settings).
-  static std::unique_ptr<DeviceChannel> Open(const DirectPortConfig& config, std::string& error);
+  static std::unique_ptr<DeviceChannel> Open(const DirectPortConfig& config, std::string& error,
+                                             ChannelWatch watch = {});
 
   DeviceChannel(const DeviceChannel&) = delete;
   DeviceChannel& operator=(const DeviceChannel&) = delete;
@@ -32,7 +42,8 @@ class DeviceChannel {
   void Discard();
 
  private:
-  DeviceChannel(int fd, const DirectPortConfig& config);
+  DeviceChannel(int fd, const DirectPortConfig& config, ChannelWatch watch);
+  bool Stopping(std::string& error) const;
   bool WaitWritable(std::string& error);
   bool WaitQueueEmpty(std::string& error);
   bool DrainPeer(std::string& error);
@@ -42,6 +53,7 @@ class DeviceChannel {
   DirectKind kind_;
   int stallTimeoutMs_;
   std::string label_;  // the port text, for messages
+  ChannelWatch watch_;
 };
 
 }  // namespace morvik

@@ -4,12 +4,19 @@
 
 #include <cups/cups.h>
 
+#include <signal.h>
+
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <future>
 #include <iostream>
+#include <limits>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "cups_server_test.h"
 #include "loopback_listener.h"
@@ -25,12 +32,80 @@ using Clock = std::chrono::steady_clock;
 
 using test::kPlotterDriver;
 
+// A monitor the test drives: it keeps the queue states the handle reported, and stops when
+// told. The handle reports from the thread that sends.
+class TestMonitor final : public OutputMonitor {
+ public:
+  bool StopRequested() override { return stop; }
+  void Report(const DeliveryReport& report) override {
+    std::lock_guard lock(mutex_);
+    if (states_.empty() || states_.back() != report.queueState) states_.push_back(report.queueState);
+  }
+  // Waits until a state containing `part` was reported.
+  bool WaitFor(const std::string& part, std::chrono::seconds limit) {
+    const auto deadline = Clock::now() + limit;
+    while (Clock::now() < deadline) {
+      {
+        std::lock_guard lock(mutex_);
+        for (const std::string& state : states_) {
+          if (state.find(part) != std::string::npos) return true;
+        }
+      }
+      std::this_thread::sleep_for(20ms);
+    }
+    return false;
+  }
+
+  std::atomic<bool> stop{false};
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::string> states_;
+};
+
+// A plotter that takes the connection and reads nothing until released, and a document too
+// big to vanish into the buffers on the way: the job stays processing meanwhile.
+struct StuckPlotter {
+  static std::string Bytes() {
+    std::string bytes(16 << 20, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 131 + 7) & 0xff);
+    return bytes;
+  }
+  test::LoopbackListener listener{std::numeric_limits<std::size_t>::max(), true};
+  std::string document = Bytes();
+};
+
+// Lets a document sent in the background end however the test leaves (a failed assertion
+// included): declared after its future, it is undone first.
+struct Unblock {
+  TestMonitor& monitor;
+  StuckPlotter& plotter;
+  ~Unblock() {
+    test::CupsServerTest::Resumed();
+    monitor.stop = true;
+    plotter.listener.Release();
+  }
+};
+
 class CupsQueueTest : public test::CupsServerTest {
  protected:
   void SetUp() override {
     CupsServerTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     ASSERT_NE(plotter_.port(), 0);
+  }
+
+  // Sends `plotter`'s document through a handle of `port` on another thread, reporting to
+  // `monitor`; the job is on its way once the monitor saw it processing.
+  static std::future<bool> SendInBackground(PrintHandle& handle, TestMonitor& monitor,
+                                            const StuckPlotter& plotter) {
+    handle.SetMonitor(&monitor);
+    return std::async(std::launch::async, [&handle, &plotter] {
+      return SendDocument(handle, "Morvik - sign (Page 1)", plotter.document);
+    });
+  }
+  static bool Ended(std::future<bool>& sent) {
+    return sent.wait_for(180s) == std::future_status::ready;
   }
 
   test::LoopbackListener plotter_;
@@ -142,6 +217,131 @@ TEST_F(CupsQueueTest, AStoppedPlotterFailsTheDocumentVisibly) {
     EXPECT_LT(Clock::now() - start, 30s) << c.queue;
     EXPECT_EQ(handle->LastError(), c.error);
     EXPECT_EQ(WaitingJobs(c.queue), "") << c.queue;
+  }
+}
+
+// Success is the server saying the job completed, however long that takes; a stop while the
+// job is followed cancels it.
+TEST_F(CupsQueueTest, AJobIsFollowedUntilItCompletesAndAStopCancelsIt) {
+  StuckPlotter slow;
+  StuckPlotter stuck;
+  AddPlotterQueue("Slow", slow.listener.port());
+  AddPlotterQueue("Stuck", stuck.listener.port());
+
+  auto handle = port_.Open("Slow");
+  ASSERT_NE(handle, nullptr);
+  TestMonitor monitor;
+  auto sent = SendInBackground(*handle, monitor, slow);
+  Unblock unblock{monitor, slow};
+  ASSERT_TRUE(monitor.WaitFor(" processing", 120s));
+  // Held: the job cannot complete, and the document must not end yet.
+  EXPECT_EQ(sent.wait_for(0s), std::future_status::timeout);
+  slow.listener.Release();
+  ASSERT_TRUE(Ended(sent));
+  EXPECT_TRUE(sent.get()) << handle->LastError();
+  const auto received = slow.listener.WaitForDocuments(1, 60s);
+  ASSERT_EQ(received.size(), 1u);
+  EXPECT_TRUE(received[0] == slow.document) << received[0].size() << " bytes";
+  EXPECT_TRUE(monitor.WaitFor(" completed", 1s));
+
+  auto stopped = port_.Open("Stuck");
+  ASSERT_NE(stopped, nullptr);
+  TestMonitor stopper;
+  auto stoppedSent = SendInBackground(*stopped, stopper, stuck);
+  Unblock unblockStopped{stopper, stuck};
+  ASSERT_TRUE(stopper.WaitFor(" processing", 120s));
+  stopper.stop = true;
+  ASSERT_TRUE(Ended(stoppedSent));
+  EXPECT_FALSE(stoppedSent.get());
+  EXPECT_EQ(stopped->LastError().rfind("Stopped by the operator while job Stuck-", 0), 0u)
+      << stopped->LastError();
+  EXPECT_EQ(stopped->StrayJob(), "");
+  EXPECT_EQ(WaitingJobs("Stuck"), "");
+  stuck.listener.Release();
+  for (const std::string& got : stuck.listener.WaitForDocuments(stuck.listener.connections(), 30s)) {
+    EXPECT_LT(got.size(), stuck.document.size());
+  }
+}
+
+// The server paused (SIGSTOP) while the job is followed, then resumed: the job is the same
+// one, still on its way, and is followed on to its end; it reaches the plotter once.
+TEST_F(CupsQueueTest, APausedServerIsWaitedForAndTheJobEndsOnce) {
+  StuckPlotter plotter;
+  AddPlotterQueue("Cutter", plotter.listener.port());
+  CupsQueuePort patient(120s);
+  auto handle = patient.Open("Cutter");
+  ASSERT_NE(handle, nullptr);
+  TestMonitor monitor;
+  auto sent = SendInBackground(*handle, monitor, plotter);
+  Unblock unblock{monitor, plotter};
+  ASSERT_TRUE(monitor.WaitFor(" processing", 120s));
+  ASSERT_TRUE(server_->Signal(SIGSTOP));
+  const bool noticed = monitor.WaitFor("the CUPS server does not answer", 120s);
+  server_->Signal(SIGCONT);
+  ASSERT_TRUE(noticed);
+  plotter.listener.Release();
+  ASSERT_TRUE(Ended(sent));
+  EXPECT_TRUE(sent.get()) << handle->LastError();
+  const auto received = plotter.listener.WaitForDocuments(1, 60s);
+  ASSERT_EQ(received.size(), 1u);
+  EXPECT_TRUE(received[0] == plotter.document) << received[0].size() << " bytes";
+  EXPECT_EQ(plotter.listener.connections(), 1u);
+}
+
+// A server that stays away longer than the port waits for it: the document fails, and the
+// job, which could not be cancelled, is named as one that may still print, as it does.
+TEST_F(CupsQueueTest, AServerThatStaysAwayLeavesTheJobNamed) {
+  StuckPlotter plotter;
+  AddPlotterQueue("Cutter", plotter.listener.port());
+  CupsQueuePort impatient(3s);
+  auto handle = impatient.Open("Cutter");
+  ASSERT_NE(handle, nullptr);
+  TestMonitor monitor;
+  auto sent = SendInBackground(*handle, monitor, plotter);
+  Unblock unblock{monitor, plotter};
+  ASSERT_TRUE(monitor.WaitFor(" processing", 120s));
+  ASSERT_TRUE(server_->Signal(SIGSTOP));
+  const bool ended = Ended(sent);
+  server_->Signal(SIGCONT);
+  ASSERT_TRUE(ended);
+  EXPECT_FALSE(sent.get());
+  const std::string job = handle->StrayJob();
+  EXPECT_EQ(job.rfind("Cutter-", 0), 0u) << job;
+  EXPECT_EQ(handle->LastError(), "The CUPS server has not answered for 3 s while job " + job +
+                                     " on Cutter was being sent; job " + job +
+                                     " may still be in the queue and be cut later (cancel " +
+                                     job + " removes it)");
+  EXPECT_NE(WaitingJobs("Cutter").find(job), std::string::npos);
+}
+
+// The server stopped and started again while the job is followed: it begins the job anew,
+// which would cut again what the plotter may have cut already. The job is cancelled.
+TEST_F(CupsQueueTest, AJobTheRestartedServerBeginsAgainIsCancelled) {
+  StuckPlotter plotter;
+  AddPlotterQueue("Cutter", plotter.listener.port());
+  CupsQueuePort patient(120s);
+  auto handle = patient.Open("Cutter");
+  ASSERT_NE(handle, nullptr);
+  TestMonitor monitor;
+  auto sent = SendInBackground(*handle, monitor, plotter);
+  Unblock unblock{monitor, plotter};
+  ASSERT_TRUE(monitor.WaitFor(" processing", 120s));
+  server_->Halt();
+  const bool noticed = monitor.WaitFor("the CUPS server does not answer", 120s);
+  std::string error;
+  const bool resumed = server_->Resume(error);
+  ASSERT_TRUE(noticed);
+  ASSERT_TRUE(resumed) << error;
+  ASSERT_TRUE(Ended(sent));
+  EXPECT_FALSE(sent.get());
+  EXPECT_NE(handle->LastError().find("a second time after an interruption"), std::string::npos)
+      << handle->LastError();
+  EXPECT_EQ(handle->StrayJob(), "");
+  EXPECT_EQ(WaitingJobs("Cutter"), "");
+  plotter.listener.Release();
+  for (const std::string& got :
+       plotter.listener.WaitForDocuments(plotter.listener.connections(), 30s)) {
+    EXPECT_LT(got.size(), plotter.document.size());
   }
 }
 

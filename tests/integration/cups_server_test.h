@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cups/cups.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -62,6 +63,17 @@ class CupsServerTest : public ::testing::Test {
   }
 
   static std::string Program(const char* name) { return PrivateCupsd::FindProgram(name); }
+
+ public:
+  // After a test paused or stopped the server: running again, whatever the test did.
+  static void Resumed() {
+    if (server_ == nullptr) return;
+    server_->Signal(SIGCONT);
+    std::string ignored;
+    server_->Resume(ignored);
+  }
+
+ protected:
 
   // Runs scripts/add-plotter against the private server; its exit code.
   static int AddPlotter(const std::vector<std::string>& arguments, std::string* said = nullptr) {

@@ -23,9 +23,16 @@ class LoopbackListener {
  public:
   // `resetAfterBytes`: a plotter that fails: once a connection has delivered that many
   // bytes, it is reset (what was not read yet is lost) instead of read to its end.
-  explicit LoopbackListener(std::size_t resetAfterBytes = std::numeric_limits<std::size_t>::max())
-      : resetAfterBytes_(resetAfterBytes) {
+  // `held`: a plotter that takes the connection but reads nothing until Release(), with a
+  // small receive buffer, so that a document of a few megabytes stays stuck on its way.
+  explicit LoopbackListener(std::size_t resetAfterBytes = std::numeric_limits<std::size_t>::max(),
+                            bool held = false)
+      : resetAfterBytes_(resetAfterBytes), held_(held) {
     listenFd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (held && listenFd_ >= 0) {
+      const int small = 4096;  // taken over by the connections it accepts
+      setsockopt(listenFd_, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+    }
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -58,6 +65,9 @@ class LoopbackListener {
   // The connections accepted so far (also those not ended yet).
   std::size_t connections() const { return connections_; }
 
+  // A held plotter starts reading.
+  void Release() { held_ = false; }
+
   // Closes the listening socket: from now on connections to the port are refused.
   void Stop() {
     stop_ = true;
@@ -85,6 +95,10 @@ class LoopbackListener {
     std::string received;
     char buffer[65536];
     while (!stop_) {
+      if (held_) {
+        poll(nullptr, 0, 20);
+        continue;
+      }
       pollfd wait{connection, POLLIN, 0};
       if (poll(&wait, 1, 20) <= 0) continue;
       const ssize_t got = recv(connection, buffer, sizeof buffer, 0);
@@ -101,6 +115,7 @@ class LoopbackListener {
   }
 
   std::size_t resetAfterBytes_;
+  std::atomic<bool> held_;
   int listenFd_ = -1;
   int port_ = 0;
   std::atomic<bool> stop_{false};

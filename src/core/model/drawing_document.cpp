@@ -596,8 +596,10 @@ void DrawingDocument::DrawInCutOrder(Canvas& device, double zoom, DevicePoint or
   }
 }
 
-OutputJobResult DrawingDocument::Output(PrintQueuePort& port, const std::string& applicationName) {
+OutputJobResult DrawingDocument::Output(PrintQueuePort& port, const std::string& applicationName,
+                                        OutputMonitor* monitor) {
   OutputJobSetup setup;
+  setup.monitor = monitor;
   setup.applicationName = applicationName;
   setup.stepMicrometres = preferences_.StepMicrometres();
   setup.headerCommands = preferences_.headerCommands;

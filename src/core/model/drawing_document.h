@@ -116,8 +116,10 @@ class DrawingDocument {
 
   // The output job on the queue outputSettings.printerName names, reached through `port`;
   // every document name begins with `applicationName`. The operator is told of failures
-  // here; the result is for callers that report more (the command line).
-  OutputJobResult Output(PrintQueuePort& port, const std::string& applicationName);
+  // here; the result is for callers that report more (the command line). `monitor` (not
+  // owned, may be nullptr) watches the delivery and can stop the job.
+  OutputJobResult Output(PrintQueuePort& port, const std::string& applicationName,
+                         OutputMonitor* monitor = nullptr);
 
   std::int32_t selectionMode = 0;  // 1 whole groups, 0 single objects
   std::int32_t previewState = 0;   // 0 none, 1 preview open, 2 cut simulation open

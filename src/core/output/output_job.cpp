@@ -93,6 +93,7 @@ class Job {
       return result_;
     }
     WarnOfMissingMedia();
+    handle_->SetMonitor(setup_.monitor);
     const std::int32_t step = setup_.stepMicrometres > 0 ? setup_.stepMicrometres : 100;
     stepsPerMm_ = 1000.0 / step;
     drawScale_ = stepsPerMm_ * output_.scalePercent * 0.01;
@@ -126,6 +127,7 @@ class Job {
     ConditionTable table = MakeTable();
     table.Prepare(document_.settings.cutSpecification);
 
+    if (Stopping()) return Interrupt();
     if (!firstPrompt_ && !continuous_) {
       const PauseAnswer answer =
           prompts_.AskPause(PausePromptText(output_.copies, pageEnd_, k, c));
@@ -151,6 +153,7 @@ class Job {
 
     CutObjectList& objects = document_.objects;
     for (std::size_t i = 0; i < output_.copyRects.size(); ++i) {
+      if (Stopping()) return Interrupt();
       const LayoutRect& copy = output_.copyRects[i];
       objects.zoom = drawScale_;
       objects.origin = {
@@ -224,6 +227,8 @@ class Job {
         // drawing does not have.
         bool previousCut = false;
         for (const CutItem& item : group.items) {
+          // Before every object's writes: a stop asked for mid-page ends the page here.
+          if (Stopping()) return false;
           if (item.objectIndex < 0 || static_cast<std::size_t>(item.objectIndex) >= objects.Count()) {
             previousCut = false;
             continue;
@@ -325,6 +330,7 @@ class Job {
     for (const CutGroup& group : order.groups) {
       bool first = true;
       for (const CutItem& item : group.items) {
+        if (Stopping()) return false;
         CutObject& line = context.At(static_cast<std::size_t>(item.objectIndex));
         context.joined = first ? 0 : item.joined;
         line.reversed = item.reversed;
@@ -384,15 +390,48 @@ class Job {
     return false;
   }
 
+  // A failed step. When the stop was asked for, the failure is the stop's doing.
   bool Fail() {
+    if (Stopping()) return Interrupt();
     result_.detail = handle_->LastError();
     handle_->Abort();
-    prompts_.ShowMessage(std::string(kPrinterOutputFailedText), MessageIcon::Exclamation,
-                         MessageButtons::Ok);
+    if (!NoteStrayJob()) {
+      prompts_.ShowMessage(std::string(kPrinterOutputFailedText), MessageIcon::Exclamation,
+                           MessageButtons::Ok);
+    }
     handle_->Close();
-    result_.status = OutputJobStatus::OutputFailed;
+    result_.status =
+        result_.strayJob.empty() ? OutputJobStatus::OutputFailed : OutputJobStatus::Unconfirmed;
     return false;
   }
+
+  // The monitor asked to stop: the document in progress is discarded (a queue's job is
+  // cancelled) and the queue closed. The stop is the operator's choice and shows nothing,
+  // unless the document may still print.
+  bool Interrupt() {
+    result_.detail = handle_->LastError();
+    if (result_.detail.empty()) {
+      result_.detail = "Stopped by the operator; the document in progress was discarded";
+    }
+    handle_->Abort();
+    NoteStrayJob();
+    handle_->Close();
+    result_.status = OutputJobStatus::Interrupted;
+    return false;
+  }
+
+  // After an Abort: a document the queue may still print is told to the operator, with its
+  // job, so that it is not sent a second time. True when there is one.
+  bool NoteStrayJob() {
+    result_.strayJob = handle_->StrayJob();
+    if (result_.strayJob.empty()) return false;
+    std::string text(kPrinterOutputUnconfirmedText);
+    text.replace(text.find("%s"), 2, result_.strayJob);
+    prompts_.ShowMessage(text, MessageIcon::Exclamation, MessageButtons::Ok);
+    return true;
+  }
+
+  bool Stopping() const { return setup_.monitor != nullptr && setup_.monitor->StopRequested(); }
 
   PrintQueuePort& port_;
   OperatorPrompts& prompts_;

@@ -20,21 +20,29 @@ namespace morvik {
 inline constexpr std::string_view kPrinterInitFailedText =
     "Printer initialization failed. \nCannot output.";
 inline constexpr std::string_view kPrinterOutputFailedText = "Printer output failed.";
+// A document the queue took but could neither see to its end nor cancel; %s is its job.
+inline constexpr std::string_view kPrinterOutputUnconfirmedText =
+    "Printer output was not confirmed. \nJob %s may still be in the print queue and be cut "
+    "later: cancel it there before you send the drawing again.";
 
-// How a job ended. Only the two failures were shown to the operator; a stop or a cancel is
-// the operator's own choice and shows nothing.
+// How a job ended. The failures and an unconfirmed document were shown to the operator; a
+// stop or a cancel is the operator's own choice and shows nothing (unless its document may
+// still print).
 enum class OutputJobStatus {
   Done,          // every document of the range was ended (none when there was nothing to do)
   Stopped,       // Stop at the pause prompt
   Cancelled,     // Cancel in the "Print to File" dialog
+  Interrupted,   // the monitor asked to stop during a document: that document aborted
   InitFailed,    // the queue could not be opened: nothing spooled
   OutputFailed,  // a spooler operation or a checked write failed: that document aborted
+  Unconfirmed,   // the queue has the last document, but its end was not seen (strayJob)
 };
 
 struct OutputJobResult {
   OutputJobStatus status = OutputJobStatus::Done;
   std::int32_t documentsEnded = 0;  // the documents that reached the queue, earlier pages kept
   std::string detail;               // the queue's LastError() of a failure, for logs
+  std::string strayJob;             // the job that may still print (PrintHandle::StrayJob)
 };
 
 // What the job reads besides the document: the application's preferences and names.
@@ -45,6 +53,9 @@ struct OutputJobSetup {
   std::string footerCommands;
   // Where the ConditionTable reads the media; unset for the user's settings folder.
   std::optional<std::filesystem::path> settingsFolder;
+  // Watches the documents' delivery and stops the job (before its next write, or in a wait
+  // of the queue); not owned, may be nullptr.
+  OutputMonitor* monitor = nullptr;
 };
 
 // The parts of a document the job reads and changes: the objects (their context fields and
@@ -58,7 +69,7 @@ struct OutputJobDocument {
 
 // Runs the job on the queue settings.outputSettings.printerName names. Modal: prompts and
 // messages go through `prompts`, and the job returns when the last document is ended, a
-// failure was reported, or the operator stopped it. The layout's rectangle lists must be
+// failure was reported, or the operator stopped it (at a prompt or through the monitor). The layout's rectangle lists must be
 // current (the Output dialog recomputes them); rectangles missing from them are treated as
 // not there rather than read beyond the lists.
 OutputJobResult RunOutputJob(PrintQueuePort& port, OperatorPrompts& prompts,

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "output/command_sink.h"
+#include "output/output_monitor.h"
 
 namespace morvik {
 
@@ -40,6 +41,13 @@ class PrintHandle : public CommandSink {
   // Why the last operation that failed did so, for the log or the command line (the
   // operator's message stays the job's own); empty when nothing failed or nothing is known.
   virtual std::string LastError() const { return {}; }
+  // Where the handle reports each document's delivery and asks whether to stop: a write or
+  // a wait in progress then gives up and the operation fails. Not owned; nullptr for none.
+  virtual void SetMonitor(OutputMonitor* monitor) { (void)monitor; }
+  // The spooler job of the last document that failed or was aborted, when it could neither
+  // be seen to its end nor be cancelled and so may still reach the plotter ("Cutter-12");
+  // empty when nothing of that document can print later.
+  virtual std::string StrayJob() const { return {}; }
 };
 
 class PrintQueuePort {

@@ -20,6 +20,7 @@
 #include "model/operator_prompts.h"
 #include "output/object_area.h"
 #include "output/output_dlg.h"
+#include "output/output_progress_dlg.h"
 #include "output/print_queue_port.h"
 #include "prefs/profile_store.h"
 #include "sort/sort_setup_dlg.h"
@@ -103,6 +104,8 @@ bool CQUORVELView::OnDraw(QPainter& painter, const QRect& updateRect, bool resum
   // While a file loads, the pump repaints the window between records of a drawing that is
   // not complete yet (and not yet measured): only the background then.
   if (document_.loading != 0) return true;
+  // The same while the document's output job runs (see OutputToPlotter).
+  if (outputRunning_) return true;
   const double z = zoom();
   if (!(z > 0.0) || !std::isfinite(z)) return true;
   CutObjectList& objects = document_.objects;
@@ -321,7 +324,12 @@ void CQUORVELView::OutputToPlotter() {
       preferences.simulationInterval = document.simulationInterval;
       preferences.userMediaSizes = sizes;
       if (result == COutputDlg::kOutput) {
-        const OutputJobResult job = document.Output(*queues, "Morvik");
+        COutputProgressDlg progress(this);
+        // The job sets the objects' output context and processes events while it waits;
+        // a repaint in between would set the drawing context in its place.
+        outputRunning_ = true;
+        const OutputJobResult job = document.Output(*queues, "Morvik", &progress);
+        outputRunning_ = false;
         host_.ShowStatusMessage(OutputStatusText(job, settings.printerName));
         // The job leaves each object with the direction it was cut in.
         InvalidateContent();
@@ -348,6 +356,10 @@ QString CQUORVELView::OutputStatusText(const OutputJobResult& job, const std::st
       return tr("Printer initialization failed. Cannot output.");
     case OutputJobStatus::OutputFailed:
       return tr("Printer output failed.") + QLatin1Char(' ') + text;
+    case OutputJobStatus::Unconfirmed:
+      return tr("Printer output was not confirmed.") + QLatin1Char(' ') + text;
+    case OutputJobStatus::Interrupted:
+      return tr("Output stopped.") + QLatin1Char(' ') + text;
     default: return text;
   }
 }

@@ -97,6 +97,7 @@ class CQUORVELView : public CZoomView, public CommandTarget, public morvik::Docu
   bool fitting_ = false;
   bool hasSelection_ = false;
   std::size_t nextObject_ = 0;  // where an unfinished picture goes on
+  bool outputRunning_ = false;  // the document's output job runs: only the background is drawn
   QPoint lastMousePoint_;
   bool mouseInside_ = false;
   // The left-button tracker.
