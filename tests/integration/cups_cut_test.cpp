@@ -2,14 +2,19 @@
 // plotter gets exactly the bytes cut -o writes, one job per page and copy.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
 
+#include "../support/background_process.h"
+#include "../support/dxf_text.h"
 #include "cups_server_test.h"
 #include "loopback_listener.h"
 
@@ -84,6 +89,61 @@ TEST_F(CupsCutTest, APlotterThatCannotBeReachedFailsTheOutput) {
   std::string said;
   EXPECT_EQ(Cut({"--queue", "Cutter"}, &said), 4);
   EXPECT_NE(said.find("Printer output failed."), std::string::npos) << said;
+}
+
+// A plotter that takes the connection but no data: the job is followed for as long as it is
+// processing, shown on stderr; it succeeds only once the plotter took it all, and Ctrl-C or
+// SIGTERM meanwhile cancel it.
+TEST_F(CupsCutTest, TheJobIsFollowedToItsEndAndASignalCancelsIt) {
+  // Lines enough for a document that cannot vanish into the buffers on the way.
+  test::DxfText dxf;
+  dxf.Section("ENTITIES");
+  for (int i = 0; i < 250000; ++i) {
+    const double x = (i * 37) % 500;
+    const double y = (i * 91) % 700;
+    dxf.Line(x, y, x + 3.5, y + 1.25);
+  }
+  dxf.EndSection().Eof();
+  const fs::path drawing = work_ / "lines.dxf";
+  std::ofstream(drawing, std::ios::binary) << dxf.Text();
+  std::string said;
+  ASSERT_EQ(server_->Run(MORVIK_CLI, {"cut", drawing.string(), "-o", (work_ / "lines.cmd").string()},
+                         &said),
+            0)
+      << said;
+  const std::string commands = Read(work_ / "lines.cmd");
+
+  const struct {
+    int signal;  // 0: the plotter is let go instead
+    int exitCode;
+  } cases[] = {{0, 0}, {SIGINT, 130}, {SIGTERM, 143}};
+  for (const auto& c : cases) {
+    test::LoopbackListener plotter(std::numeric_limits<std::size_t>::max(), true);
+    AddPlotterQueue("Cutter", plotter.port());
+    test::BackgroundProcess cli(MORVIK_CLI, {"cut", drawing.string(), "--queue", "Cutter"},
+                                (work_ / "said.txt").string());
+    ASSERT_TRUE(cli.WaitUntil([&] { return cli.Said().find(" processing") != std::string::npos; },
+                              120s))
+        << cli.Said();
+    if (c.signal == 0) {
+      plotter.Release();
+    } else {
+      cli.Signal(c.signal);
+    }
+    EXPECT_EQ(cli.Wait(120s), c.exitCode) << cli.Said();
+    EXPECT_EQ(WaitingJobs("Cutter"), "");
+    plotter.Release();
+    const auto received = plotter.WaitForDocuments(plotter.connections(), 60s);
+    if (c.signal == 0) {
+      ASSERT_EQ(received.size(), 1u);
+      EXPECT_TRUE(received[0] == commands) << received[0].size() << " of " << commands.size();
+      EXPECT_NE(cli.Said().find(": job Cutter-"), std::string::npos) << cli.Said();
+    } else {
+      EXPECT_NE(cli.Said().find("Stopped by the operator while job Cutter-"), std::string::npos)
+          << cli.Said();
+      for (const std::string& got : received) EXPECT_LT(got.size(), commands.size());
+    }
+  }
 }
 
 TEST_F(CupsCutTest, AnUnknownQueueNameListsTheQueuesThereAre) {

@@ -14,12 +14,15 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <limits>
 
+#include "../../support/dxf_text.h"
 #include "../../support/recording_queue.h"
 #include "cups_private_server.h"
 #include "loopback_listener.h"
 #include "output/object_area.h"
 #include "output/output_dlg.h"
+#include "output/output_progress_dlg.h"
 #include "platform/system_queues.h"
 #include "test_view_host.h"
 
@@ -78,6 +81,7 @@ class OutputCommandTest : public QObject {
   void outputRunsTheJobWithTheSettingsTakenBack();
   void closeTakesTheSettingsAndCancelTakesNothing();
   void theLoopbackPlotterGetsWhatTheCommandLineSends();
+  void stopEndsAJobWhosePlotterTakesNoData();
 };
 
 void OutputCommandTest::outputRunsTheJobWithTheSettingsTakenBack() {
@@ -225,6 +229,50 @@ void OutputCommandTest::theLoopbackPlotterGetsWhatTheCommandLineSends() {
   QVERIFY2(server.Run(MORVIK_CLI, {"cut", kSample, "-o", file.string()}, &said) == 0, said.c_str());
   QVERIFY2(received[0] == Read(file), "the window sent other bytes than morvik-cli cut writes");
   server.Stop();
+}
+
+// A direct port whose plotter takes the connection but no data: the job waits for it with
+// its window up, and Stop in that window ends it; a stop is the operator's own and shows no
+// message.
+void OutputCommandTest::stopEndsAJobWhosePlotterTakesNoData() {
+  test::LoopbackListener plotter(std::numeric_limits<std::size_t>::max(), true);
+  QVERIFY(plotter.port() != 0);
+  const QTemporaryDir folder;
+  const std::string drawing = folder.filePath(QStringLiteral("lines.dxf")).toStdString();
+  test::DxfText dxf;
+  dxf.Section("ENTITIES");
+  for (int i = 0; i < 100000; ++i) dxf.Line(i % 400, i % 300, i % 400 + 2.5, i % 300 + 1.5);
+  dxf.EndSection().Eof();
+  std::ofstream(drawing, std::ios::binary) << dxf.Text();
+
+  test::ViewFixture f;
+  QVERIFY(f.Open(drawing));
+  f.host.profileValue.WriteString("Direct Ports", "Port 1",
+                                  "Stuck|socket|127.0.0.1:" + std::to_string(plotter.port()));
+  f.host.queueFactory = [&f] { return MakeSystemQueuePort(f.host.profileValue); };
+  WhenTheDialogOpens([](COutputDlg& dialog) {
+    auto* destination = dialog.findChild<QComboBox*>(QStringLiteral("destination"));
+    const int stuck = destination->findText(QStringLiteral("Stuck"), Qt::MatchStartsWith);
+    QVERIFY(stuck >= 0);
+    destination->setCurrentIndex(stuck);
+    Press(dialog, "output");
+  });
+  QString shown;
+  QTimer watch;
+  connect(&watch, &QTimer::timeout, [&] {
+    auto* progress = qobject_cast<COutputProgressDlg*>(QApplication::activeModalWidget());
+    if (progress == nullptr || !progress->isVisible() || plotter.connections() == 0) return;
+    shown = progress->Text();
+    progress->findChild<QPushButton*>(QStringLiteral("stop"))->click();
+    watch.stop();
+  });
+  watch.start(20);
+  f.view->OnCommand(kCmdOutputToPlotter);
+  QVERIFY(shown.contains(QStringLiteral("lines.dxf (Page 1)")));
+  QVERIFY2(shown.contains(QStringLiteral(" sent")), qPrintable(shown));
+  QCOMPARE(plotter.connections(), std::size_t{1});
+  QVERIFY2(f.host.promptsValue.messages.empty(),
+           f.host.promptsValue.messages.empty() ? "" : f.host.promptsValue.messages[0].text.c_str());
 }
 
 }  // namespace morvik::gui
