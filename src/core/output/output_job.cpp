@@ -425,8 +425,11 @@ class Job {
   bool NoteStrayJob() {
     result_.strayJob = handle_->StrayJob();
     if (result_.strayJob.empty()) return false;
-    std::string text(kPrinterOutputUnconfirmedText);
-    text.replace(text.find("%s"), 2, result_.strayJob);
+    const std::string_view pattern = kPrinterOutputUnconfirmedText;
+    const std::size_t at = pattern.find("%s");
+    std::string text(pattern.substr(0, at));
+    text += result_.strayJob;
+    text += pattern.substr(at + 2);
     prompts_.ShowMessage(text, MessageIcon::Exclamation, MessageButtons::Ok);
     return true;
   }
