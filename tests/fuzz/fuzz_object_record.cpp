@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "files/cut_tags.h"
 #include "files/file_result.h"
 #include "files/tag_stream.h"
 #include "model/arc.h"
@@ -25,8 +26,6 @@ namespace {
 
 using namespace morvik;
 
-constexpr std::uint16_t kTagObject = 1024;
-constexpr std::uint16_t kTagKind = 1025;
 
 [[noreturn]] void Fail(const char* what) {
   std::fprintf(stderr, "invariant broken: %s\n", what);

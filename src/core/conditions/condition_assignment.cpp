@@ -1,18 +1,13 @@
 // The record of a CutSpecification in CUT files.
 #include "conditions/condition_assignment.h"
 
+#include "files/cut_tags.h"
 #include "files/file_result.h"
 #include "files/tag_reader.h"
 #include "files/tag_stream.h"
 
 namespace morvik {
 namespace {
-
-constexpr std::uint16_t kTagSpecification = 1792;
-constexpr std::uint16_t kTagCutMethod = 1793;
-constexpr std::uint16_t kTagColourRows = 1794;
-constexpr std::uint16_t kTagLayerRows = 1795;
-constexpr std::uint16_t kTagDefaultSettingName = 1796;
 
 void SaveRows(TagStream& stream, std::uint16_t id, const std::vector<CutSpecRow>& rows) {
   WriteI32Item(stream, id, static_cast<std::int32_t>(rows.size()));

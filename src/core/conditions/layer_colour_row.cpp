@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>  // std::snprintf
 
+#include "files/cut_tags.h"
 #include "files/file_result.h"
 #include "files/tag_reader.h"
 #include "files/tag_stream.h"
@@ -11,27 +12,20 @@
 namespace morvik {
 namespace {
 
-constexpr std::uint16_t kTagRow = 2816;
-constexpr std::uint16_t kTagKey = 2817;
-constexpr std::uint16_t kTagName = 2818;
-constexpr std::uint16_t kTagColour = 2819;
-constexpr std::uint16_t kTagChecked = 2820;
-constexpr std::uint16_t kTagSlots = 2821;
-
 constexpr std::size_t kMaxText = 255;
 
 }  // namespace
 
 void CutSpecRow::Save(TagStream& stream) const {
   stream.WriteTag(kTagRow, kTagGroup, 5);
-  WriteI32Item(stream, kTagKey, key);
-  stream.WriteTextItem(kTagName, name);
-  WriteI32Item(stream, kTagColour, static_cast<std::int32_t>(colour));
-  WriteByteItem(stream, kTagChecked, checked);
+  WriteI32Item(stream, kTagRowKey, key);
+  stream.WriteTextItem(kTagRowName, name);
+  WriteI32Item(stream, kTagRowColour, static_cast<std::int32_t>(colour));
+  WriteByteItem(stream, kTagRowChecked, checked);
   // The slot list breaks the framing: its tag announces one byte (the slot count), and the
   // slots follow it as a length byte and that many bytes each.
   const std::size_t slotCount = std::min<std::size_t>(mediaSlots.size(), 255);
-  WriteByteItem(stream, kTagSlots, static_cast<std::int32_t>(slotCount));
+  WriteByteItem(stream, kTagRowSlots, static_cast<std::int32_t>(slotCount));
   for (std::size_t i = 0; i < slotCount; ++i) {
     const std::size_t length = std::min(mediaSlots[i].size(), kMaxText);
     stream.WriteByte(static_cast<std::int64_t>(length));
@@ -47,17 +41,17 @@ void CutSpecRow::Load(TagStream& stream) {
   for (int i = 0; i < header.count; ++i) {
     const Tag tag = stream.ReadTag();
     switch (tag.id) {
-      case kTagKey: key = ReadIntegerValue(stream, tag); break;
-      case kTagName:
+      case kTagRowKey: key = ReadIntegerValue(stream, tag); break;
+      case kTagRowName:
         if (tag.kind != kTagText) throw FormatError("row name of a non-text kind");
         if (tag.count == 0) throw FormatError("row without a name");
         name = stream.ReadText(tag.count);
         break;
-      case kTagColour: colour = static_cast<Rgb>(ReadIntegerValue(stream, tag)); break;
+      case kTagRowColour: colour = static_cast<Rgb>(ReadIntegerValue(stream, tag)); break;
       // Any non-zero value reads as checked, as the object flags do, so that a loaded row
       // saves and reloads the same.
-      case kTagChecked: checked = ReadIntegerValue(stream, tag) != 0 ? 1 : 0; break;
-      case kTagSlots: {
+      case kTagRowChecked: checked = ReadIntegerValue(stream, tag) != 0 ? 1 : 0; break;
+      case kTagRowSlots: {
         if (tag.kind != kTagByte || tag.count != 1) throw FormatError("malformed slot list");
         const std::uint8_t slotCount = stream.ReadByte();
         std::vector<std::string> slots;

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "files/cut_records.h"
+#include "files/cut_tags.h"
 #include "files/replacement_file.h"
 #include "files/tag_reader.h"
 #include "files/tag_stream.h"
@@ -16,22 +17,6 @@
 namespace morvik {
 
 namespace {
-
-constexpr std::uint16_t kTagLayerList = 256;
-constexpr std::uint16_t kTagLayerCount = 257;
-constexpr std::uint16_t kTagObjectList = 768;
-constexpr std::uint16_t kTagObjectCount = 769;
-constexpr std::uint16_t kTagExtMin = 770;
-constexpr std::uint16_t kTagExtMax = 771;
-constexpr std::uint16_t kTagLimMin = 772;
-constexpr std::uint16_t kTagLimMax = 773;
-constexpr std::uint16_t kTagObject = 1024;
-constexpr std::uint16_t kTagKind = 1025;
-constexpr std::uint16_t kTagSettings = 1536;
-constexpr std::uint16_t kTagCutSpecification = 1537;
-constexpr std::uint16_t kTagOutputSettings = 1538;
-constexpr std::uint16_t kTagSortSettings = 1539;
-constexpr std::uint16_t kTagCutOrder = 1540;
 
 constexpr std::size_t kHeaderSize = 128;
 

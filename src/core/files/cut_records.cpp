@@ -1,35 +1,13 @@
 // Layer, sort settings and cutting order records of CUT files.
 #include "files/cut_records.h"
 
+#include "files/cut_tags.h"
 #include "files/file_result.h"
 #include "files/tag_reader.h"
 
 namespace morvik {
 
 namespace {
-
-constexpr std::uint16_t kTagLayer = 512;
-constexpr std::uint16_t kTagLayerName = 513;
-constexpr std::uint16_t kTagLayerColourIndex = 514;
-constexpr std::uint16_t kTagLayerColour = 515;
-constexpr std::uint16_t kTagLayerOn = 516;
-
-constexpr std::uint16_t kTagSort = 2304;
-constexpr std::uint16_t kTagSortMode = 2305;
-constexpr std::uint16_t kTagSpacing = 2306;
-constexpr std::uint16_t kTagChainLine = 2307;
-constexpr std::uint16_t kTagGroupPriority = 2308;
-
-constexpr std::uint16_t kTagOrder = 2560;
-constexpr std::uint16_t kTagGroupCount = 2561;
-constexpr std::uint16_t kTagRemoved = 2562;
-constexpr std::uint16_t kTagOrderGroup = 3072;
-constexpr std::uint16_t kTagItemCount = 3073;
-constexpr std::uint16_t kTagItem = 3328;
-constexpr std::uint16_t kTagObjectIndex = 3329;
-constexpr std::uint16_t kTagReversed = 3330;
-constexpr std::uint16_t kTagJoined = 3331;
-constexpr std::uint16_t kTagDivided = 3332;
 
 // A count item: a 32-bit integer that may not be negative.
 std::int32_t ReadCount(TagStream& stream, const Tag& tag) {
@@ -44,9 +22,9 @@ std::int32_t Flag(std::int32_t value) { return value != 0 ? 1 : 0; }
 void WriteItem(TagStream& stream, const CutItem& item) {
   stream.WriteTag(kTagItem, kTagGroup, 4);
   WriteI32Item(stream, kTagObjectIndex, item.objectIndex);
-  WriteByteItem(stream, kTagReversed, item.reversed);
-  WriteByteItem(stream, kTagJoined, item.joined);
-  WriteByteItem(stream, kTagDivided, item.divided);
+  WriteByteItem(stream, kTagItemReversed, item.reversed);
+  WriteByteItem(stream, kTagItemJoined, item.joined);
+  WriteByteItem(stream, kTagItemDivided, item.divided);
 }
 
 CutItem ReadItem(TagStream& stream, std::size_t objectCount) {
@@ -60,9 +38,9 @@ CutItem ReadItem(TagStream& stream, std::size_t objectCount) {
         item.objectIndex = ReadIntegerValue(stream, tag);
         haveObject = true;
         break;
-      case kTagReversed: item.reversed = Flag(ReadIntegerValue(stream, tag)); break;
-      case kTagJoined: item.joined = Flag(ReadIntegerValue(stream, tag)); break;
-      case kTagDivided: item.divided = Flag(ReadIntegerValue(stream, tag)); break;
+      case kTagItemReversed: item.reversed = Flag(ReadIntegerValue(stream, tag)); break;
+      case kTagItemJoined: item.joined = Flag(ReadIntegerValue(stream, tag)); break;
+      case kTagItemDivided: item.divided = Flag(ReadIntegerValue(stream, tag)); break;
       default: throw FormatError("unexpected item in a cutting order item");
     }
   }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "files/cut_tags.h"
 #include "files/tag_reader.h"
 #include "model/curve_steps.h"
 #include "model/cut_object_list.h"
@@ -12,7 +13,6 @@
 namespace morvik {
 
 namespace {
-constexpr std::uint16_t kTagAngle = 1044;
 
 double IntoOneTurn(double degrees) {
   double a = std::fmod(degrees, 360.0);

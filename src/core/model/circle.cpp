@@ -4,16 +4,12 @@
 #include <cmath>
 #include <string_view>
 
+#include "files/cut_tags.h"
 #include "files/tag_reader.h"
 #include "model/cut_object_list.h"
 #include "output/command_text.h"
 
 namespace morvik {
-
-namespace {
-constexpr std::uint16_t kTagPoint = 1034;
-constexpr std::uint16_t kTagRadius = 1043;
-}  // namespace
 
 AngleSteps Circle::Steps(double stepDegrees) const { return AngleSteps(0.0, 360.0, stepDegrees); }
 

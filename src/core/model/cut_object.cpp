@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "files/cut_tags.h"
 #include "files/file_result.h"
 #include "files/tag_reader.h"
 #include "files/tag_stream.h"
@@ -16,18 +17,6 @@
 namespace morvik {
 
 namespace {
-
-// Tags of the object record.
-constexpr std::uint16_t kTagObject = 1024;
-constexpr std::uint16_t kTagKind = 1025;
-constexpr std::uint16_t kTagLayerIndex = 1026;
-constexpr std::uint16_t kTagColourNumber = 1027;
-constexpr std::uint16_t kTagColour = 1028;
-constexpr std::uint16_t kTagEnabled = 1029;
-constexpr std::uint16_t kTagReversed = 1030;
-constexpr std::uint16_t kTagDeleted = 1031;
-constexpr std::uint16_t kTagItemNumber = 1032;
-constexpr std::uint16_t kTagDivided = 1049;
 
 constexpr double kArrowLength = 13.0;
 constexpr double kArrowAngle = 30.0 * kDegToRad;
@@ -117,13 +106,13 @@ int CutObject::Load(TagStream& stream, int itemCount) {
     switch (tag.id) {
       case kTagLayerIndex: layerIndex = ReadIntegerValue(stream, tag); break;
       case kTagColourNumber: colourNumber = ReadIntegerValue(stream, tag); break;
-      case kTagColour: colour = static_cast<Rgb>(ReadIntegerValue(stream, tag)); break;
+      case kTagObjectColour: colour = static_cast<Rgb>(ReadIntegerValue(stream, tag)); break;
       // Flags are stored as bytes and saved as their low byte; any non-zero value reads as
       // set, so that what was loaded saves and reloads the same.
       case kTagEnabled: enabled = ReadIntegerValue(stream, tag) != 0 ? 1 : 0; break;
-      case kTagReversed: reversed = ReadIntegerValue(stream, tag) != 0 ? 1 : 0; break;
+      case kTagObjectReversed: reversed = ReadIntegerValue(stream, tag) != 0 ? 1 : 0; break;
       case kTagDeleted: deleted = ReadIntegerValue(stream, tag) != 0 ? 1 : 0; break;
-      case kTagDivided: divided = ReadIntegerValue(stream, tag) != 0 ? 1 : 0; break;
+      case kTagObjectDivided: divided = ReadIntegerValue(stream, tag) != 0 ? 1 : 0; break;
       default: throw FormatError("unexpected item in an object record");
     }
   }
@@ -141,11 +130,11 @@ int CutObject::Save(TagStream& stream) const {
   WriteI32Item(stream, kTagKind, Kind());
   WriteI32Item(stream, kTagLayerIndex, layerIndex);
   WriteI32Item(stream, kTagColourNumber, colourNumber);
-  WriteI32Item(stream, kTagColour, static_cast<std::int32_t>(colour));
+  WriteI32Item(stream, kTagObjectColour, static_cast<std::int32_t>(colour));
   WriteByteItem(stream, kTagEnabled, enabled);
-  WriteByteItem(stream, kTagReversed, reversed);
+  WriteByteItem(stream, kTagObjectReversed, reversed);
   WriteByteItem(stream, kTagDeleted, deleted);
-  WriteByteItem(stream, kTagDivided, divided);
+  WriteByteItem(stream, kTagObjectDivided, divided);
   WriteI32Item(stream, kTagItemNumber, ItemNumber());
   SaveOwn(stream);
   return 1;

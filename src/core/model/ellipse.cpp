@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "files/cut_tags.h"
 #include "files/tag_reader.h"
 #include "model/cut_object_list.h"
 #include "output/command_text.h"
@@ -11,9 +12,6 @@
 namespace morvik {
 
 namespace {
-constexpr std::uint16_t kTagPoint = 1034;
-constexpr std::uint16_t kTagRatio = 1045;
-constexpr std::uint16_t kTagParam = 1044;
 constexpr double kTwoPi = 2.0 * kPi;
 }  // namespace
 

@@ -4,15 +4,12 @@
 #include <algorithm>
 #include <utility>
 
+#include "files/cut_tags.h"
 #include "files/tag_reader.h"
 #include "model/cut_object_list.h"
 #include "output/command_text.h"
 
 namespace morvik {
-
-namespace {
-constexpr std::uint16_t kTagPoint = 1034;
-}
 
 void Line::AppendOutline(std::vector<Point>& points, const CurveStep& /*step*/) const {
   points.push_back(start);

@@ -6,6 +6,7 @@
 #include <limits>
 #include <utility>
 
+#include "files/cut_tags.h"
 #include "files/file_result.h"
 #include "files/tag_reader.h"
 #include "model/cut_object_list.h"
@@ -14,9 +15,6 @@
 namespace morvik {
 
 namespace {
-constexpr std::uint16_t kTagFlags = 1046;
-constexpr std::uint16_t kTagVertexCount = 1035;
-constexpr std::uint16_t kTagVertex = 1036;
 
 Point At(const Vertex& v) { return Point{v.x, v.y}; }
 }  // namespace

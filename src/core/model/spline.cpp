@@ -6,6 +6,7 @@
 #include <cstring>
 #include <utility>
 
+#include "files/cut_tags.h"
 #include "files/file_result.h"
 #include "files/tag_reader.h"
 #include "model/cut_object_list.h"
@@ -14,15 +15,6 @@
 namespace morvik {
 
 namespace {
-constexpr std::uint16_t kTagFlags = 1046;
-constexpr std::uint16_t kTagDegree = 1047;
-constexpr std::uint16_t kTagTolerance = 1048;
-constexpr std::uint16_t kTagControlCount = 1037;
-constexpr std::uint16_t kTagControlPoint = 1038;
-constexpr std::uint16_t kTagFitCount = 1039;
-constexpr std::uint16_t kTagFitPoint = 1040;
-constexpr std::uint16_t kTagKnotCount = 1041;
-constexpr std::uint16_t kTagKnot = 1042;
 
 // Degrees beyond this make no sense for a cutting path and would make each point cost
 // degree^2; a spline of a higher degree draws nothing.

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 
+#include "files/cut_tags.h"
 #include "files/file_result.h"
 #include "files/tag_reader.h"
 #include "files/tag_stream.h"
@@ -11,34 +12,7 @@ namespace morvik {
 
 namespace {
 
-constexpr std::uint16_t kTagOutputSettings = 2560;
 constexpr std::uint8_t kStoredItemCount = 24;
-constexpr std::uint16_t kTagPrinterName = 2049;
-constexpr std::uint16_t kTagDriverName = 2050;
-constexpr std::uint16_t kTagPortName = 2051;
-constexpr std::uint16_t kTagMediaName = 2052;
-constexpr std::uint16_t kTagMediaSize = 2053;
-constexpr std::uint16_t kTagCopies = 2054;
-constexpr std::uint16_t kTagDataSizeMode = 2055;
-constexpr std::uint16_t kTagRotation = 2056;
-constexpr std::uint16_t kTagOffsetOn = 2057;
-constexpr std::uint16_t kTagOffsetX = 2058;
-constexpr std::uint16_t kTagOffsetY = 2059;
-constexpr std::uint16_t kTagCutFrameOn = 2060;
-constexpr std::uint16_t kTagCutFrameDistance = 2061;
-constexpr std::uint16_t kTagFeedOn = 2062;
-constexpr std::uint16_t kTagFeedFromEnd = 2063;
-constexpr std::uint16_t kTagFeedLength = 2064;
-constexpr std::uint16_t kTagTilingOn = 2065;
-constexpr std::uint16_t kTagFirstPage = 2066;
-constexpr std::uint16_t kTagLastPage = 2067;
-constexpr std::uint16_t kTagOverlap = 2068;
-constexpr std::uint16_t kTagMatrixOn = 2069;
-constexpr std::uint16_t kTagVerticalLines = 2070;
-constexpr std::uint16_t kTagVerticalMargin = 2071;
-constexpr std::uint16_t kTagHorizontalRows = 2072;
-constexpr std::uint16_t kTagHorizontalMargin = 2073;
-constexpr std::uint16_t kTagScalePercent = 2074;
 
 std::string ReadTextValue(TagStream& stream, const Tag& tag) {
   if (tag.kind != kTagText) throw FormatError("text item of a non-text kind");
@@ -87,7 +61,7 @@ void SkipValue(TagStream& stream, const Tag& tag) {
 }  // namespace
 
 void OutputSettings::Save(TagStream& stream) const {
-  stream.WriteTag(kTagOutputSettings, kTagGroup, kStoredItemCount);
+  stream.WriteTag(kTagOutputRecord, kTagGroup, kStoredItemCount);
   stream.WriteTextItem(kTagPrinterName, printerName);
   stream.WriteTextItem(kTagDriverName, driverName);
   stream.WriteTextItem(kTagMediaName, media.name);
