@@ -493,163 +493,172 @@ bool DxfReader::ReadEntities(CutObjectList& objects) {
   return false;
 }
 
-bool DxfReader::ReadEntity(CutObjectList& objects, std::string_view name, bool& have) {
-  // Reads groups up to the next code 0, handing each to `take`.
-  auto groups = [&](auto&& take) {
+template <typename Take>
+void DxfReader::ReadGroups(bool& have, Take&& take) {
+  have = ReadGroup();
+  while (have && groupCode != 0) {
+    take(groupCode, groupValue);
     have = ReadGroup();
-    while (have && groupCode != 0) {
-      take(groupCode, groupValue);
-      have = ReadGroup();
-    }
-  };
-  auto finish = [&](std::unique_ptr<CutObject> object) {
-    if (have && !cancelRequested.load(std::memory_order_relaxed)) objects.Append(std::move(object));
-  };
+  }
+}
 
+void DxfReader::Keep(CutObjectList& objects, std::unique_ptr<CutObject> object, bool have) {
+  if (have && !cancelRequested.load(std::memory_order_relaxed)) objects.Append(std::move(object));
+}
+
+bool DxfReader::ReadEntity(CutObjectList& objects, std::string_view name, bool& have) {
   switch (EntityKindOf(name)) {
-    case EntityKind::Other: {
-      groups([](std::int32_t, std::string_view) {});
-      break;
-    }
-    case EntityKind::Line: {
-      auto line = std::make_unique<Line>();
-      groups([&](std::int32_t code, std::string_view value) {
-        if (ReadCommon(*line, code, value)) return;
-        switch (code) {
-          case 10: line->start.x = ParseReal(value); break;
-          case 20: line->start.y = ParseReal(value); break;
-          case 11: line->end.x = ParseReal(value); break;
-          case 21: line->end.y = ParseReal(value); break;
-          default: break;
-        }
-      });
-      finish(std::move(line));
-      break;
-    }
+    case EntityKind::Other: ReadGroups(have, [](std::int32_t, std::string_view) {}); break;
+    case EntityKind::Line: ReadLineEntity(objects, have); break;
     case EntityKind::Circle:
+      ReadCircleEntity(objects, std::make_unique<Circle>(), nullptr, have);
+      break;
     case EntityKind::Arc: {
-      const bool isArc = EntityKindOf(name) == EntityKind::Arc;
-      std::unique_ptr<Circle> circle = isArc ? std::make_unique<Arc>() : std::make_unique<Circle>();
-      Arc* arc = isArc ? static_cast<Arc*>(circle.get()) : nullptr;
-      groups([&](std::int32_t code, std::string_view value) {
-        if (ReadCommon(*circle, code, value)) return;
-        switch (code) {
-          case 10: circle->centre.x = ParseReal(value); break;
-          case 20: circle->centre.y = ParseReal(value); break;
-          case 40: circle->radius = ParseReal(value); break;
-          case 50: if (arc) arc->startAngle = ParseReal(value); break;
-          case 51: if (arc) arc->endAngle = ParseReal(value); break;
-          default: break;
-        }
-      });
-      finish(std::move(circle));
+      auto arc = std::make_unique<Arc>();
+      Arc* angles = arc.get();
+      ReadCircleEntity(objects, std::move(arc), angles, have);
       break;
     }
-    case EntityKind::Ellipse: {
-      auto ellipse = std::make_unique<Ellipse>();
-      groups([&](std::int32_t code, std::string_view value) {
-        if (ReadCommon(*ellipse, code, value)) return;
-        switch (code) {
-          case 10: ellipse->centre.x = ParseReal(value); break;
-          case 20: ellipse->centre.y = ParseReal(value); break;
-          case 11: ellipse->majorAxis.x = ParseReal(value); break;
-          case 21: ellipse->majorAxis.y = ParseReal(value); break;
-          case 40: ellipse->axisRatio = ParseReal(value); break;
-          case 41: ellipse->startParam = ParseReal(value); break;
-          case 42: ellipse->endParam = ParseReal(value); break;
-          default: break;
-        }
-      });
-      finish(std::move(ellipse));
-      break;
+    case EntityKind::Ellipse: ReadEllipseEntity(objects, have); break;
+    case EntityKind::LwPolyline: ReadLwPolylineEntity(objects, have); break;
+    case EntityKind::Polyline: ReadPolylineEntity(objects, have); break;
+    case EntityKind::Spline: ReadSplineEntity(objects, have); break;
+  }
+  return have;
+}
+
+void DxfReader::ReadLineEntity(CutObjectList& objects, bool& have) {
+  auto line = std::make_unique<Line>();
+  ReadGroups(have, [&](std::int32_t code, std::string_view value) {
+    if (ReadCommon(*line, code, value)) return;
+    switch (code) {
+      case 10: line->start.x = ParseReal(value); break;
+      case 20: line->start.y = ParseReal(value); break;
+      case 11: line->end.x = ParseReal(value); break;
+      case 21: line->end.y = ParseReal(value); break;
+      default: break;
     }
-    case EntityKind::LwPolyline: {
-      auto polyline = std::make_unique<Polyline>();
-      Vertex pending;
-      bool isPending = false;
-      groups([&](std::int32_t code, std::string_view value) {
-        if (ReadCommon(*polyline, code, value)) return;
-        switch (code) {
-          case 70: polyline->polylineFlags = ParseInt32(value); break;
-          case 90: {
-            // The declared vertex count only sizes the array: never beyond what the rest of
-            // the file could hold (a vertex takes at least 10 bytes), never trusted further.
-            const std::int64_t declared = ParseInteger(value);
-            const std::int64_t room = (Length() - Position()) / 10;
-            const std::int64_t reserve = std::min<std::int64_t>(declared, std::min<std::int64_t>(room, 1 << 20));
-            if (reserve > 0) polyline->vertices.reserve(static_cast<std::size_t>(reserve));
-            break;
-          }
-          case 10:
-            if (isPending) {
-              polyline->vertices.push_back(pending);
-              pending.bulge = 0.0;  // the pending y stays
-            }
-            pending.x = ParseReal(value);
-            isPending = true;
-            break;
-          case 20: pending.y = ParseReal(value); break;
-          case 42: pending.bulge = ParseReal(value); break;
-          default: break;
-        }
-      });
-      if (isPending) polyline->vertices.push_back(pending);
-      if (!polyline->vertices.empty()) finish(std::move(polyline));
-      break;
+  });
+  Keep(objects, std::move(line), have);
+}
+
+void DxfReader::ReadCircleEntity(CutObjectList& objects, std::unique_ptr<Circle> circle,
+                                 Arc* arc, bool& have) {
+  ReadGroups(have, [&](std::int32_t code, std::string_view value) {
+    if (ReadCommon(*circle, code, value)) return;
+    switch (code) {
+      case 10: circle->centre.x = ParseReal(value); break;
+      case 20: circle->centre.y = ParseReal(value); break;
+      case 40: circle->radius = ParseReal(value); break;
+      case 50: if (arc) arc->startAngle = ParseReal(value); break;
+      case 51: if (arc) arc->endAngle = ParseReal(value); break;
+      default: break;
     }
-    case EntityKind::Polyline: {
-      auto polyline = std::make_unique<Polyline>();
-      groups([&](std::int32_t code, std::string_view value) {
-        if (ReadCommon(*polyline, code, value)) return;
-        if (code == 70) polyline->polylineFlags = ParseInt32(value);
-      });
-      // VERTEX and SEQEND records follow, in any mix, until another entity or ENDSEC.
-      while (have && groupCode == 0) {
-        if (groupValue == "VERTEX") {
-          Vertex vertex;
-          std::int32_t flags = 0;
-          groups([&](std::int32_t code, std::string_view value) {
-            switch (code) {
-              case 10: vertex.x = ParseReal(value); break;
-              case 20: vertex.y = ParseReal(value); break;
-              case 42: vertex.bulge = ParseReal(value); break;
-              case 70: flags = ParseInt32(value); break;
-              default: break;
-            }
-          });
-          if ((flags & 16) == 0) polyline->vertices.push_back(vertex);  // 16: spline frame point
-        } else if (groupValue == "SEQEND") {
-          groups([](std::int32_t, std::string_view) {});
-        } else {
-          break;
-        }
+  });
+  Keep(objects, std::move(circle), have);
+}
+
+void DxfReader::ReadEllipseEntity(CutObjectList& objects, bool& have) {
+  auto ellipse = std::make_unique<Ellipse>();
+  ReadGroups(have, [&](std::int32_t code, std::string_view value) {
+    if (ReadCommon(*ellipse, code, value)) return;
+    switch (code) {
+      case 10: ellipse->centre.x = ParseReal(value); break;
+      case 20: ellipse->centre.y = ParseReal(value); break;
+      case 11: ellipse->majorAxis.x = ParseReal(value); break;
+      case 21: ellipse->majorAxis.y = ParseReal(value); break;
+      case 40: ellipse->axisRatio = ParseReal(value); break;
+      case 41: ellipse->startParam = ParseReal(value); break;
+      case 42: ellipse->endParam = ParseReal(value); break;
+      default: break;
+    }
+  });
+  Keep(objects, std::move(ellipse), have);
+}
+
+void DxfReader::ReadLwPolylineEntity(CutObjectList& objects, bool& have) {
+  auto polyline = std::make_unique<Polyline>();
+  Vertex pending;
+  bool isPending = false;
+  ReadGroups(have, [&](std::int32_t code, std::string_view value) {
+    if (ReadCommon(*polyline, code, value)) return;
+    switch (code) {
+      case 70: polyline->polylineFlags = ParseInt32(value); break;
+      case 90: {
+        // The declared vertex count only sizes the array: never beyond what the rest of
+        // the file could hold (a vertex takes at least 10 bytes), never trusted further.
+        const std::int64_t declared = ParseInteger(value);
+        const std::int64_t room = (Length() - Position()) / 10;
+        const std::int64_t reserve = std::min<std::int64_t>(declared, std::min<std::int64_t>(room, 1 << 20));
+        if (reserve > 0) polyline->vertices.reserve(static_cast<std::size_t>(reserve));
+        break;
       }
-      if (!polyline->vertices.empty()) finish(std::move(polyline));
-      break;
+      case 10:
+        if (isPending) {
+          polyline->vertices.push_back(pending);
+          pending.bulge = 0.0;  // the pending y stays
+        }
+        pending.x = ParseReal(value);
+        isPending = true;
+        break;
+      case 20: pending.y = ParseReal(value); break;
+      case 42: pending.bulge = ParseReal(value); break;
+      default: break;
     }
-    case EntityKind::Spline: {
-      auto spline = std::make_unique<Spline>();
-      double pendingX = 0.0;
-      groups([&](std::int32_t code, std::string_view value) {
-        if (ReadCommon(*spline, code, value)) return;
+  });
+  if (isPending) polyline->vertices.push_back(pending);
+  if (!polyline->vertices.empty()) Keep(objects, std::move(polyline), have);
+}
+
+void DxfReader::ReadPolylineEntity(CutObjectList& objects, bool& have) {
+  auto polyline = std::make_unique<Polyline>();
+  ReadGroups(have, [&](std::int32_t code, std::string_view value) {
+    if (ReadCommon(*polyline, code, value)) return;
+    if (code == 70) polyline->polylineFlags = ParseInt32(value);
+  });
+  // VERTEX and SEQEND records follow, in any mix, until another entity or ENDSEC.
+  while (have && groupCode == 0) {
+    if (groupValue == "VERTEX") {
+      Vertex vertex;
+      std::int32_t flags = 0;
+      ReadGroups(have, [&](std::int32_t code, std::string_view value) {
         switch (code) {
-          case 70: spline->splineFlags = ParseInt32(value); break;
-          case 71: spline->degree = ParseInt32(value); break;
-          // 72, 73 and 74 declare the numbers of knots, control and fit points; the arrays
-          // hold what the file actually gives, so the declarations are not needed.
-          case 40: spline->knots.push_back(ParseReal(value)); break;
-          case 10:
-          case 11: pendingX = ParseReal(value); break;
-          case 20: spline->controlPoints.push_back({pendingX, ParseReal(value)}); break;
-          case 21: spline->fitPoints.push_back({pendingX, ParseReal(value)}); break;
+          case 10: vertex.x = ParseReal(value); break;
+          case 20: vertex.y = ParseReal(value); break;
+          case 42: vertex.bulge = ParseReal(value); break;
+          case 70: flags = ParseInt32(value); break;
           default: break;
         }
       });
-      finish(std::move(spline));
+      if ((flags & 16) == 0) polyline->vertices.push_back(vertex);  // 16: spline frame point
+    } else if (groupValue == "SEQEND") {
+      ReadGroups(have, [](std::int32_t, std::string_view) {});
+    } else {
       break;
     }
   }
-  return have;
+  if (!polyline->vertices.empty()) Keep(objects, std::move(polyline), have);
+}
+
+void DxfReader::ReadSplineEntity(CutObjectList& objects, bool& have) {
+  auto spline = std::make_unique<Spline>();
+  double pendingX = 0.0;
+  ReadGroups(have, [&](std::int32_t code, std::string_view value) {
+    if (ReadCommon(*spline, code, value)) return;
+    switch (code) {
+      case 70: spline->splineFlags = ParseInt32(value); break;
+      case 71: spline->degree = ParseInt32(value); break;
+      // 72, 73 and 74 declare the numbers of knots, control and fit points; the arrays
+      // hold what the file actually gives, so the declarations are not needed.
+      case 40: spline->knots.push_back(ParseReal(value)); break;
+      case 10:
+      case 11: pendingX = ParseReal(value); break;
+      case 20: spline->controlPoints.push_back({pendingX, ParseReal(value)}); break;
+      case 21: spline->fitPoints.push_back({pendingX, ParseReal(value)}); break;
+      default: break;
+    }
+  });
+  Keep(objects, std::move(spline), have);
 }
 
 namespace {

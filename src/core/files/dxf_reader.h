@@ -15,6 +15,9 @@
 
 namespace morvik {
 
+class Arc;
+class Circle;
+
 // Loads the DXF file at `path` into the empty `layers` and `objects`. Results: Ok,
 // OutOfMemory, FileNotFound, FileError, InvalidContents, NoValidData, Cancelled. On failure
 // the lists keep what was read and the caller discards them.
@@ -76,6 +79,20 @@ class DxfReader {
   // Reads one entity's groups after its (0, name) group and appends the object; leaves the
   // next code-0 group current. False at the end of the file.
   bool ReadEntity(CutObjectList& objects, std::string_view name, bool& haveGroup);
+  // One reader per entity kind, each as ReadEntity; `haveGroup` is false once the file ended.
+  void ReadLineEntity(CutObjectList& objects, bool& haveGroup);
+  // `arc` is the circle itself when it is an arc, else null.
+  void ReadCircleEntity(CutObjectList& objects, std::unique_ptr<Circle> circle, Arc* arc,
+                        bool& haveGroup);
+  void ReadEllipseEntity(CutObjectList& objects, bool& haveGroup);
+  void ReadLwPolylineEntity(CutObjectList& objects, bool& haveGroup);
+  void ReadPolylineEntity(CutObjectList& objects, bool& haveGroup);
+  void ReadSplineEntity(CutObjectList& objects, bool& haveGroup);
+  // Reads the groups up to the next code 0, handing each code and value to `take`.
+  template <typename Take>
+  void ReadGroups(bool& haveGroup, Take&& take);
+  // Appends the read object unless the file ended inside it or the load is being cancelled.
+  void Keep(CutObjectList& objects, std::unique_ptr<CutObject> object, bool haveGroup);
 
   std::FILE* file_ = nullptr;
   std::vector<char> storage_;
