@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QFile>
 #include <QtTest>
+#include <chrono>
 #include <cmath>
 
 #include "model/event_pump.h"
@@ -52,6 +53,20 @@ void Drag(QWidget* viewport, Qt::MouseButton button, QPoint from, QPoint to) {
   QTest::mouseMove(viewport, to);
   QTest::mouseRelease(viewport, button, {}, to);
 }
+
+// The view's paint budget for the life of the guard, put back however the test leaves.
+class SliceBudget {
+ public:
+  explicit SliceBudget(std::chrono::milliseconds budget) : saved_(CQUORVELView::sliceTime) {
+    CQUORVELView::sliceTime = budget;
+  }
+  ~SliceBudget() { CQUORVELView::sliceTime = saved_; }
+  SliceBudget(const SliceBudget&) = delete;
+  SliceBudget& operator=(const SliceBudget&) = delete;
+
+ private:
+  std::chrono::milliseconds saved_;
+};
 
 }  // namespace
 
@@ -395,13 +410,17 @@ class QuorvelViewTest : public QObject {
       text += "0\nENDSEC\n0\nEOF\n";
       file.write(text);
     }
-    ViewFixture whole;
-    QVERIFY(whole.Open(path.toStdString()));
-    const QImage expected = whole.view->viewport()->grab().toImage();
-    QVERIFY(whole.view->PictureComplete());
+    // The reference picture in one paint, however slow the machine: a budget no paint uses up.
+    QImage expected;
+    {
+      const SliceBudget unlimited(std::chrono::hours(24));
+      ViewFixture whole;
+      QVERIFY(whole.Open(path.toStdString()));
+      expected = whole.view->viewport()->grab().toImage();
+      QVERIFY(whole.view->PictureComplete());
+    }
 
-    const auto saved = CQUORVELView::sliceTime;
-    CQUORVELView::sliceTime = std::chrono::milliseconds(0);  // one slice of 512 per turn
+    const SliceBudget none(std::chrono::milliseconds(0));  // one slice of 512 per turn
     ViewFixture sliced;
     QVERIFY(sliced.Open(path.toStdString()));
     const QImage first = sliced.view->viewport()->grab().toImage();
@@ -413,7 +432,6 @@ class QuorvelViewTest : public QObject {
       QCoreApplication::processEvents();
       ++turns;
     }
-    CQUORVELView::sliceTime = saved;
     QVERIFY(sliced.view->PictureComplete());
     QVERIFY(turns >= 5);
     QCOMPARE(sliced.view->viewport()->grab().toImage(), expected);
