@@ -6,6 +6,7 @@
 #include <unistd.h>    // read, close
 
 #include <algorithm>
+#include <concepts>  // same_as
 #include <cerrno>
 #include <cstdio>
 #include <cstring>  // strerror
@@ -50,8 +51,10 @@ struct Box {
   }
 };
 
-// Appends printf-formatted numbers; the text grows to fit, however large the numbers.
+// Appends printf-formatted numbers, doubles only (the formats are "%f" and "%g"); the text
+// grows to fit, however large the numbers.
 template <typename... Numbers>
+  requires(std::same_as<Numbers, double> && ...)
 void Append(std::string& out, const char* format, Numbers... numbers) {
   const int length = std::snprintf(nullptr, 0, format, numbers...);
   if (length <= 0) return;
@@ -156,10 +159,10 @@ RenderResult RenderSvg(std::string_view commands, const RenderOptions& options) 
   svg += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   svg += "<svg xmlns=\"http://www.w3.org/2000/svg\"";
   Append(svg, " width=\"%.3fmm\" height=\"%.3fmm\"", totalWidth / stepsPerMm, totalHeight / stepsPerMm);
-  Append(svg, " viewBox=\"%.3f %.3f ", -gap, 0);
+  Append(svg, " viewBox=\"%.3f %.3f ", -gap, 0.0);
   Append(svg, "%.3f %.3f\">\n", totalWidth, totalHeight);
   svg += "<rect x=\"";
-  Append(svg, "%.3f\" y=\"%.3f\"", -gap, 0);
+  Append(svg, "%.3f\" y=\"%.3f\"", -gap, 0.0);
   Append(svg, " width=\"%.3f\" height=\"%.3f\" fill=\"#fff\"/>\n", totalWidth, totalHeight);
   svg += body;
   svg += "</svg>\n";

@@ -121,6 +121,13 @@ TEST(Cli, RenderDrawsEachDocumentOfACommandFile) {
   EXPECT_EQ(text.find("<style"), std::string::npos);
   EXPECT_NE(text.find("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\""), std::string::npos);
   EXPECT_NE(text.find("mm\" height=\""), std::string::npos);
+  // The view starts at the top of the picture, a gap left of the first panel.
+  const auto view = text.find(" viewBox=\"");
+  ASSERT_NE(view, std::string::npos);
+  double left = 1, top = 1;
+  ASSERT_EQ(std::sscanf(text.c_str() + view, " viewBox=\"%lf %lf", &left, &top), 2);
+  EXPECT_LT(left, 0);
+  EXPECT_EQ(top, 0);
   std::size_t polylines = 0;
   for (std::size_t at = text.find("<polyline"); at != std::string::npos; at = text.find("<polyline", at + 1)) {
     const std::string element = text.substr(at, text.find('>', at) - at);
