@@ -394,6 +394,54 @@ TEST_F(OutputJobTest, EveryCheckedFailureAbortsTheDocumentAndKeepsTheEarlierOnes
   }
 }
 
+// A monitor that asks to stop once the job is inside its second document.
+class StopInSecondDocument final : public OutputMonitor {
+ public:
+  explicit StopInSecondDocument(const RecordingQueue& queue) : queue_(queue) {}
+  bool StopRequested() override {
+    return queue_.documents.size() == 2 && !queue_.documents[1].writes.empty();
+  }
+  void Report(const DeliveryReport&) override {}
+
+ private:
+  const RecordingQueue& queue_;
+};
+
+TEST_F(OutputJobTest, AStopFromTheMonitorAbortsTheDocumentInProgressAndShowsNothing) {
+  for (int i = 0; i < 50; ++i) AddLine({0, i * 1.0}, {10, i * 1.0});
+  output().copies = 3;
+  Layout({10, 60});
+  prompts.pauseAnswers = {PauseAnswer::Continuous};
+  StopInSecondDocument monitor(queue);
+  setup.monitor = &monitor;
+  const OutputJobResult result = Run();
+  EXPECT_EQ(result.status, OutputJobStatus::Interrupted);
+  EXPECT_EQ(result.documentsEnded, 1);
+  EXPECT_TRUE(prompts.messages.empty());
+  EXPECT_EQ(queue.DeliveredNames(), std::vector<std::string>{"Morvik - sign.dxf (Page 1)"});
+  ASSERT_EQ(queue.documents.size(), 2u);
+  EXPECT_TRUE(queue.documents[1].aborted);
+  // It stopped at the next object, not after the page's fifty.
+  EXPECT_LT(queue.documents[1].writes.size(), 10u);
+  EXPECT_EQ(queue.calls.back(), "Close");
+}
+
+// A document the queue may still print after it failed is named to the operator, in place
+// of "Printer output failed.", and is the job's own outcome.
+TEST_F(OutputJobTest, AFailedDocumentThatMayStillPrintIsNamed) {
+  AddLine({0, 0}, {10, 0});
+  Layout({10, 10});
+  queue.failEndDocument = 0;
+  queue.strayJob = "Cutter-12";
+  const OutputJobResult result = Run();
+  EXPECT_EQ(result.status, OutputJobStatus::Unconfirmed);
+  EXPECT_EQ(result.strayJob, "Cutter-12");
+  ASSERT_EQ(prompts.messages.size(), 1u);
+  EXPECT_EQ(prompts.messages[0].text,
+            "Printer output was not confirmed. \nJob Cutter-12 may still be in the print queue "
+            "and be cut later: cancel it there before you send the drawing again.");
+}
+
 TEST_F(OutputJobTest, AFailedObjectWriteIsNotExaminedAndAQueueThatCannotOpenSpoolsNothing) {
   AddLine({0, 0}, {10, 0});
   Layout({10, 10});

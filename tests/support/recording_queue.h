@@ -42,6 +42,8 @@ class RecordingQueue final : public PrintQueuePort {
   int failEndDocument = -1;
   // Decides per write (document index, text) whether it fails; unset: none fails.
   std::function<bool(std::size_t, const std::string&)> failWrite;
+  // What the handles give as StrayJob: a spooler job that may still print.
+  std::string strayJob;
 
   std::vector<std::string> calls;
   std::vector<RecordedDocument> documents;
@@ -134,6 +136,7 @@ class RecordingQueue final : public PrintQueuePort {
       queue_.calls.push_back("Close");
     }
     std::string LastError() const override { return error_; }
+    std::string StrayJob() const override { return queue_.strayJob; }
 
    private:
     int Index() const { return static_cast<int>(queue_.documents.size()) - 1; }
