@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "sort/cut_sorter.h"
-#include "sort/reference_sorter.h"
+#include "reference_sorter.h"
 
 namespace {
 
@@ -68,7 +68,7 @@ void SortPieces(benchmark::State& state) {
       engine.MoveTo(1, pieces[i].a, r);
       engine.LineTo(1, pieces[i].b, r);
     }
-    const int chains = engine.Order(priority, 0);
+    const int chains = engine.Order(static_cast<SortPriority>(priority), 0);
     items = 0;
     for (int k = 0; k < chains; ++k) {
       engine.BeginChain(k);
@@ -98,7 +98,7 @@ void SortConcentric(benchmark::State& state) {
         engine.LineTo(1, corners[k + 1], r);
       }
     }
-    benchmark::DoNotOptimize(engine.Order(kPriorityDistance, 0));
+    benchmark::DoNotOptimize(engine.Order(SortPriority::Distance, 0));
   }
 }
 BENCHMARK(SortConcentric<CutSorter>)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);

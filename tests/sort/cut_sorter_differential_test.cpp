@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "sort/cut_sorter.h"
-#include "sort/reference_sorter.h"
+#include "reference_sorter.h"
 
 namespace morvik {
 namespace {
@@ -149,7 +149,7 @@ Result Replay(SortEngine& engine, const Drawing& d, std::int32_t spacing, std::i
     }
   }
   Result out;
-  const int n = engine.Order(priority, rotation);
+  const int n = engine.Order(static_cast<SortPriority>(priority), rotation);
   for (int k = 0; k < n; ++k) {
     engine.BeginChain(k);
     out.emplace_back();
@@ -236,9 +236,9 @@ TEST(CutSorterDifferential, ManyChainsCompactWhileFeeding) {
   const Drawing d = RandomDrawing(rng, 36000, 1, 40000, 0);
   reference::ReferenceSorter slow;
   CutSorter fast;
-  const Result expected = Replay(slow, d, 0, 0, kPriorityStandard, 0);
+  const Result expected = Replay(slow, d, 0, 0, static_cast<int>(SortPriority::Standard), 0);
   EXPECT_GT(expected.size(), 20480u);
-  EXPECT_EQ(Replay(fast, d, 0, 0, kPriorityStandard, 0), expected);
+  EXPECT_EQ(Replay(fast, d, 0, 0, static_cast<int>(SortPriority::Standard), 0), expected);
 }
 
 TEST(CutSorterDifferential, CrowdedDrawingsFullOfTies) {

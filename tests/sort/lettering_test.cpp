@@ -26,7 +26,7 @@
 #include "output/layout.h"
 #include "prefs/preferences.h"
 #include "sort/driver_document_sorter.h"
-#include "sort/reference_sorter.h"
+#include "reference_sorter.h"
 #include "sort/sort_driver.h"
 
 namespace morvik {

@@ -10,7 +10,7 @@
 #include "conditions/condition_file.h"
 #include "model/circle.h"
 #include "model/line.h"
-#include "sort/reference_sorter.h"
+#include "reference_sorter.h"
 #include "sort/sort_driver.h"
 
 namespace morvik {

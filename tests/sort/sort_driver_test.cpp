@@ -19,7 +19,7 @@
 #include "model/polyline.h"
 #include "model/spline.h"
 #include "sort/cut_sorter.h"
-#include "sort/reference_sorter.h"
+#include "reference_sorter.h"
 
 namespace morvik {
 namespace {
@@ -37,15 +37,15 @@ class RecordingEngine final : public SortEngine {
            std::to_string(r.condition) + "\n";
     return records++;
   }
-  int MoveTo(std::int32_t c, StepPoint p, std::int32_t) override { return Log("MoveTo", c, {p.x, p.y}); }
-  int LineTo(std::int32_t c, StepPoint p, std::int32_t) override { return Log("LineTo", c, {p.x, p.y}); }
-  int Circle(std::int32_t c, StepPoint p, std::int32_t r, std::int32_t) override {
+  EngineResult MoveTo(std::int32_t c, StepPoint p, std::int32_t) override { return Log("MoveTo", c, {p.x, p.y}); }
+  EngineResult LineTo(std::int32_t c, StepPoint p, std::int32_t) override { return Log("LineTo", c, {p.x, p.y}); }
+  EngineResult Circle(std::int32_t c, StepPoint p, std::int32_t r, std::int32_t) override {
     return Log("Circle", c, {p.x, p.y, r});
   }
-  int Arc(std::int32_t c, StepPoint p, std::int32_t r, std::int32_t a0, std::int32_t a1, std::int32_t) override {
+  EngineResult Arc(std::int32_t c, StepPoint p, std::int32_t r, std::int32_t a0, std::int32_t a1, std::int32_t) override {
     return Log("Arc", c, {p.x, p.y, r, a0, a1});
   }
-  int Spline(std::int32_t c, const std::vector<StepPoint>& points, std::int32_t) override {
+  EngineResult Spline(std::int32_t c, const std::vector<StepPoint>& points, std::int32_t) override {
     std::vector<std::int32_t> v;
     for (const StepPoint& p : points) {
       v.push_back(p.x);
@@ -53,12 +53,12 @@ class RecordingEngine final : public SortEngine {
     }
     return Log("Spline", c, v);
   }
-  int Ellipse(std::int32_t c, StepPoint p, std::int32_t a, std::int32_t b, std::int32_t a0,
-              std::int32_t a1, std::int32_t rot, std::int32_t) override {
+  EngineResult Ellipse(std::int32_t c, StepPoint p, std::int32_t a, std::int32_t b, std::int32_t a0,
+                       std::int32_t a1, std::int32_t rot, std::int32_t) override {
     return Log("Ellipse", c, {p.x, p.y, a, b, a0, a1, rot});
   }
-  int Order(int priority, int rotation) override {
-    log += "Order " + std::to_string(priority) + " " + std::to_string(rotation) + "\n";
+  int Order(SortPriority priority, int rotation) override {
+    log += "Order " + std::to_string(static_cast<int>(priority)) + " " + std::to_string(rotation) + "\n";
     return 0;
   }
   int BeginChain(int) override { return -1; }
@@ -68,14 +68,14 @@ class RecordingEngine final : public SortEngine {
   std::int32_t records = 0;
 
  private:
-  int Log(const char* what, std::int32_t c, const std::vector<std::int32_t>& values) {
+  EngineResult Log(const char* what, std::int32_t c, const std::vector<std::int32_t>& values) {
     log += std::string(what) + " c" + std::to_string(c);
     for (std::int32_t v : values) {
       log += ' ';
       log += std::to_string(v);
     }
     log += "\n";
-    return kEngineOk;
+    return EngineResult::Ok;
   }
 };
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "sort/cut_sorter.h"
-#include "sort/reference_sorter.h"
+#include "reference_sorter.h"
 #include "sort/sort_geometry.h"
 
 namespace morvik {
@@ -37,17 +37,17 @@ std::string Sort(const std::vector<Shape>& shapes, std::int32_t spacing, std::in
     const Shape& s = shapes[i];
     const auto r = engine.AddRecord(ObjectRecord{static_cast<std::int32_t>(i), 0, s.condition, {}});
     if (s.kind == Shape::kArc) {
-      EXPECT_EQ(engine.Arc(s.condition, s.points[0], s.radius, s.start, s.end, r), kEngineOk);
+      EXPECT_EQ(engine.Arc(s.condition, s.points[0], s.radius, s.start, s.end, r), EngineResult::Ok);
     } else if (s.kind == Shape::kSpline) {
-      EXPECT_EQ(engine.Spline(s.condition, s.points, r), kEngineOk);
+      EXPECT_EQ(engine.Spline(s.condition, s.points, r), EngineResult::Ok);
     } else {
-      EXPECT_EQ(engine.MoveTo(s.condition, s.points[0], r), kEngineOk);
+      EXPECT_EQ(engine.MoveTo(s.condition, s.points[0], r), EngineResult::Ok);
       for (std::size_t k = 1; k < s.points.size(); ++k) {
-        EXPECT_EQ(engine.LineTo(s.condition, s.points[k], r), kEngineOk);
+        EXPECT_EQ(engine.LineTo(s.condition, s.points[k], r), EngineResult::Ok);
       }
     }
   }
-  const int n = engine.Order(priority, rotation);
+  const int n = engine.Order(static_cast<SortPriority>(priority), rotation);
   std::string text;
   for (int k = 0; k < n; ++k) {
     EXPECT_GE(engine.BeginChain(k), 1);
@@ -185,12 +185,12 @@ TYPED_TEST(SortEngineTest, PointPagesRunOut) {
     spline.front() = StepPoint{i * 10, 0};
     spline.back() = StepPoint{i * 10, 7};
     const auto r = engine.AddRecord(ObjectRecord{i, 5, 1, {}});
-    EXPECT_EQ(engine.Spline(1, spline, r), i < 512 ? kEngineOk : kEngineNoPage) << i;
+    EXPECT_EQ(engine.Spline(1, spline, r), i < 512 ? EngineResult::Ok : EngineResult::NoPage) << i;
   }
   const auto r = engine.AddRecord(ObjectRecord{513, 0, 1, {}});
-  EXPECT_EQ(engine.MoveTo(1, StepPoint{0, 100}, r), kEngineOk);
-  EXPECT_EQ(engine.LineTo(1, StepPoint{0, 200}, r), kEngineOk);
-  const int n = engine.Order(kPriorityDistance, 0);
+  EXPECT_EQ(engine.MoveTo(1, StepPoint{0, 100}, r), EngineResult::Ok);
+  EXPECT_EQ(engine.LineTo(1, StepPoint{0, 200}, r), EngineResult::Ok);
+  const int n = engine.Order(SortPriority::Distance, 0);
   ASSERT_EQ(n, 513);
   std::vector<bool> seen(514, false);
   for (int k = 0; k < n; ++k) {
@@ -209,16 +209,16 @@ TYPED_TEST(SortEngineTest, ARunTooLongForItsStrokeIsLeftOut) {
   TypeParam engine;
   engine.Begin(2, 0, 0);
   auto r = engine.AddRecord(ObjectRecord{0, 1, 1, {}});
-  ASSERT_EQ(engine.MoveTo(1, StepPoint{0, 0}, r), kEngineOk);
-  int result = kEngineOk;
+  ASSERT_EQ(engine.MoveTo(1, StepPoint{0, 0}, r), EngineResult::Ok);
+  EngineResult result = EngineResult::Ok;
   std::int32_t i = 1;
-  for (; i < 600000 && result == kEngineOk; ++i) result = engine.LineTo(1, StepPoint{i, i % 2}, r);
-  EXPECT_EQ(result, kEngineNoPage);
+  for (; i < 600000 && result == EngineResult::Ok; ++i) result = engine.LineTo(1, StepPoint{i, i % 2}, r);
+  EXPECT_EQ(result, EngineResult::NoPage);
   EXPECT_EQ(i, 524288);
   r = engine.AddRecord(ObjectRecord{1, 0, 1, {}});
-  ASSERT_EQ(engine.MoveTo(1, StepPoint{0, 0}, r), kEngineOk);
-  ASSERT_EQ(engine.LineTo(1, StepPoint{10, 0}, r), kEngineOk);
-  ASSERT_EQ(engine.Order(kPriorityStandard, 0), 1);
+  ASSERT_EQ(engine.MoveTo(1, StepPoint{0, 0}, r), EngineResult::Ok);
+  ASSERT_EQ(engine.LineTo(1, StepPoint{10, 0}, r), EngineResult::Ok);
+  ASSERT_EQ(engine.Order(SortPriority::Standard, 0), 1);
   ASSERT_EQ(engine.BeginChain(0), 1);
   EngineItem item;
   ASSERT_TRUE(engine.NextItem(item));
@@ -237,7 +237,7 @@ TYPED_TEST(SortEngineTest, BeginStartsAFreshRun) {
       engine.LineTo(1, StepPoint{10, 100 * i}, r);
     }
     std::string text;
-    const int n = engine.Order(kPriorityDistance, 0);
+    const int n = engine.Order(SortPriority::Distance, 0);
     for (int k = 0; k < n; ++k) {
       engine.BeginChain(k);
       EngineItem item;
@@ -252,13 +252,13 @@ TYPED_TEST(SortEngineTest, BeginStartsAFreshRun) {
 
 TYPED_TEST(SortEngineTest, CallsOutOfTurn) {
   TypeParam engine;
-  EXPECT_EQ(engine.Order(kPriorityDistance, 0), -1);  // no run begun
+  EXPECT_EQ(engine.Order(SortPriority::Distance, 0), -1);  // no run begun
   EXPECT_EQ(engine.BeginChain(0), -1);
   engine.Begin(0, 5, 50);
-  EXPECT_EQ(engine.Order(kPriorityDistance, 0), 0);
+  EXPECT_EQ(engine.Order(SortPriority::Distance, 0), 0);
   EXPECT_EQ(engine.BeginChain(0), -1);
   EXPECT_EQ(engine.BeginChain(-1), -1);
-  EXPECT_EQ(engine.Order(kPriorityDistance, 0), -1);  // once per run
+  EXPECT_EQ(engine.Order(SortPriority::Distance, 0), -1);  // once per run
 }
 
 TEST(SortGeometry, DistanceApproximationAndFeedDirection) {
@@ -280,8 +280,8 @@ TEST(SortGeometry, DistanceApproximationAndFeedDirection) {
       {0, {0, 0}, {0, 100}, 101},   {3, {0, 0}, {100, 0}, 101},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(OrderDistance(kPriorityFeed, c.rotation, c.r, c.p), c.expected) << c.rotation;
-    EXPECT_EQ(OrderDistance(kPriorityDistance, c.rotation, c.r, c.p), 101);
+    EXPECT_EQ(OrderDistance(SortPriority::Feed, c.rotation, c.r, c.p), c.expected) << c.rotation;
+    EXPECT_EQ(OrderDistance(SortPriority::Distance, c.rotation, c.r, c.p), 101);
   }
 }
 

@@ -1,7 +1,6 @@
 // The indexed cut-order engine.
 #include "sort/cut_sorter.h"
 
-#include "sort/entry_tree.h"
 #include "sort/nesting_index.h"
 
 #include <algorithm>
@@ -12,38 +11,20 @@ namespace morvik {
 
 namespace {
 
-constexpr std::uint32_t kReversedBit = 0x80000000u;
-constexpr std::uint32_t kMaxStrokePoints = 0x7FFFFu;  // what 19 bits of point count hold
 constexpr std::size_t kChainBlock = 20480;
 constexpr std::size_t kChainsFreedEnough = 641;
-
-std::int32_t FiledCondition(std::int32_t condition) {
-  return condition < 0 || condition > kHighestCondition ? kHighestCondition : condition;
-}
-
-std::uint32_t ConditionBits(std::int32_t condition) {
-  return static_cast<std::uint32_t>(condition) << 23;
-}
 
 }  // namespace
 
 void CutSorter::Begin(std::int32_t objectCount, std::int32_t spacing,
-                            std::int32_t chainDistance) {
+                      std::int32_t chainDistance) {
   Release();  // whatever a previous run left
-  const std::size_t objects = objectCount > 0 ? static_cast<std::size_t>(objectCount) : 0;
-  strokes_.reserve(((objects + 63) / 64 + 1) * 64 + 1);
-  strokes_.emplace_back();
+  intake_.Begin(objectCount);
   chainCapacity_ = kChainBlock;
   chains_.reserve(chainCapacity_);
   spacing_ = std::max(spacing, 0);
   chainDistance_ = std::max(chainDistance, 0);
   threshold_ = 1;
-  pen_ = 'U';
-  condition_ = -1;
-  record_ = -1;
-  pending_ = StepPoint{};
-  position_ = StepPoint{-99999, -99999};
-  current_ = 0;
   overall_ = StepBox{};
   highestCondition_ = 0;
   reference_ = StepPoint{};
@@ -54,190 +35,39 @@ void CutSorter::Begin(std::int32_t objectCount, std::int32_t spacing,
 }
 
 std::int32_t CutSorter::AddRecord(ObjectRecord record) {
-  record.condition = FiledCondition(record.condition);
-  records_.push_back(std::move(record));
-  return static_cast<std::int32_t>(records_.size() - 1);
+  return intake_.AddRecord(std::move(record));
 }
 
-StepPoint CutSorter::StrokeStart(std::int32_t s) const {
-  const Stroke& st = strokes_[static_cast<std::size_t>(s)];
-  return Reversed(st) ? PointAt(st, Count(st) - 1) : PointAt(st, 0);
+EngineResult CutSorter::MoveTo(std::int32_t condition, StepPoint p, std::int32_t record) {
+  return intake_.MoveTo(condition, p, record);
 }
 
-StepPoint CutSorter::StrokeEnd(std::int32_t s) const {
-  const Stroke& st = strokes_[static_cast<std::size_t>(s)];
-  return Reversed(st) ? PointAt(st, 0) : PointAt(st, Count(st) - 1);
+EngineResult CutSorter::LineTo(std::int32_t condition, StepPoint p, std::int32_t record) {
+  return intake_.LineTo(condition, p, record);
 }
 
-std::int32_t CutSorter::NewStroke(StrokeKind kind, std::int32_t condition,
-                                        std::int32_t record) {
-  // Stroke storage grows in blocks of 512 whenever fewer than 16 are free.
-  if (strokes_.capacity() - strokes_.size() < 16) strokes_.reserve(strokes_.capacity() + 512);
-  Stroke s;
-  s.firstPoint = points_.Size();
-  s.flags = (static_cast<std::uint32_t>(kind) << 19) | ConditionBits(condition);
-  s.record = record;
-  strokes_.push_back(s);
-  const auto number = static_cast<std::int32_t>(strokes_.size() - 1);
-  strokes_.back().next = number;
-  strokes_.back().prev = number;
-  current_ = number;
-  condition_ = condition;
-  record_ = record;
-  return number;
+EngineResult CutSorter::Circle(std::int32_t condition, StepPoint centre, std::int32_t radius,
+                               std::int32_t record) {
+  return intake_.Circle(condition, centre, radius, record);
 }
 
-void CutSorter::DropCurrentStroke() {
-  if (current_ == 0) return;
-  points_.Truncate(strokes_[static_cast<std::size_t>(current_)].firstPoint);
-  strokes_.pop_back();
-  current_ = 0;
-  pen_ = 'U';
-}
-
-int CutSorter::MoveTo(std::int32_t condition, StepPoint p, std::int32_t record) {
-  condition = FiledCondition(condition);
-  if (position_ == p && record == record_ && condition == condition_) return kEngineOk;
-  pending_ = p;
-  position_ = p;
-  pen_ = 'U';
-  record_ = record;
-  condition_ = condition;
-  return kEngineOk;
-}
-
-int CutSorter::LineTo(std::int32_t condition, StepPoint p, std::int32_t record) {
-  condition = FiledCondition(condition);
-  const bool sameObject = record == record_ && condition == condition_;
-  // A first step of no length is no step. Once the pen is down a point equal to the start is
-  // kept: it is the closing side of a closed outline.
-  if (pen_ != 'D' && sameObject && p == pending_) return kEngineOk;
-  if (pen_ != 'D' || !sameObject) {
-    FinishStroke();
-    if (!points_.Reserve(3, false)) {
-      pen_ = 'U';
-      return kEngineNoPage;
-    }
-    NewStroke(kStrokeLine, condition, record);
-    points_.Append(pending_);
-    Stroke& s = strokes_.back();
-    s.flags += 1;
-    s.box.Include(pending_);
-  } else {
-    Stroke& s = strokes_[static_cast<std::size_t>(current_)];
-    if (Count(s) >= kMaxStrokePoints || !points_.Reserve(3, true)) {
-      DropCurrentStroke();
-      return kEngineNoPage;
-    }
-  }
-  Stroke& s = strokes_[static_cast<std::size_t>(current_)];
-  points_.Append(p);
-  s.flags += 1;
-  s.box.Include(p);
-  position_ = p;
-  pen_ = 'D';
-  return kEngineOk;
-}
-
-int CutSorter::Circle(std::int32_t condition, StepPoint centre, std::int32_t radius,
+EngineResult CutSorter::Arc(std::int32_t condition, StepPoint centre, std::int32_t radius,
+                            std::int32_t startAngle, std::int32_t endAngle,
                             std::int32_t record) {
-  condition = FiledCondition(condition);
-  FinishStroke();
-  if (!points_.Reserve(4, false)) {
-    pen_ = 'U';
-    return kEngineNoPage;
-  }
-  const std::int64_t r = radius;
-  const StepPoint right{SaturateSteps(centre.x + r), centre.y};
-  const StepPoint left{SaturateSteps(centre.x - r), centre.y};
-  NewStroke(kStrokeCircle, condition, record);
-  points_.Append(right);
-  points_.Append(left);
-  points_.Append(right);
-  Stroke& s = strokes_.back();
-  s.flags += 3;
-  s.box.Include(right);
-  s.box.Include(left);
-  s.box.Include(StepPoint{centre.x, SaturateSteps(centre.y + (r < 0 ? -r : r))});
-  s.box.Include(StepPoint{centre.x, SaturateSteps(centre.y - (r < 0 ? -r : r))});
-  position_ = right;
-  pen_ = 'U';
-  return kEngineOk;
+  return intake_.Arc(condition, centre, radius, startAngle, endAngle, record);
 }
 
-int CutSorter::Arc(std::int32_t condition, StepPoint centre, std::int32_t radius,
-                         std::int32_t startAngle, std::int32_t endAngle, std::int32_t record) {
-  condition = FiledCondition(condition);
-  FinishStroke();
-  if (!points_.Reserve(4, false)) {
-    pen_ = 'U';
-    return kEngineNoPage;
-  }
-  const StepPoint a = ArcPoint(centre, radius, startAngle);
-  const StepPoint m = ArcPoint(centre, radius, (static_cast<double>(startAngle) + endAngle) / 2.0);
-  const StepPoint b = ArcPoint(centre, radius, endAngle);
-  NewStroke(kStrokeArc, condition, record);
-  points_.Append(a);
-  points_.Append(m);
-  points_.Append(b);
-  Stroke& s = strokes_.back();
-  s.flags += 3;
-  s.box = ArcBox(centre, radius, startAngle, endAngle);
-  position_ = b;
-  pen_ = 'A';
-  return kEngineOk;
+EngineResult CutSorter::Spline(std::int32_t condition, const std::vector<StepPoint>& points,
+                               std::int32_t record) {
+  return intake_.Spline(condition, points, record);
 }
 
-int CutSorter::Spline(std::int32_t condition, const std::vector<StepPoint>& points,
-                            std::int32_t record) {
-  condition = FiledCondition(condition);
-  if (points.empty()) return kEngineOk;
-  FinishStroke();
-  if (points.size() > kMaxStrokePoints || !points_.Reserve(points.size() + 1, false)) {
-    pen_ = 'U';
-    return kEngineNoPage;
-  }
-  NewStroke(kStrokeSpline, condition, record);
-  Stroke& s = strokes_.back();
-  for (const StepPoint& p : points) {
-    points_.Append(p);
-    s.box.Include(p);  // a B-spline lies inside the box of its control points
-  }
-  s.flags += static_cast<std::uint32_t>(points.size());
-  position_ = points.back();
-  pen_ = 'S';
-  return kEngineOk;
-}
-
-int CutSorter::Ellipse(std::int32_t condition, StepPoint centre, std::int32_t majorHalfAxis,
-                             std::int32_t minorHalfAxis, std::int32_t startAngle,
-                             std::int32_t endAngle, std::int32_t rotation, std::int32_t record) {
-  condition = FiledCondition(condition);
-  FinishStroke();
-  if (!points_.Reserve(6, false)) {
-    pen_ = 'U';
-    return kEngineNoPage;
-  }
-  const StepPoint a =
-      EllipsePoint(centre, majorHalfAxis, minorHalfAxis, startAngle, rotation, true);
-  const StepPoint b =
-      EllipsePoint(centre, majorHalfAxis, minorHalfAxis, endAngle, rotation, false);
-  NewStroke(kStrokeEllipse, condition, record);
-  // Six slots: start, centre, half axes, angles, rotation (second value unused), end.
-  points_.Append(a);
-  points_.Append(centre);
-  points_.Append(StepPoint{majorHalfAxis, minorHalfAxis});
-  points_.Append(StepPoint{startAngle, endAngle});
-  points_.Append(StepPoint{rotation, 0});
-  points_.Append(b);
-  Stroke& s = strokes_.back();
-  s.flags += 6;
-  s.box = EllipseBox(centre, majorHalfAxis, minorHalfAxis, rotation);
-  s.box.Include(a);
-  s.box.Include(b);
-  position_ = b;
-  pen_ = 'E';
-  return kEngineOk;
+EngineResult CutSorter::Ellipse(std::int32_t condition, StepPoint centre,
+                                std::int32_t majorHalfAxis, std::int32_t minorHalfAxis,
+                                std::int32_t startAngle, std::int32_t endAngle,
+                                std::int32_t rotation, std::int32_t record) {
+  return intake_.Ellipse(condition, centre, majorHalfAxis, minorHalfAxis, startAngle, endAngle,
+                         rotation, record);
 }
 
 std::size_t CutSorter::EndKeyHash::operator()(const EndKey& k) const {
@@ -273,7 +103,7 @@ void CutSorter::NewChain(std::int32_t stroke, std::int32_t condition, bool close
   c.end = StrokeEnd(stroke);
   c.first = stroke;
   c.last = closed ? 0 : stroke;
-  c.flags = ConditionBits(condition);
+  c.flags = StrokeIntake::ConditionBits(condition);
   c.id = static_cast<std::int32_t>(positionOf_.size());
   positionOf_.push_back(static_cast<std::int32_t>(chains_.size()));
   chains_.push_back(c);
@@ -283,11 +113,8 @@ void CutSorter::NewChain(std::int32_t stroke, std::int32_t condition, bool close
   }
 }
 
-void CutSorter::FinishStroke() {
-  if (current_ == 0) return;
-  const std::int32_t s = current_;
-  current_ = 0;
-  const std::int32_t condition = ConditionOf(strokes_[static_cast<std::size_t>(s)].flags);
+void CutSorter::FileStroke(std::int32_t s) {
+  const std::int32_t condition = ConditionOf(StrokeAt(s).flags);
   const StepPoint a = StrokeStart(s);
   const StepPoint b = StrokeEnd(s);
   if (WithinThreshold(a, b)) {
@@ -307,16 +134,16 @@ void CutSorter::FinishStroke() {
     return;
   }
   const auto ck = static_cast<std::size_t>(positionOf_[static_cast<std::size_t>(k)]);
-  Stroke& st = strokes_[static_cast<std::size_t>(s)];
+  Stroke& st = StrokeAt(s);
   Chain& c = chains_[ck];
   bool atEnd = true;
   if (c.end == a) {
   } else if (c.end == b) {
-    st.flags ^= kReversedBit;
+    st.flags ^= StrokeIntake::kReversedBit;
   } else if (c.start == b) {
     atEnd = false;
   } else {
-    st.flags ^= kReversedBit;
+    st.flags ^= StrokeIntake::kReversedBit;
     atEnd = false;
   }
   RemoveEnd(ck, atEnd);
@@ -360,14 +187,7 @@ void CutSorter::JoinExact(std::size_t i, bool atEnd) {
     RemoveEnd(w, false);
     RemoveEnd(w, true);
     RemoveEnd(i, atEnd);
-    Chain& cw = chains_[w];
-    if (atEnd) {
-      if (kind != 0) ReverseChain(cw);
-      SpliceAtEnd(chains_[i], cw);
-    } else {
-      if (kind == 0) ReverseChain(cw);
-      SpliceAtStart(chains_[i], cw);
-    }
+    Absorb(i, atEnd, w, kind);
     if (chains_[i].end == chains_[i].start) {
       RemoveEnd(i, !atEnd);
       chains_[i].last = 0;  // completed by the join: closed at once, as a stroke closes it
@@ -378,10 +198,10 @@ void CutSorter::JoinExact(std::size_t i, bool atEnd) {
 }
 
 void CutSorter::SpliceAtEnd(Chain& i, Chain& j) {
-  Stroke& iFirst = strokes_[static_cast<std::size_t>(i.first)];
-  Stroke& iLast = strokes_[static_cast<std::size_t>(i.last)];
-  Stroke& jFirst = strokes_[static_cast<std::size_t>(j.first)];
-  Stroke& jLast = strokes_[static_cast<std::size_t>(j.last)];
+  Stroke& iFirst = StrokeAt(i.first);
+  Stroke& iLast = StrokeAt(i.last);
+  Stroke& jFirst = StrokeAt(j.first);
+  Stroke& jLast = StrokeAt(j.last);
   const std::int32_t iFirstN = i.first;
   iLast.next = j.first;
   jFirst.prev = i.last;
@@ -394,10 +214,10 @@ void CutSorter::SpliceAtEnd(Chain& i, Chain& j) {
 }
 
 void CutSorter::SpliceAtStart(Chain& i, Chain& j) {
-  Stroke& iFirst = strokes_[static_cast<std::size_t>(i.first)];
-  Stroke& iLast = strokes_[static_cast<std::size_t>(i.last)];
-  Stroke& jFirst = strokes_[static_cast<std::size_t>(j.first)];
-  Stroke& jLast = strokes_[static_cast<std::size_t>(j.last)];
+  Stroke& iFirst = StrokeAt(i.first);
+  Stroke& iLast = StrokeAt(i.last);
+  Stroke& jFirst = StrokeAt(j.first);
+  Stroke& jLast = StrokeAt(j.last);
   const std::int32_t iLastN = i.last;
   jLast.next = i.first;
   iFirst.prev = j.last;
@@ -415,9 +235,9 @@ void CutSorter::ReverseChain(Chain& c) {
   std::int32_t s = c.first;
   do {
     Tick();
-    Stroke& st = strokes_[static_cast<std::size_t>(s)];
+    Stroke& st = StrokeAt(s);
     std::swap(st.next, st.prev);
-    st.flags ^= kReversedBit;
+    st.flags ^= StrokeIntake::kReversedBit;
     s = st.prev;  // the old next
   } while (s != c.first);
   if (c.last != 0) {
@@ -438,14 +258,35 @@ void CutSorter::Compact() {
   chains_.resize(out);
 }
 
-void CutSorter::JoinStage() {
-  // Within a stage a chain after the current one changes only when it is absorbed, so the
-  // ends of every chain as the stage starts, in a grid, with absorbed and passed chains
-  // dropped on sight, answer every query exactly.
-  const std::int64_t r = threshold_ - 1;
-  if (r < 1) return;
-  const std::int64_t cell = 2 * r;
-  const auto floorDiv = [cell](std::int64_t v) { return v >= 0 ? v / cell : -((-v + cell - 1) / cell); };
+namespace {
+
+// The ends of the open chains as a joining stage starts, in square cells twice the reach
+// wide, so that the ends within reach of a point lie in the few cells its reach overlaps.
+// Within a stage a chain after the current one changes only when it is absorbed, so these
+// ends, with absorbed and passed chains dropped on sight, answer every query exactly. The
+// grid is kept in flat arrays: the cells' numbers by key, and the ends grouped by cell, each
+// cell holding its live ends at the front of its range.
+class EndGrid {
+ public:
+  struct Hit {
+    std::int32_t chain = -1;  // -1: none within reach
+    std::int32_t kind = 0;    // 0 start, 1 end
+  };
+
+  // `threshold`: distance + 1 up to which an end is within reach (at least 2).
+  EndGrid(std::int64_t threshold, SortPump* pump)
+      : threshold_(threshold), reach_(threshold - 1), cell_(2 * (threshold - 1)), pump_(pump) {}
+
+  // Gathers the ends, then groups them by cell (Add them all before the first Take).
+  void Add(StepPoint p, std::int32_t chain, std::int32_t kind, std::int32_t condition);
+  void Group();
+  // The end of condition `condition` within reach of p that the scan over the chains after
+  // `self` would take: the nearest, then the earliest chain, then a start before an end.
+  // Ends of chains up to `self` and of absorbed ones are dropped on the way for good.
+  Hit Take(StepPoint p, std::int32_t condition, std::int32_t self,
+           const std::vector<bool>& absorbed);
+
+ private:
   struct CellKey {
     std::int64_t cx, cy;
     std::int32_t condition;
@@ -462,103 +303,140 @@ void CutSorter::JoinStage() {
   struct GridEnd {
     StepPoint p;
     std::int32_t chain;
-    std::int32_t kind;  // 0 start, 1 end
+    std::int32_t kind;
   };
-  // The grid in flat arrays: the cells' numbers by key, and the ends grouped by cell; a cell
-  // holds its live ends at the front of its range.
-  FlatTable<CellKey, std::int32_t, CellHash> cellOf;
-  std::vector<std::int32_t> cellBegin;
-  std::vector<std::int32_t> cellLive;
-  std::vector<GridEnd> ends;
-  const std::size_t n = chains_.size();
-  {
-    std::vector<std::int32_t> endCell;
-    std::vector<GridEnd> unsorted;
-    const auto add = [&](StepPoint p, std::int32_t chain, std::int32_t kind, std::int32_t condition) {
-      const CellKey key{floorDiv(p.x), floorDiv(p.y), condition};
-      const std::int32_t* found = cellOf.Find(key);
-      std::int32_t cellNumber = 0;
-      if (found != nullptr) {
-        cellNumber = *found;
-      } else {
-        cellNumber = static_cast<std::int32_t>(cellLive.size());
-        cellOf.Insert(key, cellNumber, pump_);
-        cellLive.push_back(0);
-      }
-      ++cellLive[static_cast<std::size_t>(cellNumber)];
-      endCell.push_back(cellNumber);
-      unsorted.push_back(GridEnd{p, chain, kind});
-    };
-    for (std::size_t k = 0; k < n; ++k) {
-      Tick();
-      const Chain& c = chains_[k];
-      if (!IsOpen(c)) continue;
-      const std::int32_t condition = ConditionOf(c.flags);
-      add(c.start, static_cast<std::int32_t>(k), 0, condition);
-      add(c.end, static_cast<std::int32_t>(k), 1, condition);
-    }
-    cellBegin.resize(cellLive.size());
-    std::int32_t at = 0;
-    for (std::size_t c = 0; c < cellLive.size(); ++c) {
-      Tick();
-      cellBegin[c] = at;
-      at += cellLive[c];
-    }
-    std::vector<std::int32_t> fill(cellBegin);
-    ends.resize(unsorted.size());
-    for (std::size_t e = 0; e < unsorted.size(); ++e) {
-      Tick();
-      ends[static_cast<std::size_t>(fill[static_cast<std::size_t>(endCell[e])]++)] = unsorted[e];
+
+  std::int64_t CellOf(std::int64_t v) const {
+    return v >= 0 ? v / cell_ : -((-v + cell_ - 1) / cell_);
+  }
+  // Looks through one cell's live ends, keeping the best in `best` and `bestD`.
+  void TakeFromCell(std::size_t cellNumber, StepPoint p, std::int32_t self,
+                    const std::vector<bool>& absorbed, Hit& best, std::int64_t& bestD);
+
+  std::int64_t threshold_;
+  std::int64_t reach_;
+  std::int64_t cell_;
+  SortPump* pump_;
+  FlatTable<CellKey, std::int32_t, CellHash> cellOf_;
+  std::vector<std::int32_t> cellBegin_;
+  std::vector<std::int32_t> cellLive_;
+  std::vector<GridEnd> ends_;
+  // While gathering: the ends in the order added, and the cell of each.
+  std::vector<GridEnd> unsorted_;
+  std::vector<std::int32_t> endCell_;
+};
+
+void EndGrid::Add(StepPoint p, std::int32_t chain, std::int32_t kind, std::int32_t condition) {
+  const CellKey key{CellOf(p.x), CellOf(p.y), condition};
+  const std::int32_t* found = cellOf_.Find(key);
+  std::int32_t cellNumber = 0;
+  if (found != nullptr) {
+    cellNumber = *found;
+  } else {
+    cellNumber = static_cast<std::int32_t>(cellLive_.size());
+    cellOf_.Insert(key, cellNumber, pump_);
+    cellLive_.push_back(0);
+  }
+  ++cellLive_[static_cast<std::size_t>(cellNumber)];
+  endCell_.push_back(cellNumber);
+  unsorted_.push_back(GridEnd{p, chain, kind});
+}
+
+void EndGrid::Group() {
+  cellBegin_.resize(cellLive_.size());
+  std::int32_t at = 0;
+  for (std::size_t c = 0; c < cellLive_.size(); ++c) {
+    TickPump(pump_);
+    cellBegin_[c] = at;
+    at += cellLive_[c];
+  }
+  std::vector<std::int32_t> fill(cellBegin_);
+  ends_.resize(unsorted_.size());
+  for (std::size_t e = 0; e < unsorted_.size(); ++e) {
+    TickPump(pump_);
+    ends_[static_cast<std::size_t>(fill[static_cast<std::size_t>(endCell_[e])]++)] = unsorted_[e];
+  }
+  unsorted_ = std::vector<GridEnd>();
+  endCell_ = std::vector<std::int32_t>();
+}
+
+EndGrid::Hit EndGrid::Take(StepPoint p, std::int32_t condition, std::int32_t self,
+                           const std::vector<bool>& absorbed) {
+  Hit best;
+  std::int64_t bestD = 0;
+  for (std::int64_t cx = CellOf(p.x - reach_); cx <= CellOf(p.x + reach_); ++cx) {
+    for (std::int64_t cy = CellOf(p.y - reach_); cy <= CellOf(p.y + reach_); ++cy) {
+      const std::int32_t* found = cellOf_.Find(CellKey{cx, cy, condition});
+      if (found == nullptr) continue;
+      TakeFromCell(static_cast<std::size_t>(*found), p, self, absorbed, best, bestD);
     }
   }
+  return best;
+}
+
+void EndGrid::TakeFromCell(std::size_t cellNumber, StepPoint p, std::int32_t self,
+                           const std::vector<bool>& absorbed, Hit& best, std::int64_t& bestD) {
+  const auto begin = static_cast<std::size_t>(cellBegin_[cellNumber]);
+  std::int32_t& live = cellLive_[cellNumber];
+  for (std::size_t e = begin; e < begin + static_cast<std::size_t>(live);) {
+    TickPump(pump_);
+    const GridEnd g = ends_[e];
+    if (g.chain <= self || absorbed[static_cast<std::size_t>(g.chain)]) {
+      ends_[e] = ends_[begin + static_cast<std::size_t>(live) - 1];  // never a candidate again
+      --live;
+      continue;
+    }
+    ++e;
+    const std::int64_t d = ManhattanDistance(p, g.p) + 1;
+    if (d > threshold_) continue;
+    // The full key of the scan: distance, then chain, then start before end.
+    if (best.chain < 0 || d < bestD ||
+        (d == bestD && (g.chain < best.chain || (g.chain == best.chain && g.kind < best.kind)))) {
+      bestD = d;
+      best = Hit{g.chain, g.kind};
+    }
+  }
+}
+
+}  // namespace
+
+void CutSorter::Absorb(std::size_t i, bool atEnd, std::size_t w, std::int32_t kind) {
+  Chain& cw = chains_[w];
+  if (atEnd) {
+    if (kind != 0) ReverseChain(cw);
+    SpliceAtEnd(chains_[i], cw);
+  } else {
+    if (kind == 0) ReverseChain(cw);
+    SpliceAtStart(chains_[i], cw);
+  }
+}
+
+void CutSorter::JoinStage() {
+  if (threshold_ - 1 < 1) return;
+  EndGrid grid(threshold_, pump_);
+  const std::size_t n = chains_.size();
+  for (std::size_t k = 0; k < n; ++k) {
+    Tick();
+    const Chain& c = chains_[k];
+    if (!IsOpen(c)) continue;
+    const std::int32_t condition = ConditionOf(c.flags);
+    grid.Add(c.start, static_cast<std::int32_t>(k), 0, condition);
+    grid.Add(c.end, static_cast<std::int32_t>(k), 1, condition);
+  }
+  grid.Group();
   std::vector<bool> absorbed(n, false);
+  // Joins chain i at one side until nothing is within reach or it has closed.
   const auto join = [&](std::size_t i, bool atEnd) {
     for (;;) {
       Tick();
       const Chain& ci = chains_[i];
       const StepPoint p = atEnd ? ci.end : ci.start;
-      const std::int32_t condition = ConditionOf(ci.flags);
-      std::int64_t bestD = 0;
-      std::int32_t winner = -1;
-      std::int32_t kind = 0;
-      for (std::int64_t cx = floorDiv(p.x - r); cx <= floorDiv(p.x + r); ++cx) {
-        for (std::int64_t cy = floorDiv(p.y - r); cy <= floorDiv(p.y + r); ++cy) {
-          const std::int32_t* found = cellOf.Find(CellKey{cx, cy, condition});
-          if (found == nullptr) continue;
-          const auto cellNumber = static_cast<std::size_t>(*found);
-          const auto begin = static_cast<std::size_t>(cellBegin[cellNumber]);
-          std::int32_t& live = cellLive[cellNumber];
-          for (std::size_t e = begin; e < begin + static_cast<std::size_t>(live);) {
-            Tick();
-            const GridEnd g = ends[e];
-            if (g.chain <= static_cast<std::int32_t>(i) || absorbed[static_cast<std::size_t>(g.chain)]) {
-              ends[e] = ends[begin + static_cast<std::size_t>(live) - 1];  // never a candidate again
-              --live;
-              continue;
-            }
-            ++e;
-            const std::int64_t d = ManhattanDistance(p, g.p) + 1;
-            if (d > threshold_) continue;
-            // The full key of the scan: distance, then chain, then start before end.
-            if (winner < 0 || d < bestD || (d == bestD && (g.chain < winner || (g.chain == winner && g.kind < kind)))) {
-              bestD = d;
-              winner = g.chain;
-              kind = g.kind;
-            }
-          }
-        }
-      }
-      if (winner < 0) return;
-      const auto w = static_cast<std::size_t>(winner);
+      const EndGrid::Hit hit =
+          grid.Take(p, ConditionOf(ci.flags), static_cast<std::int32_t>(i), absorbed);
+      if (hit.chain < 0) return;
+      const auto w = static_cast<std::size_t>(hit.chain);
       absorbed[w] = true;
-      Chain& cw = chains_[w];
-      if (atEnd) {
-        if (kind != 0) ReverseChain(cw);
-        SpliceAtEnd(chains_[i], cw);
-      } else {
-        if (kind == 0) ReverseChain(cw);
-        SpliceAtStart(chains_[i], cw);
-      }
+      Absorb(i, atEnd, w, hit.kind);
       if (CloseIfJoinedRound(chains_[i])) return;
     }
   };
@@ -581,7 +459,7 @@ bool CutSorter::CloseIfJoinedRound(Chain& c) const {
 
 bool CutSorter::GoesSomewhere(const Chain& c) const {
   if (c.first != c.last) return true;
-  const StepBox& box = strokes_[static_cast<std::size_t>(c.first)].box;
+  const StepBox& box = StrokeAt(c.first).box;
   const std::int64_t extent = static_cast<std::int64_t>(box.maxX) - box.minX +
                               (static_cast<std::int64_t>(box.maxY) - box.minY);
   return extent > spacing_;
@@ -604,7 +482,7 @@ void CutSorter::TakeExtents() {
     std::int32_t s = c.first;
     for (;;) {
       Tick();
-      const Stroke& st = strokes_[static_cast<std::size_t>(s)];
+      const Stroke& st = StrokeAt(s);
       box.Include(st.box);
       if (s == c.last || st.next == c.first) break;
       s = st.next;
@@ -639,9 +517,9 @@ void CutSorter::FindParents() {
   }
 }
 
-int CutSorter::Order(int priorityCode, int rotationCode) {
+int CutSorter::Order(SortPriority priority, int rotationCode) {
   if (!begun_ || ordered_) return -1;
-  FinishStroke();
+  intake_.Flush();
   SetPhase(SortPhase::Join);
   ends_.Clear();  // only feeding needs the chain ends
   positionOf_.clear();
@@ -662,7 +540,7 @@ int CutSorter::Order(int priorityCode, int rotationCode) {
   }
   SetPhase(SortPhase::Extents);
   TakeExtents();
-  if (priorityCode == kPriorityDistance || priorityCode == kPriorityFeed) {
+  if (priority == SortPriority::Distance || priority == SortPriority::Feed) {
     SetPhase(SortPhase::Nesting);
     FindParents();
     SetPhase(SortPhase::Rank);
@@ -672,12 +550,12 @@ int CutSorter::Order(int priorityCode, int rotationCode) {
       case 3: reference_ = StepPoint{overall_.maxX, 0}; break;
       default: reference_ = StepPoint{0, 0}; break;
     }
-    RankNearest(priorityCode, rotationCode);
+    RankNearest(priority, rotationCode);
   } else {
     SetPhase(SortPhase::Rank);
     RankStandard();
   }
-  position_ = StepPoint{-999999, -999999};
+  intake_.ForgetPosition();
   threshold_ = static_cast<std::int64_t>(spacing_) + 1;
   return static_cast<int>(chains_.size());
 }
@@ -689,158 +567,171 @@ void CutSorter::RankStandard() {
   });
 }
 
-void CutSorter::RankNearest(int priorityCode, int rotationCode) {
-  const std::size_t n = chains_.size();
-  std::vector<bool> ranked(n, false);
+// The state of one nearest-first ranking: the entries of the unranked chains in trees by
+// condition and by holding chain, and the chains ranked so far.
+struct CutSorter::Ranking {
+  SortPriority priority = SortPriority::Distance;
+  int rotationCode = 0;
+  std::vector<bool> ranked;
   std::vector<std::size_t> order;
-  order.reserve(n);
-  const auto isLine = [this](std::int32_t s) {
-    return Kind(strokes_[static_cast<std::size_t>(s)]) == kStrokeLine;
-  };
-  // The entries of every chain, in the order the scan offers them. An open chain's entry
-  // counts as a line when the stroke it starts with is a line.
-  const auto entriesOf = [&](std::size_t k, std::vector<EntryTree::Entry>& out) {
-    const Chain& c = chains_[k];
-    const auto chain = static_cast<std::int32_t>(k);
-    if (IsOpen(c)) {
-      out.push_back(EntryTree::Entry{StrokeStart(c.first), chain, 0, c.first, false, isLine(c.first)});
-      out.push_back(EntryTree::Entry{StrokeEnd(c.last), chain, 1, c.last, false, isLine(c.last)});
-      return;
-    }
-    std::int32_t s = c.first;
-    std::int32_t position = 0;
-    do {
-      Tick();
-      const bool line = isLine(s);
-      out.push_back(EntryTree::Entry{StrokeStart(s), chain, position++, s, line, line});
-      s = strokes_[static_cast<std::size_t>(s)].next;
-    } while (s != c.first);
-  };
-  std::vector<std::vector<EntryTree::Entry>> perCondition(static_cast<std::size_t>(highestCondition_) + 1);
+  std::vector<EntryTree> conditionTrees;
+  std::unordered_map<std::int32_t, EntryTree> parentTrees;  // by holder's chain number + 1
   std::unordered_map<std::int32_t, std::vector<EntryTree::Entry>> perParent;
-  std::vector<std::int32_t> unrankedInner(n + 1, 0);  // by chain number + 1
+  std::vector<std::int32_t> unrankedInner;  // by chain number + 1
   std::vector<EntryTree::Entry> scratch;
+};
+
+void CutSorter::EntriesOf(std::size_t k, std::vector<EntryTree::Entry>& out) {
+  // An open chain's entry counts as a line when the stroke it starts with is a line.
+  const Chain& c = chains_[k];
+  const auto chain = static_cast<std::int32_t>(k);
+  if (IsOpen(c)) {
+    out.push_back(EntryTree::Entry{StrokeStart(c.first), chain, 0, c.first, false, IsLine(c.first)});
+    out.push_back(EntryTree::Entry{StrokeEnd(c.last), chain, 1, c.last, false, IsLine(c.last)});
+    return;
+  }
+  std::int32_t s = c.first;
+  std::int32_t position = 0;
+  do {
+    Tick();
+    const bool line = IsLine(s);
+    out.push_back(EntryTree::Entry{StrokeStart(s), chain, position++, s, line, line});
+    s = StrokeAt(s).next;
+  } while (s != c.first);
+}
+
+void CutSorter::BuildRankTrees(Ranking& ranking) {
+  const std::size_t n = chains_.size();
+  std::vector<std::vector<EntryTree::Entry>> perCondition(static_cast<std::size_t>(highestCondition_) + 1);
+  ranking.unrankedInner.assign(n + 1, 0);
   for (std::size_t k = 0; k < n; ++k) {
     Tick();
-    scratch.clear();
-    entriesOf(k, scratch);
+    ranking.scratch.clear();
+    EntriesOf(k, ranking.scratch);
     auto& all = perCondition[static_cast<std::size_t>(ConditionOf(chains_[k].flags))];
-    all.insert(all.end(), scratch.begin(), scratch.end());
+    all.insert(all.end(), ranking.scratch.begin(), ranking.scratch.end());
     const std::int32_t parent = Parent(chains_[k]);
     if (parent != 0) {
-      auto& group = perParent[parent];
-      group.insert(group.end(), scratch.begin(), scratch.end());
-      ++unrankedInner[static_cast<std::size_t>(parent)];
+      auto& group = ranking.perParent[parent];
+      group.insert(group.end(), ranking.scratch.begin(), ranking.scratch.end());
+      ++ranking.unrankedInner[static_cast<std::size_t>(parent)];
     }
   }
-  std::vector<EntryTree> conditionTrees(perCondition.size());
+  ranking.conditionTrees.resize(perCondition.size());
   for (std::size_t c = 0; c < perCondition.size(); ++c) {
-    conditionTrees[c].Build(std::move(perCondition[c]), pump_);
+    ranking.conditionTrees[c].Build(std::move(perCondition[c]), pump_);
   }
-  std::unordered_map<std::int32_t, EntryTree> parentTrees;
-  for (auto& [parent, entries] : perParent) {
+  for (auto& [parent, entries] : ranking.perParent) {
     Tick();
-    parentTrees[parent].Build(std::move(entries), pump_);
+    ranking.parentTrees[parent].Build(std::move(entries), pump_);
   }
+}
 
-  const auto rank = [&](std::size_t k, const EntryTree::Entry& e) {
-    Chain& c = chains_[k];
-    conditionTrees[static_cast<std::size_t>(ConditionOf(c.flags))].RemoveChain(static_cast<std::int32_t>(k));
-    const std::int32_t parent = Parent(c);
-    if (parent != 0) {
-      parentTrees[parent].RemoveChain(static_cast<std::int32_t>(k));
-      --unrankedInner[static_cast<std::size_t>(parent)];
+void CutSorter::RankChain(Ranking& ranking, std::size_t k, const EntryTree::Entry& e) {
+  Chain& c = chains_[k];
+  ranking.conditionTrees[static_cast<std::size_t>(ConditionOf(c.flags))].RemoveChain(static_cast<std::int32_t>(k));
+  const std::int32_t parent = Parent(c);
+  if (parent != 0) {
+    ranking.parentTrees[parent].RemoveChain(static_cast<std::int32_t>(k));
+    --ranking.unrankedInner[static_cast<std::size_t>(parent)];
+  }
+  if (IsOpen(c)) {
+    if (e.position == 1) ReverseChain(c);
+    reference_ = StrokeEnd(c.last);
+  } else {
+    c.first = e.stroke;
+    reference_ = StrokeStart(e.stroke);
+  }
+  ranking.ranked[k] = true;
+  ranking.order.push_back(k);
+}
+
+EntryTree::Entry CutSorter::OwnEntry(Ranking& ranking, std::size_t k) {
+  std::vector<EntryTree::Entry>& entries = ranking.scratch;
+  entries.clear();
+  EntriesOf(k, entries);
+  std::int64_t best = 0;
+  std::size_t pick = 0;
+  bool bestLine = false;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    Tick();
+    const std::int64_t d = OrderDistance(ranking.priority, ranking.rotationCode, reference_, entries[i].p);
+    const bool tieWin = entries[i].closedLine && d == best && !bestLine;
+    if (i == 0 || d < best || tieWin) {
+      best = d;
+      pick = i;
+      bestLine = entries[i].line;
     }
-    if (IsOpen(c)) {
-      if (e.position == 1) ReverseChain(c);
-      reference_ = StrokeEnd(c.last);
-    } else {
-      c.first = e.stroke;
-      reference_ = StrokeStart(e.stroke);
-    }
-    ranked[k] = true;
-    order.push_back(k);
-  };
-  // A holder whose inner chains are all cut: its own entry by the scan's rules.
-  const auto ownEntry = [&](std::size_t k) {
-    scratch.clear();
-    entriesOf(k, scratch);
-    std::int64_t best = 0;
-    std::size_t pick = 0;
-    bool bestLine = false;
-    for (std::size_t i = 0; i < scratch.size(); ++i) {
-      Tick();
-      const std::int64_t d = OrderDistance(priorityCode, rotationCode, reference_, scratch[i].p);
-      const bool tieWin = scratch[i].closedLine && d == best && !bestLine;
-      if (i == 0 || d < best || tieWin) {
-        best = d;
-        pick = i;
-        bestLine = scratch[i].line;
-      }
-    }
-    return scratch[pick];
-  };
-  for (std::int32_t condition = 0; condition <= highestCondition_; ++condition) {
-    std::int32_t filter = 0;
-    for (;;) {
-      Tick();
-      EntryTree& tree = filter == 0 ? conditionTrees[static_cast<std::size_t>(condition)]
-                                    : parentTrees[filter];
-      const EntryTree::Found found = tree.Nearest(priorityCode, rotationCode, reference_);
-      if (found.found) {
-        const auto b = static_cast<std::size_t>(found.entry.chain);
-        filter = Parent(chains_[b]);
-        if (unrankedInner[b + 1] > 0) {
-          filter = static_cast<std::int32_t>(b + 1);
-          continue;
-        }
-        rank(b, found.entry);
+  }
+  return entries[pick];
+}
+
+void CutSorter::RankCondition(Ranking& ranking, std::int32_t condition) {
+  std::int32_t filter = 0;  // a holder's chain number + 1; 0 for the whole condition
+  for (;;) {
+    Tick();
+    EntryTree& tree = filter == 0 ? ranking.conditionTrees[static_cast<std::size_t>(condition)]
+                                  : ranking.parentTrees[filter];
+    const EntryTree::Found found = tree.Nearest(ranking.priority, ranking.rotationCode, reference_);
+    if (found.found) {
+      const auto b = static_cast<std::size_t>(found.entry.chain);
+      filter = Parent(chains_[b]);
+      if (ranking.unrankedInner[b + 1] > 0) {
+        filter = static_cast<std::int32_t>(b + 1);
         continue;
       }
-      if (filter == 0) break;
-      const auto holder = static_cast<std::size_t>(filter - 1);
-      filter = Parent(chains_[holder]);
-      if (ranked[holder]) continue;
-      const EntryTree::Entry own = ownEntry(holder);
-      rank(holder, own);
+      RankChain(ranking, b, found.entry);
+      continue;
     }
+    if (filter == 0) break;
+    const auto holder = static_cast<std::size_t>(filter - 1);
+    filter = Parent(chains_[holder]);
+    if (ranking.ranked[holder]) continue;
+    const EntryTree::Entry own = OwnEntry(ranking, holder);
+    RankChain(ranking, holder, own);
   }
+}
+
+void CutSorter::FinishRanking(Ranking& ranking) {
   std::vector<Chain> rearranged;
-  rearranged.reserve(order.size());
-  for (std::size_t k : order) {
+  rearranged.reserve(ranking.order.size());
+  for (std::size_t k : ranking.order) {
     Tick();
     rearranged.push_back(chains_[k]);
   }
   chains_ = std::move(rearranged);
   // The trees hold a few blocks each, and there may be one for every holding chain.
-  for (auto it = parentTrees.begin(); it != parentTrees.end();) {
+  for (auto it = ranking.parentTrees.begin(); it != ranking.parentTrees.end();) {
     Tick();
-    it = parentTrees.erase(it);
+    it = ranking.parentTrees.erase(it);
   }
-  for (auto it = perParent.begin(); it != perParent.end();) {
+  for (auto it = ranking.perParent.begin(); it != ranking.perParent.end();) {
     Tick();
-    it = perParent.erase(it);
+    it = ranking.perParent.erase(it);
   }
-  for (EntryTree& tree : conditionTrees) {
+  for (EntryTree& tree : ranking.conditionTrees) {
     Tick();
     tree = EntryTree();
   }
   Poll();
 }
 
-void CutSorter::Release() {
-  for (ObjectRecord& record : records_) {
-    Tick();
-    std::vector<std::int32_t>().swap(record.coordinates);
+void CutSorter::RankNearest(SortPriority priority, int rotationCode) {
+  Ranking ranking;
+  ranking.priority = priority;
+  ranking.rotationCode = rotationCode;
+  ranking.ranked.assign(chains_.size(), false);
+  ranking.order.reserve(chains_.size());
+  BuildRankTrees(ranking);
+  for (std::int32_t condition = 0; condition <= highestCondition_; ++condition) {
+    RankCondition(ranking, condition);
   }
-  // Giving back tens of megabytes to the system takes milliseconds each.
-  records_ = std::vector<ObjectRecord>();
-  Poll();
-  strokes_ = std::vector<Stroke>();
-  Poll();
+  FinishRanking(ranking);
+}
+
+void CutSorter::Release() {
+  intake_.Release(pump_);
   chains_ = std::vector<Chain>();
-  Poll();
-  points_.Release();
   Poll();
   ends_.Clear();
   positionOf_ = std::vector<std::int32_t>();
@@ -859,7 +750,7 @@ int CutSorter::BeginChain(int k) {
   for (;;) {
     ++count;
     if (s == c.last) break;
-    s = strokes_[static_cast<std::size_t>(s)].next;
+    s = StrokeAt(s).next;
     if (s == c.first) break;
   }
   walkStroke_ = c.first;
@@ -871,13 +762,12 @@ int CutSorter::BeginChain(int k) {
 bool CutSorter::NextItem(EngineItem& item) {
   if (walkLeft_ <= 0) return false;
   const std::int32_t s = walkStroke_;
-  const Stroke& st = strokes_[static_cast<std::size_t>(s)];
-  item.objectIndex = records_[static_cast<std::size_t>(st.record)].objectIndex;
-  item.reversed = Reversed(st) ? 1 : 0;
+  item.objectIndex = intake_.ObjectIndexOf(s);
+  item.reversed = StrokeIntake::Reversed(StrokeAt(s)) ? 1 : 0;
   item.joined = !walkFirst_ && ManhattanDistance(StrokeStart(s), walkEnd_) <= spacing_ ? 1 : 0;
   walkEnd_ = StrokeEnd(s);
   walkFirst_ = false;
-  walkStroke_ = st.next;
+  walkStroke_ = StrokeAt(s).next;
   --walkLeft_;
   return true;
 }

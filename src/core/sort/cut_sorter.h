@@ -8,30 +8,34 @@
 #include <unordered_map>
 #include <vector>
 
+#include "sort/entry_tree.h"
 #include "sort/flat_table.h"
-#include "sort/point_store.h"
 #include "sort/sort_engine.h"
 #include "sort/sort_geometry.h"
+#include "sort/stroke_intake.h"
 
 namespace morvik {
 
-class CutSorter final : public SortEngine {
+class CutSorter final : public SortEngine, private StrokeIntake::Sink {
  public:
+  CutSorter() : intake_(*this) {}
+
   void Begin(std::int32_t objectCount, std::int32_t spacing,
              std::int32_t chainDistance) override;
   std::int32_t AddRecord(ObjectRecord record) override;
-  int MoveTo(std::int32_t condition, StepPoint p, std::int32_t record) override;
-  int LineTo(std::int32_t condition, StepPoint p, std::int32_t record) override;
-  int Circle(std::int32_t condition, StepPoint centre, std::int32_t radius,
-             std::int32_t record) override;
-  int Arc(std::int32_t condition, StepPoint centre, std::int32_t radius, std::int32_t startAngle,
-          std::int32_t endAngle, std::int32_t record) override;
-  int Spline(std::int32_t condition, const std::vector<StepPoint>& points,
-             std::int32_t record) override;
-  int Ellipse(std::int32_t condition, StepPoint centre, std::int32_t majorHalfAxis,
-              std::int32_t minorHalfAxis, std::int32_t startAngle, std::int32_t endAngle,
-              std::int32_t rotation, std::int32_t record) override;
-  int Order(int priorityCode, int rotationCode) override;
+  EngineResult MoveTo(std::int32_t condition, StepPoint p, std::int32_t record) override;
+  EngineResult LineTo(std::int32_t condition, StepPoint p, std::int32_t record) override;
+  EngineResult Circle(std::int32_t condition, StepPoint centre, std::int32_t radius,
+                      std::int32_t record) override;
+  EngineResult Arc(std::int32_t condition, StepPoint centre, std::int32_t radius,
+                   std::int32_t startAngle, std::int32_t endAngle, std::int32_t record) override;
+  EngineResult Spline(std::int32_t condition, const std::vector<StepPoint>& points,
+                      std::int32_t record) override;
+  EngineResult Ellipse(std::int32_t condition, StepPoint centre, std::int32_t majorHalfAxis,
+                       std::int32_t minorHalfAxis, std::int32_t startAngle,
+                       std::int32_t endAngle, std::int32_t rotation,
+                       std::int32_t record) override;
+  int Order(SortPriority priority, int rotationCode) override;
   int BeginChain(int k) override;
   bool NextItem(EngineItem& item) override;
   // Ends the run: frees its stores, ticking the pump on the way (a million object records
@@ -39,19 +43,11 @@ class CutSorter final : public SortEngine {
   void Release();
 
  private:
-  // Stroke flag word: bits 0..18 point count, 19..22 kind, 23..30 condition, 31 reversed.
-  struct Stroke {
-    std::uint32_t firstPoint = 0;
-    std::int32_t next = 0;  // stroke numbers from 1; a stroke alone links to itself
-    std::int32_t prev = 0;
-    std::uint32_t flags = 0;
-    std::int32_t record = -1;
-    StepBox box;  // the geometry as cut
-  };
+  using Stroke = StrokeIntake::Stroke;
   // Chain flag word: bits 0..22 parent chain number + 1 (0 none), 23..30 condition.
   // last == 0: closed (a ring); first == last == 0: merged away, dropped at compaction.
   // Until the extents are taken, start and end are the chain's end points; afterwards they
-  // are the corners of its box.
+  // are the corners of its box. The strokes of a chain form a ring through next and prev.
   struct Chain {
     StepPoint start;
     StepPoint end;
@@ -61,29 +57,24 @@ class CutSorter final : public SortEngine {
     std::uint32_t flags = 0;
     std::int32_t id = 0;  // creation number: the ends index of feeding refers to it
   };
+  struct Ranking;
 
-  static std::uint32_t Count(const Stroke& s) { return s.flags & 0x7FFFFu; }
-  static std::uint32_t Kind(const Stroke& s) { return (s.flags >> 19) & 0xFu; }
-  static std::int32_t ConditionOf(std::uint32_t flags) {
-    return static_cast<std::int32_t>((flags >> 23) & 0xFFu);
-  }
-  static bool Reversed(const Stroke& s) { return (s.flags & 0x80000000u) != 0; }
+  static std::int32_t ConditionOf(std::uint32_t flags) { return StrokeIntake::ConditionOf(flags); }
   static bool IsOpen(const Chain& c) { return c.last != 0; }
   static std::int32_t Parent(const Chain& c) { return static_cast<std::int32_t>(c.flags & 0x7FFFFFu); }
 
-  StepPoint PointAt(const Stroke& s, std::uint32_t i) const { return points_[s.firstPoint + i]; }
-  // The first and last point in the direction the stroke is cut.
-  StepPoint StrokeStart(std::int32_t s) const;
-  StepPoint StrokeEnd(std::int32_t s) const;
+  Stroke& StrokeAt(std::int32_t s) { return intake_.StrokeAt(s); }
+  const Stroke& StrokeAt(std::int32_t s) const { return intake_.StrokeAt(s); }
+  StepPoint StrokeStart(std::int32_t s) const { return intake_.StrokeStart(s); }
+  StepPoint StrokeEnd(std::int32_t s) const { return intake_.StrokeEnd(s); }
+  bool IsLine(std::int32_t s) const { return StrokeIntake::Kind(StrokeAt(s)) == kStrokeLine; }
   bool WithinThreshold(StepPoint a, StepPoint b) const {
     return ManhattanDistance(a, b) + 1 <= threshold_;
   }
 
-  // Drops an unfinished stroke of `record` that did not fit, with its points.
-  void DropCurrentStroke();
-  // Starts the current stroke at the next free point (room reserved before); its number.
-  std::int32_t NewStroke(StrokeKind kind, std::int32_t condition, std::int32_t record);
-  void FinishStroke();
+  // A complete stroke from the intake: a ring of its own, or joined to the first open chain
+  // with an end on one of its ends, or a new open chain.
+  void FileStroke(std::int32_t stroke) override;
   void NewChain(std::int32_t stroke, std::int32_t condition, bool closed);
   void Compact();
   void ReverseChain(Chain& c);
@@ -109,6 +100,9 @@ class CutSorter final : public SortEngine {
   void JoinExact(std::size_t i, bool atEnd);
   // One joining stage at the present threshold over all chains.
   void JoinStage();
+  // Splices chain w into chain i at i's end or start, turning w round as the end it joins
+  // by (kind 0 its start, 1 its end) requires.
+  void Absorb(std::size_t i, bool atEnd, std::size_t w, std::int32_t kind);
   // Closes a chain whose end a join has brought within reach of its start; true when it did.
   bool CloseIfJoinedRound(Chain& c) const;
   // More than one stroke, or one whose box is wider than the spacing (|dx| + |dy|).
@@ -117,26 +111,30 @@ class CutSorter final : public SortEngine {
   void TakeExtents();
   void FindParents();
   void RankStandard();
-  void RankNearest(int priorityCode, int rotationCode);
+  void RankNearest(SortPriority priority, int rotationCode);
+  // The entries of chain k, in the order the scan offers them (see EntryTree).
+  void EntriesOf(std::size_t k, std::vector<EntryTree::Entry>& out);
+  // The trees of the entries by condition and by holding chain.
+  void BuildRankTrees(Ranking& ranking);
+  // Ranks chain k next, entered at e.
+  void RankChain(Ranking& ranking, std::size_t k, const EntryTree::Entry& e);
+  // A holder whose inner chains are all cut: its own entry by the scan's rules.
+  EntryTree::Entry OwnEntry(Ranking& ranking, std::size_t k);
+  // Ranks the chains of one condition, inner chains before the chains that hold them.
+  void RankCondition(Ranking& ranking, std::int32_t condition);
+  // Puts the chains in ranked order and frees the trees.
+  void FinishRanking(Ranking& ranking);
 
+  StrokeIntake intake_;
   FlatTable<EndKey, EndRef, EndKeyHash> ends_;
   // While feeding: the present position of every chain by creation number. Compaction keeps
   // the order, so creation numbers compare as positions do, and only this table changes.
   std::vector<std::int32_t> positionOf_;
-  PointStore points_;
-  std::vector<Stroke> strokes_;  // [0] unused: stroke numbers start at 1
   std::vector<Chain> chains_;
-  std::vector<ObjectRecord> records_;
   std::size_t chainCapacity_ = 0;
   std::int32_t spacing_ = 0;
   std::int32_t chainDistance_ = 0;
   std::int64_t threshold_ = 1;  // distance limit + 1; 1 = only identical points
-  char pen_ = 'U';              // U up, D drawing, A after an arc, S spline, E ellipse
-  std::int32_t condition_ = -1;
-  std::int32_t record_ = -1;
-  StepPoint pending_;
-  StepPoint position_;
-  std::int32_t current_ = 0;  // the stroke being built, 0 none
   StepBox overall_;
   std::int32_t highestCondition_ = 0;
   StepPoint reference_;

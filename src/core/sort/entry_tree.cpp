@@ -114,7 +114,7 @@ void EntryTree::RemoveChain(std::int32_t chain) {
   }
 }
 
-EntryTree::Found EntryTree::Nearest(int priorityCode, int rotationCode, StepPoint reference) const {
+EntryTree::Found EntryTree::Nearest(SortPriority priority, int rotationCode, StepPoint reference) const {
   Best all;   // the first entry at the smallest distance
   Best line;  // the same among closed chains' line entries
   if (nodes_.empty()) return Found{};
@@ -123,7 +123,7 @@ EntryTree::Found EntryTree::Nearest(int priorityCode, int rotationCode, StepPoin
   std::vector<std::int32_t> stack{0};
   const auto bound = [&](const Node& n) {
     const StepPoint c{std::clamp(reference.x, n.minX, n.maxX), std::clamp(reference.y, n.minY, n.maxY)};
-    return OrderDistance(priorityCode, rotationCode, reference, c);
+    return OrderDistance(priority, rotationCode, reference, c);
   };
   while (!stack.empty()) {
     TickPump(pump_);
@@ -135,7 +135,7 @@ EntryTree::Found EntryTree::Nearest(int priorityCode, int rotationCode, StepPoin
       for (std::int32_t i = n.begin; i < n.end; ++i) {
         if (dead_[static_cast<std::size_t>(i)]) continue;
         const Entry& e = entries_[static_cast<std::size_t>(i)];
-        const std::int64_t d = OrderDistance(priorityCode, rotationCode, reference, e.p);
+        const std::int64_t d = OrderDistance(priority, rotationCode, reference, e.p);
         if (all.Beats(d, e.chain, e.position)) all = Best{true, d, e.chain, e.position, i};
         if (e.closedLine && line.Beats(d, e.chain, e.position)) line = Best{true, d, e.chain, e.position, i};
       }

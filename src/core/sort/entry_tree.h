@@ -34,7 +34,7 @@ class EntryTree {
   // What the scan in chain and entry order would keep: the first entry at the smallest
   // distance, unless it does not start a line and a closed chain's line entry lies exactly
   // as near, in which case the first such.
-  Found Nearest(int priorityCode, int rotationCode, StepPoint reference) const;
+  Found Nearest(SortPriority priority, int rotationCode, StepPoint reference) const;
   bool Empty() const { return entries_.empty(); }
 
  private:

@@ -60,10 +60,10 @@ int SortDriver::RotationCode(std::int32_t rotation) {
   }
 }
 
-int SortDriver::PriorityCode(std::int32_t groupPriority) {
-  if (groupPriority >= 0 && groupPriority <= 30) return kPriorityFeed;
-  if (groupPriority >= 71 && groupPriority <= 100) return kPriorityDistance;
-  return kPriorityStandard;
+SortPriority SortDriver::PriorityCode(std::int32_t groupPriority) {
+  if (groupPriority >= 0 && groupPriority <= 30) return SortPriority::Feed;
+  if (groupPriority >= 71 && groupPriority <= 100) return SortPriority::Distance;
+  return SortPriority::Standard;
 }
 
 void SortDriver::ApplyCutSpecification(CutObjectList& objects,
@@ -122,8 +122,8 @@ bool SortDriver::Feed(const CutObject& object, std::int32_t index, std::int32_t 
       if (!ToSteps(line.start, a) || !ToSteps(line.end, b)) return false;
       record.coordinates = {a.x, a.y, b.x, b.y};
       const std::int32_t r = engine_.AddRecord(std::move(record));
-      return engine_.MoveTo(condition, a, r) == kEngineOk &&
-             engine_.LineTo(condition, b, r) == kEngineOk;
+      return engine_.MoveTo(condition, a, r) == EngineResult::Ok &&
+             engine_.LineTo(condition, b, r) == EngineResult::Ok;
     }
     case kKindPolyline: {
       const auto& polyline = static_cast<const Polyline&>(object);
@@ -138,12 +138,12 @@ bool SortDriver::Feed(const CutObject& object, std::int32_t index, std::int32_t 
       }
       const std::int32_t r = engine_.AddRecord(std::move(record));
       // Bulges are not followed: the engine chains and orders by the vertices.
-      if (engine_.MoveTo(condition, points[0], r) != kEngineOk) return false;
+      if (engine_.MoveTo(condition, points[0], r) != EngineResult::Ok) return false;
       for (std::size_t i = 1; i < points.size(); ++i) {
         TickPump(pump_);
-        if (engine_.LineTo(condition, points[i], r) != kEngineOk) return false;
+        if (engine_.LineTo(condition, points[i], r) != EngineResult::Ok) return false;
       }
-      return !polyline.IsClosed() || engine_.LineTo(condition, points[0], r) == kEngineOk;
+      return !polyline.IsClosed() || engine_.LineTo(condition, points[0], r) == EngineResult::Ok;
     }
     case kKindArc: {
       const auto& arc = static_cast<const Arc&>(object);
@@ -158,7 +158,7 @@ bool SortDriver::Feed(const CutObject& object, std::int32_t index, std::int32_t 
       SweepThousandths(from, to, start, end);
       record.coordinates = {c.x, c.y, radius, start, end};
       const std::int32_t r = engine_.AddRecord(std::move(record));
-      return engine_.Arc(condition, c, radius, start, end, r) == kEngineOk;
+      return engine_.Arc(condition, c, radius, start, end, r) == EngineResult::Ok;
     }
     case kKindCircle: {
       const auto& circle = static_cast<const Circle&>(object);
@@ -167,7 +167,7 @@ bool SortDriver::Feed(const CutObject& object, std::int32_t index, std::int32_t 
       if (!ToSteps(circle.centre, c) || !LengthToSteps(circle.radius, radius)) return false;
       record.coordinates = {c.x, c.y, radius};
       const std::int32_t r = engine_.AddRecord(std::move(record));
-      return engine_.Circle(condition, c, radius, r) == kEngineOk;
+      return engine_.Circle(condition, c, radius, r) == EngineResult::Ok;
     }
     case kKindEllipse: {
       const auto& ellipse = static_cast<const Ellipse&>(object);
@@ -189,7 +189,7 @@ bool SortDriver::Feed(const CutObject& object, std::int32_t index, std::int32_t 
           Tenths(std::atan2(ellipse.majorAxis.y, ellipse.majorAxis.x) / kDegToRad) * 100;
       record.coordinates = {c.x, c.y, aSteps, bSteps, start, end, rotation};
       const std::int32_t r = engine_.AddRecord(std::move(record));
-      return engine_.Ellipse(condition, c, aSteps, bSteps, start, end, rotation, r) == kEngineOk;
+      return engine_.Ellipse(condition, c, aSteps, bSteps, start, end, rotation, r) == EngineResult::Ok;
     }
     case kKindSpline: {
       const auto& spline = static_cast<const Spline&>(object);
@@ -206,7 +206,7 @@ bool SortDriver::Feed(const CutObject& object, std::int32_t index, std::int32_t 
         record.coordinates.push_back(p.y);
       }
       const std::int32_t r = engine_.AddRecord(std::move(record));
-      return engine_.Spline(condition, points, r) == kEngineOk;
+      return engine_.Spline(condition, points, r) == EngineResult::Ok;
     }
     default:
       return false;
@@ -239,7 +239,7 @@ void SortDriver::Run(const CutObjectList& objects, const ConditionTable& table,
     }
     progress_.Step();
   }
-  const int chains = engine_.Order(priorityCode_, rotationCode_);
+  const int chains = engine_.Order(priority_, rotationCode_);
   SetPumpPhase(pump_, SortPhase::Emit);
   bool complete = chains >= 0;
   std::vector<bool> emitted(objects.Count());
@@ -287,7 +287,7 @@ CutOrder SortDriver::Rebuild(const CutObjectList& objects, const CutSpecificatio
       std::trunc(std::fmin(settings.spacing * scale_.f * 0.1, kMaxSteps)));
   chainSteps_ = static_cast<std::int32_t>(std::trunc(std::fmin(settings.chainLine * scale_.f, kMaxSteps)));
   rotationCode_ = RotationCode(request.rotation);
-  priorityCode_ = PriorityCode(settings.groupPriority);
+  priority_ = PriorityCode(settings.groupPriority);
 
   ProgressScope scope(progress_, "Sorting", 100, 2 * static_cast<std::int64_t>(objects.Count()));
   switch (settings.sortMode) {

@@ -49,7 +49,7 @@ class SortDriver {
   // 90 -> 1, 180 -> 2, 270 -> 3, else 0.
   static int RotationCode(std::int32_t rotation);
   // 0..30 feed direction, 31..70 standard, 71..100 distance; outside 0..100 standard.
-  static int PriorityCode(std::int32_t groupPriority);
+  static SortPriority PriorityCode(std::int32_t groupPriority);
 
   // Copies the rows' check marks into the objects' enabled flags: by layer index for the
   // layer method, by RGB colour otherwise, rows in their order (the last row of a key wins).
@@ -89,7 +89,7 @@ class SortDriver {
   Scale scale_;
   std::int32_t spacingSteps_ = 0;
   std::int32_t chainSteps_ = 0;
-  int priorityCode_ = 0;
+  SortPriority priority_ = SortPriority::Standard;
   int rotationCode_ = 0;
   bool outOfRange_ = false;  // the object being fed has a value beyond the steps' range
   LeftOutObjects leftOut_;

@@ -42,13 +42,15 @@ struct EngineItem {
 };
 
 // Results of the primitives.
-inline constexpr int kEngineOk = 0;
-inline constexpr int kEngineNoPage = -3;  // no point page could be added; nothing was stored
+enum class EngineResult : std::int8_t {
+  Ok = 0,
+  NoPage = -3,  // no point page could be added; nothing was stored
+};
 
-// Priority codes of Order.
-inline constexpr int kPriorityStandard = 0;
-inline constexpr int kPriorityDistance = 1;
-inline constexpr int kPriorityFeed = 2;
+// How Order ranks the chains: by condition only in the order formed (standard), or nearest
+// first from the end of the chain cut before, plainly (distance) or with travel along the
+// feed axis weighted (feed direction).
+enum class SortPriority : std::uint8_t { Standard = 0, Distance = 1, Feed = 2 };
 
 // Conditions outside 0..255 do not fit the flag words; the engines file them under 255.
 inline constexpr std::int32_t kHighestCondition = 255;
@@ -66,23 +68,25 @@ class SortEngine {
   // Keeps the record of the object whose primitives follow; returns its record number.
   virtual std::int32_t AddRecord(ObjectRecord record) = 0;
 
-  // The primitives, each for one record. Angles in thousandths of a degree. Each returns
-  // kEngineOk, or kEngineNoPage when the points did not fit; the caller then feeds nothing
-  // more of that object and the engine forgets what it stored of it.
-  virtual int MoveTo(std::int32_t condition, StepPoint p, std::int32_t record) = 0;
-  virtual int LineTo(std::int32_t condition, StepPoint p, std::int32_t record) = 0;
-  virtual int Circle(std::int32_t condition, StepPoint centre, std::int32_t radius,
-                     std::int32_t record) = 0;
-  virtual int Arc(std::int32_t condition, StepPoint centre, std::int32_t radius,
-                  std::int32_t startAngle, std::int32_t endAngle, std::int32_t record) = 0;
-  virtual int Spline(std::int32_t condition, const std::vector<StepPoint>& points,
-                     std::int32_t record) = 0;
-  virtual int Ellipse(std::int32_t condition, StepPoint centre, std::int32_t majorHalfAxis,
-                      std::int32_t minorHalfAxis, std::int32_t startAngle, std::int32_t endAngle,
-                      std::int32_t rotation, std::int32_t record) = 0;
+  // The primitives, each for one record. Angles in thousandths of a degree. Each returns Ok,
+  // or NoPage when the points did not fit; the caller then feeds nothing more of that object
+  // and the engine forgets what it stored of it.
+  virtual EngineResult MoveTo(std::int32_t condition, StepPoint p, std::int32_t record) = 0;
+  virtual EngineResult LineTo(std::int32_t condition, StepPoint p, std::int32_t record) = 0;
+  virtual EngineResult Circle(std::int32_t condition, StepPoint centre, std::int32_t radius,
+                              std::int32_t record) = 0;
+  virtual EngineResult Arc(std::int32_t condition, StepPoint centre, std::int32_t radius,
+                           std::int32_t startAngle, std::int32_t endAngle,
+                           std::int32_t record) = 0;
+  virtual EngineResult Spline(std::int32_t condition, const std::vector<StepPoint>& points,
+                              std::int32_t record) = 0;
+  virtual EngineResult Ellipse(std::int32_t condition, StepPoint centre,
+                               std::int32_t majorHalfAxis, std::int32_t minorHalfAxis,
+                               std::int32_t startAngle, std::int32_t endAngle,
+                               std::int32_t rotation, std::int32_t record) = 0;
 
   // Forms and orders the chains; returns their number, or -1 when the run failed.
-  virtual int Order(int priorityCode, int rotationCode) = 0;
+  virtual int Order(SortPriority priority, int rotationCode) = 0;
   // Prepares to walk chain k (from 0); returns its stroke count, or -1 past the last chain.
   virtual int BeginChain(int k) = 0;
   // The next stroke of the chain begun; false after the last one.

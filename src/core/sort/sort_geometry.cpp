@@ -47,10 +47,10 @@ std::int64_t ApproximateDistance(std::int64_t a, std::int64_t b) {
   return m + ((n - (m >> 2)) >> 1) + 1;
 }
 
-std::int64_t OrderDistance(int priorityCode, int rotationCode, StepPoint r, StepPoint p) {
+std::int64_t OrderDistance(SortPriority priority, int rotationCode, StepPoint r, StepPoint p) {
   const std::int64_t dx = static_cast<std::int64_t>(p.x) - r.x;  // p - r
   const std::int64_t dy = static_cast<std::int64_t>(p.y) - r.y;
-  if (priorityCode != kPriorityFeed) return ApproximateDistance(Abs64(dx), Abs64(dy));
+  if (priority != SortPriority::Feed) return ApproximateDistance(Abs64(dx), Abs64(dy));
   std::int64_t a = Abs64(dx);
   std::int64_t b = Abs64(dy);
   switch (rotationCode) {

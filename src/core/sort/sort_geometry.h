@@ -35,7 +35,7 @@ std::int64_t ApproximateDistance(std::int64_t a, std::int64_t b);
 // The ordering's distance from the reference point r to p: plain for the distance priority,
 // and for the feed-direction priority with travel along the feed axis costing double in one
 // sense and half in the other, by rotation code 0..3 (others count as 0).
-std::int64_t OrderDistance(int priorityCode, int rotationCode, StepPoint r, StepPoint p);
+std::int64_t OrderDistance(SortPriority priority, int rotationCode, StepPoint r, StepPoint p);
 
 // The point of a circle at `angle` thousandths of a degree: each coordinate is
 // (2c + trunc(2r cos or sin)) >> 1, an arithmetic shift, so halves round down.
