@@ -12,10 +12,10 @@
 namespace morvik {
 namespace {
 
-// A drawing as primitives: polylines (two points make a line), arcs and splines.
+// A drawing as primitives: polylines (two points make a line), arcs, circles and splines.
 struct Shape {
-  enum Kind { kPolyline, kArc, kSpline } kind = kPolyline;
-  std::vector<StepPoint> points;  // polyline and spline points; arc: centre
+  enum Kind { kPolyline, kArc, kCircle, kSpline } kind = kPolyline;
+  std::vector<StepPoint> points;  // polyline and spline points; arc and circle: centre
   std::int32_t radius = 0, start = 0, end = 0;
   std::int32_t condition = 1;
 };
@@ -27,6 +27,7 @@ Shape Rect(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1) {
 Shape ArcShape(StepPoint c, std::int32_t r, std::int32_t a0, std::int32_t a1) {
   return Shape{Shape::kArc, {c}, r, a0, a1};
 }
+Shape CircleShape(StepPoint c, std::int32_t r) { return Shape{Shape::kCircle, {c}, r}; }
 
 template <typename Engine>
 std::string Sort(const std::vector<Shape>& shapes, std::int32_t spacing, std::int32_t chain,
@@ -38,6 +39,8 @@ std::string Sort(const std::vector<Shape>& shapes, std::int32_t spacing, std::in
     const auto r = engine.AddRecord(ObjectRecord{static_cast<std::int32_t>(i), 0, s.condition, {}});
     if (s.kind == Shape::kArc) {
       EXPECT_EQ(engine.Arc(s.condition, s.points[0], s.radius, s.start, s.end, r), EngineResult::Ok);
+    } else if (s.kind == Shape::kCircle) {
+      EXPECT_EQ(engine.Circle(s.condition, s.points[0], s.radius, r), EngineResult::Ok);
     } else if (s.kind == Shape::kSpline) {
       EXPECT_EQ(engine.Spline(s.condition, s.points, r), EngineResult::Ok);
     } else {
@@ -94,6 +97,8 @@ TYPED_TEST(SortEngineTest, TieRules) {
       {"nesting: a later box inside the first becomes the parent",
        {Rect(0, 0, 100, 100), Rect(30, 30, 70, 70), Rect(40, 40, 50, 50)}, 0, 0, 1,
        "[2][1][0]"},
+      {"nesting: a circle's box reaches above and below its centre",
+       {CircleShape({1000, 1000}, 500), Rect(1400, 1400, 1420, 1420)}, 0, 0, 1, "[1][0]"},
       {"closed ring: of two entries equally near, the one starting a line",
        {ArcShape({0, 0}, 100, 0, 90000), Poly({{0, 100}, {100, 0}})}, 0, 0, 1, "[1 0j]"},
       {"an open chain starting with a line keeps a tie against a closed line entry",
