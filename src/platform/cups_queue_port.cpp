@@ -145,12 +145,14 @@ bool ServerRefuses() {
   if (list == nullptr) return false;  // cannot tell
   bool refused = true;
   for (http_addrlist_t* address = list; address != nullptr && refused; address = address->next) {
-    const int fd = socket(address->addr.addr.sa_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    const int fd =
+        socket(address->addr.addr.sa_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0) {
       refused = false;
       continue;
     }
-    const int status = connect(fd, &address->addr.addr, static_cast<socklen_t>(httpAddrLength(&address->addr)));
+    const int status = connect(fd, &address->addr.addr,
+                               static_cast<socklen_t>(httpAddrLength(&address->addr)));
     // Taken, still on its way, or a full backlog: somebody is there.
     refused = status != 0 && (errno == ECONNREFUSED || errno == ENOENT);
     close(fd);
@@ -376,7 +378,9 @@ class CupsHandle final : public BasicPrintHandle {
       return false;
     };
     for (;;) {
-      if (StopRequested()) return cancelBecause("Stopped by the operator while job " + job + on + " was being sent");
+      if (StopRequested()) {
+        return cancelBecause("Stopped by the operator while job " + job + on + " was being sent");
+      }
       Allow(std::min<std::chrono::milliseconds>(kAttemptTime, serverTimeout_));
       JobStatus status;
       if (!AskJob(status)) {
@@ -405,7 +409,9 @@ class CupsHandle final : public BasicPrintHandle {
       if (triedAt != 0 && !over &&
           (serverWentDown || status.state == IPP_JSTATE_PENDING ||
            (status.triedAt != 0 && status.triedAt != triedAt))) {
-        if (const std::optional<std::string> stopped = QueueStopped()) return queueStopped(*stopped);
+        if (const std::optional<std::string> stopped = QueueStopped()) {
+          return queueStopped(*stopped);
+        }
         return cancelBecause("The CUPS server began job " + job + on +
                              " a second time after an interruption, when the plotter may have "
                              "cut part of it already");
@@ -437,7 +443,9 @@ class CupsHandle final : public BasicPrintHandle {
       }
       if (const std::optional<std::string> stopped = QueueStopped()) return queueStopped(*stopped);
       std::string state = "job " + job + " " + StateName(status.state) + why;
-      if (status.mediaProgress > 0) state += ", " + std::to_string(status.mediaProgress) + " % done";
+      if (status.mediaProgress > 0) {
+        state += ", " + std::to_string(status.mediaProgress) + " % done";
+      }
       ReportState(std::move(state));
       Pause(pauseMs);
       pauseMs = std::min(pauseMs * 2, 250);

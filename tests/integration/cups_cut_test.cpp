@@ -107,8 +107,8 @@ TEST_F(CupsCutTest, TheJobIsFollowedToItsEndAndASignalCancelsIt) {
   const fs::path drawing = work_ / "lines.dxf";
   std::ofstream(drawing, std::ios::binary) << dxf.Text();
   std::string said;
-  ASSERT_EQ(server_->Run(MORVIK_CLI, {"cut", drawing.string(), "-o", (work_ / "lines.cmd").string()},
-                         &said),
+  ASSERT_EQ(server_->Run(MORVIK_CLI,
+                         {"cut", drawing.string(), "-o", (work_ / "lines.cmd").string()}, &said),
             0)
       << said;
   const std::string commands = Read(work_ / "lines.cmd");

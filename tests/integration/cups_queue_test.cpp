@@ -39,7 +39,9 @@ class TestMonitor final : public OutputMonitor {
   bool StopRequested() override { return stop; }
   void Report(const DeliveryReport& report) override {
     std::lock_guard lock(mutex_);
-    if (states_.empty() || states_.back() != report.queueState) states_.push_back(report.queueState);
+    if (states_.empty() || states_.back() != report.queueState) {
+      states_.push_back(report.queueState);
+    }
   }
   // Waits until a state containing `part` was reported.
   bool WaitFor(const std::string& part, std::chrono::seconds limit) {
@@ -68,7 +70,9 @@ class TestMonitor final : public OutputMonitor {
 struct StuckPlotter {
   static std::string Bytes() {
     std::string bytes(16 << 20, '\0');
-    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 131 + 7) & 0xff);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+      bytes[i] = static_cast<char>((i * 131 + 7) & 0xff);
+    }
     return bytes;
   }
   test::LoopbackListener listener{std::numeric_limits<std::size_t>::max(), true};
@@ -258,7 +262,8 @@ TEST_F(CupsQueueTest, AJobIsFollowedUntilItCompletesAndAStopCancelsIt) {
   EXPECT_EQ(stopped->StrayJob(), "");
   EXPECT_EQ(WaitingJobs("Stuck"), "");
   stuck.listener.Release();
-  for (const std::string& got : stuck.listener.WaitForDocuments(stuck.listener.connections(), 30s)) {
+  for (const std::string& got :
+       stuck.listener.WaitForDocuments(stuck.listener.connections(), 30s)) {
     EXPECT_LT(got.size(), stuck.document.size());
   }
 }
