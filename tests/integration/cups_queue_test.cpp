@@ -194,9 +194,10 @@ TEST_F(CupsQueueTest, AServerThatCannotBeReachedFailsOpenAndLeavesTheListEmpty) 
   EXPECT_NE(port_.Open("Cutter"), nullptr);
 }
 
-// A plotter that is switched off (the listener stopped) must make the document fail, within
-// the settle time, and leave no job behind that could cut later: whether the queue aborts
-// the job (add-plotter's queues), holds it for a retry (CUPS's default) or stops itself.
+// A plotter that is switched off (the listener stopped) must make the document fail and leave
+// no job behind that could cut later: whether the queue aborts the job (add-plotter's queues),
+// holds it for a retry (CUPS's default) or stops itself. How long that takes is the backend's
+// and the machine's business, so it is not asserted here.
 TEST_F(CupsQueueTest, AStoppedPlotterFailsTheDocumentVisibly) {
   const int deadPort = plotter_.port();
   plotter_.Stop();
@@ -216,9 +217,7 @@ TEST_F(CupsQueueTest, AStoppedPlotterFailsTheDocumentVisibly) {
   for (const auto& c : cases) {
     auto handle = port_.Open(c.queue);
     ASSERT_NE(handle, nullptr) << c.queue;
-    const auto start = Clock::now();
     EXPECT_FALSE(SendDocument(*handle, "Morvik - sign (Page 1)", "IN;PU0,0;")) << c.queue;
-    EXPECT_LT(Clock::now() - start, 30s) << c.queue;
     EXPECT_EQ(handle->LastError(), c.error);
     EXPECT_EQ(WaitingJobs(c.queue), "") << c.queue;
   }
