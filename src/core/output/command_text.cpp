@@ -2,23 +2,51 @@
 #include "output/command_text.h"
 
 #include <cmath>
+#include <memory>
 
 #include "model/cut_object_list.h"
 #include "output/command_sink.h"
-#include "output/format_number.h"
 
 namespace morvik {
 
 namespace {
-std::string& SharedBuffer() {
-  thread_local std::string buffer;
+struct SharedBuffer {
+  std::unique_ptr<char[]> bytes;
+  std::size_t capacity = 0;
+};
+
+SharedBuffer& Shared() {
+  thread_local SharedBuffer buffer;
   return buffer;
 }
+
+// Enough for the text of most objects; a spline's grows it once.
+constexpr std::size_t kFirstCapacity = 4096;
 }  // namespace
 
-CommandText::CommandText(CutObjectList& context)
-    : context_(context), transform_(context), text_(SharedBuffer()) {
-  text_.clear();
+CommandText::CommandText(CutObjectList& context) : context_(context), transform_(context) {
+  SharedBuffer& shared = Shared();
+  if (shared.capacity == 0) {
+    shared.bytes = std::make_unique<char[]>(kFirstCapacity);
+    shared.capacity = kFirstCapacity;
+  }
+  begin_ = shared.bytes.get();
+  cursor_ = begin_;
+  end_ = begin_ + shared.capacity;
+}
+
+void CommandText::Grow(std::size_t length) {
+  SharedBuffer& shared = Shared();
+  const auto used = static_cast<std::size_t>(cursor_ - begin_);
+  std::size_t capacity = shared.capacity * 2;
+  while (capacity - used < length) capacity *= 2;
+  auto bytes = std::make_unique<char[]>(capacity);
+  std::memcpy(bytes.get(), begin_, used);
+  shared.bytes = std::move(bytes);
+  shared.capacity = capacity;
+  begin_ = shared.bytes.get();
+  cursor_ = begin_ + used;
+  end_ = begin_ + capacity;
 }
 
 bool CommandText::Reached(Point p) const {
@@ -36,33 +64,40 @@ bool CommandText::NeedsMove(Point start) const { return !Joined() && !Reached(st
 std::int32_t CommandText::Rotation() const { return context_.rotation; }
 
 void CommandText::Coordinates(Point p) {
+  Room(2 * kNumberRoom + 1);
+  PutCoordinates(p);
+}
+
+void CommandText::PutCoordinates(Point p) {
   const Point q = transform_.Apply(p);
-  AppendNumber(text_, q.x);
-  text_.push_back(',');
-  AppendNumber(text_, q.y);
+  cursor_ = WriteNumber(cursor_, q.x);
+  *cursor_++ = ',';
+  cursor_ = WriteNumber(cursor_, q.y);
 }
 
 void CommandText::Move(Point p) {
-  text_.push_back('M');
-  Coordinates(p);
-  text_.push_back(',');
+  Room(2 * kNumberRoom + 3);
+  *cursor_++ = 'M';
+  PutCoordinates(p);
+  *cursor_++ = ',';
 }
 
 void CommandText::Draw(Point p) {
-  text_.push_back('D');
-  Coordinates(p);
-  text_.push_back(kEtx);
+  Room(2 * kNumberRoom + 3);
+  *cursor_++ = 'D';
+  PutCoordinates(p);
+  *cursor_++ = kEtx;
 }
 
-void CommandText::Radius(double mm) { AppendNumber(text_, transform_.Scale(mm)); }
+void CommandText::Radius(double mm) { Number(transform_.Scale(mm)); }
 
-void CommandText::Angle(double degrees) { AppendNumber(text_, (degrees + context_.rotation) * 10.0); }
+void CommandText::Angle(double degrees) { Number((degrees + context_.rotation) * 10.0); }
 
-void CommandText::RelativeAngle(double degrees) { AppendNumber(text_, degrees * 10.0); }
+void CommandText::RelativeAngle(double degrees) { Number(degrees * 10.0); }
 
 int CommandText::Write(CommandSink& sink, Point blade) {
   context_.lastPoint = blade;
-  return sink.Write(text_.data(), text_.size());
+  return sink.Write(begin_, static_cast<std::size_t>(cursor_ - begin_));
 }
 
 }  // namespace morvik

@@ -30,9 +30,30 @@ class PlotterTransform {
   double originX_;
   double originY_;
   std::int32_t rotation_;
-  double cos_;  // for rotations other than the quarter turns
-  double sin_;
+  double cos_ = 1.0;  // for rotations other than the quarter turns
+  double sin_ = 0.0;
 };
+
+inline Point PlotterTransform::Apply(Point p) const {
+  const double x1 = p.x - shiftX_;
+  const double y1 = p.y - shiftY_;
+  double x;
+  double y;
+  // The quarter turns in their exact form, so that sin 90 = 1 and cos 90 = 0 hold exactly;
+  // the rotated drawing stays in the positive quadrant.
+  switch (rotation_) {
+    case 0: x = x1; y = y1; break;
+    case 90: x = height_ - y1; y = x1; break;
+    case 180: x = width_ - x1; y = height_ - y1; break;
+    case 270: x = y1; y = width_ - x1; break;
+    default:
+      // Not a rotation the layout offers: turned about the drawing's origin, not shifted.
+      x = cos_ * x1 - sin_ * y1;
+      y = sin_ * x1 + cos_ * y1;
+      break;
+  }
+  return Point{originX_ + zoom_ * x, originY_ + zoom_ * y};
+}
 
 // Convenience for a single point: PlotterTransform(context).Apply(p).
 Point TransformPoint(const CutObjectList& context, Point p);
