@@ -284,6 +284,37 @@ TEST(CutFile, AWriteFailingHalfWayKeepsTheFileSavedBefore) {
   }
 }
 
+// Large enough that the stream's buffer fills many times over and the load shares the
+// bounds among threads.
+TEST(CutFile, ALargeDrawingRoundTripsWithEachObjectsOwnBounds) {
+  Drawing big;
+  big.layers.Append({"0", 7, 0, 1});
+  while (big.objects.Count() < 30000) {
+    for (auto& object : test::EveryKind()) big.objects.Append(std::move(object));
+  }
+  big.objects.extMax = {500, 500};
+  TempFolder folder;
+  const fs::path path = folder.path / "big.cut";
+  const std::string bytes = Saved(big, path);
+  Drawing loaded;
+  NullProgress progress;
+  ASSERT_EQ(LoadCut(path.string(), loaded.layers, loaded.objects, loaded.settings, progress),
+            FileResult::Ok);
+  ASSERT_EQ(loaded.objects.Count(), big.objects.Count());
+  for (std::size_t n = 0; n < loaded.objects.Count(); ++n) {
+    CutObject& object = loaded.objects.At(n);
+    const Bounds fromLoad = object.bounds;
+    object.RecalcBounds();
+    ASSERT_EQ(fromLoad, object.bounds) << n;
+  }
+  EXPECT_EQ(Saved(loaded, folder.path / "again.cut"), bytes);
+  // A write failing long after the first buffer was handed to the file.
+  EXPECT_EQ(SaveCut(path.string(), loaded.layers, loaded.objects, loaded.settings, progress,
+                    [&](std::int64_t written) { return written >= std::int64_t{700000}; }),
+            FileResult::CannotWrite);
+  EXPECT_EQ(ReadFile(path), bytes);
+}
+
 TEST(CutFile, TruncatedAtAnyRecordBoundaryIsInvalid) {
   TempFolder folder;
   const std::string bytes = Saved(RichDrawing(), folder.path / "rich.cut");

@@ -2,10 +2,15 @@
 // and the settings bundle, with the results, progress and cancelling of a whole load or save.
 #include "files/cut_file.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <exception>
 #include <filesystem>
 #include <new>
 #include <system_error>
+#include <thread>
+#include <vector>
 
 #include "files/cut_records.h"
 #include "files/cut_tags.h"
@@ -121,6 +126,55 @@ void ReadBody(TagStream& in, LayerList& layers, CutObjectList& objects, Document
   }
 }
 
+// Below this many objects the bounds take too little time to be worth a thread.
+constexpr std::size_t kParallelBoundsFrom = 20000;
+// Objects a thread takes at a time: enough to make taking them cheap, few enough that the
+// threads finish together.
+constexpr std::size_t kBoundsChunk = 2048;
+constexpr unsigned kMostBoundsThreads = 8;
+
+// The bounds of every object. They take about half of a large load, and each object's depend
+// on it alone, so a large drawing shares them among threads; the result is the same whoever
+// computes it. A thread that cannot be started leaves its share to the others; an exception
+// (out of memory) is passed on once all have stopped.
+void RecalcAllBounds(CutObjectList& objects) {
+  const std::size_t count = objects.Count();
+  const unsigned threads = std::min(std::thread::hardware_concurrency(), kMostBoundsThreads);
+  if (count < kParallelBoundsFrom || threads < 2) {
+    for (std::size_t n = 0; n < count; ++n) objects.At(n).RecalcBounds();
+    return;
+  }
+  std::atomic<std::size_t> next{0};
+  std::atomic<bool> failed{false};
+  std::exception_ptr error;
+  std::atomic_flag errorTaken = ATOMIC_FLAG_INIT;
+  auto work = [&] {
+    try {
+      for (;;) {
+        const std::size_t begin = next.fetch_add(kBoundsChunk, std::memory_order_relaxed);
+        if (begin >= count || failed.load(std::memory_order_relaxed)) return;
+        const std::size_t end = std::min(count, begin + kBoundsChunk);
+        for (std::size_t n = begin; n < end; ++n) objects.At(n).RecalcBounds();
+      }
+    } catch (...) {
+      failed = true;
+      if (!errorTaken.test_and_set()) error = std::current_exception();
+    }
+  };
+  std::vector<std::thread> helpers;
+  helpers.reserve(threads - 1);
+  for (unsigned t = 1; t < threads; ++t) {
+    try {
+      helpers.emplace_back(work);
+    } catch (const std::system_error&) {
+      break;
+    }
+  }
+  work();
+  for (std::thread& helper : helpers) helper.join();
+  if (error) std::rethrow_exception(error);
+}
+
 template <typename OpenFn>
 FileResult LoadWith(OpenFn&& open, const std::string& name, LayerList& layers,
                     CutObjectList& objects, DocumentSettings& settings, Progress& progress) {
@@ -152,11 +206,10 @@ FileResult LoadWith(OpenFn&& open, const std::string& name, LayerList& layers,
   for (const Point& p : {objects.extMin, objects.extMax}) {
     if (!std::isfinite(p.x) || !std::isfinite(p.y)) return FileResult::InvalidContents;
   }
+  RecalcAllBounds(objects);
   for (std::size_t n = 0; n < objects.Count(); ++n) {
-    CutObject& object = objects.At(n);
-    object.RecalcBounds();
     // Binary files can hold any double: geometry that is not finite cannot be shown or cut.
-    const Bounds& b = object.bounds;
+    const Bounds& b = objects.At(n).bounds;
     if (!std::isfinite(b.minX) || !std::isfinite(b.minY) || !std::isfinite(b.maxX) ||
         !std::isfinite(b.maxY)) {
       return FileResult::InvalidContents;

@@ -13,18 +13,33 @@
 namespace morvik {
 
 namespace {
-constexpr std::size_t kFileBufferSize = 1 << 16;
-}
+// Large enough that a library call and, when writing, a system call per buffer cost nothing
+// beside the values; small enough to stay in the cache.
+constexpr std::size_t kFileBufferSize = 1 << 18;
+}  // namespace
 
 TagStream::~TagStream() { Abort(); }
+
+void TagStream::NoRoom() {
+  get_ = getEnd_ = nullptr;
+  put_ = putEnd_ = nullptr;
+}
 
 void TagStream::OpenForWrite(ReplacementFile& file) {
   Abort();
   reading_ = false;
   out_ = &file;
   length_ = 0;
-  fileBuffer_.clear();
+  if (!fileBuffer_) fileBuffer_ = std::make_unique<unsigned char[]>(kFileBufferSize);
+  fileBufferSize_ = kFileBufferSize;
   bufferStart_ = 0;
+  put_ = fileBuffer_.get();
+  putEnd_ = writeFault_ ? put_ : put_ + fileBufferSize_;
+}
+
+void TagStream::SetWriteFault(std::function<bool(std::int64_t)> fault) {
+  writeFault_ = std::move(fault);
+  if (writeFault_ && out_ != nullptr) putEnd_ = put_;
 }
 
 bool TagStream::OpenForRead(const std::string& path) {
@@ -44,8 +59,9 @@ bool TagStream::OpenForRead(const std::string& path) {
   lastOpenNotFound_ = false;
   length_ = 0;
   std::setvbuf(file_, nullptr, _IONBF, 0);
-  fileBuffer_.clear();
-  bufferPos_ = 0;
+  if (!fileBuffer_) fileBuffer_ = std::make_unique<unsigned char[]>(kFileBufferSize);
+  fileBufferSize_ = 0;  // nothing read yet
+  get_ = getEnd_ = fileBuffer_.get();
   bufferStart_ = 0;
   if (std::fseek(file_, 0, SEEK_END) == 0) {
     length_ = std::ftell(file_);
@@ -59,9 +75,10 @@ void TagStream::OpenMemory(const void* data, std::size_t size) {
   Abort();
   memory_ = static_cast<const unsigned char*>(data);
   memorySize_ = size;
-  memoryPos_ = 0;
   length_ = static_cast<std::int64_t>(size);
   if (memory_ == nullptr) memory_ = reinterpret_cast<const unsigned char*>("");
+  get_ = memory_;
+  getEnd_ = memory_ + size;
 }
 
 void TagStream::OpenMemoryForWrite() {
@@ -70,123 +87,63 @@ void TagStream::OpenMemoryForWrite() {
   memoryOut_.clear();
 }
 
-void TagStream::Put(const void* bytes, std::size_t length) {
+void TagStream::PutSlow(const void* bytes, std::size_t length) {
   if (writeFault_ && writeFault_(Position())) throw FileSystemError("No space left on device", false);
   if (memoryWrite_) {
     memoryOut_.append(static_cast<const char*>(bytes), length);
     return;
   }
   if (out_ == nullptr) throw FileSystemError("stream is not open for writing", false);
-  fileBuffer_.append(static_cast<const char*>(bytes), length);
-  if (fileBuffer_.size() >= kFileBufferSize) FlushOut();
+  const auto* in = static_cast<const unsigned char*>(bytes);
+  unsigned char* const limit = fileBuffer_.get() + fileBufferSize_;
+  while (length > 0) {
+    if (put_ == limit) FlushOut();
+    const std::size_t take = std::min(length, static_cast<std::size_t>(limit - put_));
+    std::memcpy(put_, in, take);
+    put_ += take;
+    in += take;
+    length -= take;
+  }
+  putEnd_ = writeFault_ ? put_ : limit;
 }
 
 void TagStream::FlushOut() {
-  if (fileBuffer_.empty()) return;
+  const auto used = static_cast<std::size_t>(put_ - fileBuffer_.get());
+  if (used == 0) return;
   std::string error;
-  if (!out_->Write(fileBuffer_.data(), fileBuffer_.size(), error)) throw FileSystemError(error, false);
-  bufferStart_ += static_cast<std::int64_t>(fileBuffer_.size());
-  fileBuffer_.clear();
+  if (!out_->Write(reinterpret_cast<const char*>(fileBuffer_.get()), used, error)) {
+    throw FileSystemError(error, false);
+  }
+  bufferStart_ += static_cast<std::int64_t>(used);
+  put_ = fileBuffer_.get();
+  putEnd_ = writeFault_ ? put_ : put_ + fileBufferSize_;
 }
 
 void TagStream::GetSlow(void* bytes, std::size_t length) {
   if (memory_ != nullptr) {
-    if (memorySize_ - memoryPos_ < length) {
-      memoryPos_ = memorySize_;
-      throw FormatError("read past the end of the data");
-    }
-    std::memcpy(bytes, memory_ + memoryPos_, length);
-    memoryPos_ += length;
-    return;
+    get_ = getEnd_;
+    throw FormatError("read past the end of the data");
   }
   if (file_ == nullptr) throw FileSystemError("stream is not open for reading", false);
   auto* out = static_cast<unsigned char*>(bytes);
   while (length > 0) {
-    if (bufferPos_ == fileBuffer_.size()) {
-      bufferStart_ += static_cast<std::int64_t>(fileBuffer_.size());
-      fileBuffer_.resize(kFileBufferSize);
-      const std::size_t got = std::fread(fileBuffer_.data(), 1, kFileBufferSize, file_);
-      fileBuffer_.resize(got);
-      bufferPos_ = 0;
+    if (get_ == getEnd_) {
+      bufferStart_ += static_cast<std::int64_t>(fileBufferSize_);
+      const std::size_t got = std::fread(fileBuffer_.get(), 1, kFileBufferSize, file_);
+      fileBufferSize_ = got;
+      get_ = fileBuffer_.get();
+      getEnd_ = get_ + got;
       if (got == 0) {
         if (std::ferror(file_)) throw FileSystemError(std::strerror(errno), false);
         throw FormatError("read past the end of the file");
       }
     }
-    const std::size_t take = std::min(length, fileBuffer_.size() - bufferPos_);
-    std::memcpy(out, fileBuffer_.data() + bufferPos_, take);
-    bufferPos_ += take;
+    const std::size_t take = std::min(length, static_cast<std::size_t>(getEnd_ - get_));
+    std::memcpy(out, get_, take);
+    get_ += take;
     out += take;
     length -= take;
   }
-}
-
-void TagStream::WriteTag(std::uint16_t id, std::uint8_t kind, std::uint8_t count) {
-  const unsigned char bytes[4] = {static_cast<unsigned char>(id & 0xFF),
-                                  static_cast<unsigned char>(id >> 8), kind, count};
-  Put(bytes, 4);
-}
-
-Tag TagStream::ReadTag() {
-  unsigned char bytes[4];
-  Get(bytes, 4);
-  return Tag{static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8)), bytes[2], bytes[3]};
-}
-
-void TagStream::WriteByte(std::int64_t value) {
-  const auto byte = static_cast<unsigned char>(value & 0xFF);
-  Put(&byte, 1);
-}
-
-std::uint8_t TagStream::ReadByte() {
-  unsigned char byte;
-  Get(&byte, 1);
-  return byte;
-}
-
-void TagStream::WriteU16(std::int64_t value) {
-  const unsigned char bytes[2] = {static_cast<unsigned char>(value & 0xFF),
-                                  static_cast<unsigned char>((value >> 8) & 0xFF)};
-  Put(bytes, 2);
-}
-
-std::uint16_t TagStream::ReadU16() {
-  unsigned char bytes[2];
-  Get(bytes, 2);
-  return static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8));
-}
-
-void TagStream::WriteU32(std::uint32_t value) {
-  const unsigned char bytes[4] = {
-      static_cast<unsigned char>(value & 0xFF), static_cast<unsigned char>((value >> 8) & 0xFF),
-      static_cast<unsigned char>((value >> 16) & 0xFF),
-      static_cast<unsigned char>((value >> 24) & 0xFF)};
-  Put(bytes, 4);
-}
-
-std::uint32_t TagStream::ReadU32() {
-  unsigned char b[4];
-  Get(b, 4);
-  return static_cast<std::uint32_t>(b[0]) | (static_cast<std::uint32_t>(b[1]) << 8) |
-         (static_cast<std::uint32_t>(b[2]) << 16) | (static_cast<std::uint32_t>(b[3]) << 24);
-}
-
-void TagStream::WriteDouble(double value) {
-  std::uint64_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
-  unsigned char bytes[8];
-  for (int i = 0; i < 8; ++i) bytes[i] = static_cast<unsigned char>((bits >> (8 * i)) & 0xFF);
-  Put(bytes, 8);
-}
-
-double TagStream::ReadDouble() {
-  unsigned char bytes[8];
-  Get(bytes, 8);
-  std::uint64_t bits = 0;
-  for (int i = 0; i < 8; ++i) bits |= static_cast<std::uint64_t>(bytes[i]) << (8 * i);
-  double value;
-  std::memcpy(&value, &bits, sizeof value);
-  return value;
 }
 
 void TagStream::WriteText(std::string_view text, std::size_t length) {
@@ -211,13 +168,13 @@ void TagStream::WriteRaw(const void* bytes, std::size_t length) { Put(bytes, len
 void TagStream::ReadRaw(void* bytes, std::size_t length) { Get(bytes, length); }
 
 std::int64_t TagStream::Position() const {
-  if (memory_ != nullptr) return static_cast<std::int64_t>(memoryPos_);
+  if (memory_ != nullptr) return static_cast<std::int64_t>(get_ - memory_);
   if (memoryWrite_) return static_cast<std::int64_t>(memoryOut_.size());
   if (file_ == nullptr && out_ == nullptr) return 0;
   // Reading: the buffer's start plus what was taken of it; writing: what is in the file
   // plus what waits in the buffer.
-  return reading_ ? bufferStart_ + static_cast<std::int64_t>(bufferPos_)
-                  : bufferStart_ + static_cast<std::int64_t>(fileBuffer_.size());
+  return reading_ ? bufferStart_ + static_cast<std::int64_t>(get_ - fileBuffer_.get())
+                  : bufferStart_ + static_cast<std::int64_t>(put_ - fileBuffer_.get());
 }
 
 std::int64_t TagStream::Length() const {
@@ -234,26 +191,29 @@ void TagStream::Close() {
       throw;
     }
     out_ = nullptr;
+    NoRoom();
   }
   if (file_ != nullptr) {
     std::FILE* file = file_;
     file_ = nullptr;
+    NoRoom();
     const bool failed = std::ferror(file) != 0;
     if (std::fclose(file) != 0 || failed) throw FileSystemError(std::strerror(errno), false);
   }
   memory_ = nullptr;
   memoryWrite_ = false;
+  NoRoom();
 }
 
 void TagStream::Abort() {
   if (file_ != nullptr) std::fclose(file_);
   file_ = nullptr;
   out_ = nullptr;
-  fileBuffer_.clear();
-  bufferPos_ = 0;
+  fileBufferSize_ = 0;
   bufferStart_ = 0;
   memory_ = nullptr;
   memoryWrite_ = false;
+  NoRoom();
 }
 
 }  // namespace morvik
