@@ -1,0 +1,36 @@
+// What the benchmarks that compare today's code with the code before its speed-up call on
+// either side: each side is compiled against its own core, so nothing here names a core type.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+namespace bench_side {
+
+// Plotter command encoding of one generated 1,000,000-object drawing.
+class Encoder {
+ public:
+  virtual ~Encoder() = default;
+  // Encodes the whole drawing at the rotation; returns the bytes of text, and a digest of
+  // them in `digest`.
+  virtual std::size_t Encode(int rotation, std::size_t& digest) = 0;
+};
+std::unique_ptr<Encoder> CurrentEncoder();
+std::unique_ptr<Encoder> ReferenceEncoder();
+
+// Saving and loading one drawing as a CUT file.
+class CutFiles {
+ public:
+  virtual ~CutFiles() = default;
+  // Loads the drawing to save from `path`; false when it cannot be loaded.
+  virtual bool Open(const std::string& path) = 0;
+  // Seconds to save it to `path`, or a negative number when the save fails.
+  virtual double Save(const std::string& path) = 0;
+  // Seconds to load `path`, or a negative number when the load fails.
+  virtual double Load(const std::string& path) = 0;
+};
+std::unique_ptr<CutFiles> CurrentCutFiles();
+std::unique_ptr<CutFiles> ReferenceCutFiles();
+
+}  // namespace bench_side

@@ -1,0 +1,7 @@
+// Today's side of the comparing benchmarks.
+#include "bench_side.inc"
+
+namespace bench_side {
+std::unique_ptr<Encoder> CurrentEncoder() { return std::make_unique<EncoderSide>(); }
+std::unique_ptr<CutFiles> CurrentCutFiles() { return std::make_unique<CutFilesSide>(); }
+}  // namespace bench_side

@@ -1,0 +1,8 @@
+// The reference side of the comparing benchmarks: compiled with `morvik` standing for the
+// namespace of the code before its speed-up (bench/reference).
+#include "bench_side.inc"
+
+namespace bench_side {
+std::unique_ptr<Encoder> ReferenceEncoder() { return std::make_unique<EncoderSide>(); }
+std::unique_ptr<CutFiles> ReferenceCutFiles() { return std::make_unique<CutFilesSide>(); }
+}  // namespace bench_side

@@ -1,0 +1,65 @@
+// The command text of one cut object, built in memory and written with a single write; also
+// the move rule that decides where the blade must be lifted.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "model/geometry.h"
+#include "output/plotter_transform.h"
+
+namespace morvik {
+
+class CommandSink;
+class CutObjectList;
+
+inline constexpr char kEtx = '\x03';  // ends a command's parameter list
+
+// Builds one object's text against an output context. Points are given in drawing mm and
+// written in steps; angles are given in degrees and written in tenths. Not reentrant: all
+// builders of a thread share one buffer, which keeps its capacity from object to object.
+class CommandText {
+ public:
+  explicit CommandText(CutObjectList& context);
+  CommandText(const CommandText&) = delete;
+  CommandText& operator=(const CommandText&) = delete;
+
+  // The move rule: true when the object is not joined to the previous one and `start` lies
+  // farther than the join distance from where the blade stands.
+  bool NeedsMove(Point start) const;
+  // True when `p` lies within the join distance of where the blade stands.
+  bool Reached(Point p) const;
+  bool Joined() const;
+
+  // "M" x "," y ",": blade up to the point.
+  void Move(Point p);
+  // "D" x "," y ETX: a straight cut to the point.
+  void Draw(Point p);
+
+  void Word(std::string_view text) { text_.append(text); }
+  void Comma() { text_.push_back(','); }
+  void End() { text_.push_back(kEtx); }
+  // x "," y of a point, transformed.
+  void Coordinates(Point p);
+  // A length in mm, scaled to steps.
+  void Radius(double mm);
+  // An angle of the drawing, turned with the output rotation.
+  void Angle(double degrees);
+  // An angle relative to the object's own frame: not turned.
+  void RelativeAngle(double degrees);
+
+  std::int32_t Rotation() const;
+  const std::string& Text() const { return text_; }
+
+  // Makes `blade` the context's last point and writes the whole text (even when empty) with
+  // one write; returns the write's result.
+  int Write(CommandSink& sink, Point blade);
+
+ private:
+  CutObjectList& context_;
+  PlotterTransform transform_;
+  std::string& text_;
+};
+
+}  // namespace morvik
