@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dxflib_loader.h"
 #include "files/dxf_reader.h"
@@ -39,7 +40,7 @@ constexpr double kMaxBaselineRatio = 3.0;  // Morvik's time over the baseline's,
 
 constexpr const char* kUsage =
     "usage: dxf_read_compare FILE [--repeat N] [--check] [--no-memory]\n"
-    "  --repeat N    timed runs of each reader; the best counts (default 3)\n"
+    "  --repeat N    timed runs of each reader; the median counts (default 3)\n"
     "  --check       exit 1 when a target is missed\n"
     "  --no-memory   skip the peak-memory child\n";
 
@@ -75,9 +76,18 @@ std::int64_t ReadAndCountLines(const std::string& path) {
   return lines;
 }
 
+// Every run's time; the median is what the figures and ratios use, since the best of a few
+// runs on a shared machine says more about the luck of one run than about the reader.
 struct Timing {
-  double best = 1e300;
-  void Add(std::chrono::steady_clock::duration d) { best = std::min(best, Seconds(d)); }
+  std::vector<double> runs;
+  void Add(std::chrono::steady_clock::duration d) { runs.push_back(Seconds(d)); }
+  double Best() const { return *std::min_element(runs.begin(), runs.end()); }
+  double Median() const {
+    std::vector<double> sorted = runs;
+    std::sort(sorted.begin(), sorted.end());
+    const std::size_t n = sorted.size();
+    return n % 2 == 1 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
+  }
 };
 
 // What the memory child reports through its pipe.
@@ -323,16 +333,19 @@ int main(int argc, char** argv) {
   std::printf("  %lld bytes (%.1f MiB), %lld lines, %zu objects, %zu layers\n",
               static_cast<long long>(fileSize), Mib(fileSize), static_cast<long long>(lines),
               morvikObjects.Count(), morvikLayers.Count());
-  std::printf("times, best of %d:\n", options.repeat);
-  std::printf("  baseline (read whole file, count lines) %8.3f s  %7.0f MB/s\n", baseline.best, mb / baseline.best);
-  std::printf("  Morvik LoadDxf                          %8.3f s  %7.0f MB/s\n", morvikTime.best, mb / morvikTime.best);
-  std::printf("    of which the bounds pass, about       %8.3f s\n", boundsTime.best);
-  std::printf("  dxflib into the same objects            %8.3f s  %7.0f MB/s\n", dxflibTime.best, mb / dxflibTime.best);
+  std::printf("times, median and best of %d:\n", options.repeat);
+  const auto row = [&](const char* what, const Timing& t) {
+    std::printf("  %-40s %8.3f s  %8.3f s  %7.0f MB/s\n", what, t.Median(), t.Best(), mb / t.Median());
+  };
+  row("baseline (read whole file, count lines)", baseline);
+  row("Morvik LoadDxf", morvikTime);
+  row("  of which the bounds pass, about", boundsTime);
+  row("dxflib into the same objects", dxflibTime);
   std::printf("  models: %s\n", difference.empty() ? "the same objects, layers and geometry from both readers"
                                                    : difference.c_str());
 
-  const double dxflibRatio = dxflibTime.best / morvikTime.best;
-  const double baselineRatio = morvikTime.best / baseline.best;
+  const double dxflibRatio = dxflibTime.Median() / morvikTime.Median();
+  const double baselineRatio = morvikTime.Median() / baseline.Median();
   const bool dxflibOk = dxflibRatio >= kMinDxflibRatio;
   const bool baselineOk = baselineRatio <= kMaxBaselineRatio;
   std::printf("ratios:\n");

@@ -383,6 +383,27 @@ bool DxfReader::ReadGroup() {
   --pumpCountdown_;
   if (cancelRequested.load(std::memory_order_relaxed)) throw CancelError();
 
+  // Nearly every code line is a few spaces and digits ended by LF ("  8", " 10", "100"):
+  // read in place, without the general line scan. Anything else (a sign, a tab, a CR, a
+  // long line, the end of the buffer) takes the general path below, which gives the same
+  // code for these lines.
+  constexpr std::size_t kShortCode = 8;  // at most 7 digits: no clamping needed
+  if (size_ - pos_ >= kShortCode) {
+    const char* start = data_ + pos_;
+    const char* stop = start + kShortCode;
+    const char* c = start;
+    while (c < stop && *c == ' ') ++c;
+    const char* digits = c;
+    std::int32_t value = 0;
+    for (; c < stop && static_cast<unsigned>(*c - '0') < 10; ++c) value = value * 10 + (*c - '0');
+    if (c < stop && *c == '\n' && c > digits) {
+      pos_ += static_cast<std::size_t>(c - start) + 1;
+      groupCode = value;
+      if (!NextLine(groupValue)) groupValue = std::string_view();
+      return true;
+    }
+  }
+
   std::string_view code;
   if (!NextLine(code)) return false;
   // Validation and atoi in one pass: blanks, an optional '-', digits; then the rest of the
