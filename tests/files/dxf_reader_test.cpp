@@ -103,6 +103,37 @@ TEST(DxfReader, GroupCodeLines) {
   EXPECT_EQ(Object<Line>(Load(blanks.Text()), 0).start.x, 5.0);
 }
 
+TEST(DxfReader, GroupCodesReadTheSameOnEveryPath) {
+  // Short codes of spaces and digits ended by LF are read in place; everything else goes
+  // the general way (a tab, a sign, a trailing blank, a CR, eight digits or more). Both must give the same code, and the value line after it.
+  struct Case {
+    const char* lines;
+    std::int32_t code;
+  };
+  const Case cases[] = {
+      {"10\nv\n", 10},          {"  8\nv\n", 8},          {"100\nv\n", 100},
+      {"1234567\nv\n", 1234567}, {"12345678\nv\n", 12345678},
+      {"99999999999999\nv\n", 2147483647},                {"-99999999999999\nv\n", -2147483647 - 1},
+      {"\t10\nv\n", 10},        {" -5\nv\n", -5},         {"10 \nv\n", 10},
+      {"\nv\n", 0},              {"   \nv\n", 0},          {"10\r\nv\r\n", 10},
+      {"10\rv\r", 10},           {"       5\nv\n", 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(std::string(c.lines)));
+    // The last group, in the buffer's final bytes and without a line end, takes the general
+    // path whatever comes before it.
+    const std::string text = std::string(c.lines) + "0\nEOF";
+    DxfReader reader;
+    reader.OpenMemory(text.data(), text.size());
+    ASSERT_TRUE(reader.ReadGroup());
+    EXPECT_EQ(reader.groupCode, c.code);
+    EXPECT_EQ(reader.groupValue, "v");
+    ASSERT_TRUE(reader.ReadGroup());
+    EXPECT_EQ(reader.groupCode, 0);
+    EXPECT_EQ(reader.groupValue, "EOF");
+  }
+}
+
 TEST(DxfReader, DrawingWithoutTablesGetsLayerZero) {
   const Loaded loaded = Load(Entities(DxfText().Line(0, 0, 1, 1, "Anything").Text()));
   ASSERT_EQ(loaded.result, FileResult::Ok);
