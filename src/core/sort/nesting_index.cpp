@@ -9,6 +9,12 @@ namespace morvik {
 namespace {
 
 constexpr std::int32_t kLeafSize = 8;
+// The axes split in turn: the chain position, then the four coordinates of the key. Splitting
+// on the position keeps the positions of a subtree in a narrow range, so that a query skips
+// the subtrees holding only positions at or below its own, which it can never return, and,
+// once it has a candidate, those holding only later ones.
+constexpr int kAxes = 5;
+constexpr int kPositionAxis = 0;
 constexpr std::int64_t kLow = std::numeric_limits<std::int64_t>::min();
 constexpr std::int64_t kHigh = std::numeric_limits<std::int64_t>::max();
 
@@ -29,7 +35,7 @@ void NestingIndex::Build(const std::vector<std::pair<StepBox, std::int32_t>>& bo
     keys_.push_back(key);
     ids_.push_back(id);
   }
-  if (!items_.empty()) BuildNode(0, static_cast<std::int32_t>(items_.size()), 0);
+  if (!items_.empty()) BuildNode(0, static_cast<std::int32_t>(items_.size()), kPositionAxis);
 }
 
 std::int32_t NestingIndex::BuildNode(std::int32_t begin, std::int32_t end, int axis) {
@@ -54,14 +60,22 @@ std::int32_t NestingIndex::BuildNode(std::int32_t begin, std::int32_t end, int a
   nodes_.push_back(node);
   if (end - begin <= kLeafSize) return id;
   const std::int32_t mid = begin + (end - begin) / 2;
-  const auto a = static_cast<std::size_t>(axis);
-  std::nth_element(items_.begin() + begin, items_.begin() + mid, items_.begin() + end,
-                   [this, a](const Item& x, const Item& y) {
-                     TickPump(pump_);
-                     return x.key[a] < y.key[a];
-                   });
-  const std::int32_t l = BuildNode(begin, mid, (axis + 1) % 4);
-  const std::int32_t r = BuildNode(mid, end, (axis + 1) % 4);
+  if (axis == kPositionAxis) {
+    std::nth_element(items_.begin() + begin, items_.begin() + mid, items_.begin() + end,
+                     [this](const Item& x, const Item& y) {
+                       TickPump(pump_);
+                       return x.id < y.id;
+                     });
+  } else {
+    const auto a = static_cast<std::size_t>(axis - 1);
+    std::nth_element(items_.begin() + begin, items_.begin() + mid, items_.begin() + end,
+                     [this, a](const Item& x, const Item& y) {
+                       TickPump(pump_);
+                       return x.key[a] < y.key[a];
+                     });
+  }
+  const std::int32_t l = BuildNode(begin, mid, (axis + 1) % kAxes);
+  const std::int32_t r = BuildNode(mid, end, (axis + 1) % kAxes);
   nodes_[static_cast<std::size_t>(id)].left = l;
   nodes_[static_cast<std::size_t>(id)].right = r;
   return id;
@@ -71,11 +85,14 @@ std::int32_t NestingIndex::FirstBetween(const Key& lo, const Key& hi, std::int32
                                         const Key& notA, const Key& notB) const {
   std::int32_t best = -1;
   if (nodes_.empty()) return best;
-  std::vector<std::int32_t> stack{0};
-  while (!stack.empty()) {
+  // At most one pending sibling a level: the balanced tree of up to 2^31 boxes is far
+  // shallower than this.
+  std::array<std::int32_t, 128> stack;
+  std::size_t size = 0;
+  stack[size++] = 0;
+  while (size > 0) {
     TickPump(pump_);
-    const Node& n = nodes_[static_cast<std::size_t>(stack.back())];
-    stack.pop_back();
+    const Node& n = nodes_[static_cast<std::size_t>(stack[--size])];
     if (n.maxId <= above || (best >= 0 && n.minId >= best)) continue;
     bool overlaps = true;
     for (std::size_t d = 0; d < 4 && overlaps; ++d) overlaps = n.high[d] >= lo[d] && n.low[d] <= hi[d];
@@ -94,11 +111,11 @@ std::int32_t NestingIndex::FirstBetween(const Key& lo, const Key& hi, std::int32
     const Node& r = nodes_[static_cast<std::size_t>(n.right)];
     // The subtree with the smaller positions first, so that the bound tightens early.
     if (l.minId <= r.minId) {
-      stack.push_back(n.right);
-      stack.push_back(n.left);
+      stack[size++] = n.right;
+      stack[size++] = n.left;
     } else {
-      stack.push_back(n.left);
-      stack.push_back(n.right);
+      stack[size++] = n.left;
+      stack[size++] = n.right;
     }
   }
   return best;

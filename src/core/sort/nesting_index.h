@@ -1,5 +1,6 @@
-// A static 4-D tree of chain boxes answering "the first box, after a given chain, that lies
-// between two boxes", from which the nesting of every chain follows in near-linear time.
+// A static tree of chain boxes, split by chain position as well as by box, answering "the
+// first box, after a given chain, that lies between two boxes", from which the nesting of
+// every chain follows.
 #pragma once
 
 #include <array>
