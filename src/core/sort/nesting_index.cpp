@@ -15,8 +15,8 @@ constexpr std::int32_t kLeafSize = 8;
 // once it has a candidate, those holding only later ones.
 constexpr int kAxes = 5;
 constexpr int kPositionAxis = 0;
-constexpr std::int64_t kLow = std::numeric_limits<std::int64_t>::min();
-constexpr std::int64_t kHigh = std::numeric_limits<std::int64_t>::max();
+constexpr std::int32_t kLow = std::numeric_limits<std::int32_t>::min();
+constexpr std::int32_t kHigh = std::numeric_limits<std::int32_t>::max();
 
 }  // namespace
 
@@ -29,9 +29,8 @@ void NestingIndex::Build(const std::vector<std::pair<StepBox, std::int32_t>>& bo
   nodes_.clear();
   for (const auto& [box, id] : boxes) {
     TickPump(pump_);
-    const Key key{box.minX, box.minY, -static_cast<std::int64_t>(box.maxX),
-                  -static_cast<std::int64_t>(box.maxY)};
-    items_.push_back(Item{key, id, static_cast<std::int32_t>(keys_.size())});
+    const Key key{box.minX, box.minY, ~box.maxX, ~box.maxY};
+    items_.push_back(Item{key, id});
     keys_.push_back(key);
     ids_.push_back(id);
   }
@@ -129,13 +128,12 @@ std::vector<std::int32_t> NestingIndex::Parents() const {
   const auto slotOf = [this](std::int32_t id) {
     return static_cast<std::int32_t>(std::lower_bound(ids_.begin(), ids_.end(), id) - ids_.begin());
   };
-  const Key none{kLow, kLow, kLow, kLow};  // no box has this key
   const Key everything{kHigh, kHigh, kHigh, kHigh};
   // succ(c): the first later box strictly inside c, whatever it encloses. The scan for a
   // box p follows these steps for as long as they enclose p.
   std::vector<std::vector<std::int32_t>> up(1, std::vector<std::int32_t>(n, -1));
   for (std::size_t s = 0; s < n; ++s) {
-    const std::int32_t next = FirstBetween(keys_[s], everything, ids_[s], keys_[s], none);
+    const std::int32_t next = FirstBetween(keys_[s], everything, ids_[s], keys_[s], keys_[s]);
     up[0][s] = next < 0 ? -1 : slotOf(next);
   }
   for (std::size_t level = 1; (std::size_t{1} << level) <= n; ++level) {
@@ -154,7 +152,7 @@ std::vector<std::int32_t> NestingIndex::Parents() const {
   for (std::size_t p = 0; p < n; ++p) {
     const Key& key = keys_[p];
     // The first enclosing box in chain order.
-    const std::int32_t first = FirstBetween(Key{kLow, kLow, kLow, kLow}, key, -1, key, none);
+    const std::int32_t first = FirstBetween(Key{kLow, kLow, kLow, kLow}, key, -1, key, key);
     if (first < 0) continue;
     auto cur = static_cast<std::size_t>(slotOf(first));
     for (;;) {

@@ -23,8 +23,9 @@ class NestingIndex {
   std::vector<std::int32_t> Parents() const;
 
  private:
-  // A box as (minX, minY, -maxX, -maxY): "a contains b" becomes "a <= b" in every coordinate.
-  using Key = std::array<std::int64_t, 4>;
+  // A box as (minX, minY, ~maxX, ~maxY): "a contains b" becomes "a <= b" in every coordinate
+  // (~ reverses the order of 32-bit numbers without overflowing, unlike negation).
+  using Key = std::array<std::int32_t, 4>;
   struct Node {
     Key low, high;
     std::int32_t minId, maxId;
@@ -33,8 +34,7 @@ class NestingIndex {
   };
   struct Item {
     Key key;
-    std::int32_t id;    // chain position
-    std::int32_t slot;  // position in Build's list
+    std::int32_t id;  // chain position
   };
   std::int32_t BuildNode(std::int32_t begin, std::int32_t end, int axis);
   // The smallest chain position above `above` whose key k has lo <= k <= hi and differs
