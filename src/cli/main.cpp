@@ -26,7 +26,7 @@
 #include "prefs/preferences.h"
 #include "sort/driver_document_sorter.h"
 #include "sort/sort_driver.h"
-#include "files/dxf_reader.h"
+#include "files/drawing_files.h"
 #include "files/file_result.h"
 #include "model/event_pump.h"
 #include "output/print_queue_port.h"
@@ -44,14 +44,6 @@ constexpr int kExitOutput = 4;
 
 constexpr const char* kSubcommands[] = {"info", "dump", "queues", "render", "order", "convert", "cut"};
 
-bool HasExtension(const std::string& path, const char* extension) {
-  const auto dot = path.find_last_of('.');
-  if (dot == std::string::npos || path.find('/', dot) != std::string::npos) return false;
-  std::string ext = path.substr(dot);
-  for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return ext == extension;
-}
-
 void LoadFailed(const std::string& path, std::string_view message) {
   std::cerr << "Cannot load \"" << path << "\": " << message << "\n";
 }
@@ -67,21 +59,21 @@ bool OutputIsNotInput(const char* command, const std::string& input, const std::
   return false;
 }
 
-// Loads a drawing by its extension (".DXF" or ".CUT", any case); prints the operator's
+// Loads a drawing by its extension (DXF, SVG, PLT or CUT, any case); prints the operator's
 // message and returns false when that fails. `settings` is set for CUT files, which carry
 // their settings and cutting order.
 bool OpenDrawing(const std::string& path, morvik::LayerList& layers, morvik::CutObjectList& objects,
-                 std::optional<morvik::DocumentSettings>& settings) {
-  const bool dxf = HasExtension(path, ".DXF");
-  if (!dxf && !HasExtension(path, ".CUT")) {
+                 std::optional<morvik::DocumentSettings>& settings, morvik::ImportNotes& notes) {
+  const morvik::DrawingKind kind = morvik::DrawingKindOf(path);
+  if (kind == morvik::DrawingKind::Unsupported) {
     LoadFailed(path, "This file format is not supported.");
     return false;
   }
   morvik::NullProgress progress;
   morvik::cancelRequested = false;
   morvik::FileResult result;
-  if (dxf) {
-    result = morvik::LoadDxf(path, layers, objects, progress);
+  if (morvik::IsImported(kind)) {
+    result = morvik::ImportDrawing(kind, path, layers, objects, progress, &notes);
   } else {
     settings.emplace();
     result = morvik::LoadCut(path, layers, objects, *settings, progress);
@@ -91,6 +83,16 @@ bool OpenDrawing(const std::string& path, morvik::LayerList& layers, morvik::Cut
     return false;
   }
   return true;
+}
+
+// What an SVG or HPGL import left out, after the summary of `info`.
+void ImportNotesSummary(const morvik::ImportNotes& notes) {
+  if (notes.clipPathsIgnored > 0) {
+    std::cout << "Clip paths ignored: " << notes.clipPathsIgnored << "\n";
+  }
+  if (notes.unknownInstructions > 0) {
+    std::cout << "Unknown instructions skipped: " << notes.unknownInstructions << "\n";
+  }
 }
 
 // The sort options of `order` and `convert`; unset ones keep the document's values.
@@ -250,9 +252,9 @@ int Run(int argc, char** argv) {
 
   std::string file;
   auto* info = app.add_subcommand("info", "Load result, layers, object counts, extents, limits");
-  info->add_option("FILE", file, "DXF or CUT drawing")->required();
+  info->add_option("FILE", file, "DXF, SVG, PLT or CUT drawing")->required();
   auto* dump = app.add_subcommand("dump", "Every field of the loaded drawing as JSON");
-  dump->add_option("FILE", file, "DXF or CUT drawing")->required();
+  dump->add_option("FILE", file, "DXF, SVG, PLT or CUT drawing")->required();
   bool queuesJson = false;
   auto* queues = app.add_subcommand(
       "queues", "Every print queue with port and driver; * marks the plotter queues");
@@ -268,16 +270,16 @@ int Run(int argc, char** argv) {
 
   SortOptions sortOptions;
   auto* order = app.add_subcommand("order", "The cutting order as JSON");
-  order->add_option("FILE", file, "DXF or CUT drawing")->required();
+  order->add_option("FILE", file, "DXF, SVG, PLT or CUT drawing")->required();
   AddSortOptions(order, sortOptions);
   std::string cutOut;
   auto* convert = app.add_subcommand("convert", "Open a drawing (a DXF is sorted) and save it as CUT");
-  convert->add_option("IN", file, "DXF or CUT drawing")->required();
+  convert->add_option("IN", file, "DXF, SVG, PLT or CUT drawing")->required();
   convert->add_option("OUT", cutOut, "CUT file to write")->required();
   AddSortOptions(convert, sortOptions);
   morvik::cli::CutOptions cutOptions;
   auto* cut = app.add_subcommand("cut", "The output job: every page and copy to a queue or one file");
-  cut->add_option("FILE", file, "DXF or CUT drawing")->required();
+  cut->add_option("FILE", file, "DXF, SVG, PLT or CUT drawing")->required();
   auto* cutFile = cut->add_option("-o", cutOptions.outputFile, "write every spooled document to this file");
   auto* cutQueue = cut->add_option("--queue", cutOptions.queue, "print queue to run the job on");
   cutFile->excludes(cutQueue);
@@ -319,6 +321,7 @@ int Run(int argc, char** argv) {
       // the operator would meet.
       std::cout << morvik::cli::DrawingSummary(file, document->layers, document->objects,
                                                document->settings.cutOrder, document->LeftOut());
+      ImportNotesSummary(document->importNotes);
       return kExitOk;
     }
     WarnLeftOut(*document);
@@ -335,7 +338,8 @@ int Run(int argc, char** argv) {
   morvik::LayerList layers;
   morvik::CutObjectList objects;
   std::optional<morvik::DocumentSettings> settings;
-  if (!OpenDrawing(file, layers, objects, settings)) return kExitLoad;
+  morvik::ImportNotes notes;
+  if (!OpenDrawing(file, layers, objects, settings, notes)) return kExitLoad;
   if (dump->parsed()) {
     std::cout << morvik::cli::DrawingJson(layers, objects, settings ? &*settings : nullptr);
   }

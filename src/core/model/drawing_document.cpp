@@ -12,18 +12,12 @@
 #include "conditions/layer_colour_row.h"
 #include "conditions/media_name.h"
 #include "files/cut_file.h"
-#include "files/dxf_reader.h"
+#include "files/drawing_files.h"
 #include "model/event_pump.h"
 
 namespace morvik {
 
 namespace {
-
-std::string UpperExtension(const std::string& path) {
-  std::string extension = std::filesystem::path(path).extension().string();
-  for (char& c : extension) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return extension;
-}
 
 std::string ReplaceExtensionByCut(const std::string& path) {
   return std::filesystem::path(path).replace_extension(".CUT").string();
@@ -141,16 +135,17 @@ bool DrawingDocument::Open(const std::string& path) {
     LoadScope scope(*this);
     cancelRequested = false;
     Discard();
-    const std::string extension = UpperExtension(path);
+    const DrawingKind kind = DrawingKindOf(path);
     FileResult result = FileResult::Ok;
+    importNotes = ImportNotes{};
     try {
-      if (extension == ".DXF") {
-        result = LoadDxf(path, layers, objects, progress_);
+      if (IsImported(kind)) {
+        result = ImportDrawing(kind, path, layers, objects, progress_, &importNotes);
         if (result == FileResult::Ok) {
           LoadDxfDrawing();
           ok = true;
         }
-      } else if (extension == ".CUT") {
+      } else if (kind == DrawingKind::Cut) {
         result = LoadCut(path, layers, objects, settings, progress_);
         if (result == FileResult::Ok) {
           TakeDataSize();

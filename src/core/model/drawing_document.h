@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "files/drawing_import.h"
 #include "files/file_result.h"
 #include "model/canvas.h"
 #include "model/cut_object_list.h"
@@ -50,8 +51,8 @@ class DrawingDocument {
   // save commands do nothing meanwhile. Unset: never.
   void SetOpeningFileQuery(std::function<bool()> query) { openingFile_ = std::move(query); }
 
-  // Loads a ".DXF" or ".CUT" file (extension in any case) into this document, which becomes
-  // the drawing at `path`. False after the operator was shown why; the document is then empty.
+  // Loads a ".DXF", ".SVG", ".PLT" (or ".HPGL") or ".CUT" file (extension in any case) into
+  // this document, which becomes the drawing at `path`. False after the operator was shown why; the document is then empty.
   bool Open(const std::string& path);
   // Writes the drawing as a CUT file to `path`. False after the operator was shown why; the
   // document, its path and its modified state stay as they were, and so does an existing file.
@@ -130,7 +131,8 @@ class DrawingDocument {
   CutObjectList objects;
   std::int32_t loading = 0;
   std::int32_t sorting = 0;  // a sort outside a load runs, with the input held
-  std::int32_t needsSaveAs = 0;  // read from DXF and not saved as CUT yet
+  std::int32_t needsSaveAs = 0;  // imported (DXF, SVG, HPGL) and not saved as CUT yet
+  ImportNotes importNotes;       // what the import of the drawing left out
   std::int32_t showArrows = 1;
   std::string printFileName;
   // Tenths of a second. Starts as the preference, which the Output dialog's Output and Close

@@ -1,0 +1,59 @@
+// What the SVG and HPGL readers share: reading a regular file whole, building layers and
+// colours as a DXF load leaves them, and the checks that end every load.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "files/file_result.h"
+#include "model/cut_object_list.h"
+#include "model/layer_list.h"
+
+namespace morvik {
+
+// What a reader left out or could not follow, told after the load (info, the status bar).
+struct ImportNotes {
+  std::int64_t clipPathsIgnored = 0;     // SVG: elements whose clip-path was not applied
+  std::int64_t unknownInstructions = 0;  // HPGL: instructions skipped
+};
+
+// The whole file, refusing anything but a regular file (a FIFO or a device could block or
+// never end). Throws FileSystemError.
+std::vector<char> ReadRegularFile(const std::string& path);
+
+// The palette colour nearest to `colour` (1..255; the first of equally near ones).
+std::int32_t NearestColourNumber(Rgb colour);
+
+// Packs 8-bit channels as the model holds them: red in the low byte.
+constexpr Rgb RgbOf(unsigned red, unsigned green, unsigned blue) {
+  return static_cast<Rgb>((red & 0xFFu) | ((green & 0xFFu) << 8) | ((blue & 0xFFu) << 16));
+}
+
+// Fills the layer and object lists of one load.
+class DrawingBuilder {
+ public:
+  DrawingBuilder(LayerList& layers, CutObjectList& objects) : layers_(layers), objects_(objects) {}
+
+  // The index of the layer of that name, appended (colour number 7, black, on) when new.
+  std::int32_t Layer(const std::string& name);
+  // Gives the object its layer and its colour (the nearest palette number, the RGB exactly)
+  // and appends it.
+  void Append(std::unique_ptr<CutObject> object, std::int32_t layer, Rgb colour);
+  std::size_t Count() const { return objects_.Count(); }
+
+  // Computes the bounds of every object and the extents from them; the limits become
+  // `limMin`..`limMax`, or the extents when those are empty. NoValidData without objects;
+  // InvalidContents when a shape is beyond what a double holds.
+  FileResult Finish(Point limMin, Point limMax);
+
+ private:
+  LayerList& layers_;
+  CutObjectList& objects_;
+  std::unordered_map<std::string, std::int32_t> layerByName_;
+  std::unordered_map<Rgb, std::int32_t> numberByColour_;
+};
+
+}  // namespace morvik
