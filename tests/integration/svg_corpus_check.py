@@ -16,11 +16,15 @@
 import argparse
 import collections
 import concurrent.futures
+import copy
 import json
 import math
+import io
 import os
+import re
 import subprocess
 import sys
+import xml.etree.ElementTree as ET
 
 SKIP = 77
 TOLERANCE = 1e-6  # mm
@@ -40,6 +44,11 @@ RULES = {
                    "svgelements gives four arcs",
     "hidden": "a shape with visibility hidden or collapse is left out by both; svgelements "
               "still lists it",
+    "units": "a length in mm, cm, in, pt or pc is given to svgelements in px (its factors "
+             "are 0.0393701 in per mm, 3/4 px per pt and 1/16 px per pc)",
+    "use": "a use of a group or shape is given to svgelements expanded into a group (the use's "
+           "transform, then its x and y) holding a copy of what it refers to: svgelements "
+           "applies the transforms of nested uses more than once",
     "no-objects": "neither reader finds anything to cut (Morvik says \"No valid data.\")",
 }
 
@@ -76,6 +85,8 @@ class Piece:
         self.__dict__.update(fields)
 
     def ends(self):
+        if self.whole:
+            return None
         if self.kind == "line":
             return self.a, self.b
         if self.kind == "bulge":
@@ -179,14 +190,75 @@ def pieces_of(objects):
     return pieces
 
 
+PX_PER_UNIT = {"mm": 96 / 25.4, "cm": 96 / 2.54, "in": 96.0, "pt": 96 / 72, "pc": 16.0}
+LENGTH = re.compile(r'(\s(?:width|height|x|y|x1|y1|x2|y2|cx|cy|r|rx|ry)=")'
+                    r'([-+]?[0-9]*\.?[0-9]+(?:[eE][-+]?[0-9]+)?)(mm|cm|in|pt|pc)"')
+
+
+def in_px(text, counts):
+    def px(match):
+        counts["units"] += 1
+        return '%s%r"' % (match.group(1), float(match.group(2)) * PX_PER_UNIT[match.group(3)])
+    return LENGTH.sub(px, text)
+
+
+XLINK_HREF = "{http://www.w3.org/1999/xlink}href"
+
+
+def local(tag):
+    return tag.rsplit("}", 1)[-1]
+
+
+def expand_uses(text, counts):
+    """The document with every use of a group or shape replaced by what it stands for."""
+    root = ET.fromstring(text.encode("utf-8"))
+    if not any(local(e.tag) == "use" for e in root.iter()):
+        return text
+    ids = {e.get("id"): e for e in root.iter() if e.get("id")}
+
+    def expand(parent):
+        for i, child in enumerate(list(parent)):
+            if local(child.tag) != "use":
+                expand(child)
+                continue
+            href = child.get(XLINK_HREF) or child.get("href") or ""
+            target = ids.get(href[1:]) if href.startswith("#") else None
+            if target is None or local(target.tag) in ("symbol", "svg"):
+                continue
+            group = ET.Element(child.tag[: -len("use")] + "g")
+            for key, value in child.attrib.items():
+                if key not in ("x", "y", "width", "height", "href", XLINK_HREF, "transform"):
+                    group.set(key, value)
+            group.set("transform", "%s translate(%s %s)" % (child.get("transform", ""),
+                                                           child.get("x", "0"), child.get("y", "0")))
+            inner = copy.deepcopy(target)
+            for e in inner.iter():
+                e.attrib.pop("id", None)
+            group.append(inner)
+            parent[i] = group
+            counts["use"] += 1
+            expand(group)
+
+    expand(root)
+    return ET.tostring(root, encoding="unicode")
+
+
 def svgelements_segments(path, counts):
     """The segments of every visible shape, in document order, as lists of sample points in
     drawing millimetres, with a flag telling a whole circle or ellipse element."""
-    svg = se.SVG.parse(path, reify=True, ppi=96)
+    with open(path, encoding="utf-8") as f:
+        text = expand_uses(in_px(f.read(), counts), counts)
+    # Points are taken on each segment where the file gives it and moved by the element's
+    # whole transform here: svgelements's own transformed arcs leave the curve under a skew
+    # or an uneven scale.
+    svg = se.SVG.parse(io.StringIO(text), reify=False, ppi=96)
     height_mm = float(svg.height) * MM_PER_PX
 
     def mm(point):
         return (point[0] * MM_PER_PX, height_mm - point[1] * MM_PER_PX)
+
+    def at(matrix, segment, t):
+        return mm(matrix.point_in_matrix_space(segment.point(t)))
 
     shapes = []
     for element in svg.elements():
@@ -197,12 +269,13 @@ def svgelements_segments(path, counts):
             continue
         whole = isinstance(element, (se.Circle, se.Ellipse))
         segments = []
-        for s in se.Path(element).segments():
+        matrix = element.transform
+        for s in element.segments(transformed=False):
             if isinstance(s, se.Move):
                 continue
             if s.start is None or s.end is None:
                 continue
-            if isinstance(s, (se.Close, se.Line)) and dist(mm(s.start), mm(s.end)) <= TOLERANCE:
+            if isinstance(s, (se.Close, se.Line)) and dist(at(matrix, s, 0), at(matrix, s, 1)) <= TOLERANCE:
                 counts["zero-length"] += 1
                 continue
             if isinstance(s, (se.CubicBezier, se.QuadraticBezier, se.Arc)):
@@ -211,7 +284,7 @@ def svgelements_segments(path, counts):
                 if all(q == s.start for q in points):
                     counts["zero-length"] += 1
                     continue
-            segments.append([mm(s.point(t)) for t in SAMPLES])
+            segments.append([at(matrix, s, t) for t in SAMPLES])
         if segments:
             shapes.append((whole, segments))
     return shapes, height_mm
