@@ -99,12 +99,24 @@ inline std::optional<std::string> Attribute(const xmlNode* node, std::string_vie
   return std::nullopt;
 }
 
+constexpr const char* kSvgNamespace = "http://www.w3.org/2000/svg";
+
 // An element SVG++ should see: in the SVG namespace, or in none (hand-written files often
-// leave the namespace out).
+// leave the namespace out). Some programs declare the namespace through an internal entity
+// (xmlns="&ns_svg;"), which the parser keeps unexpanded.
 inline bool IsSvgElement(const xmlNode* node) {
   if (node->type != XML_ELEMENT_NODE) return false;
-  return node->ns == nullptr ||
-         std::strcmp(reinterpret_cast<const char*>(node->ns->href), "http://www.w3.org/2000/svg") == 0;
+  if (node->ns == nullptr) return true;
+  const char* href = reinterpret_cast<const char*>(node->ns->href);
+  if (std::strcmp(href, kSvgNamespace) == 0) return true;
+  const std::size_t length = std::strlen(href);
+  if (length < 3 || href[0] != '&' || href[length - 1] != ';') return false;
+  const std::string name(href + 1, length - 2);
+  const xmlEntity* entity =
+      xmlGetDocEntity(node->doc, reinterpret_cast<const xmlChar*>(name.c_str()));
+  return entity != nullptr && entity->etype == XML_INTERNAL_GENERAL_ENTITY &&
+         entity->content != nullptr &&
+         std::strcmp(reinterpret_cast<const char*>(entity->content), kSvgNamespace) == 0;
 }
 
 }  // namespace morvik::svg_detail
@@ -240,7 +252,7 @@ struct State {
   Rgb currentColour = 0;
   bool visible = true;
   bool displayNone = false;
-  std::int32_t layer = -1;
+  std::int32_t layer = -1;  // index into the layer names met; -1: outside every group
   bool hasClip = false;
 };
 
@@ -564,7 +576,10 @@ class Context {
     }
     if (name.empty()) name = Attribute(node, "id").value_or("");
     if (name.empty()) name = "layer " + std::to_string(topLevelGroups_);
-    states_.back().layer = builder_.Layer(name);
+    // The layer is made with its first object: a group with nothing to cut (hidden, or
+    // empty) adds none.
+    states_.back().layer = static_cast<std::int32_t>(layerNames_.size());
+    layerNames_.push_back(std::move(name));
   }
 
   static std::optional<std::string> Attribute(const xmlNode* node, std::string_view name,
@@ -576,9 +591,7 @@ class Context {
   void ExpandUse();
   Rgb ColourOf(const State& s) const;
   std::int32_t LayerOf(const State& s) {
-    if (s.layer >= 0) return s.layer;
-    if (defaultLayer_ < 0) defaultLayer_ = builder_.Layer("0");
-    return defaultLayer_;
+    return builder_.Layer(s.layer >= 0 ? layerNames_[static_cast<std::size_t>(s.layer)] : "0");
   }
 
   DrawingBuilder& builder_;
@@ -600,7 +613,7 @@ class Context {
   int depth_ = 0;
   int useDepth_ = 0;
   int topLevelGroups_ = 0;
-  std::int32_t defaultLayer_ = -1;
+  std::vector<std::string> layerNames_;
   std::int64_t clipPaths_ = 0;
   std::size_t entered_ = 0;
   std::size_t expansionLimit_;
