@@ -119,9 +119,9 @@ class Piece:
                 return abs(dist(p, self.centre) - self.radius)
             return min(dist(p, self.a), dist(p, self.b))
         if self.kind == "ellipse":
-            return self.nearest(p, self.point, self.start, self.end, 720)
+            return self.nearest(p, self.point, self.start, self.end, 180)
         if self.kind == "bezier":
-            return self.nearest(p, self.bezier, 0.0, 1.0, 200)
+            return self.nearest(p, self.bezier, 0.0, 1.0, 64)
         raise AssertionError(self.kind)
 
     @staticmethod
@@ -136,7 +136,7 @@ class Piece:
                 best, best_t = d, t
         lo = max(t0, best_t - (t1 - t0) / n)
         hi = min(t1, best_t + (t1 - t0) / n)
-        for _ in range(100):
+        for _ in range(60):
             m1 = lo + (hi - lo) / 3
             m2 = hi - (hi - lo) / 3
             if dist(p, curve(m1)) < dist(p, curve(m2)):

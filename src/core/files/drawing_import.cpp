@@ -104,6 +104,16 @@ void DrawingBuilder::Append(std::unique_ptr<CutObject> object, std::int32_t laye
   objects_.Append(std::move(object));
 }
 
+void DrawingBuilder::AppendNumbered(std::unique_ptr<CutObject> object, std::int32_t layer,
+                                    std::int32_t colourNumber) {
+  object->layerIndex = layer;
+  object->layerName = layers_.At(layer)->name;
+  object->colourNumber = colourNumber;
+  object->colour = AciPalette[static_cast<std::size_t>(std::clamp(colourNumber, 0, 255))];
+  object->enabled = 1;
+  objects_.Append(std::move(object));
+}
+
 FileResult DrawingBuilder::Finish(Point limMin, Point limMax) {
   if (objects_.Count() == 0) return FileResult::NoValidData;
   ThrottledPump pump(256);

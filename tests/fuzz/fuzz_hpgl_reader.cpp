@@ -1,0 +1,30 @@
+// libFuzzer target: arbitrary bytes through the HPGL reader, checking what a loaded drawing promises.
+#include <cstddef>
+#include <cstdint>
+
+#include "drawing_invariants.h"
+#include "files/hpgl_reader.h"
+#include "files/file_result.h"
+#include "model/progress.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  morvik::LayerList layers;
+  morvik::CutObjectList objects;
+  morvik::NullProgress progress;
+  morvik::ImportNotes notes;
+  const morvik::FileResult result =
+      morvik::LoadHpglFromMemory(data, size, "fuzz.hpgl", layers, objects, progress, &notes);
+  switch (result) {
+    case morvik::FileResult::Ok:
+      morvik::fuzz::CheckDrawing(layers, objects);
+      break;
+    case morvik::FileResult::InvalidContents:
+    case morvik::FileResult::NoValidData:
+      break;
+    default:
+      // Bytes in memory can neither be missing nor fail to read, nobody cancels, and a small
+      // input must never run out of memory.
+      morvik::fuzz::Fail("unexpected result code", static_cast<std::size_t>(result));
+  }
+  return 0;
+}
