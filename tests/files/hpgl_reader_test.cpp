@@ -144,6 +144,9 @@ TEST(HpglReader, PensBecomeLayersAndColourNumbers) {
     EXPECT_EQ(d.objects.At(i).layerIndex, layers[i]);
     EXPECT_EQ(d.objects.At(i).colourNumber, numbers[i]);
     EXPECT_EQ(d.objects.At(i).colour, AciPalette[static_cast<std::size_t>(numbers[i])]);
+    const LayerRecord& layer = *d.layers.At(layers[i]);
+    EXPECT_EQ(layer.colourIndex, numbers[i]);
+    EXPECT_EQ(layer.colour, d.objects.At(i).colour);
   }
   // No page: the limits are the extents.
   EXPECT_EQ(d.objects.limMin, d.objects.extMin);

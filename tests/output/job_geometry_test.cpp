@@ -268,6 +268,27 @@ const Layout kLayouts[] = {
     {"75 %, turned 270, 3 x 1 copies, offset, twice", 75, 270, 0, true, 3.3, 0, 3, 1, -1, 2},
 };
 
+TEST_F(JobGeometryTest, SvgAndHpglDrawingsAreCutAlongTheirOutlines) {
+  // The hand-made SVG drawings (every path command, arcs of every flag, units, viewports,
+  // nested uses, layers), a hand-written plot file, and icons with arcs, circles and
+  // transforms when the icon theme is there.
+  std::vector<std::string> drawings;
+  for (const auto& entry : std::filesystem::directory_iterator(std::string(MORVIK_TEST_DATA) + "/svg")) {
+    drawings.push_back(entry.path().string());
+  }
+  std::sort(drawings.begin(), drawings.end());
+  drawings.push_back(std::string(MORVIK_TEST_DATA) + "/hpgl/shapes.plt");
+  for (const char* name : {"legacy/preferences-system-parental-controls-symbolic.svg",
+                           "legacy/preferences-desktop-appearance-symbolic.svg",
+                           "legacy/utilities-terminal-symbolic.svg"}) {
+    const std::filesystem::path icon = std::filesystem::path(MORVIK_SVG_CORPUS) / name;
+    if (std::filesystem::exists(icon)) drawings.push_back(icon.string());
+  }
+  for (const std::string& drawing : drawings) {
+    for (const Layout& layout : {kLayouts[0], kLayouts[1]}) Check(drawing, layout);
+  }
+}
+
 TEST_F(JobGeometryTest, EveryEllipseOfAnElectricalSymbolIsCutWhole) {
   // Its whole ellipses end at 2 pi rounded up (6.28318530718), its quarters just past 0.
   const std::filesystem::path drawing =

@@ -6,4 +6,6 @@ set(MORVIK_DXF_CORPUS /usr/share/librecad CACHE PATH "Folder of real-world DXF d
 morvik_add_test(job_geometry_test ${CMAKE_CURRENT_SOURCE_DIR}/job_geometry_test.cpp)
 target_compile_definitions(job_geometry_test PRIVATE
   MORVIK_SAMPLES="${PROJECT_SOURCE_DIR}/samples"
+  MORVIK_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"
+  MORVIK_SVG_CORPUS="/usr/share/icons/Adwaita/scalable"
   MORVIK_DXF_CORPUS="${MORVIK_DXF_CORPUS}")

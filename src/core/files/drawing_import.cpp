@@ -82,11 +82,12 @@ std::int32_t NearestColourNumber(Rgb colour) {
   return best;
 }
 
-std::int32_t DrawingBuilder::Layer(const std::string& name) {
+std::int32_t DrawingBuilder::Layer(const std::string& name, std::int32_t colourNumber) {
   const auto found = layerByName_.find(name);
   if (found != layerByName_.end()) return found->second;
   const auto index = static_cast<std::int32_t>(layers_.Count());
-  layers_.Append(LayerRecord{name, 7, 0, 1});
+  colourNumber = std::clamp(colourNumber, 0, 255);
+  layers_.Append(LayerRecord{name, colourNumber, AciPalette[static_cast<std::size_t>(colourNumber)], 1});
   layerByName_.emplace(name, index);
   return index;
 }

@@ -37,8 +37,9 @@ class DrawingBuilder {
  public:
   DrawingBuilder(LayerList& layers, CutObjectList& objects) : layers_(layers), objects_(objects) {}
 
-  // The index of the layer of that name, appended (colour number 7, black, on) when new.
-  std::int32_t Layer(const std::string& name);
+  // The index of the layer of that name, appended (on, with the palette colour of
+  // `colourNumber`) when new.
+  std::int32_t Layer(const std::string& name, std::int32_t colourNumber = 7);
   // Gives the object its layer and its colour (the nearest palette number, the RGB exactly)
   // and appends it.
   void Append(std::unique_ptr<CutObject> object, std::int32_t layer, Rgb colour);

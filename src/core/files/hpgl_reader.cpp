@@ -103,6 +103,7 @@ class HpglReader {
   void Rectangle(Point cornerUser);
   void FlushRun();
   std::int32_t Layer();
+  std::int32_t PenColourNumber() const { return pen_; }
   void Append(std::unique_ptr<CutObject> object);
 
   const char* data_;
@@ -223,12 +224,12 @@ void HpglReader::SetScaling(const std::vector<double>& numbers) {
 std::int32_t HpglReader::Layer() {
   const auto index = static_cast<std::size_t>(pen_);
   if (index >= layerOfPen_.size()) layerOfPen_.resize(index + 1, -1);
-  if (layerOfPen_[index] < 0) layerOfPen_[index] = builder_.Layer("Pen " + std::to_string(pen_));
+  if (layerOfPen_[index] < 0) layerOfPen_[index] = builder_.Layer("Pen " + std::to_string(pen_), PenColourNumber());
   return layerOfPen_[index];
 }
 
 void HpglReader::Append(std::unique_ptr<CutObject> object) {
-  builder_.AppendNumbered(std::move(object), Layer(), pen_ >= 1 && pen_ <= 255 ? pen_ : 7);
+  builder_.AppendNumbered(std::move(object), Layer(), PenColourNumber());
 }
 
 void HpglReader::FlushRun() {
