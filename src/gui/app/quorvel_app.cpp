@@ -198,7 +198,13 @@ void CQUORVELApp::OpenWithDialog(bool dxf) {
     QFileDialog dialog(frame_.get(), tr("Open"), DialogStartFolder(folder, preferences.programFolder));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFiles);
-    dialog.setNameFilter(dxf ? tr("DXF File (*.DXF)") : tr("CUT File (*.CUT)"));
+    // DXF Load imports every drawing kind the document opens besides its own CUT files.
+    if (dxf) {
+      dialog.setNameFilters({tr("Drawings (*.DXF *.SVG *.PLT *.HPGL)"), tr("DXF File (*.DXF)"),
+                             tr("SVG File (*.SVG)"), tr("HPGL File (*.PLT *.HPGL)")});
+    } else {
+      dialog.setNameFilter(tr("CUT File (*.CUT)"));
+    }
     dialog.setDefaultSuffix(dxf ? QStringLiteral("DXF") : QStringLiteral("CUT"));
     dialog.setObjectName(dxf ? QStringLiteral("DxfLoadDialog") : QStringLiteral("OpenDialog"));
     if (dialog.exec() != QDialog::Accepted) return;
