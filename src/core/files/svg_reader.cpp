@@ -1028,8 +1028,12 @@ void IgnoreXmlError(void*, const xmlError*) {}
 struct DocumentDeleter {
   void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
 };
+// The parser leaves its document to the caller, also when the parse stopped half-way.
 struct ParserDeleter {
-  void operator()(xmlParserCtxt* ctxt) const { xmlFreeParserCtxt(ctxt); }
+  void operator()(xmlParserCtxt* ctxt) const {
+    if (ctxt->myDoc != nullptr) xmlFreeDoc(ctxt->myDoc);
+    xmlFreeParserCtxt(ctxt);
+  }
 };
 
 // Parses in slices so that the window stays alive and Escape is heard during a long parse.
