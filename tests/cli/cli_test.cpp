@@ -55,6 +55,34 @@ TEST(Cli, InfoSummarisesTheSample) {
   EXPECT_NE(run.out.find("Extents: (0.0000, 0.0000) - (300.0000, 150.0000)"), std::string::npos);
 }
 
+TEST(Cli, SvgAndPlotFilesOpenLikeDxfDrawings) {
+  const std::string data = MORVIK_TEST_DATA;
+  const CliRun svg = RunCli("info " + data + "/svg/layers.svg");
+  ASSERT_EQ(svg.exitCode, 0) << svg.err;
+  EXPECT_NE(svg.out.find("Layers: 4"), std::string::npos) << svg.out;
+  EXPECT_NE(svg.out.find("\"Letters\""), std::string::npos);
+  EXPECT_NE(svg.out.find("Clip paths ignored: 1"), std::string::npos);
+  const CliRun plot = RunCli("info " + data + "/hpgl/shapes.plt");
+  ASSERT_EQ(plot.exitCode, 0) << plot.err;
+  EXPECT_NE(plot.out.find("\"Pen 2\""), std::string::npos) << plot.out;
+
+  // Sorted as they open, saved as CUT, cut like any drawing.
+  const auto dir = std::filesystem::temp_directory_path() / ("morvik_cli_svg_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  for (const std::string& drawing : {data + "/svg/arcs.svg", data + "/hpgl/shapes.plt"}) {
+    SCOPED_TRACE(drawing);
+    const std::string cut = (dir / "drawing.cut").string();
+    ASSERT_EQ(RunCli("convert " + drawing + " " + cut).exitCode, 0);
+    EXPECT_EQ(RunCli("order " + cut).out, RunCli("order " + drawing).out);
+    EXPECT_EQ(nlohmann::json::parse(RunCli("dump " + cut).out)["objects"],
+              nlohmann::json::parse(RunCli("dump " + drawing).out)["objects"]);
+    const CliRun job = RunCli("cut " + drawing + " -o " + (dir / "drawing.cmd").string());
+    EXPECT_EQ(job.exitCode, 0) << job.err;
+    EXPECT_GT(std::filesystem::file_size(dir / "drawing.cmd"), 0u);
+  }
+  std::filesystem::remove_all(dir);
+}
+
 TEST(Cli, DumpPrintsEveryFieldAsJson) {
   const CliRun run = RunCli("dump " + kSample);
   ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -267,7 +295,8 @@ TEST(Cli, FailuresExitWithTheReasonOnStderr) {
   std::filesystem::create_directories(dir);
   std::ofstream(dir / "text-only.dxf") << "0\nSECTION\n2\nENTITIES\n0\nTEXT\n1\nHi\n0\nENDSEC\n0\nEOF\n";
   std::ofstream(dir / "broken.dxf") << "0\nSECTION\n2\nENTITIES\n1O\nLINE\n";
-  std::ofstream(dir / "drawing.svg") << "<svg/>";
+  std::ofstream(dir / "empty.svg") << "<svg/>";
+  std::ofstream(dir / "drawing.txt") << "<svg/>";
   struct Case {
     std::string arguments;
     int exitCode;
@@ -282,8 +311,9 @@ TEST(Cli, FailuresExitWithTheReasonOnStderr) {
        named("broken.dxf", "There is an error in the file contents.")},
       {"info " + (dir / "missing.dxf").string(), 3, named("missing.dxf", "The file cannot be found.")},
       {"order " + (dir / "missing.dxf").string(), 3, named("missing.dxf", "The file cannot be found.")},
-      {"info " + (dir / "drawing.svg").string(), 3,
-       named("drawing.svg", "This file format is not supported.")},
+      {"info " + (dir / "empty.svg").string(), 3, named("empty.svg", "No valid data.")},
+      {"info " + (dir / "drawing.txt").string(), 3,
+       named("drawing.txt", "This file format is not supported.")},
       {"info", 2, ""},
       {"frobnicate x", 2,
        "Unknown subcommand \"frobnicate\"; the subcommands are info, dump, queues, render, order, "

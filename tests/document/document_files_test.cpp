@@ -67,6 +67,35 @@ TEST_F(DocumentTest, OpenChoosesTheReaderByExtensionInAnyCase) {
   }
 }
 
+TEST_F(DocumentTest, SvgAndPlotFilesAreImportedLikeDxf) {
+  // Red and blue strokes on two Inkscape layers; two pens.
+  const std::string svg =
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:inkscape=\"http://www.inkscape.org/namespaces/inkscape\" "
+      "width=\"100mm\" height=\"50mm\" viewBox=\"0 0 100 50\">"
+      "<g inkscape:groupmode=\"layer\" inkscape:label=\"Cut\"><path stroke=\"#ff0000\" d=\"M 0 0 L 10 0\"/></g>"
+      "<g inkscape:groupmode=\"layer\" inkscape:label=\"Mark\"><path stroke=\"#0000ff\" d=\"M 0 10 L 10 10\"/>"
+      "<path stroke=\"#ff0000\" d=\"M 20 10 L 30 10\"/></g></svg>";
+  const std::string plot = "IN;SP1;PU0,0;PD400,0;SP5;PU0,400;PD400,400;";
+  for (const auto& [name, bytes] : {std::pair{"drawing.Svg", svg}, std::pair{"drawing.PLT", plot}}) {
+    SCOPED_TRACE(name);
+    DrawingDocument& d = Fresh();
+    const std::string path = Write(name, bytes);
+    ASSERT_TRUE(d.Open(path));
+    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_TRUE(d.IsModified());
+    EXPECT_EQ(d.needsSaveAs, 1);
+    EXPECT_EQ(d.fromCutFile, 0);
+    EXPECT_GT(sorter.calls, 0);
+    // A row per colour number met and per layer, as a DXF load makes them.
+    const CutSpecification& spec = d.settings.cutSpecification;
+    EXPECT_EQ(spec.colourRows.size(), 2u);
+    EXPECT_EQ(spec.layerRows.size(), 2u);
+    d.SaveCommand();  // unscripted: the operator cancels
+    ASSERT_FALSE(prompts.requests.empty());
+    EXPECT_EQ(prompts.requests.back().fileName, "drawing.CUT");
+  }
+}
+
 TEST_F(DocumentTest, UnsupportedExtensionIsRefusedWithItsMessage) {
   const std::string path = Write("drawing.txt", SampleDxf());
   EXPECT_FALSE(document->Open(path));
