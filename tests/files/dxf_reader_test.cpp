@@ -243,6 +243,39 @@ TEST(DxfReader, SplineArrays) {
   EXPECT_EQ(spline.fitPoints, (std::vector<Point>{{7, 8}}));
 }
 
+// Large enough that the load shares the bounds among threads: every object, whichever
+// thread took it, ends with the bounds of its own geometry.
+TEST(DxfReader, ALargeDrawingGetsEachObjectsOwnBounds) {
+  DxfText dxf;
+  dxf.Section("ENTITIES");
+  for (int i = 0; i < 30001; ++i) {
+    const double x = i % 200, y = i / 200;
+    switch (i % 4) {
+      case 0: dxf.Line(x, y, x + 0.5, y + 0.25); break;
+      case 1: dxf.Group(0, "CIRCLE").Group(10, x).Group(20, y).Group(40, 0.3); break;
+      case 2:
+        dxf.Group(0, "ARC").Group(10, x).Group(20, y).Group(40, 0.4).Group(50, 10.0 * (i % 36))
+            .Group(51, 200.0);
+        break;
+      default:
+        dxf.Group(0, "SPLINE").Group(71, 2).Group(40, 0.0).Group(40, 0.0).Group(40, 0.0)
+            .Group(40, 1.0).Group(40, 1.0).Group(40, 1.0).Group(10, x).Group(20, y)
+            .Group(10, x + 1).Group(20, y + 2).Group(10, x + 2).Group(20, y);
+        break;
+    }
+  }
+  Loaded loaded = Load(dxf.EndSection().Eof().Text());
+  ASSERT_EQ(loaded.result, FileResult::Ok);
+  ASSERT_EQ(loaded.objects.Count(), 30001u);
+  for (std::size_t n = 0; n < loaded.objects.Count(); ++n) {
+    CutObject& object = loaded.objects.At(n);
+    const Bounds fromLoad = object.bounds;
+    object.RecalcBounds();
+    ASSERT_EQ(fromLoad, object.bounds) << n;
+    ASSERT_LT(fromLoad.minX, fromLoad.maxX) << n;
+  }
+}
+
 TEST(DxfReader, EntityNamesAreComparedExactly) {
   DxfText body;
   body.Group(0, "LINE ").Group(10, 1.0).Group(0, "line").Group(10, 1.0);

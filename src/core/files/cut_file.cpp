@@ -2,18 +2,15 @@
 // and the settings bundle, with the results, progress and cancelling of a whole load or save.
 #include "files/cut_file.h"
 
-#include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <exception>
 #include <filesystem>
 #include <new>
 #include <system_error>
-#include <thread>
-#include <vector>
 
 #include "files/cut_records.h"
 #include "files/cut_tags.h"
+#include "files/object_bounds.h"
 #include "files/replacement_file.h"
 #include "files/tag_reader.h"
 #include "files/tag_stream.h"
@@ -124,55 +121,6 @@ void ReadBody(TagStream& in, LayerList& layers, CutObjectList& objects, Document
       default: throw FormatError("unexpected settings record");
     }
   }
-}
-
-// Below this many objects the bounds take too little time to be worth a thread.
-constexpr std::size_t kParallelBoundsFrom = 20000;
-// Objects a thread takes at a time: enough to make taking them cheap, few enough that the
-// threads finish together.
-constexpr std::size_t kBoundsChunk = 2048;
-constexpr unsigned kMostBoundsThreads = 8;
-
-// The bounds of every object. They take about half of a large load, and each object's depend
-// on it alone, so a large drawing shares them among threads; the result is the same whoever
-// computes it. A thread that cannot be started leaves its share to the others; an exception
-// (out of memory) is passed on once all have stopped.
-void RecalcAllBounds(CutObjectList& objects) {
-  const std::size_t count = objects.Count();
-  const unsigned threads = std::min(std::thread::hardware_concurrency(), kMostBoundsThreads);
-  if (count < kParallelBoundsFrom || threads < 2) {
-    for (std::size_t n = 0; n < count; ++n) objects.At(n).RecalcBounds();
-    return;
-  }
-  std::atomic<std::size_t> next{0};
-  std::atomic<bool> failed{false};
-  std::exception_ptr error;
-  std::atomic_flag errorTaken = ATOMIC_FLAG_INIT;
-  auto work = [&] {
-    try {
-      for (;;) {
-        const std::size_t begin = next.fetch_add(kBoundsChunk, std::memory_order_relaxed);
-        if (begin >= count || failed.load(std::memory_order_relaxed)) return;
-        const std::size_t end = std::min(count, begin + kBoundsChunk);
-        for (std::size_t n = begin; n < end; ++n) objects.At(n).RecalcBounds();
-      }
-    } catch (...) {
-      failed = true;
-      if (!errorTaken.test_and_set()) error = std::current_exception();
-    }
-  };
-  std::vector<std::thread> helpers;
-  helpers.reserve(threads - 1);
-  for (unsigned t = 1; t < threads; ++t) {
-    try {
-      helpers.emplace_back(work);
-    } catch (const std::system_error&) {
-      break;
-    }
-  }
-  work();
-  for (std::thread& helper : helpers) helper.join();
-  if (error) std::rethrow_exception(error);
 }
 
 template <typename OpenFn>

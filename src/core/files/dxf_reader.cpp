@@ -17,6 +17,7 @@
 #include <unordered_map>
 
 #include "files/aci_palette.h"
+#include "files/object_bounds.h"
 #include "model/arc.h"
 #include "model/circle.h"
 #include "model/ellipse.h"
@@ -192,14 +193,14 @@ void ResolveObjects(LayerList& layers, CutObjectList& objects) {
   for (std::size_t i = 0; i < layers.Count(); ++i) {
     byName.emplace(layers.At(static_cast<std::int64_t>(i))->name, static_cast<std::int32_t>(i));
   }
+  // The bounds of a large drawing take a good part of a second: the window keeps going.
+  RecalcAllBounds(objects, true);
   const std::string* lastName = nullptr;
   std::int32_t lastIndex = -1;
-  // The bounds of a large drawing take a good part of a second: the window keeps going.
   ThrottledPump pump(256);
   for (std::size_t n = 0; n < objects.Count(); ++n) {
     pump.Tick();
     CutObject& object = objects.At(n);
-    object.RecalcBounds();
     // Neighbouring objects usually share their layer; skip the hash then.
     if (lastName == nullptr || *lastName != object.layerName) {
       const auto found = byName.find(object.layerName);
