@@ -57,6 +57,13 @@ TEST(FormatNumber, RoundsToThousandthsHalvesUpWithoutTrailingZeros) {
       {-0.0025, NumberUnit::kSteps, "-0.002"}, // also when negative: towards +infinity
       {0.05, NumberUnit::kSteps, "0.05"},
       {7.001, NumberUnit::kSteps, "7.001"},
+      // Where the whole part gains a digit, also by the rounding.
+      {9.9995, NumberUnit::kSteps, "10"},
+      {999.9994, NumberUnit::kSteps, "999.999"},
+      {9999.9995, NumberUnit::kSteps, "10000"},
+      {-12345.678, NumberUnit::kSteps, "-12345.678"},
+      {1234567.8, NumberUnit::kSteps, "1234567.8"},
+      {99999999.9996, NumberUnit::kSteps, "100000000"},
       // 1000 times these pass 32 bits: a 3.5 m drawing at 0.01 mm steps.
       {350000.125, NumberUnit::kSteps, "350000.125"},
       {-3000000000.0, NumberUnit::kSteps, "-3000000000"},

@@ -48,6 +48,44 @@ constexpr FractionTable MakeFractionTable() {
   return table;
 }
 inline constexpr FractionTable kFractions = MakeFractionTable();
+
+inline constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+inline void Pair(char* out, unsigned v) { std::memcpy(out, kDigitPairs + 2 * v, 2); }
+// 0..9999 without leading zeros.
+inline char* UpToFourDigits(char* out, unsigned v) {
+  if (v < 100) {
+    if (v < 10) {
+      *out = static_cast<char>('0' + v);
+      return out + 1;
+    }
+    Pair(out, v);
+    return out + 2;
+  }
+  if (v < 1000) {
+    *out = static_cast<char>('0' + v / 100);
+    Pair(out + 1, v % 100);
+    return out + 3;
+  }
+  Pair(out, v / 100);
+  Pair(out + 2, v % 100);
+  return out + 4;
+}
+// The whole steps: coordinates and angles have up to eight digits, which two groups of four
+// write without a loop; the rare longer ones go through the library.
+inline char* WholeDigits(char* out, std::uint64_t v) {
+  if (v < 10000) return UpToFourDigits(out, static_cast<unsigned>(v));
+  if (v < 100000000) {
+    out = UpToFourDigits(out, static_cast<unsigned>(v / 10000));
+    const auto low = static_cast<unsigned>(v % 10000);
+    Pair(out, low / 100);
+    Pair(out + 2, low % 100);
+    return out + 4;
+  }
+  return std::to_chars(out, out + 20, v).ptr;
+}
 }  // namespace number_detail
 
 // Writes the text of `value` (as AppendNumber) at `out`, which has kNumberRoom bytes, and
@@ -72,7 +110,7 @@ inline char* WriteNumber(char* out, double value) {
   out += m < 0 ? 1 : 0;
   const std::uint64_t magnitude =
       m < 0 ? static_cast<std::uint64_t>(-m) : static_cast<std::uint64_t>(m);
-  out = std::to_chars(out, out + 20, magnitude / 1000).ptr;
+  out = number_detail::WholeDigits(out, magnitude / 1000);
   const number_detail::FractionText& fraction = number_detail::kFractions.entries[magnitude % 1000];
   std::memcpy(out, fraction.text, 4);
   return out + fraction.length;
