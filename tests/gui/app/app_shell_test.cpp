@@ -805,23 +805,31 @@ class AppShellTest : public QObject {
     const QString a = Copy(kSampleDxf, QStringLiteral("one.dxf"));
     Copy(kSampleDxf, QStringLiteral("two.DXF"));
     Copy(kSampleDxf, QStringLiteral("three.dxf"));
+    Copy(QStringLiteral(MORVIK_TEST_DATA "/svg/layers.svg"), QStringLiteral("four.svg"));
+    Copy(QStringLiteral(MORVIK_TEST_DATA "/hpgl/shapes.plt"), QStringLiteral("five.PLT"));
     CQUORVELApp app(Options());
     app.InitInstance({});
     CMainFrame* frame = app.mainFrame();
     bool openingDuringDialog = false;
+    QStringList filters;
     WhenModal([&](QWidget* modal) {
       auto* dialog = qobject_cast<QFileDialog*>(modal);
       QVERIFY(dialog != nullptr);
       openingDuringDialog = app.openingFile();
+      filters = dialog->nameFilters();
       dialog->setDirectory(dir_->path());
       dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
-          ->setText(QStringLiteral("\"one.dxf\" \"two.DXF\" \"three.dxf\""));
+          ->setText(QStringLiteral("\"one.dxf\" \"two.DXF\" \"three.dxf\" \"four.svg\" \"five.PLT\""));
       QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
     });
     frame->RouteCommand(kCmdDxfLoad);
     QVERIFY(openingDuringDialog);
     QVERIFY(!app.openingFile());
-    QCOMPARE(frame->childFrames().size(), 3);
+    // Every drawing kind the document imports is offered, together and each on its own.
+    QCOMPARE(filters, (QStringList{QStringLiteral("Drawings (*.DXF *.SVG *.PLT *.HPGL)"),
+                                   QStringLiteral("DXF File (*.DXF)"), QStringLiteral("SVG File (*.SVG)"),
+                                   QStringLiteral("HPGL File (*.PLT *.HPGL)")}));
+    QCOMPARE(frame->childFrames().size(), 5);
     QCOMPARE(QString::fromStdString(frame->preferences().dxfFolder),
              QFileInfo(a).absolutePath());
   }
