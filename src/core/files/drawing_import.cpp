@@ -12,6 +12,7 @@
 #include <limits>
 
 #include "files/aci_palette.h"
+#include "files/object_bounds.h"
 #include "model/event_pump.h"
 
 namespace morvik {
@@ -117,15 +118,13 @@ void DrawingBuilder::AppendNumbered(std::unique_ptr<CutObject> object, std::int3
 
 FileResult DrawingBuilder::Finish(Point limMin, Point limMax) {
   if (objects_.Count() == 0) return FileResult::NoValidData;
-  ThrottledPump pump(256);
+  PumpEvents();
+  if (cancelRequested.load()) return FileResult::Cancelled;
+  RecalcAllBounds(objects_, true);
   Bounds box{std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity(),
              -std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
   for (std::size_t n = 0; n < objects_.Count(); ++n) {
-    pump.Tick();
-    if (cancelRequested.load(std::memory_order_relaxed)) return FileResult::Cancelled;
-    CutObject& object = objects_.At(n);
-    object.RecalcBounds();
-    const Bounds& b = object.bounds;
+    const Bounds& b = objects_.At(n).bounds;
     // Every coordinate was finite, but a shape can still overflow (a radius near the largest
     // double): such a drawing cannot be shown, laid out or cut.
     if (!Finite(b)) return FileResult::InvalidContents;
