@@ -803,6 +803,8 @@ void ShapeEmitter::Bezier(int degree, const double* v) {
   auto spline = std::make_unique<Spline>();
   spline->degree = degree;
   spline->splineFlags = 8;  // planar
+  spline->controlPoints.reserve(static_cast<std::size_t>(degree) + 1);
+  spline->knots.reserve(2 * (static_cast<std::size_t>(degree) + 1));
   spline->controlPoints.push_back(t_.Apply(currentUser_.x, currentUser_.y));
   for (int i = 0; i < degree; ++i) spline->controlPoints.push_back(t_.Apply(v[2 * i], v[2 * i + 1]));
   currentUser_ = {v[2 * degree - 2], v[2 * degree - 1]};
