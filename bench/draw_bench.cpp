@@ -47,7 +47,8 @@ CutObjectList MakeDrawing(std::size_t count) {
         auto polyline = std::make_unique<Polyline>();
         polyline->polylineFlags = 1;
         const double s = size(random);
-        polyline->vertices = {{p.x, p.y, 0}, {p.x + s, p.y, 0.4}, {p.x + s, p.y + s, 0}, {p.x, p.y + s, 0}};
+        polyline->vertices = {
+            {p.x, p.y, 0}, {p.x + s, p.y, 0.4}, {p.x + s, p.y + s, 0}, {p.x, p.y + s, 0}};
         object = std::move(polyline);
         break;
       }

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -103,7 +103,8 @@ class Emitter {
   // Reals with six decimals.
   void Real(int code, double value) {
     char text[64];
-    const auto [end, error] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 6);
+    const auto [end, error] =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 6);
     Group(code, std::string_view(text, static_cast<std::size_t>(end - text)));
   }
 
@@ -121,7 +122,8 @@ class Emitter {
   void Handle(int code, std::uint64_t handle) {
     char text[24];
     const auto [end, error] = std::to_chars(text, text + sizeof text, handle, 16);
-    for (char* p = text; p < end; ++p) *p = static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
+    for (char* p = text; p < end; ++p)
+      *p = static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
     Group(code, std::string_view(text, static_cast<std::size_t>(end - text)));
   }
 
@@ -153,7 +155,9 @@ constexpr std::uint64_t kModelSpaceOwner = 0x1F;
 class Drawing {
  public:
   Drawing(const DxfGeneratorOptions& options, Emitter& out)
-      : options_(options), r2000_(options.flavour == DxfFlavour::R2000), out_(out),
+      : options_(options),
+        r2000_(options.flavour == DxfFlavour::R2000),
+        out_(out),
         rng_(options.seed) {}
 
   void Entities(DxfGeneratorStats& stats) {
@@ -278,9 +282,9 @@ class Drawing {
 
   int VertexCount() {
     const int pick = rng_.Int(0, 99);
-    if (pick < 60) return rng_.Int(3, 6);    // rectangles, slots, triangles
-    if (pick < 90) return rng_.Int(7, 20);   // outlines
-    return rng_.Int(21, 60);                 // lettering and traced shapes
+    if (pick < 60) return rng_.Int(3, 6);   // rectangles, slots, triangles
+    if (pick < 90) return rng_.Int(7, 20);  // outlines
+    return rng_.Int(21, 60);                // lettering and traced shapes
   }
 
   void Polyline(DxfGeneratorStats& stats) {

@@ -46,7 +46,8 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
 
-  std::string dirTemplate = (std::filesystem::temp_directory_path() / "morvik-dxf-bench-XXXXXX").string();
+  std::string dirTemplate =
+      (std::filesystem::temp_directory_path() / "morvik-dxf-bench-XXXXXX").string();
   if (mkdtemp(dirTemplate.data()) == nullptr) {
     std::perror("dxf_read_bench: mkdtemp");
     return 1;
@@ -62,9 +63,10 @@ int main(int argc, char** argv) {
         options.crlf = crlf;
         const std::string name = std::string(morvik::bench::FlavourName(flavour)) +
                                  (crlf ? "/CRLF/" : "/LF/") + std::to_string(entities);
-        const std::string path = (dir / (std::to_string(entities) + "-" +
-                                         morvik::bench::FlavourName(flavour) +
-                                         (crlf ? "-crlf.dxf" : "-lf.dxf"))).string();
+        const std::string path =
+            (dir / (std::to_string(entities) + "-" + morvik::bench::FlavourName(flavour) +
+                    (crlf ? "-crlf.dxf" : "-lf.dxf")))
+                .string();
         DxfGeneratorStats stats;
         if (!DxfGenerator(options).WriteFile(path, &stats)) {
           std::fprintf(stderr, "dxf_read_bench: cannot write %s\n", path.c_str());

@@ -1,9 +1,9 @@
 // dxf_read_compare: times Morvik's DXF reader against dxflib and a read-and-count-lines
 // baseline on one file, and measures the reader's peak memory in a child process.
+#include <fcntl.h>
 #include <sys/resource.h>  // getrusage
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -92,16 +92,16 @@ struct Timing {
 
 // What the memory child reports through its pipe.
 struct MemoryReport {
-  int result = -1;                // the FileResult of the load
-  std::int64_t baselineRss = 0;   // peak resident size before the load, bytes
+  int result = -1;               // the FileResult of the load
+  std::int64_t baselineRss = 0;  // peak resident size before the load, bytes
   std::int64_t residentBefore = 0;
-  std::int64_t peakRss = 0;       // peak resident size after the load, bytes
+  std::int64_t peakRss = 0;  // peak resident size after the load, bytes
   morvik::bench::ModelSize model;
   std::int64_t objects = 0;
 };
 
 std::int64_t MaxRssBytes() {
-  rusage usage {};
+  rusage usage{};
   ::getrusage(RUSAGE_SELF, &usage);
   return static_cast<std::int64_t>(usage.ru_maxrss) * 1024;  // Linux gives KiB
 }
@@ -192,8 +192,7 @@ bool SameGeometry(const CutObject& a, const CutObject& b) {
       const auto& x = static_cast<const Spline&>(a);
       const auto& y = static_cast<const Spline&>(b);
       return x.splineFlags == y.splineFlags && x.degree == y.degree &&
-             x.controlPoints == y.controlPoints && x.fitPoints == y.fitPoints &&
-             x.knots == y.knots;
+             x.controlPoints == y.controlPoints && x.fitPoints == y.fitPoints && x.knots == y.knots;
     }
     default: return false;
   }
@@ -242,8 +241,10 @@ bool ParseOptions(int argc, char** argv, Options& options) {
     const std::string_view arg = argv[i];
     if (arg == "--repeat" && i + 1 < argc) {
       const std::string_view value = argv[++i];
-      const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), options.repeat);
-      if (error != std::errc() || end != value.data() + value.size() || options.repeat < 1) return false;
+      const auto [end, error] =
+          std::from_chars(value.data(), value.data() + value.size(), options.repeat);
+      if (error != std::errc() || end != value.data() + value.size() || options.repeat < 1)
+        return false;
     } else if (arg == "--check") {
       options.check = true;
     } else if (arg == "--no-memory") {
@@ -326,7 +327,8 @@ int main(int argc, char** argv) {
   }
   // dxflib leaves the layer list empty when there is no table; Morvik adds layer "0".
   if (dxflibLayers.Count() == 0) dxflibLayers.Append(morvik::LayerRecord{"0", 7, 0, 1});
-  const std::string difference = FirstDifference(morvikLayers, morvikObjects, dxflibLayers, dxflibObjects);
+  const std::string difference =
+      FirstDifference(morvikLayers, morvikObjects, dxflibLayers, dxflibObjects);
 
   const double mb = static_cast<double>(fileSize) / 1e6;
   std::printf("file: %s\n", path.c_str());
@@ -335,14 +337,16 @@ int main(int argc, char** argv) {
               morvikObjects.Count(), morvikLayers.Count());
   std::printf("times, median and best of %d:\n", options.repeat);
   const auto row = [&](const char* what, const Timing& t) {
-    std::printf("  %-40s %8.3f s  %8.3f s  %7.0f MB/s\n", what, t.Median(), t.Best(), mb / t.Median());
+    std::printf("  %-40s %8.3f s  %8.3f s  %7.0f MB/s\n", what, t.Median(), t.Best(),
+                mb / t.Median());
   };
   row("baseline (read whole file, count lines)", baseline);
   row("Morvik LoadDxf", morvikTime);
   row("  of which the bounds pass, about", boundsTime);
   row("dxflib into the same objects", dxflibTime);
-  std::printf("  models: %s\n", difference.empty() ? "the same objects, layers and geometry from both readers"
-                                                   : difference.c_str());
+  std::printf("  models: %s\n", difference.empty()
+                                    ? "the same objects, layers and geometry from both readers"
+                                    : difference.c_str());
 
   const double dxflibRatio = dxflibTime.Median() / morvikTime.Median();
   const double baselineRatio = morvikTime.Median() / baseline.Median();
@@ -351,8 +355,8 @@ int main(int argc, char** argv) {
   std::printf("ratios:\n");
   std::printf("  dxflib / Morvik   = %6.2f  (target >= %.0f)  %s\n", dxflibRatio, kMinDxflibRatio,
               dxflibOk ? "met" : "MISSED");
-  std::printf("  Morvik / baseline = %6.2f  (target <= %.0f)  %s\n", baselineRatio, kMaxBaselineRatio,
-              baselineOk ? "met" : "MISSED");
+  std::printf("  Morvik / baseline = %6.2f  (target <= %.0f)  %s\n", baselineRatio,
+              kMaxBaselineRatio, baselineOk ? "met" : "MISSED");
 
   bool memoryOk = true;
   if (haveMemory) {
@@ -360,12 +364,16 @@ int main(int argc, char** argv) {
     const std::int64_t limit = fileSize + 2 * model;
     memoryOk = memory.result == 0 && memory.peakRss < limit;
     std::printf("peak memory (separate process, LoadDxf only):\n");
-    std::printf("  load result %d, %lld objects\n", memory.result, static_cast<long long>(memory.objects));
-    std::printf("  model %.1f MiB: objects %.1f, arrays %.1f, heap layer names %.1f, pointer array %.1f, layers %.3f\n",
-                Mib(model), Mib(memory.model.objects), Mib(memory.model.arrays),
-                Mib(memory.model.names), Mib(memory.model.pointerArray), Mib(memory.model.layers));
-    std::printf("  process before the load: peak %.1f MiB, resident %.1f MiB (counted in the peak below)\n",
-                Mib(memory.baselineRss), Mib(memory.residentBefore));
+    std::printf("  load result %d, %lld objects\n", memory.result,
+                static_cast<long long>(memory.objects));
+    std::printf(
+        "  model %.1f MiB: objects %.1f, arrays %.1f, heap layer names %.1f, pointer array %.1f, "
+        "layers %.3f\n",
+        Mib(model), Mib(memory.model.objects), Mib(memory.model.arrays), Mib(memory.model.names),
+        Mib(memory.model.pointerArray), Mib(memory.model.layers));
+    std::printf(
+        "  process before the load: peak %.1f MiB, resident %.1f MiB (counted in the peak below)\n",
+        Mib(memory.baselineRss), Mib(memory.residentBefore));
     std::printf("  peak RSS %.1f MiB, limit file + 2 x model = %.1f MiB (%.2f of it)  %s\n",
                 Mib(memory.peakRss), Mib(limit),
                 static_cast<double>(memory.peakRss) / static_cast<double>(limit),

@@ -45,8 +45,12 @@ using Clock = std::chrono::steady_clock;
 
 class QuietPrompts final : public OperatorPrompts {
  public:
-  MessageAnswer ShowMessage(const std::string&, MessageIcon, MessageButtons) override { return MessageAnswer::Ok; }
-  std::optional<std::string> AskSaveFileName(const SaveFileRequest&) override { return std::nullopt; }
+  MessageAnswer ShowMessage(const std::string&, MessageIcon, MessageButtons) override {
+    return MessageAnswer::Ok;
+  }
+  std::optional<std::string> AskSaveFileName(const SaveFileRequest&) override {
+    return std::nullopt;
+  }
   PauseAnswer AskPause(const std::string&) override { return PauseAnswer::Stop; }
   void BeginWaitCursor() override {}
   void EndWaitCursor() override {}
@@ -71,7 +75,8 @@ void WriteLayerDrawing(const fs::path& path, long long layers) {
 void WritePortProfile(const fs::path& path, long long ports) {
   std::ofstream out(path, std::ios::binary);
   out << "[Direct Ports]\n";
-  for (long long i = 1; i <= ports; ++i) out << "Port " << i << "=Cutter " << i << "|socket|10.0.0.1:9100\n";
+  for (long long i = 1; i <= ports; ++i)
+    out << "Port " << i << "=Cutter " << i << "|socket|10.0.0.1:9100\n";
 }
 
 bool ConvertLayers(const fs::path& dxf, const fs::path& cut) {
@@ -125,13 +130,15 @@ Run InChild(Work&& work) {
   ::close(fds[0]);
   int status = 0;
   ::waitpid(child, &status, 0);
-  if (got != static_cast<ssize_t>(sizeof run) || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
+  if (got != static_cast<ssize_t>(sizeof run) || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    return {};
   return run;
 }
 
 // Runs every size; false when a run failed or, with `check`, the growth is not linear.
 template <typename Prepare, typename Work>
-bool Series(const char* what, long long first, int doublings, bool check, Prepare&& prepare, Work&& work) {
+bool Series(const char* what, long long first, int doublings, bool check, Prepare&& prepare,
+            Work&& work) {
   std::printf("%s\n%12s %10s %10s %14s %12s\n", what, "items", "seconds", "peak MB", "us per item",
               "bytes/item");
   double firstPerItem = 0;
@@ -176,26 +183,32 @@ int main(int argc, char** argv) {
       ++i;
     } else if (arg == "--ports" && hasValue && ParseCount(argv[i + 1], ports)) {
       ++i;
-    } else if (arg == "--doublings" && hasValue && ParseCount(argv[i + 1], doublings) && doublings < 12) {
+    } else if (arg == "--doublings" && hasValue && ParseCount(argv[i + 1], doublings) &&
+               doublings < 12) {
       ++i;
     } else {
-      std::fprintf(stderr, "usage: growth_bench [--layers N] [--ports N] [--doublings K] [--check]\n");
+      std::fprintf(stderr,
+                   "usage: growth_bench [--layers N] [--ports N] [--doublings K] [--check]\n");
       return 2;
     }
   }
-  const fs::path dir = fs::temp_directory_path() / ("morvik_growth_bench_" + std::to_string(::getpid()));
+  const fs::path dir =
+      fs::temp_directory_path() / ("morvik_growth_bench_" + std::to_string(::getpid()));
   fs::create_directories(dir);
   const fs::path dxf = dir / "layers.dxf";
   const fs::path cut = dir / "layers.cut";
   const fs::path profile = dir / "Morvik.ini";
   const int k = static_cast<int>(doublings);
-  bool ok = Series("DXF layers: open, sort and save as CUT", layers, k, check,
-                   [&](long long n) { WriteLayerDrawing(dxf, n); },
-                   [&](long long) { return ConvertLayers(dxf, cut); });
+  bool ok = Series(
+      "DXF layers: open, sort and save as CUT", layers, k, check,
+      [&](long long n) { WriteLayerDrawing(dxf, n); },
+      [&](long long) { return ConvertLayers(dxf, cut); });
   // The profile holds at most 256 KiB: sizes beyond it are cut off by the reader.
-  ok = Series("Direct ports: read from the profile, listed and described", ports, k, check,
-              [&](long long n) { WritePortProfile(profile, n); },
-              [&](long long n) { return ListPorts(profile, n); }) && ok;
+  ok = Series(
+           "Direct ports: read from the profile, listed and described", ports, k, check,
+           [&](long long n) { WritePortProfile(profile, n); },
+           [&](long long n) { return ListPorts(profile, n); }) &&
+       ok;
   std::error_code ignored;
   fs::remove_all(dir, ignored);
   return ok ? 0 : 1;

@@ -71,14 +71,16 @@ int main(int argc, char** argv) {
 
   DxfGeneratorStats stats;
   if (!DxfGenerator(options).WriteFile(output, &stats)) {
-    std::fprintf(stderr, "make_big_dxf: cannot write %s: %s\n", output.c_str(), std::strerror(errno));
+    std::fprintf(stderr, "make_big_dxf: cannot write %s: %s\n", output.c_str(),
+                 std::strerror(errno));
     return 1;
   }
-  std::printf("%s: %lld entities (%s, %s), %lld bytes, %lld lines, %lld polyline vertices, "
-              "%lld spline control points\n",
-              output.c_str(), static_cast<long long>(stats.entities), FlavourName(options.flavour),
-              options.crlf ? "CRLF" : "LF", static_cast<long long>(stats.bytes),
-              static_cast<long long>(stats.lines), static_cast<long long>(stats.vertices),
-              static_cast<long long>(stats.controlPoints));
+  std::printf(
+      "%s: %lld entities (%s, %s), %lld bytes, %lld lines, %lld polyline vertices, "
+      "%lld spline control points\n",
+      output.c_str(), static_cast<long long>(stats.entities), FlavourName(options.flavour),
+      options.crlf ? "CRLF" : "LF", static_cast<long long>(stats.bytes),
+      static_cast<long long>(stats.lines), static_cast<long long>(stats.vertices),
+      static_cast<long long>(stats.controlPoints));
   return 0;
 }

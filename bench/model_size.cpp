@@ -52,15 +52,15 @@ ModelSize MeasureModel(const LayerList& layers, const CutObjectList& objects) {
       size.arrays += HeapBytes(static_cast<const Polyline&>(object).vertices);
     } else if (object.Kind() == kKindSpline) {
       const auto& spline = static_cast<const Spline&>(object);
-      size.arrays += HeapBytes(spline.controlPoints) + HeapBytes(spline.fitPoints) +
-                     HeapBytes(spline.knots);
+      size.arrays +=
+          HeapBytes(spline.controlPoints) + HeapBytes(spline.fitPoints) + HeapBytes(spline.knots);
     }
   }
   // The list does not tell its capacity. It grows by appending one object at a time, and
   // libstdc++ doubles a vector's capacity from 1, so the array is the next power of two.
   const std::size_t count = objects.Count();
-  size.pointerArray = static_cast<std::int64_t>(
-      (count == 0 ? 0 : std::bit_ceil(count)) * sizeof(std::unique_ptr<CutObject>));
+  size.pointerArray = static_cast<std::int64_t>((count == 0 ? 0 : std::bit_ceil(count)) *
+                                                sizeof(std::unique_ptr<CutObject>));
   size.layers = HeapBytes(layers.Records());
   for (const LayerRecord& layer : layers.Records()) size.layers += HeapBytes(layer.name);
   return size;

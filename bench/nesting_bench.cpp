@@ -34,7 +34,8 @@ std::vector<std::pair<StepBox, std::int32_t>> MakeBoxes(std::size_t count) {
     const double height = size * (0.1 + 0.9 * unit(random));
     StepBox box;
     box.Include(StepPoint{static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)});
-    box.Include(StepPoint{static_cast<std::int32_t>(x + width), static_cast<std::int32_t>(y + height)});
+    box.Include(
+        StepPoint{static_cast<std::int32_t>(x + width), static_cast<std::int32_t>(y + height)});
     boxes.emplace_back(box, static_cast<std::int32_t>(i));
   }
   return boxes;
@@ -64,7 +65,11 @@ void Nest(benchmark::State& state) {
 // About as many boxes as the generated drawings of 10,000, 100,000 and 1,000,000 objects
 // leave chains.
 BENCHMARK(Nest<NestingIndex>)->Arg(7000)->Arg(40000)->Arg(300000)->Unit(benchmark::kMillisecond);
-BENCHMARK(Nest<bench::PreviousNestingIndex>)->Arg(7000)->Arg(40000)->Arg(300000)->Unit(benchmark::kMillisecond);
+BENCHMARK(Nest<bench::PreviousNestingIndex>)
+    ->Arg(7000)
+    ->Arg(40000)
+    ->Arg(300000)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

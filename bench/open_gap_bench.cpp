@@ -11,8 +11,8 @@
 // priority (nesting and ranking run only then), pumping as during the load.
 #include <algorithm>
 #include <charconv>
-#include <cstdint>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -31,7 +31,9 @@ namespace {
 using namespace morvik;
 using Clock = std::chrono::steady_clock;
 
-double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double Milliseconds(Clock::duration d) {
+  return std::chrono::duration<double, std::milli>(d).count();
+}
 
 enum class Phase { Before, Load, Sort, After };
 
@@ -101,7 +103,9 @@ class BenchPrompts final : public OperatorPrompts {
     std::fprintf(stderr, "%s\n", text.c_str());
     return MessageAnswer::Ok;
   }
-  std::optional<std::string> AskSaveFileName(const SaveFileRequest&) override { return std::nullopt; }
+  std::optional<std::string> AskSaveFileName(const SaveFileRequest&) override {
+    return std::nullopt;
+  }
   PauseAnswer AskPause(const std::string&) override { return PauseAnswer::Stop; }
   void BeginWaitCursor() override {}
   void EndWaitCursor() override {}
@@ -153,7 +157,8 @@ int main(int argc, char** argv) {
       check = true;
     } else {
       std::fprintf(stderr,
-                   "usage: open_gap_bench [--entities N] [--target-ms T] [--keep FILE] [--priorities] [--check]\n");
+                   "usage: open_gap_bench [--entities N] [--target-ms T] [--keep FILE] "
+                   "[--priorities] [--check]\n");
       return 2;
     }
   }
@@ -183,10 +188,9 @@ int main(int argc, char** argv) {
   // processed while the sort runs inside a load (the only time the input is locked).
   DrawingDocument* opened = nullptr;
   bool resorting = false;
-  DriverDocumentSorter sorter([&preferences] { return preferences.StepMicrometres(); }, progress,
-                              [&opened, &resorting] {
-                                return resorting || (opened != nullptr && opened->loading != 0);
-                              });
+  DriverDocumentSorter sorter(
+      [&preferences] { return preferences.StepMicrometres(); }, progress,
+      [&opened, &resorting] { return resorting || (opened != nullptr && opened->loading != 0); });
   DrawingDocument document(preferences, prompts, progress, sorter);
   opened = &document;
 
@@ -214,10 +218,11 @@ int main(int argc, char** argv) {
   std::printf("sort:  %9.1f ms, %8lld pump calls, longest gap %7.1f ms\n", sortMs, pump.sort.calls,
               pump.sort.longestMs);
   // Where the longest gap of the sort lay, from the end of the load to the end of the open.
-  std::printf("       (the longest ended %.1f ms after the sort began; the sort ended at %.1f ms, "
-              "the open at %.1f ms)\n",
-              Milliseconds(pump.sort.longestEnd - progress.sortStart), sortMs,
-              Milliseconds(end - progress.sortStart));
+  std::printf(
+      "       (the longest ended %.1f ms after the sort began; the sort ended at %.1f ms, "
+      "the open at %.1f ms)\n",
+      Milliseconds(pump.sort.longestEnd - progress.sortStart), sortMs,
+      Milliseconds(end - progress.sortStart));
   std::printf("open:  %9.1f ms in all, longest gap %.1f ms\n", Milliseconds(end - start),
               pump.overall.longestMs);
   bool met = pump.overall.longestMs <= targetMs;
@@ -232,11 +237,12 @@ int main(int argc, char** argv) {
       document.Sort(true);
       again.Finish();
       SetEventPump(previous);
-      std::printf("sort, %-8s priority: %9.1f ms, %8lld pump calls, longest gap %7.1f ms, "
-                  "groups %zu, order digest %016llx\n",
-                  name, Milliseconds(progress.sortEnd - progress.sortStart), again.sort.calls,
-                  again.overall.longestMs, document.settings.cutOrder.groups.size(),
-                  static_cast<unsigned long long>(Digest(document.settings.cutOrder)));
+      std::printf(
+          "sort, %-8s priority: %9.1f ms, %8lld pump calls, longest gap %7.1f ms, "
+          "groups %zu, order digest %016llx\n",
+          name, Milliseconds(progress.sortEnd - progress.sortStart), again.sort.calls,
+          again.overall.longestMs, document.settings.cutOrder.groups.size(),
+          static_cast<unsigned long long>(Digest(document.settings.cutOrder)));
       met = met && again.overall.longestMs <= targetMs;
     }
   }

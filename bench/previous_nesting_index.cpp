@@ -15,7 +15,7 @@ constexpr std::int64_t kHigh = std::numeric_limits<std::int64_t>::max();
 }  // namespace
 
 void PreviousNestingIndex::Build(const std::vector<std::pair<StepBox, std::int32_t>>& boxes,
-                         SortPump* pump) {
+                                 SortPump* pump) {
   pump_ = pump;
   keys_.clear();
   ids_.clear();
@@ -68,7 +68,7 @@ std::int32_t PreviousNestingIndex::BuildNode(std::int32_t begin, std::int32_t en
 }
 
 std::int32_t PreviousNestingIndex::FirstBetween(const Key& lo, const Key& hi, std::int32_t above,
-                                        const Key& notA, const Key& notB) const {
+                                                const Key& notA, const Key& notB) const {
   std::int32_t best = -1;
   if (nodes_.empty()) return best;
   std::vector<std::int32_t> stack{0};
@@ -78,14 +78,16 @@ std::int32_t PreviousNestingIndex::FirstBetween(const Key& lo, const Key& hi, st
     stack.pop_back();
     if (n.maxId <= above || (best >= 0 && n.minId >= best)) continue;
     bool overlaps = true;
-    for (std::size_t d = 0; d < 4 && overlaps; ++d) overlaps = n.high[d] >= lo[d] && n.low[d] <= hi[d];
+    for (std::size_t d = 0; d < 4 && overlaps; ++d)
+      overlaps = n.high[d] >= lo[d] && n.low[d] <= hi[d];
     if (!overlaps) continue;
     if (n.left < 0) {
       for (std::int32_t i = n.begin; i < n.end; ++i) {
         const Item& item = items_[static_cast<std::size_t>(i)];
         if (item.id <= above || (best >= 0 && item.id >= best)) continue;
         bool inside = true;
-        for (std::size_t d = 0; d < 4 && inside; ++d) inside = item.key[d] >= lo[d] && item.key[d] <= hi[d];
+        for (std::size_t d = 0; d < 4 && inside; ++d)
+          inside = item.key[d] >= lo[d] && item.key[d] <= hi[d];
         if (inside && item.key != notA && item.key != notB) best = item.id;
       }
       continue;
@@ -145,7 +147,8 @@ std::vector<std::int32_t> PreviousNestingIndex::Parents() const {
       for (std::size_t level = up.size(); level-- > 0;) {
         TickPump(pump_);
         const std::int32_t next = up[level][cur];
-        if (next >= 0 && encloses(static_cast<std::size_t>(next), key)) cur = static_cast<std::size_t>(next);
+        if (next >= 0 && encloses(static_cast<std::size_t>(next), key))
+          cur = static_cast<std::size_t>(next);
       }
       // succ(cur) does not enclose p: the scan's next step is the first later box between
       // p and cur, identical to neither.

@@ -7,8 +7,8 @@
 #include <random>
 #include <vector>
 
-#include "sort/cut_sorter.h"
 #include "reference_sorter.h"
+#include "sort/cut_sorter.h"
 
 namespace {
 
@@ -101,7 +101,11 @@ void SortConcentric(benchmark::State& state) {
     benchmark::DoNotOptimize(engine.Order(SortPriority::Distance, 0));
   }
 }
-BENCHMARK(SortConcentric<CutSorter>)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(SortConcentric<CutSorter>)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 // Arguments: pieces, priority code (1 distance, 2 feed direction, 0 standard).
 BENCHMARK(SortPieces<CutSorter>)

@@ -26,16 +26,20 @@ constexpr const char* kUsage =
     "  --write FILE  also write the drawing to FILE\n"
     "  --check       exit 1 when the target is missed\n";
 
-double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+double Seconds(std::chrono::steady_clock::duration d) {
+  return std::chrono::duration<double>(d).count();
+}
 
 // A sign-shop drawing in the large: layers of lettering-like outlines, each path a closed
 // contour of cubic curves, lines and an arc, in its own colour and place.
 std::string Generate(long paths) {
   std::string svg;
   svg.reserve(static_cast<std::size_t>(paths) * 600 + 1024);
-  svg += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-         "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:inkscape=\"http://www.inkscape.org/namespaces/inkscape\" "
-         "width=\"3000mm\" height=\"3000mm\" viewBox=\"0 0 3000 3000\">\n";
+  svg +=
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" "
+      "xmlns:inkscape=\"http://www.inkscape.org/namespaces/inkscape\" "
+      "width=\"3000mm\" height=\"3000mm\" viewBox=\"0 0 3000 3000\">\n";
   char buffer[1024];
   unsigned seed = 12345;
   auto next = [&seed] {
@@ -45,7 +49,9 @@ std::string Generate(long paths) {
   for (long i = 0; i < paths; ++i) {
     if (i % 1000 == 0) {
       if (i != 0) svg += "</g>\n";
-      std::snprintf(buffer, sizeof buffer, "<g inkscape:groupmode=\"layer\" inkscape:label=\"Layer %ld\">\n", i / 1000 + 1);
+      std::snprintf(buffer, sizeof buffer,
+                    "<g inkscape:groupmode=\"layer\" inkscape:label=\"Layer %ld\">\n",
+                    i / 1000 + 1);
       svg += buffer;
     }
     const double x = static_cast<double>(i % 300) * 10.0;
@@ -57,13 +63,14 @@ std::string Generate(long paths) {
         "S %.5f %.5f %.5f %.5f L %.5f %.5f l %.5f %.5f A 3.5 2.5 30 0 1 %.5f %.5f "
         "Q %.5f %.5f %.5f %.5f t %.5f %.5f C %.5f %.5f %.5f %.5f %.5f %.5f "
         "s %.5f %.5f %.5f %.5f L %.5f %.5f Z\"/>\n",
-        static_cast<unsigned>(i * 37 % 256), static_cast<unsigned>(i * 91 % 256), static_cast<unsigned>(i * 13 % 256),
-        x, y, next() / 20, next() / 20, next() / 10, next() / 20, next() / 10, next() / 10, next() / 20,
-        next() / 10, next() / 50, next() / 50, next() / 40, next() / 40, next() / 30, next() / 30,
-        next() / 10, next() / 10, next() / 10, next() / 10, next() / 10, next() / 10, next() / 50,
-        next() / 50, next() / 10, next() / 10, next() / 10, next() / 10, next() / 10, next() / 10,
-        next() / 50, next() / 50, next() / 10, next() / 10, next() / 10, next() / 10, next() / 10,
-        next() / 10, next() / 50, next() / 50, next() / 50, next() / 50, next() / 10, next() / 10);
+        static_cast<unsigned>(i * 37 % 256), static_cast<unsigned>(i * 91 % 256),
+        static_cast<unsigned>(i * 13 % 256), x, y, next() / 20, next() / 20, next() / 10,
+        next() / 20, next() / 10, next() / 10, next() / 20, next() / 10, next() / 50, next() / 50,
+        next() / 40, next() / 40, next() / 30, next() / 30, next() / 10, next() / 10, next() / 10,
+        next() / 10, next() / 10, next() / 10, next() / 50, next() / 50, next() / 10, next() / 10,
+        next() / 10, next() / 10, next() / 10, next() / 10, next() / 50, next() / 50, next() / 10,
+        next() / 10, next() / 10, next() / 10, next() / 10, next() / 10, next() / 50, next() / 50,
+        next() / 50, next() / 50, next() / 10, next() / 10);
     svg.append(buffer, static_cast<std::size_t>(n));
   }
   svg += "</g>\n</svg>\n";
@@ -102,8 +109,9 @@ int main(int argc, char** argv) {
   for (int run = 0; run < repeat; ++run) {
     // libxml2 alone, with the options the reader uses.
     auto start = std::chrono::steady_clock::now();
-    xmlDoc* doc = xmlReadMemory(svg.data(), static_cast<int>(svg.size()), "bench.svg", nullptr,
-                                XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_COMPACT);
+    xmlDoc* doc = xmlReadMemory(
+        svg.data(), static_cast<int>(svg.size()), "bench.svg", nullptr,
+        XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_COMPACT);
     const double xml = Seconds(std::chrono::steady_clock::now() - start);
     if (doc == nullptr) {
       std::fputs("libxml2 could not parse the drawing\n", stderr);
@@ -116,10 +124,12 @@ int main(int argc, char** argv) {
     morvik::CutObjectList list;
     morvik::NullProgress progress;
     start = std::chrono::steady_clock::now();
-    const morvik::FileResult result = morvik::LoadSvgFromMemory(svg.data(), svg.size(), "bench.svg", layers, list, progress);
+    const morvik::FileResult result =
+        morvik::LoadSvgFromMemory(svg.data(), svg.size(), "bench.svg", layers, list, progress);
     const double morvik = Seconds(std::chrono::steady_clock::now() - start);
     if (result != morvik::FileResult::Ok) {
-      std::fprintf(stderr, "the SVG reader failed: %s\n", std::string(morvik::FileResultMessage(result)).c_str());
+      std::fprintf(stderr, "the SVG reader failed: %s\n",
+                   std::string(morvik::FileResultMessage(result)).c_str());
       return 1;
     }
     objects = list.Count();
@@ -127,7 +137,9 @@ int main(int argc, char** argv) {
     std::printf("run %d: libxml2 %.3f s, Morvik %.3f s\n", run + 1, xml, morvik);
   }
   const double ratio = bestMorvik / bestXml;
-  std::printf("best: libxml2 %.3f s, Morvik %.3f s (%zu objects): %.2f times libxml2 (target at most %.1f)\n",
-              bestXml, bestMorvik, objects, ratio, kMaxRatio);
+  std::printf(
+      "best: libxml2 %.3f s, Morvik %.3f s (%zu objects): %.2f times libxml2 (target at most "
+      "%.1f)\n",
+      bestXml, bestMorvik, objects, ratio, kMaxRatio);
   return check && ratio > kMaxRatio ? 1 : 0;
 }

@@ -9,9 +9,9 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -20,8 +20,8 @@
 #include "dxf_generator.h"
 #include "model/drawing_document.h"
 #include "model/line.h"
-#include "model/polyline.h"
 #include "model/operator_prompts.h"
+#include "model/polyline.h"
 #include "model/progress.h"
 #include "prefs/preferences.h"
 #include "prefs/profile_store.h"
@@ -47,7 +47,9 @@ class QuietPrompts final : public OperatorPrompts {
 
 class NoProfile final : public ProfileStore {
  public:
-  std::int32_t GetInt(std::string_view, std::string_view, std::int32_t d) const override { return d; }
+  std::int32_t GetInt(std::string_view, std::string_view, std::int32_t d) const override {
+    return d;
+  }
   std::string GetString(std::string_view, std::string_view, std::string_view d) const override {
     return std::string(d);
   }

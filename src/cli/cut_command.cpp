@@ -114,7 +114,8 @@ int ApplyLayout(const LayoutOptions& o, DrawingDocument& document, Preferences& 
   if (o.dataSize) s.dataSizeMode = *o.dataSize == "object" ? kSizeModeObjectArea : kSizeModeMedia;
   if (o.tile) {
     std::string first, last;
-    if (!SplitTwo(*o.tile, '-', first, last)) return Usage("--tile takes FIRST-LAST (LAST may be last)");
+    if (!SplitTwo(*o.tile, '-', first, last))
+      return Usage("--tile takes FIRST-LAST (LAST may be last)");
     if (s.media.IsDataSpecified()) {
       return Usage("--tile needs --media: pages are cut on a medium of a given size");
     }
@@ -206,10 +207,12 @@ void AddLayoutOptions(CLI::App* command, LayoutOptions& options) {
   command->add_option("--offset", options.offset, "offset X,Y in mm");
   command->add_option("--frame", options.frame, "cut frame around each copy, distance in mm");
   command->add_option("--feed", options.feed, "media feed L mm after the job [,start|end]");
-  command->add_option("--media", options.media, "media size WxH in mm (default: the drawing's sheet)");
+  command->add_option("--media", options.media,
+                      "media size WxH in mm (default: the drawing's sheet)");
   command->add_option("--data-size", options.dataSize, "what counts as the drawing's size")
       ->check(CLI::IsMember({"media", "object"}));
-  command->add_option("--tile", options.tile, "tile on the media, pages FIRST-LAST (LAST may be last)");
+  command->add_option("--tile", options.tile,
+                      "tile on the media, pages FIRST-LAST (LAST may be last)");
   command->add_option("--overlap", options.overlap, "overlap of neighbouring pages in mm");
   command->add_option("--matrix", options.matrix, "copies NXxNY in a grid");
   command->add_option("--margins", options.margins, "gaps H,V in mm between matrix copies");

@@ -26,7 +26,7 @@ struct LayoutOptions {
   std::optional<std::string> matrix;    // NXxNY
   std::optional<std::string> margins;   // H,V mm
   std::optional<int> copies;
-  std::optional<std::string> header;    // plotter commands, escapes as in the preferences
+  std::optional<std::string> header;  // plotter commands, escapes as in the preferences
   std::optional<std::string> footer;
 };
 

@@ -198,8 +198,8 @@ void SettingsFields(JsonWriter& json, const DocumentSettings& settings) {
   json.EndObject();
 }
 
-constexpr std::array<const char*, 6> kKindNames = {"Line", "Polyline", "Arc",
-                                                   "Circle", "Ellipse", "Spline"};
+constexpr std::array<const char*, 6> kKindNames = {"Line",   "Polyline", "Arc",
+                                                   "Circle", "Ellipse",  "Spline"};
 
 }  // namespace
 
@@ -298,8 +298,8 @@ std::string DrawingSummary(const std::string& path, const LayerList& layers,
   if (leftOut.Total() > 0) out += "  " + LeftOutMessage(leftOut) + "\n";
   add("Extents: (%.4f, %.4f) - (%.4f, %.4f)\n", objects.extMin.x, objects.extMin.y,
       objects.extMax.x, objects.extMax.y);
-  add("Limits: (%.4f, %.4f) - (%.4f, %.4f)\n", objects.limMin.x, objects.limMin.y,
-      objects.limMax.x, objects.limMax.y);
+  add("Limits: (%.4f, %.4f) - (%.4f, %.4f)\n", objects.limMin.x, objects.limMin.y, objects.limMax.x,
+      objects.limMax.y);
   return out;
 }
 

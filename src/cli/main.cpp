@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <iostream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,22 +17,22 @@
 #include "cli_prompts.h"
 #include "cut_command.h"
 #include "drawing_json.h"
-#include "interrupt.h"
-#include "render_svg.h"
 #include "files/cut_file.h"
-#include "files/replacement_file.h"
-#include "model/drawing_document.h"
-#include "model/left_out_objects.h"
-#include "prefs/preferences.h"
-#include "sort/driver_document_sorter.h"
-#include "sort/sort_driver.h"
 #include "files/drawing_files.h"
 #include "files/file_result.h"
+#include "files/replacement_file.h"
+#include "interrupt.h"
+#include "model/drawing_document.h"
 #include "model/event_pump.h"
+#include "model/left_out_objects.h"
 #include "output/print_queue_port.h"
 #include "platform/system_queues.h"
 #include "prefs/ini_profile.h"
+#include "prefs/preferences.h"
 #include "prefs/profile_paths.h"
+#include "render_svg.h"
+#include "sort/driver_document_sorter.h"
+#include "sort/sort_driver.h"
 
 namespace {
 
@@ -42,7 +42,8 @@ constexpr int kExitUsage = 2;
 constexpr int kExitLoad = 3;
 constexpr int kExitOutput = 4;
 
-constexpr const char* kSubcommands[] = {"info", "dump", "queues", "render", "order", "convert", "cut"};
+constexpr const char* kSubcommands[] = {"info",  "dump",    "queues", "render",
+                                        "order", "convert", "cut"};
 
 void LoadFailed(const std::string& path, std::string_view message) {
   std::cerr << "Cannot load \"" << path << "\": " << message << "\n";
@@ -100,26 +101,34 @@ struct SortOptions {
   std::string mode;
   std::optional<int> spacing, chain, priority, step;
   std::string method;
-  bool Any() const { return !mode.empty() || spacing || chain || priority || step || !method.empty(); }
+  bool Any() const {
+    return !mode.empty() || spacing || chain || priority || step || !method.empty();
+  }
 };
 
 void AddSortOptions(CLI::App* command, SortOptions& options) {
   command->add_option("--mode", options.mode, "sort mode")
       ->check(CLI::IsMember({"none", "layer", "color", "all", "unsorted"}));
   // The record stores each value in one byte.
-  command->add_option("--spacing", options.spacing, "joining distance, tenths of a mm")->check(CLI::Range(0, 255));
-  command->add_option("--chain", options.chain, "chain line distance, mm")->check(CLI::Range(0, 255));
-  command->add_option("--priority", options.priority, "0 feed direction .. 100 distance")->check(CLI::Range(0, 100));
-  command->add_option("--step", options.step, "plotter step code: 0.1, 0.05, 0.025, 0.01 mm")->check(CLI::Range(0, 3));
+  command->add_option("--spacing", options.spacing, "joining distance, tenths of a mm")
+      ->check(CLI::Range(0, 255));
+  command->add_option("--chain", options.chain, "chain line distance, mm")
+      ->check(CLI::Range(0, 255));
+  command->add_option("--priority", options.priority, "0 feed direction .. 100 distance")
+      ->check(CLI::Range(0, 100));
+  command->add_option("--step", options.step, "plotter step code: 0.1, 0.05, 0.025, 0.01 mm")
+      ->check(CLI::Range(0, 3));
   command->add_option("--method", options.method, "conditions by layer or colour")
       ->check(CLI::IsMember({"layer", "color"}));
 }
 
 // Opens the drawing in a document (a DXF is sorted as it opens), applies the options and sorts
 // again when any was given. False after the reason went to stderr.
-bool OpenDocument(const std::string& path, const SortOptions& options, morvik::Preferences& preferences,
-                  std::unique_ptr<morvik::DrawingDocument>& document, morvik::cli::CliPrompts& prompts,
-                  morvik::NullProgress& progress, std::unique_ptr<morvik::DriverDocumentSorter>& sorter) {
+bool OpenDocument(const std::string& path, const SortOptions& options,
+                  morvik::Preferences& preferences,
+                  std::unique_ptr<morvik::DrawingDocument>& document,
+                  morvik::cli::CliPrompts& prompts, morvik::NullProgress& progress,
+                  std::unique_ptr<morvik::DriverDocumentSorter>& sorter) {
   if (options.step) preferences.stepSize = *options.step;
   // The sort pumps, so that a signal can stop it (the command line's pump only does that).
   sorter = std::make_unique<morvik::DriverDocumentSorter>(
@@ -215,14 +224,17 @@ int ListQueues(bool json) {
     std::cerr << "warning: " << problem << "\n";
   }
   for (const std::string& name : names) {
-    const morvik::QueueInfo info = port->Information(name).value_or(morvik::QueueInfo{name, "", ""});
+    const morvik::QueueInfo info =
+        port->Information(name).value_or(morvik::QueueInfo{name, "", ""});
     const bool plotter = morvik::IsPlotterDriver(info.driver);
     if (json) {
-      list.push_back({{"name", info.name}, {"port", info.port}, {"driver", info.driver},
+      list.push_back({{"name", info.name},
+                      {"port", info.port},
+                      {"driver", info.driver},
                       {"plotter", plotter}});
     } else {
-      std::cout << (plotter ? "* " : "  ") << info.name << "\t" << info.port << "\t"
-                << info.driver << "\n";
+      std::cout << (plotter ? "* " : "  ") << info.name << "\t" << info.port << "\t" << info.driver
+                << "\n";
     }
   }
   if (json) std::cout << list.dump(2) << "\n";
@@ -265,7 +277,9 @@ int Run(int argc, char** argv) {
   render->add_option("CMDFILE", file, "plotter command file")->required();
   render->add_option("-o", svgOut, "SVG file to write")->required();
   int renderStep = 0;
-  render->add_option("--step", renderStep, "plotter step code the commands were written with: 0.1, 0.05, 0.025, 0.01 mm")
+  render
+      ->add_option("--step", renderStep,
+                   "plotter step code the commands were written with: 0.1, 0.05, 0.025, 0.01 mm")
       ->check(CLI::Range(0, 3));
 
   SortOptions sortOptions;
@@ -273,14 +287,17 @@ int Run(int argc, char** argv) {
   order->add_option("FILE", file, "DXF, SVG, PLT or CUT drawing")->required();
   AddSortOptions(order, sortOptions);
   std::string cutOut;
-  auto* convert = app.add_subcommand("convert", "Open a drawing (a DXF is sorted) and save it as CUT");
+  auto* convert =
+      app.add_subcommand("convert", "Open a drawing (a DXF is sorted) and save it as CUT");
   convert->add_option("IN", file, "DXF, SVG, PLT or CUT drawing")->required();
   convert->add_option("OUT", cutOut, "CUT file to write")->required();
   AddSortOptions(convert, sortOptions);
   morvik::cli::CutOptions cutOptions;
-  auto* cut = app.add_subcommand("cut", "The output job: every page and copy to a queue or one file");
+  auto* cut =
+      app.add_subcommand("cut", "The output job: every page and copy to a queue or one file");
   cut->add_option("FILE", file, "DXF, SVG, PLT or CUT drawing")->required();
-  auto* cutFile = cut->add_option("-o", cutOptions.outputFile, "write every spooled document to this file");
+  auto* cutFile =
+      cut->add_option("-o", cutOptions.outputFile, "write every spooled document to this file");
   auto* cutQueue = cut->add_option("--queue", cutOptions.queue, "print queue to run the job on");
   cutFile->excludes(cutQueue);
   cut->add_flag("--pause", cutOptions.pause,
@@ -315,7 +332,8 @@ int Run(int argc, char** argv) {
     morvik::NullProgress progress;
     std::unique_ptr<morvik::DriverDocumentSorter> sorter;
     std::unique_ptr<morvik::DrawingDocument> document;
-    if (!OpenDocument(file, sortOptions, preferences, document, prompts, progress, sorter)) return kExitLoad;
+    if (!OpenDocument(file, sortOptions, preferences, document, prompts, progress, sorter))
+      return kExitLoad;
     if (info->parsed()) {
       // Opened as the desktop opens it, so that the count of objects left out is the one
       // the operator would meet.

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "output/print_queue_port.h"
 #include "files/replacement_file.h"
+#include "output/print_queue_port.h"
 
 namespace morvik::cli {
 

@@ -6,8 +6,8 @@
 #include <unistd.h>    // read, close
 
 #include <algorithm>
-#include <concepts>  // same_as
 #include <cerrno>
+#include <concepts>  // same_as
 #include <cstdio>
 #include <cstring>  // strerror
 #include <limits>
@@ -32,7 +32,8 @@ std::vector<std::string_view> SplitDocuments(std::string_view commands) {
   if (start > 0) documents.push_back(commands.substr(0, start));  // stray text before the first
   while (start != std::string_view::npos) {
     const std::size_t next = commands.find(kDocumentStart, start + kDocumentStart.size());
-    documents.push_back(commands.substr(start, next == std::string_view::npos ? next : next - start));
+    documents.push_back(
+        commands.substr(start, next == std::string_view::npos ? next : next - start));
     start = next;
   }
   return documents;
@@ -54,8 +55,8 @@ struct Box {
 // Appends printf-formatted numbers, doubles only (the formats are "%f" and "%g"); the text
 // grows to fit, however large the numbers.
 template <typename... Numbers>
-  requires(std::same_as<Numbers, double> && ...)
-void Append(std::string& out, const char* format, Numbers... numbers) {
+requires(std::same_as<Numbers, double>&&...) void Append(std::string& out, const char* format,
+                                                         Numbers... numbers) {
   const int length = std::snprintf(nullptr, 0, format, numbers...);
   if (length <= 0) return;
   const std::size_t at = out.size();
@@ -119,7 +120,8 @@ RenderResult RenderSvg(std::string_view commands, const RenderOptions& options) 
       body += "<rect class=\"window\" x=\"";
       Append(body, "%.3f\" y=\"%.3f\"", std::min(path.windowLow.x, path.windowHigh.x),
              std::min(path.windowLow.y, path.windowHigh.y));
-      Append(body, " width=\"%.3f\" height=\"%.3f\"", std::fabs(path.windowHigh.x - path.windowLow.x),
+      Append(body, " width=\"%.3f\" height=\"%.3f\"",
+             std::fabs(path.windowHigh.x - path.windowLow.x),
              std::fabs(path.windowHigh.y - path.windowLow.y));
       Append(body, " fill=\"#f4f4ec\" stroke=\"#8a8a7a\" stroke-width=\"%.3f\"/>\n", line);
     }
@@ -133,10 +135,11 @@ RenderResult RenderSvg(std::string_view commands, const RenderOptions& options) 
           Append(body, " stroke-width=\"%.3f\" points=\"", line);
         } else {
           body += "<polyline class=\"move\" fill=\"none\" stroke=\"#c33\"";
-          Append(body, " stroke-width=\"%.3f\" stroke-dasharray=\"%.3f %.3f\" points=\"", line * 0.6, line * 4,
-                 line * 3);
+          Append(body, " stroke-width=\"%.3f\" stroke-dasharray=\"%.3f %.3f\" points=\"",
+                 line * 0.6, line * 4, line * 3);
         }
-        for (std::size_t i = first; i < last; ++i) Append(body, "%.3f,%.3f ", stroke.points[i].x, stroke.points[i].y);
+        for (std::size_t i = first; i < last; ++i)
+          Append(body, "%.3f,%.3f ", stroke.points[i].x, stroke.points[i].y);
         body += "\"/>\n";
       }
     }
@@ -158,7 +161,8 @@ RenderResult RenderSvg(std::string_view commands, const RenderOptions& options) 
   std::string& svg = result.svg;
   svg += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   svg += "<svg xmlns=\"http://www.w3.org/2000/svg\"";
-  Append(svg, " width=\"%.3fmm\" height=\"%.3fmm\"", totalWidth / stepsPerMm, totalHeight / stepsPerMm);
+  Append(svg, " width=\"%.3fmm\" height=\"%.3fmm\"", totalWidth / stepsPerMm,
+         totalHeight / stepsPerMm);
   Append(svg, " viewBox=\"%.3f %.3f ", -gap, 0.0);
   Append(svg, "%.3f %.3f\">\n", totalWidth, totalHeight);
   svg += "<rect x=\"";
@@ -171,8 +175,9 @@ RenderResult RenderSvg(std::string_view commands, const RenderOptions& options) 
 
 bool ReadCommandFile(const std::string& path, std::string& text, std::string& error) {
   auto fail = [&](int cause) {
-    error = std::string(cause == ENOENT ? "The file cannot be found." : "A file cannot be loaded.") + " " +
-            path + ": " + std::strerror(cause);
+    error =
+        std::string(cause == ENOENT ? "The file cannot be found." : "A file cannot be loaded.") +
+        " " + path + ": " + std::strerror(cause);
     return false;
   };
   // Without O_NONBLOCK opening a FIFO would wait for a writer before fstat could refuse it.

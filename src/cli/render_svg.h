@@ -13,7 +13,8 @@ struct RenderResult {
 };
 
 struct RenderOptions {
-  int stepMicrometres = 100;  // the plotter step the commands were written for (width, height in mm)
+  int stepMicrometres =
+      100;  // the plotter step the commands were written for (width, height in mm)
   // A picture of more points than this is refused: no viewer would show it, and its text
   // would run to hundreds of megabytes.
   std::size_t maxPoints = 10'000'000;

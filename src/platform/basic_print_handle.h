@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "output/print_queue_port.h"
 #include "files/replacement_file.h"
+#include "output/print_queue_port.h"
 
 namespace morvik {
 
@@ -25,8 +25,7 @@ namespace morvik {
 // Derived classes must call Close() in their destructors.
 class BasicPrintHandle : public PrintHandle {
  public:
-  bool StartDocument(const std::string& documentName,
-                     const std::optional<std::string>& outputFile,
+  bool StartDocument(const std::string& documentName, const std::optional<std::string>& outputFile,
                      const std::string& dataType) final;
   bool StartPage() final;
   int Write(const char* bytes, std::size_t length) final;

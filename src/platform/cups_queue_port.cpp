@@ -46,8 +46,8 @@ struct HttpDeleter {
 using HttpPtr = std::unique_ptr<http_t, HttpDeleter>;
 
 HttpPtr Connect() {
-  http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(),
-                              1, kConnectTimeoutMs, nullptr);
+  http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                              kConnectTimeoutMs, nullptr);
   if (http != nullptr) httpSetTimeout(http, kServerTimeoutSeconds, nullptr, nullptr);
   return HttpPtr(http);
 }
@@ -69,9 +69,9 @@ std::string PrinterUri(const std::string& queueName) {
 
 // Names CUPS could take: not empty, no control characters, short enough for a URI.
 bool PlausibleQueueName(const std::string& name) {
-  return !name.empty() && name.size() < 128 &&
-         std::none_of(name.begin(), name.end(),
-                      [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
+  return !name.empty() && name.size() < 128 && std::none_of(name.begin(), name.end(), [](char c) {
+    return static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
+  });
 }
 
 IppPtr NewRequest(ipp_op_t operation, const std::string& printerUri) {
@@ -118,8 +118,11 @@ std::string JobName(const std::string& documentName) {
   const std::size_t size = documentName.size();
   for (std::size_t i = 0; i < size;) {
     const unsigned char lead = bytes[i];
-    std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xe ? 3
-                                         : (lead >> 3) == 0x1e ? 4 : 0;
+    std::size_t length = lead < 0x80           ? 1
+                         : (lead >> 5) == 0x6  ? 2
+                         : (lead >> 4) == 0xe  ? 3
+                         : (lead >> 3) == 0x1e ? 4
+                                               : 0;
     bool valid = length > 0 && i + length <= size;
     for (std::size_t k = 1; valid && k < length; ++k) valid = (bytes[i + k] & 0xc0) == 0x80;
     if (!valid) length = 1;
@@ -151,8 +154,8 @@ bool ServerRefuses() {
       refused = false;
       continue;
     }
-    const int status = connect(fd, &address->addr.addr,
-                               static_cast<socklen_t>(httpAddrLength(&address->addr)));
+    const int status =
+        connect(fd, &address->addr.addr, static_cast<socklen_t>(httpAddrLength(&address->addr)));
     // Taken, still on its way, or a full backlog: somebody is there.
     refused = status != 0 && (errno == ECONNREFUSED || errno == ENOENT);
     close(fd);
@@ -239,9 +242,9 @@ class CupsHandle final : public BasicPrintHandle {
     // From here on the server may hold the whole document, whatever the answer.
     documentComplete_ = true;
     if (!Succeeded(cupsFinishDocument(http_.get(), queueName_.c_str()))) {
-      error = StopRequested() ? std::string("Stopped by the operator")
-                              : "CUPS did not take the document on " + queueName_ + ": " +
-                                    LastCupsError();
+      error = StopRequested()
+                  ? std::string("Stopped by the operator")
+                  : "CUPS did not take the document on " + queueName_ + ": " + LastCupsError();
       Drop(error);
       return false;
     }
@@ -369,7 +372,7 @@ class CupsHandle final : public BasicPrintHandle {
     const std::string job = JobTitle();
     const std::string on = " on " + queueName_;
     auto lastAnswer = Clock::now();
-    int triedAt = 0;  // when the try we saw began; 0 before one began
+    int triedAt = 0;              // when the try we saw began; 0 before one began
     bool serverWentDown = false;  // since the try began; the server then begins the job anew
     int pauseMs = 20;
     const auto cancelBecause = [&](std::string why) {
@@ -418,9 +421,7 @@ class CupsHandle final : public BasicPrintHandle {
       }
       if (status.triedAt != 0) triedAt = status.triedAt;
       switch (status.state) {
-        case IPP_JSTATE_COMPLETED:
-          ReportState("job " + job + " completed");
-          return true;
+        case IPP_JSTATE_COMPLETED: ReportState("job " + job + " completed"); return true;
         case IPP_JSTATE_HELD:
           if (status.triedAt == 0) {
             // Held before it was ever tried: on purpose (job-hold-until); it is cut when
@@ -433,13 +434,9 @@ class CupsHandle final : public BasicPrintHandle {
           // backend failed; it would cut whenever a retry gets through.
           return cancelBecause("The job" + on + " could not be sent" + why);
         case IPP_JSTATE_CANCELED:
-        case IPP_JSTATE_ABORTED:
-          error = "The job" + on + " did not print" + why;
-          return false;
-        case IPP_JSTATE_STOPPED:
-          return cancelBecause("The job" + on + " stopped" + why);
-        default:
-          break;
+        case IPP_JSTATE_ABORTED: error = "The job" + on + " did not print" + why; return false;
+        case IPP_JSTATE_STOPPED: return cancelBecause("The job" + on + " stopped" + why);
+        default: break;
       }
       if (const std::optional<std::string> stopped = QueueStopped()) return queueStopped(*stopped);
       std::string state = "job " + job + " " + StateName(status.state) + why;
@@ -473,8 +470,8 @@ std::vector<std::string> CupsQueuePort::ListQueues() {
   const HttpPtr http = Connect();
   if (!http) {
     // libcups keeps no useful reason for a failed connect ("Host is down" for everything).
-    listProblem_ = std::string("No CUPS server answers at ") + cupsServer() +
-                   ": its queues are not listed";
+    listProblem_ =
+        std::string("No CUPS server answers at ") + cupsServer() + ": its queues are not listed";
     return names;
   }
   IppPtr request = NewRequest(IPP_OP_CUPS_GET_PRINTERS, "");

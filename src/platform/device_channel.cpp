@@ -2,14 +2,14 @@
 #include "platform/device_channel.h"
 
 #include <fcntl.h>
-#include <netdb.h>        // getaddrinfo
+#include <netdb.h>  // getaddrinfo
 #include <netinet/in.h>
 #include <poll.h>
-#include <pthread.h>      // pthread_sigmask
-#include <sys/ioctl.h>    // TIOCOUTQ (SIOCOUTQ on a socket: the bytes not yet acknowledged)
+#include <pthread.h>    // pthread_sigmask
+#include <sys/ioctl.h>  // TIOCOUTQ (SIOCOUTQ on a socket: the bytes not yet acknowledged)
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <termios.h>      // tcflush
+#include <termios.h>  // tcflush
 #include <unistd.h>
 
 #include <algorithm>
@@ -31,7 +31,9 @@ constexpr const char* kStoppedText = "Stopped by the operator";
 
 bool StopAsked(const ChannelWatch& watch) { return watch.stopRequested && watch.stopRequested(); }
 
-std::string ErrnoText(int error) { return std::error_code(error, std::generic_category()).message(); }
+std::string ErrnoText(int error) {
+  return std::error_code(error, std::generic_category()).message();
+}
 
 // A device file may be a pipe whose reader went away; that must fail the write, not end the
 // program by SIGPIPE. The signal is held back for this thread and a SIGPIPE this write
@@ -166,23 +168,20 @@ std::unique_ptr<DeviceChannel> DeviceChannel::Open(const DirectPortConfig& confi
                                                    std::string& error, ChannelWatch watch) {
   int fd = -1;
   switch (config.kind) {
-    case DirectKind::Device:
-      fd = OpenDevice(config, error);
-      break;
-    case DirectKind::Serial:
-      fd = OpenSerial(config, error);
-      break;
-    case DirectKind::Socket:
-      fd = ConnectSocket(config, PortText(config), watch, error);
-      break;
+    case DirectKind::Device: fd = OpenDevice(config, error); break;
+    case DirectKind::Serial: fd = OpenSerial(config, error); break;
+    case DirectKind::Socket: fd = ConnectSocket(config, PortText(config), watch, error); break;
   }
   if (fd < 0) return nullptr;
   return std::unique_ptr<DeviceChannel>(new DeviceChannel(fd, config, std::move(watch)));
 }
 
 DeviceChannel::DeviceChannel(int fd, const DirectPortConfig& config, ChannelWatch watch)
-    : fd_(fd), kind_(config.kind), stallTimeoutMs_(config.stallTimeoutMs),
-      label_(PortText(config)), watch_(std::move(watch)) {}
+    : fd_(fd),
+      kind_(config.kind),
+      stallTimeoutMs_(config.stallTimeoutMs),
+      label_(PortText(config)),
+      watch_(std::move(watch)) {}
 
 bool DeviceChannel::Stopping(std::string& error) const {
   if (!StopAsked(watch_)) return false;
@@ -223,9 +222,8 @@ bool DeviceChannel::Write(const char* bytes, std::size_t length, std::string& er
     return false;
   }
   while (length > 0) {
-    const ssize_t written = kind_ == DirectKind::Socket
-                                ? send(fd_, bytes, length, MSG_NOSIGNAL)
-                                : WriteWithoutSigpipe(fd_, bytes, length);
+    const ssize_t written = kind_ == DirectKind::Socket ? send(fd_, bytes, length, MSG_NOSIGNAL)
+                                                        : WriteWithoutSigpipe(fd_, bytes, length);
     if (written > 0) {
       bytes += written;
       length -= static_cast<std::size_t>(written);
@@ -284,8 +282,7 @@ bool DeviceChannel::DrainPeer(std::string& error) {
     error = Failure("Lost the connection to", errno);
     return false;
   }
-  const auto deadline = Clock::now() + std::chrono::milliseconds(
-                                           std::min(stallTimeoutMs_, 5000));
+  const auto deadline = Clock::now() + std::chrono::milliseconds(std::min(stallTimeoutMs_, 5000));
   char discard[512];
   for (;;) {
     const ssize_t got = recv(fd_, discard, sizeof discard, 0);
@@ -297,7 +294,8 @@ bool DeviceChannel::DrainPeer(std::string& error) {
       return false;
     }
     const int left = Remaining(deadline);
-    if (left == 0) return true;  // the plotter keeps the connection open: everything was acknowledged
+    if (left == 0)
+      return true;  // the plotter keeps the connection open: everything was acknowledged
     if (Stopping(error)) return false;
     pollfd wait{fd_, POLLIN, 0};
     poll(&wait, 1, std::min(left, kStopCheckMs));

@@ -235,8 +235,7 @@ DirectPortList ReadDirectPorts(const ProfileStore& profile) {
 
 std::string PortText(const DirectPortConfig& config) {
   switch (config.kind) {
-    case DirectKind::Device:
-      return config.path;
+    case DirectKind::Device: return config.path;
     case DirectKind::Serial: {
       const char* flow = config.flow == FlowControl::XonXoff  ? "XON/XOFF"
                          : config.flow == FlowControl::RtsCts ? "RTS/CTS"
@@ -254,12 +253,9 @@ std::string PortText(const DirectPortConfig& config) {
 
 std::string DriverName(const DirectPortConfig& config) {
   switch (config.kind) {
-    case DirectKind::Device:
-      return "KORVANTA Direct Device";
-    case DirectKind::Serial:
-      return "KORVANTA Direct Serial";
-    case DirectKind::Socket:
-      return "KORVANTA Direct Socket";
+    case DirectKind::Device: return "KORVANTA Direct Device";
+    case DirectKind::Serial: return "KORVANTA Direct Serial";
+    case DirectKind::Socket: return "KORVANTA Direct Socket";
   }
   return {};
 }

@@ -24,10 +24,10 @@ enum class FlowControl { None, XonXoff, RtsCts };
 struct DirectPortConfig {
   std::string name;
   DirectKind kind = DirectKind::Device;
-  std::string path;         // Device, Serial: the device file
-  std::string host;         // Socket: a name or address (IPv6 without its brackets)
-  int tcpPort = 9100;       // Socket
-  int baud = 9600;          // Serial
+  std::string path;                      // Device, Serial: the device file
+  std::string host;                      // Socket: a name or address (IPv6 without its brackets)
+  int tcpPort = 9100;                    // Socket
+  int baud = 9600;                       // Serial
   FlowControl flow = FlowControl::None;  // Serial
   // How long, in milliseconds, the device may take no data before a write or the end of a
   // document fails; also the limit of a TCP connect. A plotter that is cutting holds off

@@ -14,10 +14,9 @@ class DirectHandle final : public BasicPrintHandle {
 
  protected:
   bool DeviceStart(const std::string&, std::string& error) override {
-    channel_ = DeviceChannel::Open(
-        config_, error,
-        {[this] { return StopRequested(); },
-         [this](std::string state) { ReportState(std::move(state)); }});
+    channel_ = DeviceChannel::Open(config_, error,
+                                   {[this] { return StopRequested(); },
+                                    [this](std::string state) { ReportState(std::move(state)); }});
     return channel_ != nullptr;
   }
   bool DeviceWrite(const char* bytes, std::size_t length, std::string& error) override {

@@ -24,7 +24,9 @@ speed_t SpeedCode(int baud) {
   }
 }
 
-std::string ErrnoText(int error) { return std::error_code(error, std::generic_category()).message(); }
+std::string ErrnoText(int error) {
+  return std::error_code(error, std::generic_category()).message();
+}
 
 }  // namespace
 
@@ -40,8 +42,8 @@ bool ConfigureSerialLine(int fd, int baud, FlowControl flow, std::string& error)
     return false;
   }
   // Raw bytes both ways: no translation of line ends, no echo, no signals from the data.
-  settings.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON |
-                        IXOFF | IXANY | INPCK);
+  settings.c_iflag &=
+      ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF | IXANY | INPCK);
   settings.c_oflag &= ~OPOST;
   settings.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
   settings.c_cflag &= ~(CSIZE | PARENB | CSTOPB | CRTSCTS);

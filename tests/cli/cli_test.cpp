@@ -25,14 +25,14 @@ CliRun RunCli(const std::string& arguments) {
   // One file per test process: ctest runs the tests side by side.
   const auto errPath = std::filesystem::temp_directory_path() /
                        ("morvik_cli_test_" + std::to_string(::getpid()) + ".err");
-  const std::string command =
-      std::string(MORVIK_CLI) + " " + arguments + " 2>" + errPath.string();
+  const std::string command = std::string(MORVIK_CLI) + " " + arguments + " 2>" + errPath.string();
   CliRun run;
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return run;
   std::array<char, 4096> buffer;
   std::size_t n;
-  while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.out.append(buffer.data(), n);
+  while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+    run.out.append(buffer.data(), n);
   const int status = pclose(pipe);
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   std::ifstream err(errPath);
@@ -67,7 +67,8 @@ TEST(Cli, SvgAndPlotFilesOpenLikeDxfDrawings) {
   EXPECT_NE(plot.out.find("\"Pen 2\""), std::string::npos) << plot.out;
 
   // Sorted as they open, saved as CUT, cut like any drawing.
-  const auto dir = std::filesystem::temp_directory_path() / ("morvik_cli_svg_" + std::to_string(::getpid()));
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("morvik_cli_svg_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   for (const std::string& drawing : {data + "/svg/arcs.svg", data + "/hpgl/shapes.plt"}) {
     SCOPED_TRACE(drawing);
@@ -137,7 +138,8 @@ TEST(Cli, RenderDrawsEachDocumentOfACommandFile) {
       two << in.rdbuf();
     }
   }
-  const CliRun run = RunCli("render " + (dir / "two.cmd").string() + " -o " + (dir / "two.svg").string());
+  const CliRun run =
+      RunCli("render " + (dir / "two.cmd").string() + " -o " + (dir / "two.svg").string());
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const std::string text = ReadText(dir / "two.svg");
   EXPECT_EQ(text.rfind("<?xml", 0), 0u);
@@ -157,7 +159,8 @@ TEST(Cli, RenderDrawsEachDocumentOfACommandFile) {
   EXPECT_LT(left, 0);
   EXPECT_EQ(top, 0);
   std::size_t polylines = 0;
-  for (std::size_t at = text.find("<polyline"); at != std::string::npos; at = text.find("<polyline", at + 1)) {
+  for (std::size_t at = text.find("<polyline"); at != std::string::npos;
+       at = text.find("<polyline", at + 1)) {
     const std::string element = text.substr(at, text.find('>', at) - at);
     EXPECT_NE(element.find(" fill=\"none\" stroke=\""), std::string::npos) << element;
     ++polylines;
@@ -165,16 +168,20 @@ TEST(Cli, RenderDrawsEachDocumentOfACommandFile) {
   EXPECT_GT(polylines, 20u);
   EXPECT_NE(text.find("class=\"cut\""), std::string::npos);
   EXPECT_NE(text.find("class=\"move\""), std::string::npos);
-  EXPECT_EQ(text.find("<rect class=\"window\" x=\"0.000\" y=\"0.000\" width=\"4200.000\" height=\"2970.000\""),
-            text.find("<rect class=\"window\""));
+  EXPECT_EQ(
+      text.find(
+          "<rect class=\"window\" x=\"0.000\" y=\"0.000\" width=\"4200.000\" height=\"2970.000\""),
+      text.find("<rect class=\"window\""));
 
   // The step the commands were written for sets the sizes in mm.
-  const CliRun fine = RunCli("render " + data + "/commands/rotated90_40.cmd --step 2 -o " + (dir / "fine.svg").string());
+  const CliRun fine = RunCli("render " + data + "/commands/rotated90_40.cmd --step 2 -o " +
+                             (dir / "fine.svg").string());
   ASSERT_EQ(fine.exitCode, 0) << fine.err;
   EXPECT_NE(ReadText(dir / "fine.svg").find("window 420 \xC3\x97 297 mm"), std::string::npos);
 
   std::ofstream(dir / "bad.cmd", std::ios::binary) << "M10,10,D";
-  const CliRun bad = RunCli("render " + (dir / "bad.cmd").string() + " -o " + (dir / "bad.svg").string());
+  const CliRun bad =
+      RunCli("render " + (dir / "bad.cmd").string() + " -o " + (dir / "bad.svg").string());
   EXPECT_EQ(bad.exitCode, 3);
   EXPECT_NE(bad.err.find("at byte 7"), std::string::npos) << bad.err;
   std::filesystem::remove_all(dir);
@@ -183,19 +190,25 @@ TEST(Cli, RenderDrawsEachDocumentOfACommandFile) {
 // What render cannot read ends with a message naming it; a few bytes never cost more than
 // a bounded picture.
 TEST(Cli, RenderRefusesWhatIsNoCommandFileAndBoundsWhatOneCommandDraws) {
-  const auto dir = std::filesystem::temp_directory_path() / ("morvik_cli_render_bad_" + std::to_string(::getpid()));
+  const auto dir = std::filesystem::temp_directory_path() /
+                   ("morvik_cli_render_bad_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir / "folder.cmd");
   ASSERT_EQ(::mkfifo((dir / "fifo.cmd").c_str(), 0600), 0);
-  std::ofstream(dir / "huge.cmd", std::ios::binary) << "M0,0,W0,0,9999999999999,9999999999999,0,3600";
+  std::ofstream(dir / "huge.cmd", std::ios::binary)
+      << "M0,0,W0,0,9999999999999,9999999999999,0,3600";
   struct Case {
     std::string input;
     int exitCode;
     std::string message;
   };
   const Case cases[] = {
-      {"folder.cmd", 3, "A file cannot be loaded. " + (dir / "folder.cmd").string() + ": Is a directory\n"},
-      {"fifo.cmd", 3, "A file cannot be loaded. " + (dir / "fifo.cmd").string() + ": not a regular file\n"},
-      {"missing.cmd", 3, "The file cannot be found. " + (dir / "missing.cmd").string() + ": No such file or directory\n"},
+      {"folder.cmd", 3,
+       "A file cannot be loaded. " + (dir / "folder.cmd").string() + ": Is a directory\n"},
+      {"fifo.cmd", 3,
+       "A file cannot be loaded. " + (dir / "fifo.cmd").string() + ": not a regular file\n"},
+      {"missing.cmd", 3,
+       "The file cannot be found. " + (dir / "missing.cmd").string() +
+           ": No such file or directory\n"},
       {"huge.cmd", 0, ""},
   };
   for (const Case& c : cases) {
@@ -230,7 +243,8 @@ TEST(Cli, OrderAndConvertSortTheDrawing) {
   const auto dir = std::filesystem::temp_directory_path() / "morvik_cli_convert_test";
   std::filesystem::create_directories(dir);
   const std::string cut = (dir / "sign.cut").string();
-  ASSERT_EQ(RunCli("convert " + kSample + " " + cut + " --mode all --priority 100 --step 2").exitCode, 0);
+  ASSERT_EQ(
+      RunCli("convert " + kSample + " " + cut + " --mode all --priority 100 --step 2").exitCode, 0);
   // The saved order is the sorted one, and reading it back does not sort again.
   EXPECT_EQ(RunCli("order " + cut).out, distance.out);
   const auto dumped = nlohmann::json::parse(RunCli("dump " + cut).out);
@@ -293,7 +307,8 @@ TEST(Cli, ObjectsLeftOutOfTheOrderAreReported) {
 TEST(Cli, FailuresExitWithTheReasonOnStderr) {
   const auto dir = std::filesystem::temp_directory_path() / "morvik_cli_test";
   std::filesystem::create_directories(dir);
-  std::ofstream(dir / "text-only.dxf") << "0\nSECTION\n2\nENTITIES\n0\nTEXT\n1\nHi\n0\nENDSEC\n0\nEOF\n";
+  std::ofstream(dir / "text-only.dxf")
+      << "0\nSECTION\n2\nENTITIES\n0\nTEXT\n1\nHi\n0\nENDSEC\n0\nEOF\n";
   std::ofstream(dir / "broken.dxf") << "0\nSECTION\n2\nENTITIES\n1O\nLINE\n";
   std::ofstream(dir / "empty.svg") << "<svg/>";
   std::ofstream(dir / "drawing.txt") << "<svg/>";
@@ -309,8 +324,10 @@ TEST(Cli, FailuresExitWithTheReasonOnStderr) {
       {"info " + (dir / "text-only.dxf").string(), 3, named("text-only.dxf", "No valid data.")},
       {"dump " + (dir / "broken.dxf").string(), 3,
        named("broken.dxf", "There is an error in the file contents.")},
-      {"info " + (dir / "missing.dxf").string(), 3, named("missing.dxf", "The file cannot be found.")},
-      {"order " + (dir / "missing.dxf").string(), 3, named("missing.dxf", "The file cannot be found.")},
+      {"info " + (dir / "missing.dxf").string(), 3,
+       named("missing.dxf", "The file cannot be found.")},
+      {"order " + (dir / "missing.dxf").string(), 3,
+       named("missing.dxf", "The file cannot be found.")},
       {"info " + (dir / "empty.svg").string(), 3, named("empty.svg", "No valid data.")},
       {"info " + (dir / "drawing.txt").string(), 3,
        named("drawing.txt", "This file format is not supported.")},
@@ -318,9 +335,11 @@ TEST(Cli, FailuresExitWithTheReasonOnStderr) {
       {"frobnicate x", 2,
        "Unknown subcommand \"frobnicate\"; the subcommands are info, dump, queues, render, order, "
        "convert, cut\nRun with --help for more information.\n"},
-      {"--frobnicate", 2, "Unknown option \"--frobnicate\"\nRun with --help for more information.\n"},
-      {"info --frobnicate x", 2, "The following argument was not expected: --frobnicate\n"
-                                 "Run with --help for more information.\n"},
+      {"--frobnicate", 2,
+       "Unknown option \"--frobnicate\"\nRun with --help for more information.\n"},
+      {"info --frobnicate x", 2,
+       "The following argument was not expected: --frobnicate\n"
+       "Run with --help for more information.\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments);

@@ -43,8 +43,8 @@ class CutCliTest : public ::testing::Test {
     const fs::path in = dir_ / "stdin";
     const fs::path err = dir_ / "stderr";
     std::ofstream(in, std::ios::binary) << input;
-    const std::string command = "XDG_CONFIG_HOME=" + (dir_ / "config").string() + " " +
-                                MORVIK_CLI + " " + arguments + " <" + in.string() + " >/dev/null 2>" +
+    const std::string command = "XDG_CONFIG_HOME=" + (dir_ / "config").string() + " " + MORVIK_CLI +
+                                " " + arguments + " <" + in.string() + " >/dev/null 2>" +
                                 err.string();
     const int status = std::system(command.c_str());
     CliRun run;
@@ -62,7 +62,8 @@ class CutCliTest : public ::testing::Test {
     std::vector<std::string> documents;
     for (std::size_t at = bytes.find(start); at != std::string::npos;) {
       const std::size_t next = bytes.find(start, at + 1);
-      documents.push_back(bytes.substr(at, next == std::string::npos ? std::string::npos : next - at));
+      documents.push_back(
+          bytes.substr(at, next == std::string::npos ? std::string::npos : next - at));
       at = next;
     }
     return documents;
@@ -75,8 +76,9 @@ class CutCliTest : public ::testing::Test {
 
 TEST_F(CutCliTest, WritesEveryPageAndCopyIntoOneFile) {
   const std::string out = Out("sign.cmd");
-  const CliRun run = Run("cut " + sample_ + " -o " + out +
-                         " --media 200x297 --tile 1-last --copies 3 --feed 20,end --footer 'M0,0,'");
+  const CliRun run =
+      Run("cut " + sample_ + " -o " + out +
+          " --media 200x297 --tile 1-last --copies 3 --feed 20,end --footer 'M0,0,'");
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const std::string bytes = Read(out);
   const std::vector<std::string> documents = Documents(bytes);
@@ -97,9 +99,15 @@ TEST_F(CutCliTest, LayoutAndSortOptionsChangeTheCommands) {
   const std::string plain = Read(Out("plain.cmd"));
   const struct {
     const char* options;
-  } cases[] = {{"--scale 50"}, {"--rotate 90"}, {"--offset 10,20"}, {"--frame 5"},
-               {"--matrix 2x1 --margins 5,5"}, {"--header 'IN\\n'"}, {"--mode unsorted"},
-               {"--data-size object --media 400x300"}, {"--step 1"}};
+  } cases[] = {{"--scale 50"},
+               {"--rotate 90"},
+               {"--offset 10,20"},
+               {"--frame 5"},
+               {"--matrix 2x1 --margins 5,5"},
+               {"--header 'IN\\n'"},
+               {"--mode unsorted"},
+               {"--data-size object --media 400x300"},
+               {"--step 1"}};
   for (const auto& c : cases) {
     const CliRun run = Run("cut " + sample_ + " -o " + Out("changed.cmd") + " " + c.options);
     ASSERT_EQ(run.exitCode, 0) << c.options << ": " << run.err;
@@ -188,22 +196,24 @@ TEST_F(CutCliTest, TheInputEndingAtAPromptIsReportedAndLeavesNoPartialJob) {
     std::string said;
     std::string notWritten;
   } const cases[] = {
-      {" -o " + Out("ended.cmd") + " --copies 3 --pause", "c\n", "taken as Stop.", Out("ended.cmd")},
-      {" --queue 'Print to File' --copies 2 --pause", Out("first.cmd") + "\nc\n", "taken as Cancel.",
-       Out("second.cmd")},
+      {" -o " + Out("ended.cmd") + " --copies 3 --pause", "c\n", "taken as Stop.",
+       Out("ended.cmd")},
+      {" --queue 'Print to File' --copies 2 --pause", Out("first.cmd") + "\nc\n",
+       "taken as Cancel.", Out("second.cmd")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments);
     const CliRun run = Run("cut " + sample_ + c.arguments, c.input);
     EXPECT_EQ(run.exitCode, 4) << run.err;
-    EXPECT_NE(run.err.find("The input ended before an answer: " + c.said), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("The input ended before an answer: " + c.said), std::string::npos)
+        << run.err;
     EXPECT_NE(run.err.find("the job was not finished"), std::string::npos) << run.err;
     EXPECT_FALSE(fs::exists(c.notWritten));
   }
   // The page prompt's lines start with their words.
-  const CliRun tiled = Run("cut " + sample_ + " -o " + Out("tiled.cmd") +
-                               " --media 200x297 --tile 1-last --pause",
-                           "c\n");
+  const CliRun tiled =
+      Run("cut " + sample_ + " -o " + Out("tiled.cmd") + " --media 200x297 --tile 1-last --pause",
+          "c\n");
   EXPECT_NE(tiled.err.find("Outputting page 2. \nTo stop output, select Stop. To continue output, "
                            "select Continue. \nFor continuous output"),
             std::string::npos)

@@ -69,9 +69,12 @@ class SavingCliTest : public ::testing::Test {
   };
   std::vector<Saver> Savers() const {
     return {
-        {"convert", [this](const std::string& out) { return "convert " + Path("sign.dxf") + " " + out; }},
-        {"cut -o", [this](const std::string& out) { return "cut " + Path("sign.dxf") + " -o " + out; }},
-        {"render", [this](const std::string& out) { return "render " + Path("sign.cmd") + " -o " + out; }},
+        {"convert",
+         [this](const std::string& out) { return "convert " + Path("sign.dxf") + " " + out; }},
+        {"cut -o",
+         [this](const std::string& out) { return "cut " + Path("sign.dxf") + " -o " + out; }},
+        {"render",
+         [this](const std::string& out) { return "render " + Path("sign.cmd") + " -o " + out; }},
     };
   }
 
@@ -100,8 +103,8 @@ TEST_F(SavingCliTest, EverySaveRefusesWhatIsNotAWritableRegularFile) {
   for (const Saver& saver : Savers()) {
     for (const Target& target : targets) {
       SCOPED_TRACE(std::string(saver.name) + " onto " + target.what);
-      const fs::path out = std::string(target.what) == "a missing folder" ? dir_ / "none" / "out"
-                                                                           : dir_ / "out";
+      const fs::path out =
+          std::string(target.what) == "a missing folder" ? dir_ / "none" / "out" : dir_ / "out";
       target.make(out);
       const fs::file_type type = fs::symlink_status(out).type();
 
@@ -157,7 +160,8 @@ TEST_F(SavingCliTest, AnOutputThatIsTheInputIsRefused) {
       {"convert " + Path("sign.dxf") + " " + Path("sign.dxf"), Path("sign.dxf"), Path("sign.dxf")},
       {"convert " + Path("sign.cut") + " " + Path("sign.cut"), Path("sign.cut"), Path("sign.cut")},
       {"cut " + Path("sign.dxf") + " -o " + Path("link.dxf"), Path("sign.dxf"), Path("link.dxf")},
-      {"render " + Path("sign.cmd") + " -o " + Path("sign.cmd"), Path("sign.cmd"), Path("sign.cmd")},
+      {"render " + Path("sign.cmd") + " -o " + Path("sign.cmd"), Path("sign.cmd"),
+       Path("sign.cmd")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments);
@@ -204,14 +208,15 @@ TEST_F(SavingCliTest, WhatASaveStoppedBySigtermLeftIsGoneAfterTheNextSave) {
     dup2(err, 2);
     dup2(null, 1);
     setenv("XDG_CONFIG_HOME", Path("config").c_str(), 1);
-    execl(MORVIK_CLI, MORVIK_CLI, "cut", sign.c_str(), "-o", out.c_str(), "--copies", "2", "--pause",
-          static_cast<char*>(nullptr));
+    execl(MORVIK_CLI, MORVIK_CLI, "cut", sign.c_str(), "-o", out.c_str(), "--copies", "2",
+          "--pause", static_cast<char*>(nullptr));
     _exit(127);
   }
   close(input[0]);
   int status = 0;
   while (Read(errPath).find("[s]top") == std::string::npos) {
-    ASSERT_EQ(waitpid(job, &status, WNOHANG), 0) << "the job ended before its prompt: " << Read(errPath);
+    ASSERT_EQ(waitpid(job, &status, WNOHANG), 0)
+        << "the job ended before its prompt: " << Read(errPath);
     usleep(10000);
   }
   kill(job, SIGTERM);

@@ -143,7 +143,9 @@ TEST(ConditionFile, ListLeavesOutReservedExcludedAndForeignEntries) {
   TempFolder folder;
   for (std::string_view name :
        {"Vinyl.qcn", "Paper.qcn", "Film.qcn", "Default Settings.qcn", "DEFAULT SETTINGS.qcn",
-        "default\xE3\x80\x80settings.qcn", "\xEF\xBC\xA4\xEF\xBD\x85\xEF\xBD\x86" "ault Settings.qcn",
+        "default\xE3\x80\x80settings.qcn",
+        "\xEF\xBC\xA4\xEF\xBD\x85\xEF\xBD\x86"
+        "ault Settings.qcn",
         "Upper.QCN", "notes.txt", "Vinyl.qcn.bak", ".qcn", ".Hidden.qcn", "Dot..dot.qcn"}) {
     WriteBytes(folder / name, "[Settings]\n");
   }
@@ -155,7 +157,8 @@ TEST(ConditionFile, ListLeavesOutReservedExcludedAndForeignEntries) {
   EXPECT_EQ(Sorted(file.List(folder.Path(), {"PAPER", "\xEF\xBD\x86ilm"})),
             std::vector<std::string>{"Vinyl"});
   // Without a folder the settings folder is listed.
-  EXPECT_EQ(Sorted(file.List(std::vector<std::string>{"vinyl"})), (std::vector<std::string>{"Film", "Paper"}));
+  EXPECT_EQ(Sorted(file.List(std::vector<std::string>{"vinyl"})),
+            (std::vector<std::string>{"Film", "Paper"}));
   EXPECT_TRUE(file.List(folder / "missing").empty());
   EXPECT_TRUE(ConditionFile(ConditionFolders{}, "").List().empty());
 }
@@ -191,9 +194,16 @@ TEST(ConditionFile, MaxNameLength) {
     std::size_t folderLength;  // with the trailing "/"
     int expected;
   } const cases[] = {
-      {20, 235}, {200, 55}, {254, 1}, {255, -1}, {259, -1}, {300, -1},
+      {20, 235},
+      {200, 55},
+      {254, 1},
+      {255, -1},
+      {259, -1},
+      {300, -1},
       // A file name holds at most 255 bytes, whatever the path limit would allow.
-      {1, 251}, {4, 251}, {5, 250},
+      {1, 251},
+      {4, 251},
+      {5, 250},
   };
   for (const Case& c : cases) {
     std::string folder = "/";

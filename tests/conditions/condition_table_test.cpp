@@ -110,10 +110,13 @@ TEST_F(ConditionTableTest, DefaultConditions) {
 }
 
 TEST_F(ConditionTableTest, LayerPasses) {
-  const CutSpecification cutSpecification = ByLayer(
-      {Row(0, {"A", "B", " "}), Row(1, {" ", "X"}), Row(2, {"Default Settings", "Missing"}),
-       Row(3, {"A", "A"}, 0), Row(4, {"\xEF\xBC\xA4" "EFAULT settings", "", "C"})},
-      "Paper");
+  const CutSpecification cutSpecification =
+      ByLayer({Row(0, {"A", "B", " "}), Row(1, {" ", "X"}), Row(2, {"Default Settings", "Missing"}),
+               Row(3, {"A", "A"}, 0),
+               Row(4, {"\xEF\xBC\xA4"
+                       "EFAULT settings",
+                       "", "C"})},
+              "Paper");
   ConditionTable table = Table();
   ASSERT_TRUE(table.Prepare(cutSpecification));
   ASSERT_EQ(table.PassCount(), 3);
@@ -151,7 +154,9 @@ TEST_F(ConditionTableTest, MediaAreFoundTheWayTheirNamesCompare) {
       {"vinyl", {7, 21, 31, 2}},
       {"paper", {6, 15, 25, 5}},
       {"PAPER", {6, 15, 25, 5}},
-      {"\xEF\xBC\xB0" "aper", {6, 15, 25, 5}},  // a full-width P
+      {"\xEF\xBC\xB0"
+       "aper",
+       {6, 15, 25, 5}},  // a full-width P
       {"Papers", {9, 0, 0, 0}},
   };
   for (const Case& c : cases) {
@@ -205,7 +210,8 @@ TEST_F(ConditionTableTest, ColourTableHas256Entries) {
 TEST_F(ConditionTableTest, KeysOutsideTheArrayAreLeftOut) {
   // Rows of a damaged file: a layer key beyond the rows, negative and colour keys above 255.
   ConditionTable layers = Table();
-  const CutSpecification layersSpecification = ByLayer({Row(0, {"A"}), Row(9, {"B"}), Row(-3, {"C"})});
+  const CutSpecification layersSpecification =
+      ByLayer({Row(0, {"A"}), Row(9, {"B"}), Row(-3, {"C"})});
   layers.Prepare(layersSpecification);
   ASSERT_TRUE(layers.BuildForPass(0));
   EXPECT_EQ(layers.Lookup(0).conditionNumber, 2);
@@ -218,7 +224,8 @@ TEST_F(ConditionTableTest, KeysOutsideTheArrayAreLeftOut) {
   ConditionTable colours = Table();
   colours.Prepare(cutSpecification);
   ASSERT_TRUE(colours.BuildForPass(0));
-  for (std::int32_t key = 0; key < 256; ++key) ASSERT_EQ(colours.Lookup(key).conditionNumber, kNone);
+  for (std::int32_t key = 0; key < 256; ++key)
+    ASSERT_EQ(colours.Lookup(key).conditionNumber, kNone);
 }
 
 TEST_F(ConditionTableTest, EveryBuildReadsTheFilesAnew) {

@@ -71,7 +71,8 @@ std::vector<std::string> Sorted(std::vector<std::string> names) {
 
 std::vector<std::string> NamesIn(const fs::path& folder) {
   std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  for (const auto& entry : fs::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
   return Sorted(names);
 }
 
@@ -233,7 +234,8 @@ TEST(MediaListForm, ModifySavesUnderTheOldNameThenRenames) {
 TEST(MediaListForm, DeleteGoesOnPastAFileThatStays) {
   Folders f;
   fs::create_directories(f.settings);
-  for (const char* name : {"A", "B", "C", "D"}) WriteBytes(f.settings / (std::string(name) + ".qcn"), "");
+  for (const char* name : {"A", "B", "C", "D"})
+    WriteBytes(f.settings / (std::string(name) + ".qcn"), "");
   fs::permissions(f.settings / "B.qcn", fs::perms::owner_read);  // read-only
   MediaListForm list = f.List();
   list.SetSelection({IndexOf(list, "A"), IndexOf(list, "B"), IndexOf(list, "C")});
@@ -363,11 +365,14 @@ TEST(ConditionSettingsForm, ChecksInTheirOrder) {
   using F = ConditionField;
   const SettingsCase cases[] = {
       {"", "abc", "7", ConditionSettingsError{F::Speed, "Please enter an integer."}},
-      {"", "101", "x", ConditionSettingsError{F::Speed, "Please enter an integer between 0 and 100."}},
-      {"", "5", "-1", ConditionSettingsError{F::Force, "Please enter an integer between 0 and 100."}},
+      {"", "101", "x",
+       ConditionSettingsError{F::Speed, "Please enter an integer between 0 and 100."}},
+      {"", "5", "-1",
+       ConditionSettingsError{F::Force, "Please enter an integer between 0 and 100."}},
       {"", " 5 ", "1.5", ConditionSettingsError{F::Force, "Please enter an integer."}},
       {"", "5", "5", ConditionSettingsError{F::Name, "That value is invalid."}},
-      {"seventeen-chars-x", "5", "5", ConditionSettingsError{F::Name, "Please limit the name to 16 characters"}},
+      {"seventeen-chars-x", "5", "5",
+       ConditionSettingsError{F::Name, "Please limit the name to 16 characters"}},
       {"DEFAULT SETTINGS", "5", "5",
        ConditionSettingsError{F::Name, "DEFAULT SETTINGS cannot be used as a Media Name"}},
       // Names that would reach outside the settings folder or hide the file.

@@ -27,17 +27,19 @@ TEST(MediaName, ComparesWithoutCaseOrWidth) {
   const NameCase cases[] = {
       {"Vinyl", "vinyl", true},
       {"VINYL 2", "vinyl 2", true},
-      {"\xEF\xBC\xB6inyl", "vinyl", true},                  // full-width V
-      {"\xEF\xBD\x96\xEF\xBD\x89nyl", "VINYL", true},       // full-width lower v, i
-      {"A\xEF\xBC\x81", "a!", true},                        // U+FF01, the first of the range
-      {"\xEF\xBD\x9E", "~", true},                          // U+FF5E, the last of the range
-      {"\xEF\xBD\x9F", "\xEF\xBD\x9F", true},               // U+FF5F: outside, kept as is
+      {"\xEF\xBC\xB6inyl", "vinyl", true},             // full-width V
+      {"\xEF\xBD\x96\xEF\xBD\x89nyl", "VINYL", true},  // full-width lower v, i
+      {"A\xEF\xBC\x81", "a!", true},                   // U+FF01, the first of the range
+      {"\xEF\xBD\x9E", "~", true},                     // U+FF5E, the last of the range
+      {"\xEF\xBD\x9F", "\xEF\xBD\x9F", true},          // U+FF5F: outside, kept as is
       {"\xEF\xBD\x9F", "\x7F", false},
-      {"a\xE3\x80\x80" "b", "A B", true},                   // ideographic space
+      {"a\xE3\x80\x80"
+       "b",
+       "A B", true},  // ideographic space
       {"Vinyl", "Vinyl ", false},
       {"Vinyl", "Vinyls", false},
-      {"\xC4pfel", "\xE4pfel", false},                      // only ASCII letters fold
-      {"\xEF\xBC", "\xEF\xBC", true},                       // a cut-off sequence stays bytes
+      {"\xC4pfel", "\xE4pfel", false},  // only ASCII letters fold
+      {"\xEF\xBC", "\xEF\xBC", true},   // a cut-off sequence stays bytes
       {"\xEF\xBC", "!", false},
       {"", "", true},
   };
@@ -48,16 +50,25 @@ TEST(MediaName, ComparesWithoutCaseOrWidth) {
 }
 
 TEST(MediaName, ReservedNamesInAnyCaseAndWidth) {
-  const std::string_view reserved[] = {"Default Settings", "default settings",
-                                       "DEFAULT SETTINGS", "dEfAuLt SeTtInGs", kFullWidthDefault,
+  const std::string_view reserved[] = {"Default Settings",
+                                       "default settings",
+                                       "DEFAULT SETTINGS",
+                                       "dEfAuLt SeTtInGs",
+                                       kFullWidthDefault,
                                        "Default\xE3\x80\x80Settings",
-                                       "\xEF\xBC\xA4" "efault settings"};
+                                       "\xEF\xBC\xA4"
+                                       "efault settings"};
   for (std::string_view name : reserved) {
     EXPECT_TRUE(IsReservedMediaName(name)) << name;
     EXPECT_FALSE(IsUsableMediaName(name)) << name;
   }
-  const std::string_view notReserved[] = {"Default", "Default Settings2", "DefaultSettings",
-                                          " Default Settings", "Default  Settings", " ", ""};
+  const std::string_view notReserved[] = {"Default",
+                                          "Default Settings2",
+                                          "DefaultSettings",
+                                          " Default Settings",
+                                          "Default  Settings",
+                                          " ",
+                                          ""};
   for (std::string_view name : notReserved) EXPECT_FALSE(IsReservedMediaName(name)) << name;
 
   const std::vector<std::string> exclude = {"Paper", "VINYL"};
@@ -67,15 +78,22 @@ TEST(MediaName, ReservedNamesInAnyCaseAndWidth) {
 }
 
 TEST(MediaName, OnlyPlainFileNamesAreSafe) {
-  const std::string_view safe[] = {"Vinyl", "Vinyl 0.5mm", "a.b", "ends.", "Folie \xC3\xA4",
-                                   "\xEF\xBC\x8F" "full-width solidus", " ", "New~1"};
+  const std::string_view safe[] = {"Vinyl",
+                                   "Vinyl 0.5mm",
+                                   "a.b",
+                                   "ends.",
+                                   "Folie \xC3\xA4",
+                                   "\xEF\xBC\x8F"
+                                   "full-width solidus",
+                                   " ",
+                                   "New~1"};
   for (std::string_view name : safe) {
     EXPECT_TRUE(IsSafeMediaName(name)) << name;
     EXPECT_TRUE(IsUsableMediaName(name)) << name;
   }
-  const std::string_view unsafe[] = {"",        "..",          "../evil", "a/b",      "/etc/x",
-                                     "a\\b",    ".hidden",     ".",       "a..b",     "x..",      "tab\there",
-                                     "line\nbreak", "del\x7F", std::string_view("nul\0x", 5)};
+  const std::string_view unsafe[] = {
+      "",  "..",   "../evil", "a/b",       "/etc/x",      "a\\b",    ".hidden",
+      ".", "a..b", "x..",     "tab\there", "line\nbreak", "del\x7F", std::string_view("nul\0x", 5)};
   for (std::string_view name : unsafe) {
     EXPECT_FALSE(IsSafeMediaName(name)) << name;
     EXPECT_FALSE(IsUsableMediaName(name)) << name;

@@ -91,7 +91,8 @@ TEST_F(EditingTest, DeleteOneObjectUndoRedo) {
 }
 
 TEST_F(EditingTest, ObjectModeSplitsAGroupAndUndoJoinsIt) {
-  d().settings.cutOrder.groups = {CutGroup{0, {{3, 0, 0, 0}, {1, 1, 1, 0}, {0, 0, 1, 0}, {2, 0, 0, 0}}}};
+  d().settings.cutOrder.groups = {
+      CutGroup{0, {{3, 0, 0, 0}, {1, 1, 1, 0}, {0, 0, 1, 0}, {2, 0, 0, 0}}}};
   SelectObjects(d(), {1, 0, 0, 0});
   d().selectionMode = 0;
   d().DeleteSelection();
@@ -211,7 +212,12 @@ TEST_F(EditingTest, SelectInRectObjectByObject) {
       {"no key", 0, kBottomRow, {0, 1, 1, 0}, {1, 0, 1, 0}, true},
       {"shift", kKeyShift, kBottomRow, {0, 1, 1, 0}, {1, 0, 0, 0}, true},
       {"ctrl", kKeyControl, kBottomRow, {0, 1, 1, 0}, {1, 1, 0, 0}, true},
-      {"shift wins over ctrl", kKeyShift | kKeyControl, kBottomRow, {0, 1, 1, 0}, {1, 0, 0, 0}, true},
+      {"shift wins over ctrl",
+       kKeyShift | kKeyControl,
+       kBottomRow,
+       {0, 1, 1, 0},
+       {1, 0, 0, 0},
+       true},
       {"shift, no hit", kKeyShift, kNothing, {0, 1, 1, 0}, {0, 0, 0, 0}, false},
       {"ctrl, no hit", kKeyControl, kNothing, {0, 1, 1, 0}, {0, 1, 1, 0}, true},
       {"ctrl, toggled off", kKeyControl, kBottomRow, {1, 0, 1, 0}, {0, 0, 0, 0}, false},
@@ -251,7 +257,8 @@ TEST_F(EditingTest, SelectInRectGroupByGroup) {
                                c.keys, 0.0, 0.0),
               any);
     EXPECT_EQ(GroupSelection(d()), c.after);
-    EXPECT_EQ(Flags(d(), &CutObject::selected), (Marks{c.after[0], c.after[0], c.after[1], c.after[1]}));
+    EXPECT_EQ(Flags(d(), &CutObject::selected),
+              (Marks{c.after[0], c.after[0], c.after[1], c.after[1]}));
   }
 }
 
@@ -268,7 +275,8 @@ TEST_F(EditingTest, RectangleSelectsGroupsInSimulationAndObjectsInPreview) {
     d().selectionMode = c.selectionMode;
     d().ClearSelection();
     EXPECT_TRUE(d().SelectInRect(-1, -1, 11, 1, 0, 0.0, 0.0));
-    EXPECT_EQ(Flags(d(), &CutObject::selected), c.groups ? (Marks{1, 1, 0, 0}) : (Marks{1, 0, 0, 0}));
+    EXPECT_EQ(Flags(d(), &CutObject::selected),
+              c.groups ? (Marks{1, 1, 0, 0}) : (Marks{1, 0, 0, 0}));
     EXPECT_EQ(GroupSelection(d()), c.groups ? (Marks{1, 0}) : (Marks{0, 0}));
   }
 }
@@ -291,7 +299,15 @@ TEST_F(EditingTest, SelectAtObjectMode) {
       {"shift toggles, clears others", 5, 0, 1, kKeyShift, 0, {1, 1, 0, 0}, {0, 0, 0, 0}, false},
       {"ctrl toggles, keeps others", 5, 0, 1, kKeyControl, 0, {0, 0, 1, 0}, {1, 0, 1, 0}, true},
       {"ctrl in preview", 5, 0, 1, kKeyControl, 1, {0, 0, 1, 0}, {1, 0, 1, 0}, true},
-      {"ctrl in simulation changes nothing", 5, 0, 1, kKeyControl, 2, {0, 0, 1, 0}, {0, 0, 1, 0}, false},
+      {"ctrl in simulation changes nothing",
+       5,
+       0,
+       1,
+       kKeyControl,
+       2,
+       {0, 0, 1, 0},
+       {0, 0, 1, 0},
+       false},
       {"plain click in simulation", 5, 0, 1, 0, 2, {0, 0, 1, 0}, {1, 0, 0, 0}, true},
   };
   d().selectionMode = 0;
@@ -327,7 +343,8 @@ TEST_F(EditingTest, SelectAtGroupMode) {
     const bool any = c.after[0] != 0 || c.after[1] != 0;
     EXPECT_EQ(d().SelectAt(c.x, c.y, c.keys, 1.0, 1.0), any);
     EXPECT_EQ(GroupSelection(d()), c.after);
-    EXPECT_EQ(Flags(d(), &CutObject::selected), (Marks{c.after[0], c.after[0], c.after[1], c.after[1]}));
+    EXPECT_EQ(Flags(d(), &CutObject::selected),
+              (Marks{c.after[0], c.after[0], c.after[1], c.after[1]}));
   }
 }
 
@@ -384,7 +401,11 @@ TEST_F(EditingTest, ViewsAreToldWhatChanged) {
        kChangeSelection},
       {"select group", [](DrawingDocument& doc) { doc.SelectGroup(0); }, kChangeSelection},
       {"clear", [](DrawingDocument& doc) { doc.ClearSelection(); }, kChangeSelection},
-      {"delete", [](DrawingDocument& doc) { doc.SelectGroup(0); doc.DeleteSelection(); },
+      {"delete",
+       [](DrawingDocument& doc) {
+         doc.SelectGroup(0);
+         doc.DeleteSelection();
+       },
        kChangeOrder},
       {"undo", [](DrawingDocument& doc) { doc.Undo(); }, kChangeOrder},
       {"sort", [](DrawingDocument& doc) { doc.Sort(true); }, kChangeOrder},
@@ -428,9 +449,12 @@ TEST_F(EditingTest, DrawInCutOrderStopsAtTheGivenGroupAndItem) {
     std::int32_t group, object;
     std::vector<Rgb> pens;
   };
-  const Case cases[] = {{-1, -1, {green, red, red, blue}}, {-1, 0, {green, red, red, blue}},
-                        {0, -1, {green, red}},             {0, 0, {green}},
-                        {1, 0, {green, red, red}},         {5, 0, {green, red, red, blue}}};
+  const Case cases[] = {{-1, -1, {green, red, red, blue}},
+                        {-1, 0, {green, red, red, blue}},
+                        {0, -1, {green, red}},
+                        {0, 0, {green}},
+                        {1, 0, {green, red, red}},
+                        {5, 0, {green, red, red, blue}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.group << "," << c.object);
     PenCanvas canvas;

@@ -38,12 +38,11 @@ TEST_F(DocumentTest, OpenChoosesTheReaderByExtensionInAnyCase) {
     bool dxf;             // DXF bytes, else CUT bytes
     const char* message;  // nullptr: opens
   };
-  const Case cases[] = {{"a.dxf", true, nullptr},      {"b.DXF", true, nullptr},
-                        {"c.DxF", true, nullptr},      {"d.cut", false, nullptr},
-                        {"e.CUT", false, nullptr},     {"f.Cut", false, nullptr},
-                        {"g.txt", true, unsupported},  {"h", true, unsupported},
-                        {"i.dxf.bak", true, unsupported}, {"j.cut", true, broken},
-                        {"k.dxf", false, broken}};
+  const Case cases[] = {
+      {"a.dxf", true, nullptr},     {"b.DXF", true, nullptr},  {"c.DxF", true, nullptr},
+      {"d.cut", false, nullptr},    {"e.CUT", false, nullptr}, {"f.Cut", false, nullptr},
+      {"g.txt", true, unsupported}, {"h", true, unsupported},  {"i.dxf.bak", true, unsupported},
+      {"j.cut", true, broken},      {"k.dxf", false, broken}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     prompts.messages.clear();
@@ -70,13 +69,17 @@ TEST_F(DocumentTest, OpenChoosesTheReaderByExtensionInAnyCase) {
 TEST_F(DocumentTest, SvgAndPlotFilesAreImportedLikeDxf) {
   // Red and blue strokes on two Inkscape layers; two pens.
   const std::string svg =
-      "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:inkscape=\"http://www.inkscape.org/namespaces/inkscape\" "
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" "
+      "xmlns:inkscape=\"http://www.inkscape.org/namespaces/inkscape\" "
       "width=\"100mm\" height=\"50mm\" viewBox=\"0 0 100 50\">"
-      "<g inkscape:groupmode=\"layer\" inkscape:label=\"Cut\"><path stroke=\"#ff0000\" d=\"M 0 0 L 10 0\"/></g>"
-      "<g inkscape:groupmode=\"layer\" inkscape:label=\"Mark\"><path stroke=\"#0000ff\" d=\"M 0 10 L 10 10\"/>"
+      "<g inkscape:groupmode=\"layer\" inkscape:label=\"Cut\"><path stroke=\"#ff0000\" d=\"M 0 0 L "
+      "10 0\"/></g>"
+      "<g inkscape:groupmode=\"layer\" inkscape:label=\"Mark\"><path stroke=\"#0000ff\" d=\"M 0 10 "
+      "L 10 10\"/>"
       "<path stroke=\"#ff0000\" d=\"M 20 10 L 30 10\"/></g></svg>";
   const std::string plot = "IN;SP1;PU0,0;PD400,0;SP5;PU0,400;PD400,400;";
-  for (const auto& [name, bytes] : {std::pair{"drawing.Svg", svg}, std::pair{"drawing.PLT", plot}}) {
+  for (const auto& [name, bytes] :
+       {std::pair{"drawing.Svg", svg}, std::pair{"drawing.PLT", plot}}) {
     SCOPED_TRACE(name);
     DrawingDocument& d = Fresh();
     const std::string path = Write(name, bytes);
@@ -121,14 +124,17 @@ TEST_F(DocumentTest, DxfLoadBuildsRowsDataSizeAndTakesPreferences) {
   // (object 2); object 3's red is already there.
   ASSERT_EQ(cutSpec.colourRows.size(), 3u);
   const std::vector<std::string> slots{"Default Settings"};
-  EXPECT_EQ(cutSpec.colourRows[0], (CutSpecRow{1, "RGB(255,   0,   0)", MakeRgb(255, 0, 0), 1, slots}));
-  EXPECT_EQ(cutSpec.colourRows[1], (CutSpecRow{3, "RGB(  0, 255,   0)", MakeRgb(0, 255, 0), 1, slots}));
-  EXPECT_EQ(cutSpec.colourRows[2], (CutSpecRow{5, "RGB(  0,   0, 255)", MakeRgb(0, 0, 255), 1, slots}));
+  EXPECT_EQ(cutSpec.colourRows[0],
+            (CutSpecRow{1, "RGB(255,   0,   0)", MakeRgb(255, 0, 0), 1, slots}));
+  EXPECT_EQ(cutSpec.colourRows[1],
+            (CutSpecRow{3, "RGB(  0, 255,   0)", MakeRgb(0, 255, 0), 1, slots}));
+  EXPECT_EQ(cutSpec.colourRows[2],
+            (CutSpecRow{5, "RGB(  0,   0, 255)", MakeRgb(0, 0, 255), 1, slots}));
   ASSERT_EQ(cutSpec.layerRows.size(), d.layers.Count());
   for (std::size_t i = 0; i < d.layers.Count(); ++i) {
     const LayerRecord& layer = *d.layers.At(static_cast<std::int64_t>(i));
-    EXPECT_EQ(cutSpec.layerRows[i],
-              (CutSpecRow{static_cast<std::int32_t>(i), layer.name, layer.colour, layer.on, slots}));
+    EXPECT_EQ(cutSpec.layerRows[i], (CutSpecRow{static_cast<std::int32_t>(i), layer.name,
+                                                layer.colour, layer.on, slots}));
   }
   // Width from the negative minimum x; length from 0 because the minimum y is not negative.
   EXPECT_DOUBLE_EQ(d.settings.outputSettings.dataMediaWidth, 35.0);
@@ -241,7 +247,8 @@ TEST_F(DocumentTest, FailedLoadsShowTheirMessageAndLeaveTheDocumentEmpty) {
        "There is an error in the file contents."},
       {"broken cut", Write("broken.cut", std::string(200, 'x')),
        "There is an error in the file contents."},
-      {"folder", (std::filesystem::create_directories(folder / "dir.dxf"), (folder / "dir.dxf").string()),
+      {"folder",
+       (std::filesystem::create_directories(folder / "dir.dxf"), (folder / "dir.dxf").string()),
        nullptr},
   };
   for (const Case& c : cases) {
@@ -448,7 +455,8 @@ TEST_F(DocumentTest, SaveModifiedAnswers) {
     if (c.chooseFile) prompts.fileNames = {chosen};
     EXPECT_EQ(d.SaveModified(), c.closes);
     ASSERT_EQ(prompts.messages.size(), 1u);
-    EXPECT_EQ(prompts.messages[0].text, "Save changes to " + std::filesystem::path(path).filename().string() + "?");
+    EXPECT_EQ(prompts.messages[0].text,
+              "Save changes to " + std::filesystem::path(path).filename().string() + "?");
     EXPECT_EQ(prompts.messages[0].buttons, MessageButtons::YesNoCancel);
     EXPECT_EQ(d.IsModified(), c.modifiedAfter);
     const bool askedName = c.fromDxf && c.answer == MessageAnswer::Yes;

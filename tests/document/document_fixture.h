@@ -43,9 +43,10 @@ inline std::string SampleDxf() {
 class DocumentTest : public ::testing::Test {
  protected:
   DocumentTest() {
-    folder = std::filesystem::temp_directory_path() /
-             ("morvik-document-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-              "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    folder =
+        std::filesystem::temp_directory_path() /
+        ("morvik-document-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+         "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     document = std::make_unique<DrawingDocument>(preferences, prompts, progress, sorter);

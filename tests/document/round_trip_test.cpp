@@ -33,7 +33,8 @@ std::string ObjectBytes(const CutObject& object) {
 }
 
 TEST(RoundTrip, DxfToCutAndBackGivesEveryFieldAndTheSameBytes) {
-  const fs::path folder = fs::temp_directory_path() / ("morvik_round_trip_" + std::to_string(::getpid()));
+  const fs::path folder =
+      fs::temp_directory_path() / ("morvik_round_trip_" + std::to_string(::getpid()));
   fs::create_directories(folder);
   Preferences preferences;
   preferences.stepSize = 2;

@@ -32,7 +32,8 @@ std::string ReadFile(const fs::path& path) {
 }
 
 struct TempFolder {
-  TempFolder() : path(fs::temp_directory_path() / ("morvik_cut_file_test_" + std::to_string(::getpid()))) {
+  TempFolder()
+      : path(fs::temp_directory_path() / ("morvik_cut_file_test_" + std::to_string(::getpid()))) {
     fs::create_directories(path);
   }
   ~TempFolder() { fs::remove_all(path); }
@@ -158,13 +159,28 @@ std::string LayerItems(bool reversed) {
   out.OpenMemoryForWrite();
   out.WriteTag(512, kTagGroup, 4);
   auto name = [&] { out.WriteTextItem(513, "Cut"); };
-  auto index = [&] { out.WriteTag(514, kTagU32, 1); out.WriteI32(3); };
-  auto colour = [&] { out.WriteTag(515, kTagU32, 1); out.WriteI32(0x00FF00); };
-  auto on = [&] { out.WriteTag(516, kTagByte, 1); out.WriteByte(0); };
+  auto index = [&] {
+    out.WriteTag(514, kTagU32, 1);
+    out.WriteI32(3);
+  };
+  auto colour = [&] {
+    out.WriteTag(515, kTagU32, 1);
+    out.WriteI32(0x00FF00);
+  };
+  auto on = [&] {
+    out.WriteTag(516, kTagByte, 1);
+    out.WriteByte(0);
+  };
   if (reversed) {
-    on(); colour(); index(); name();
+    on();
+    colour();
+    index();
+    name();
   } else {
-    name(); index(); colour(); on();
+    name();
+    index();
+    colour();
+    on();
   }
   return out.Buffer();
 }
@@ -173,7 +189,8 @@ TEST(CutFile, ReadersTakeItemsInAnyOrderAndAnyHeader) {
   Drawing inOrder;
   Drawing reversed;
   ASSERT_EQ(LoadBytes(HandMadeFile(CutFileHeader(), LayerItems(false)), inOrder), FileResult::Ok);
-  ASSERT_EQ(LoadBytes(HandMadeFile(std::string(128, '\0'), LayerItems(true)), reversed), FileResult::Ok);
+  ASSERT_EQ(LoadBytes(HandMadeFile(std::string(128, '\0'), LayerItems(true)), reversed),
+            FileResult::Ok);
   EXPECT_EQ(reversed.layers.Records(), inOrder.layers.Records());
   EXPECT_EQ(*reversed.layers.At(0), (LayerRecord{"Cut", 3, 0x00FF00, 0}));
   // Missing settings records keep their defaults.
@@ -229,8 +246,9 @@ TEST(CutFile, ResultsOfTheFileSystemAndCancel) {
   TempFolder folder;
   Drawing d;
   NullProgress progress;
-  EXPECT_EQ(LoadCut((folder.path / "missing.cut").string(), d.layers, d.objects, d.settings, progress),
-            FileResult::FileNotFound);
+  EXPECT_EQ(
+      LoadCut((folder.path / "missing.cut").string(), d.layers, d.objects, d.settings, progress),
+      FileResult::FileNotFound);
   const std::string bytes = Saved(RichDrawing(), folder.path / "rich.cut");
   cancelRequested = true;
   Drawing cancelled;

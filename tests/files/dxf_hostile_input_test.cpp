@@ -96,10 +96,24 @@ TEST(DxfHostileInput, DeclaredCountsAreNotTrusted) {
   for (const char* count : {"2147483647", "-2147483648", "99999999999999999999"}) {
     SCOPED_TRACE(count);
     DxfText body;
-    body.Group(0, "SPLINE").Group(71, "1").Group(72, count).Group(73, count).Group(74, count)
-        .Group(40, 0.0).Group(40, 0.0).Group(40, 1.0).Group(40, 1.0)
-        .Group(10, 0.0).Group(20, 0.0).Group(10, 4.0).Group(20, 2.0);
-    body.Group(0, "LWPOLYLINE").Group(90, count).Group(10, 1.0).Group(20, 2.0).Group(10, 3.0)
+    body.Group(0, "SPLINE")
+        .Group(71, "1")
+        .Group(72, count)
+        .Group(73, count)
+        .Group(74, count)
+        .Group(40, 0.0)
+        .Group(40, 0.0)
+        .Group(40, 1.0)
+        .Group(40, 1.0)
+        .Group(10, 0.0)
+        .Group(20, 0.0)
+        .Group(10, 4.0)
+        .Group(20, 2.0);
+    body.Group(0, "LWPOLYLINE")
+        .Group(90, count)
+        .Group(10, 1.0)
+        .Group(20, 2.0)
+        .Group(10, 3.0)
         .Group(20, 4.0);
     const Loaded loaded = Load(Entities(body));
     ASSERT_NO_FATAL_FAILURE(ExpectSoundDrawing(loaded));
@@ -121,7 +135,11 @@ TEST(DxfHostileInput, DeclaredCountsAreNotTrusted) {
 // vertex and the polyline is dropped.
 TEST(DxfHostileInput, LwPolylineGroupsBeforeTheFirstX) {
   DxfText early;
-  early.Group(0, "LWPOLYLINE").Group(42, 0.5).Group(20, 7.0).Group(10, 1.0).Group(10, 3.0)
+  early.Group(0, "LWPOLYLINE")
+      .Group(42, 0.5)
+      .Group(20, 7.0)
+      .Group(10, 1.0)
+      .Group(10, 3.0)
       .Group(20, 2.0);
   const Loaded loaded = Load(Entities(early));
   ASSERT_NO_FATAL_FAILURE(ExpectSoundDrawing(loaded));  // sound drawing, exact vertices
@@ -169,8 +187,8 @@ TEST(DxfHostileInput, FilesEndingInsideEntities) {
       {"inside a code line", start + "1"},
       {"inside a value line", start + "10\n5.2"},
       {"inside a skipped entity", start + "0\nTEXT\n1\nhello\n"},
-      {"inside a polyline's vertices", start + DxfText().Group(0, "POLYLINE").Group(0, "VERTEX")
-                                                   .Group(10, 1.0).Text()},
+      {"inside a polyline's vertices",
+       start + DxfText().Group(0, "POLYLINE").Group(0, "VERTEX").Group(10, 1.0).Text()},
       {"EOF but no ENDSEC", start + DxfText().Eof().Text()},
   };
   for (const auto& c : cases) {
@@ -195,22 +213,37 @@ TEST(DxfHostileInput, MegabyteLines) {
   const Case cases[] = {
       // Each pair of pieces is a group with a code far beyond int32, ignored; the last piece
       // takes "ABC" as its value.
-      {"code line of digits, odd pieces", std::string(kOddPieces, '7') + "\nABC\n",
-       FileResult::Ok, 0, {3, 4}},
+      {"code line of digits, odd pieces",
+       std::string(kOddPieces, '7') + "\nABC\n",
+       FileResult::Ok,
+       0,
+       {3, 4}},
       // The last piece takes "ABC" as its code line.
-      {"code line of digits, 1 MB", std::string(kMegabyte, '7') + "\nABC\n",
-       FileResult::InvalidContents, 0, {}},
+      {"code line of digits, 1 MB",
+       std::string(kMegabyte, '7') + "\nABC\n",
+       FileResult::InvalidContents,
+       0,
+       {}},
       // The first 1023 bytes name the layer; the rest are code lines of letters.
-      {"layer name of 1 MB", "8\n" + std::string(kMegabyte, 'L') + "\n",
-       FileResult::InvalidContents, 0, {}},
+      {"layer name of 1 MB",
+       "8\n" + std::string(kMegabyte, 'L') + "\n",
+       FileResult::InvalidContents,
+       0,
+       {}},
       // The first 1023 digits name the layer; the rest pair up as ignored groups.
-      {"layer name of digits, odd pieces", "8\n" + std::string(kOddPieces, '7') + "\n",
-       FileResult::Ok, 1023, {3, 4}},
+      {"layer name of digits, odd pieces",
+       "8\n" + std::string(kOddPieces, '7') + "\n",
+       FileResult::Ok,
+       1023,
+       {3, 4}},
       // The pieces after the first read as code 0 with entity names "000...": the LINE ends
       // there without its end point, and the groups after the long line belong to a skipped
       // entity.
-      {"value of zeros, odd pieces", "999\n" + std::string(kOddPieces, '0') + "\n",
-       FileResult::Ok, 0, {0, 0}},
+      {"value of zeros, odd pieces",
+       "999\n" + std::string(kOddPieces, '0') + "\n",
+       FileResult::Ok,
+       0,
+       {0, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -295,25 +328,38 @@ TEST(DxfHostileInput, DegenerateCurvesHaveSoundBounds) {
     std::optional<Bounds> exact;
   };
   const Case cases[] = {
-      {"circle of negative radius", DxfText().Group(0, "CIRCLE").Group(10, 10.0).Group(20, 10.0)
-                                        .Group(40, -5.0), Bounds{5, 5, 15, 15}},
-      {"arc of negative radius", DxfText().Group(0, "ARC").Group(40, -5.0).Group(50, 0.0)
-                                     .Group(51, 90.0), std::nullopt},
-      {"arc of huge angles", DxfText().Group(0, "ARC").Group(40, 5.0).Group(50, -1e300)
-                                 .Group(51, 1e300), std::nullopt},
+      {"circle of negative radius",
+       DxfText().Group(0, "CIRCLE").Group(10, 10.0).Group(20, 10.0).Group(40, -5.0),
+       Bounds{5, 5, 15, 15}},
+      {"arc of negative radius",
+       DxfText().Group(0, "ARC").Group(40, -5.0).Group(50, 0.0).Group(51, 90.0), std::nullopt},
+      {"arc of huge angles",
+       DxfText().Group(0, "ARC").Group(40, 5.0).Group(50, -1e300).Group(51, 1e300), std::nullopt},
       {"circle of huge radius", DxfText().Group(0, "CIRCLE").Group(40, 1e308),
        Bounds{-1e308, -1e308, 1e308, 1e308}},
-      {"ellipse of negative ratio", DxfText().Group(0, "ELLIPSE").Group(11, 10.0).Group(21, 0.0)
-                                        .Group(40, -0.5).Group(41, 0.0).Group(42, 6.3),
+      {"ellipse of negative ratio",
+       DxfText()
+           .Group(0, "ELLIPSE")
+           .Group(11, 10.0)
+           .Group(21, 0.0)
+           .Group(40, -0.5)
+           .Group(41, 0.0)
+           .Group(42, 6.3),
        std::nullopt},
       {"ellipse of zero axis", DxfText().Group(0, "ELLIPSE").Group(40, 1e300).Group(42, 1e300),
        std::nullopt},
-      {"closed polyline of one vertex", DxfText().Group(0, "LWPOLYLINE").Group(70, "1")
-                                            .Group(10, 3.0).Group(20, 4.0).Group(42, 1.0),
+      {"closed polyline of one vertex",
+       DxfText().Group(0, "LWPOLYLINE").Group(70, "1").Group(10, 3.0).Group(20, 4.0).Group(42, 1.0),
        Bounds{3, 4, 3, 4}},
-      {"closed POLYLINE of one vertex", DxfText().Group(0, "POLYLINE").Group(70, "1")
-                                            .Group(0, "VERTEX").Group(10, 3.0).Group(20, 4.0)
-                                            .Group(42, -1.0).Group(0, "SEQEND"),
+      {"closed POLYLINE of one vertex",
+       DxfText()
+           .Group(0, "POLYLINE")
+           .Group(70, "1")
+           .Group(0, "VERTEX")
+           .Group(10, 3.0)
+           .Group(20, 4.0)
+           .Group(42, -1.0)
+           .Group(0, "SEQEND"),
        Bounds{3, 4, 3, 4}},
   };
   for (const Case& c : cases) {
@@ -343,8 +389,7 @@ TEST(DxfHostileInput, MalformedSplines) {
     bool withinControlBox;  // a proper knot vector keeps the curve in its control points' hull
   };
   const Case cases[] = {
-      {"knots slightly outside the span",
-       spline("3", {-1e-12, 0, 0, 0, 1, 1, 1, 1 + 1e-12}), true},
+      {"knots slightly outside the span", spline("3", {-1e-12, 0, 0, 0, 1, 1, 1, 1 + 1e-12}), true},
       {"degree 0", spline("0", {0, 1, 2, 3, 4}), true},
       {"degree 0 with one knot", spline("0", {0}), true},
       {"degree 2147483647", spline("2147483647", {0, 0, 0, 0, 1, 1, 1, 1}), true},
@@ -353,8 +398,7 @@ TEST(DxfHostileInput, MalformedSplines) {
       {"fewer knots than needed", spline("3", {0, 0, 0, 1}), true},
       {"no knots", spline("3", {}), true},
       {"non-monotone knots", spline("3", {5, 0, 3, 1, 4, 0, 2, 9}), false},
-      {"knots far apart", spline("2", {-1e308, -1e308, -1e308, 1e308, 1e308, 1e308, 1e308}),
-       false},
+      {"knots far apart", spline("2", {-1e308, -1e308, -1e308, 1e308, 1e308, 1e308, 1e308}), false},
       // Out of order, and two of the knots de Boor divides by differ by 1e-307 only: every
       // input is an ordinary number, yet the ratios reach 1e307.
       {"knots out of order by a hair", spline("2", {0, 0, 0, 1, 1e-307, 1e-307, 1, 1}), false},
@@ -376,9 +420,12 @@ TEST(DxfHostileInput, MalformedSplines) {
 // zeros do not make a known code unknown.
 TEST(DxfHostileInput, GroupCodesBeyondInt32) {
   DxfText body;
-  body.Group(0, "LINE").Group("99999999999", "7").Group("-99999999999", "7")
+  body.Group(0, "LINE")
+      .Group("99999999999", "7")
+      .Group("-99999999999", "7")
       .Group("4294967306", "7")  // 2^32 + 10: must not wrap round to 10
-      .Group("0000000000000000000011", "8").Group(21, 9.0);
+      .Group("0000000000000000000011", "8")
+      .Group(21, 9.0);
   const Loaded loaded = Load(Entities(body));
   ASSERT_NO_FATAL_FAILURE(ExpectSoundDrawing(loaded));
   const auto& line = Only<Line>(loaded);

@@ -69,8 +69,8 @@ TEST(DxfReader, ReadLineKeepsTheLineRules) {
   // The long line is cut after 1023 bytes and its rest comes next; a line of exactly 1023
   // bytes keeps its line feed; after the first lone CR, a CR alone ends lines, so the CR LF
   // that follows gives an empty line too.
-  const std::vector<std::string> expected = {std::string(1023, 'x'), std::string(477, 'x'), exact,
-                                             "A", "B", "C", "", "D"};
+  const std::vector<std::string> expected = {
+      std::string(1023, 'x'), std::string(477, 'x'), exact, "A", "B", "C", "", "D"};
   EXPECT_EQ(lines, expected);
   EXPECT_TRUE(reader.crOnly);
 
@@ -89,8 +89,10 @@ TEST(DxfReader, GroupCodeLines) {
     const char* code;
     FileResult result;
   };
-  const Case cases[] = {{"  10", FileResult::Ok},   {"-1", FileResult::Ok},
-                        {"1O", FileResult::InvalidContents}, {"+10", FileResult::InvalidContents},
+  const Case cases[] = {{"  10", FileResult::Ok},
+                        {"-1", FileResult::Ok},
+                        {"1O", FileResult::InvalidContents},
+                        {"+10", FileResult::InvalidContents},
                         {"10.0", FileResult::InvalidContents}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
@@ -105,18 +107,28 @@ TEST(DxfReader, GroupCodeLines) {
 
 TEST(DxfReader, GroupCodesReadTheSameOnEveryPath) {
   // Short codes of spaces and digits ended by LF are read in place; everything else goes
-  // the general way (a tab, a sign, a trailing blank, a CR, eight digits or more). Both must give the same code, and the value line after it.
+  // the general way (a tab, a sign, a trailing blank, a CR, eight digits or more). Both must give
+  // the same code, and the value line after it.
   struct Case {
     const char* lines;
     std::int32_t code;
   };
   const Case cases[] = {
-      {"10\nv\n", 10},          {"  8\nv\n", 8},          {"100\nv\n", 100},
-      {"1234567\nv\n", 1234567}, {"12345678\nv\n", 12345678},
-      {"99999999999999\nv\n", 2147483647},                {"-99999999999999\nv\n", -2147483647 - 1},
-      {"\t10\nv\n", 10},        {" -5\nv\n", -5},         {"10 \nv\n", 10},
-      {"\nv\n", 0},              {"   \nv\n", 0},          {"10\r\nv\r\n", 10},
-      {"10\rv\r", 10},           {"       5\nv\n", 5},
+      {"10\nv\n", 10},
+      {"  8\nv\n", 8},
+      {"100\nv\n", 100},
+      {"1234567\nv\n", 1234567},
+      {"12345678\nv\n", 12345678},
+      {"99999999999999\nv\n", 2147483647},
+      {"-99999999999999\nv\n", -2147483647 - 1},
+      {"\t10\nv\n", 10},
+      {" -5\nv\n", -5},
+      {"10 \nv\n", 10},
+      {"\nv\n", 0},
+      {"   \nv\n", 0},
+      {"10\r\nv\r\n", 10},
+      {"10\rv\r", 10},
+      {"       5\nv\n", 5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(std::string(c.lines)));
@@ -173,7 +185,7 @@ TEST(DxfReader, LayersColoursAndOffLayers) {
   };
   const Expect expected[] = {{0, 0, 3, MakeRgb(0, 255, 0)},
                              {1, 1, 2, MakeRgb(255, 255, 0)},
-                             {1, 1, 0, 0},  // by block: black
+                             {1, 1, 0, 0},                   // by block: black
                              {0, 1, 3, MakeRgb(0, 255, 0)},  // enabled, but layer 0's colour
                              {3, 1, 0, 0}};
   for (std::size_t n = 0; n < std::size(expected); ++n) {
@@ -198,8 +210,13 @@ TEST(DxfReader, PaletteSpotChecks) {
 
 TEST(DxfReader, LwPolylineVertices) {
   DxfText body;
-  body.Group(0, "LWPOLYLINE").Group(70, "1").Group(10, 0.0).Group(20, 1.0).Group(42, 0.5)
-      .Group(10, 2.0).Group(20, 3.0);
+  body.Group(0, "LWPOLYLINE")
+      .Group(70, "1")
+      .Group(10, 0.0)
+      .Group(20, 1.0)
+      .Group(42, 0.5)
+      .Group(10, 2.0)
+      .Group(20, 3.0);
   const Loaded loaded = Load(Entities(body.Text()));
   ASSERT_EQ(loaded.result, FileResult::Ok);
   const auto& polyline = Object<Polyline>(loaded, 0);
@@ -229,9 +246,23 @@ TEST(DxfReader, PolylineVerticesSequenceEndsAndFrameVertices) {
 
 TEST(DxfReader, SplineArrays) {
   DxfText body;
-  body.Group(0, "SPLINE").Group(70, "8").Group(71, "2").Group(72, "99").Group(73, "99")
-      .Group(40, 0.0).Group(40, 0.0).Group(40, 0.0).Group(40, 1.0).Group(40, 1.0).Group(40, 1.0)
-      .Group(10, 0.0).Group(20, 0.0).Group(10, 5.0).Group(20, 10.0).Group(11, 7.0).Group(21, 8.0)
+  body.Group(0, "SPLINE")
+      .Group(70, "8")
+      .Group(71, "2")
+      .Group(72, "99")
+      .Group(73, "99")
+      .Group(40, 0.0)
+      .Group(40, 0.0)
+      .Group(40, 0.0)
+      .Group(40, 1.0)
+      .Group(40, 1.0)
+      .Group(40, 1.0)
+      .Group(10, 0.0)
+      .Group(20, 0.0)
+      .Group(10, 5.0)
+      .Group(20, 10.0)
+      .Group(11, 7.0)
+      .Group(21, 8.0)
       .Group(20, 1.0);  // the pending x is still the fit point's 7
   const Loaded loaded = Load(Entities(body.Text()));
   ASSERT_EQ(loaded.result, FileResult::Ok);
@@ -254,13 +285,28 @@ TEST(DxfReader, ALargeDrawingGetsEachObjectsOwnBounds) {
       case 0: dxf.Line(x, y, x + 0.5, y + 0.25); break;
       case 1: dxf.Group(0, "CIRCLE").Group(10, x).Group(20, y).Group(40, 0.3); break;
       case 2:
-        dxf.Group(0, "ARC").Group(10, x).Group(20, y).Group(40, 0.4).Group(50, 10.0 * (i % 36))
+        dxf.Group(0, "ARC")
+            .Group(10, x)
+            .Group(20, y)
+            .Group(40, 0.4)
+            .Group(50, 10.0 * (i % 36))
             .Group(51, 200.0);
         break;
       default:
-        dxf.Group(0, "SPLINE").Group(71, 2).Group(40, 0.0).Group(40, 0.0).Group(40, 0.0)
-            .Group(40, 1.0).Group(40, 1.0).Group(40, 1.0).Group(10, x).Group(20, y)
-            .Group(10, x + 1).Group(20, y + 2).Group(10, x + 2).Group(20, y);
+        dxf.Group(0, "SPLINE")
+            .Group(71, 2)
+            .Group(40, 0.0)
+            .Group(40, 0.0)
+            .Group(40, 0.0)
+            .Group(40, 1.0)
+            .Group(40, 1.0)
+            .Group(40, 1.0)
+            .Group(10, x)
+            .Group(20, y)
+            .Group(10, x + 1)
+            .Group(20, y + 2)
+            .Group(10, x + 2)
+            .Group(20, y);
         break;
     }
   }
@@ -313,18 +359,35 @@ TEST(DxfReader, UnusableExtentsFallBackToLimitsThenObjects) {
 
   // Zero extents, no limits: the objects' boxes, skipping all-zero boxes.
   DxfText objects;
-  objects.Section("HEADER").Group(9, "$EXTMIN").Group(10, 0.0).Group(20, 0.0)
-      .Group(9, "$EXTMAX").Group(10, 0.0).Group(20, 0.0).EndSection();
-  objects.Section("ENTITIES").Line(0, 0, 0, 0).Line(-2, 3, 4, 5).Line(0, 0, 0, 0).Line(1, -7, 1, 1)
-      .EndSection().Eof();
+  objects.Section("HEADER")
+      .Group(9, "$EXTMIN")
+      .Group(10, 0.0)
+      .Group(20, 0.0)
+      .Group(9, "$EXTMAX")
+      .Group(10, 0.0)
+      .Group(20, 0.0)
+      .EndSection();
+  objects.Section("ENTITIES")
+      .Line(0, 0, 0, 0)
+      .Line(-2, 3, 4, 5)
+      .Line(0, 0, 0, 0)
+      .Line(1, -7, 1, 1)
+      .EndSection()
+      .Eof();
   const Loaded fromObjects = Load(objects.Text());
   EXPECT_EQ(fromObjects.objects.extMin, (Point{-2, -7}));
   EXPECT_EQ(fromObjects.objects.extMax, (Point{4, 5}));
 
   // Reversed extents are unusable as well.
   DxfText reversed;
-  reversed.Section("HEADER").Group(9, "$EXTMIN").Group(10, 10.0).Group(20, 10.0)
-      .Group(9, "$EXTMAX").Group(10, 5.0).Group(20, 20.0).EndSection();
+  reversed.Section("HEADER")
+      .Group(9, "$EXTMIN")
+      .Group(10, 10.0)
+      .Group(20, 10.0)
+      .Group(9, "$EXTMAX")
+      .Group(10, 5.0)
+      .Group(20, 20.0)
+      .EndSection();
   reversed.Section("ENTITIES").Line(1, 2, 3, 4).EndSection().Eof();
   EXPECT_EQ(Load(reversed.Text()).objects.extMax, (Point{3, 4}));
 }
@@ -357,7 +420,8 @@ TEST(DxfReader, ResultCodesOfBrokenFiles) {
       {"empty file", "", FileResult::InvalidContents},
       {"only EOF", DxfText().Eof().Text(), FileResult::NoValidData},
       {"shape overflows a double",
-       Entities(DxfText().Group(0, "CIRCLE").Group(10, 1e308).Group(20, 0.0).Group(40, 1e308).Text()),
+       Entities(
+           DxfText().Group(0, "CIRCLE").Group(10, 1e308).Group(20, 0.0).Group(40, 1e308).Text()),
        FileResult::InvalidContents},
       {"junk after EOF", Entities(DxfText().Line(0, 0, 1, 1).Text()) + "x\ny\nz", FileResult::Ok},
   };
@@ -429,10 +493,12 @@ TEST(DxfReader, EscapeDuringTheLoadCancelsIt) {
 }
 
 TEST(DxfReader, ResultMessages) {
-  EXPECT_EQ(FileResultMessage(FileResult::OutOfMemory), "Insufficient working memory or disk space.");
+  EXPECT_EQ(FileResultMessage(FileResult::OutOfMemory),
+            "Insufficient working memory or disk space.");
   EXPECT_EQ(FileResultMessage(FileResult::FileNotFound), "The file cannot be found.");
   EXPECT_EQ(FileResultMessage(FileResult::FileError), "A file cannot be loaded.");
-  EXPECT_EQ(FileResultMessage(FileResult::InvalidContents), "There is an error in the file contents.");
+  EXPECT_EQ(FileResultMessage(FileResult::InvalidContents),
+            "There is an error in the file contents.");
   EXPECT_EQ(FileResultMessage(FileResult::NoValidData), "No valid data.");
 }
 

@@ -67,7 +67,9 @@ std::string Describe(const CutObject& object) {
     add(c->radius);
   } else if (const auto* e = dynamic_cast<const Ellipse*>(&object)) {
     out = "E";
-    for (double v : {e->centre.x, e->centre.y, e->majorAxis.x, e->majorAxis.y, e->axisRatio, e->startParam, e->endParam}) add(v);
+    for (double v : {e->centre.x, e->centre.y, e->majorAxis.x, e->majorAxis.y, e->axisRatio,
+                     e->startParam, e->endParam})
+      add(v);
   } else {
     out = "kind " + std::to_string(object.Kind());
   }
@@ -82,38 +84,52 @@ TEST(HpglReader, InstructionsUnitsAndScaling) {
     std::vector<std::string> objects;
     std::int64_t unknown = 0;
   } cases[] = {
-      {"pen down draws, pen up moves", "IN;SP1;PU0,0;PD400,0,400,400;PU800,0;PD800,400;",
+      {"pen down draws, pen up moves",
+       "IN;SP1;PU0,0;PD400,0,400,400;PU800,0;PD800,400;",
        {"P open 0 0 0 10 0 0 10 10 0", "P open 20 0 0 20 10 0"}},
-      {"a run back to its start is closed", "SP1;PU0,0;PD400,0,400,400,0,0;",
+      {"a run back to its start is closed",
+       "SP1;PU0,0;PD400,0,400,400,0,0;",
        {"P closed 0 0 0 10 0 0 10 10 0"}},
-      {"PA and PR, with spaces, a sign and decimals", "SP1 PA 40,40 PD PR 40 0 0 -20.5 PA 0,0",
+      {"PA and PR, with spaces, a sign and decimals",
+       "SP1 PA 40,40 PD PR 40 0 0 -20.5 PA 0,0",
        {"P open 1 1 0 2 1 0 2 0.4875 0 0 0 0"}},
       {"PU without pen down draws nothing; PD alone only lowers", "SP1;PA100,100;PU;PD;PU;", {}},
       {"an odd number of coordinates drops the last", "SP1;PD400,0,400;", {"P open 0 0 0 10 0 0"}},
       {"pen 0 draws nothing", "SP0;PD400,0;CI40;EA100,100;", {}},
-      {"CI about the pen, drawn with the pen up; the pen stays", "SP1;PU400,400;CI200;PD800,400;",
+      {"CI about the pen, drawn with the pen up; the pen stays",
+       "SP1;PU400,400;CI200;PD800,400;",
        {"C 10 10 5", "P open 10 10 0 20 10 0"}},
-      {"AA counter-clockwise and clockwise", "SP1;PU400,0;PD;AA0,0,90;AA0,0,-90;",
+      {"AA counter-clockwise and clockwise",
+       "SP1;PU400,0;PD;AA0,0,90;AA0,0,-90;",
        {"P closed 10 0 0.414214 0 10 -0.414214"}},
-      {"AR with a relative centre; a whole turn in two halves", "SP1;PU400,0;PD;AR-400,0,360;",
+      {"AR with a relative centre; a whole turn in two halves",
+       "SP1;PU400,0;PD;AR-400,0,360;",
        {"P open 10 0 1 -10 0 1 10 0 0"}},
       {"AA with the pen up only moves", "SP1;PU400,0;AA0,0,90;PD0,800;", {"P open 0 10 0 0 20 0"}},
-      {"EA, RA, ER and RR as outlines; the pen stays", "SP1;PU40,40;EA80,120;RA0,0;ER40,-40;RR-40,40;",
+      {"EA, RA, ER and RR as outlines; the pen stays",
+       "SP1;PU40,40;EA80,120;RA0,0;ER40,-40;RR-40,40;",
        {"P closed 1 1 0 2 1 0 2 3 0 1 3 0", "P closed 1 1 0 0 1 0 0 0 0 1 0 0",
         "P closed 1 1 0 2 1 0 2 0 0 1 0 0", "P closed 1 1 0 0 1 0 0 2 0 1 2 0"}},
-      {"SC maps user units onto P1 and P2", "IP0,0,4000,2000;SC0,100,0,50;SP1;PU10,10;PD20,10;PR0,5;",
+      {"SC maps user units onto P1 and P2",
+       "IP0,0,4000,2000;SC0,100,0,50;SP1;PU10,10;PD20,10;PR0,5;",
        {"P open 10 10 0 20 10 0 20 15 0"}},
-      {"SC type 1 keeps the units square, centred", "IP0,0,4000,2000;SC0,100,0,100,1;SP1;PU0,0;PD100,0;",
+      {"SC type 1 keeps the units square, centred",
+       "IP0,0,4000,2000;SC0,100,0,100,1;SP1;PU0,0;PD100,0;",
        {"P open 25 0 0 75 0 0"}},
-      {"SC type 2 gives units per user unit", "SC0,4,0,8,2;SP1;PU10,10;PD20,10;", {"P open 1 2 0 2 2 0"}},
+      {"SC type 2 gives units per user unit",
+       "SC0,4,0,8,2;SP1;PU10,10;PD20,10;",
+       {"P open 1 2 0 2 2 0"}},
       {"an uneven scale makes circles and arcs ellipses",
        "IP0,0,4000,2000;SC0,100,0,100;SP1;PU50,50;CI10;PU60,50;PD;AA50,50,90;",
        {"E 50 25 10 0 0.5 0 6.28319", "E 50 25 10 0 0.5 0 1.5708"}},
-      {"SC without numbers and IN turn scaling off", "SC0,1,0,1;SC;SP1;PU0,0;PD40,0;IN;SP1;PD0,40;",
+      {"SC without numbers and IN turn scaling off",
+       "SC0,1,0,1;SC;SP1;PU0,0;PD40,0;IN;SP1;PD0,40;",
        {"P open 0 0 0 1 0 0", "P open 0 0 0 0 1 0"}},
       {"LB text, DT, PE, escapes and unknown instructions are skipped and counted",
-       "IN;SP1;LBPU0,0;PD9,9;\x03" "DT*;LBmore*\x1b.B:XX1,2;PE<=abc;VS10;FS3;LT;PU0,0;PD40,0;",
-       {"P open 0 0 0 1 0 0"}, 4},
+       "IN;SP1;LBPU0,0;PD9,9;\x03"
+       "DT*;LBmore*\x1b.B:XX1,2;PE<=abc;VS10;FS3;LT;PU0,0;PD40,0;",
+       {"P open 0 0 0 1 0 0"},
+       4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -124,7 +140,8 @@ TEST(HpglReader, InstructionsUnitsAndScaling) {
     }
     ASSERT_EQ(d.result, FileResult::Ok);
     std::vector<std::string> objects;
-    for (std::size_t i = 0; i < d.objects.Count(); ++i) objects.push_back(Describe(d.objects.At(i)));
+    for (std::size_t i = 0; i < d.objects.Count(); ++i)
+      objects.push_back(Describe(d.objects.At(i)));
     EXPECT_EQ(objects, c.objects);
     EXPECT_EQ(d.notes.unknownInstructions, c.unknown);
   }
@@ -155,14 +172,14 @@ TEST(HpglReader, PensBecomeLayersAndColourNumbers) {
 }
 
 TEST(HpglReader, ResultCodes) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                    ("morvik_hpgl_" + std::to_string(::getpid()));
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("morvik_hpgl_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   const std::string fifo = (dir / "fifo.plt").string();
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  for (const auto& [path, result] : {std::pair{(dir / "missing.plt").string(), FileResult::FileNotFound},
-                                     std::pair{dir.string(), FileResult::FileError},
-                                     std::pair{fifo, FileResult::FileError}}) {
+  for (const auto& [path, result] :
+       {std::pair{(dir / "missing.plt").string(), FileResult::FileNotFound},
+        std::pair{dir.string(), FileResult::FileError}, std::pair{fifo, FileResult::FileError}}) {
     SCOPED_TRACE(path);
     LayerList layers;
     CutObjectList objects;
@@ -177,7 +194,8 @@ TEST(HpglReader, ResultCodes) {
   EXPECT_EQ(Load("IN;SP1;PU0,0;").result, FileResult::NoValidData);
   EXPECT_EQ(Load("SP1;PD" + std::string(400, '9') + ",0;").result, FileResult::InvalidContents);
   // Finite numbers, scaled beyond the range of a double.
-  EXPECT_EQ(Load("SC0,1" + std::string(300, '0') + ",0,1,2;SP1;PD1" + std::string(20, '0') + ",0;").result,
+  EXPECT_EQ(Load("SC0,1" + std::string(300, '0') + ",0,1,2;SP1;PD1" + std::string(20, '0') + ",0;")
+                .result,
             FileResult::InvalidContents);
 
   cancelRequested = true;

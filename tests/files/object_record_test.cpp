@@ -55,11 +55,11 @@ TEST(ObjectRecord, LineIsWrittenByteForByte) {
   line.layerIndex = 1;
   line.colour = 0xFF;
   const std::string expected =
-      "00 04 00 09 01 04 03 01 00 00 00 00 "                         // 1024 group, kind 0
-      "02 04 03 01 01 00 00 00 03 04 03 01 07 00 00 00 "             // layer 1, colour number 7
-      "04 04 03 01 FF 00 00 00 "                                     // RGB red
+      "00 04 00 09 01 04 03 01 00 00 00 00 "                          // 1024 group, kind 0
+      "02 04 03 01 01 00 00 00 03 04 03 01 07 00 00 00 "              // layer 1, colour number 7
+      "04 04 03 01 FF 00 00 00 "                                      // RGB red
       "05 04 01 01 01 06 04 01 01 00 07 04 01 01 00 19 04 01 01 00 "  // enabled..divided
-      "08 04 03 01 02 00 00 00 "                                     // two own items
+      "08 04 03 01 02 00 00 00 "                                      // two own items
       "0A 04 04 02 00 00 00 00 00 00 F0 3F 00 00 00 00 00 00 00 40 "
       "0A 04 04 02 00 00 00 00 00 00 F0 BF 00 00 00 00 00 00 E0 3F ";
   EXPECT_EQ(Hex(SaveRecord(line)), expected);
@@ -71,7 +71,8 @@ TEST(ObjectRecord, EveryKindMatchesGoldenBytes) {
   for (const auto& object : test::EveryKind()) bytes += SaveRecord(*object);
   const std::string golden = std::string(MORVIK_TEST_DATA) + "/every_kind.objects";
   std::ifstream in(golden, std::ios::binary);
-  const std::string expected((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string expected((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
   if (bytes != expected) {
     std::ofstream(golden + ".out", std::ios::binary) << bytes;
     FAIL() << "object records differ from " << golden << "; new bytes in " << golden << ".out";
@@ -105,7 +106,8 @@ TEST(ObjectRecord, BaseItemsMayComeInAnyOrder) {
   circle.deleted = 1;
   std::string bytes = SaveRecord(circle);
   // Swap the colour number item (1027, 8 bytes at offset 20) with the layer item (offset 12).
-  std::string swapped = bytes.substr(0, 12) + bytes.substr(20, 8) + bytes.substr(12, 8) + bytes.substr(28);
+  std::string swapped =
+      bytes.substr(0, 12) + bytes.substr(20, 8) + bytes.substr(12, 8) + bytes.substr(28);
   auto copy = LoadRecord(swapped);
   EXPECT_EQ(copy->colourNumber, 3);
   EXPECT_EQ(copy->deleted, 1);

@@ -52,7 +52,8 @@ TEST(ReplacementFile, RefusesTargetsThatAreNotWritableRegularFiles) {
   };
   const Case cases[] = {
       {"a folder", [](const fs::path& p) { fs::create_directory(p); }, "it is a folder"},
-      {"a FIFO, which would block", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); },
+      {"a FIFO, which would block",
+       [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); },
        "it is not a regular file"},
       {"a socket",
        [](const fs::path& p) {
@@ -107,10 +108,10 @@ TEST(ReplacementFile, AMissingFolderIsTheSystemsReason) {
 }
 
 TEST(ReplacementFile, KeepsThePermissionBitsOfTheFileItReplaces) {
-  for (const fs::perms mode : {fs::perms::owner_read | fs::perms::owner_write,
-                               fs::perms::owner_read | fs::perms::owner_write |
-                                   fs::perms::group_read | fs::perms::others_read |
-                                   fs::perms::owner_exec}) {
+  for (const fs::perms mode :
+       {fs::perms::owner_read | fs::perms::owner_write,
+        fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+            fs::perms::others_read | fs::perms::owner_exec}) {
     TempFolder folder;
     const fs::path target = folder / "out.cmd";
     WriteBytes(target, "old");
@@ -186,9 +187,9 @@ TEST(ReplacementFile, RemovesWhatKilledWritersOfTheSameTargetLeft) {
   };
   const Left left[] = {
       {PartName("out.cmd", ended), true},
-      {PartName("out.cmd", running), false},   // another writer at work
-      {PartName("out.cmd", getpid()), false},  // one of this process
-      {PartName("other.cmd", ended), false},   // another target's
+      {PartName("out.cmd", running), false},                        // another writer at work
+      {PartName("out.cmd", getpid()), false},                       // one of this process
+      {PartName("other.cmd", ended), false},                        // another target's
       {".out.cmd." + std::to_string(ended) + "-0123.part", false},  // not our name
       {".out.cmd.12345.tmp", false},
       {"out.cmd.backup", false},

@@ -43,8 +43,9 @@ struct Loaded {
   template <typename T>
   const T& As(std::size_t i) const {
     const auto* object = dynamic_cast<const T*>(&objects.At(i));
-    if (object == nullptr) throw std::runtime_error("object " + std::to_string(i) + " is of kind " +
-                                                    std::to_string(objects.At(i).Kind()));
+    if (object == nullptr)
+      throw std::runtime_error("object " + std::to_string(i) + " is of kind " +
+                               std::to_string(objects.At(i).Kind()));
     return *object;
   }
 };
@@ -58,7 +59,8 @@ Loaded Load(const std::string& text) {
 }
 
 // A page of 100 x 100 px (user units are px), y flipped about its height.
-std::string Page(const std::string& body, const std::string& attributes = "width=\"100\" height=\"100\"") {
+std::string Page(const std::string& body,
+                 const std::string& attributes = "width=\"100\" height=\"100\"") {
   return "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" " +
          attributes + ">" + body + "</svg>";
 }
@@ -92,18 +94,20 @@ TEST(SvgReader, UnitsAndViewBoxScaleToMillimetres) {
   struct Case {
     const char* length;
     double mm;
-  } cases[] = {{"96", 25.4}, {"96px", 25.4}, {"25.4mm", 25.4}, {"2.54cm", 25.4},
-               {"1in", 25.4}, {"72pt", 25.4},  {"6pc", 25.4}};
+  } cases[] = {{"96", 25.4},  {"96px", 25.4}, {"25.4mm", 25.4}, {"2.54cm", 25.4},
+               {"1in", 25.4}, {"72pt", 25.4}, {"6pc", 25.4}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.length);
-    const Loaded d = Load(Page(std::string("<line x1=\"0\" y1=\"0\" x2=\"") + c.length + "\" y2=\"0\"/>",
-                               "width=\"10in\" height=\"10in\""));
+    const Loaded d =
+        Load(Page(std::string("<line x1=\"0\" y1=\"0\" x2=\"") + c.length + "\" y2=\"0\"/>",
+                  "width=\"10in\" height=\"10in\""));
     ASSERT_EQ(d.result, FileResult::Ok);
     EXPECT_NEAR(d.As<Polyline>(0).vertices[1].x, c.mm, kEps);
   }
   // 200 mm wide, a viewBox 100 units wide: a unit is 2 mm; the viewBox's origin is the page's.
   const Loaded d = Load(Page(R"~(<path d="M 10 20 L 60 20"/>)~",
-                             R"~(width="200mm" height="100mm" viewBox="10 20 100 50")~"));;
+                             R"~(width="200mm" height="100mm" viewBox="10 20 100 50")~"));
+  ;
   ASSERT_EQ(d.result, FileResult::Ok);
   const auto& line = d.As<Polyline>(0);
   ExpectPoint({line.vertices[0].x, line.vertices[0].y}, {0, 100});
@@ -140,7 +144,8 @@ TEST(SvgReader, CircularArcsAreBulgesAndEllipticalArcsEllipses) {
   } cases[] = {{"0 0", 1}, {"0 1", -1}, {"1 0", 1}, {"1 1", -1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.flags);
-    const Loaded d = Load(Page(std::string("<path d=\"M 10 50 A 10 10 0 ") + c.flags + " 30 50\"/>"));
+    const Loaded d =
+        Load(Page(std::string("<path d=\"M 10 50 A 10 10 0 ") + c.flags + " 30 50\"/>"));
     ASSERT_EQ(d.result, FileResult::Ok);
     const auto& arc = d.As<Polyline>(0);
     ASSERT_EQ(arc.vertices.size(), 2u);
@@ -189,7 +194,8 @@ TEST(SvgReader, BeziersAreSplinesOfTheirDegreeWithTheShorthandsResolved) {
     const auto& spline = d.As<Spline>(i);
     EXPECT_EQ(spline.degree, static_cast<int>(expected[i].size()) - 1);
     ASSERT_EQ(spline.controlPoints.size(), expected[i].size());
-    for (std::size_t k = 0; k < expected[i].size(); ++k) ExpectPoint(spline.controlPoints[k], expected[i][k]);
+    for (std::size_t k = 0; k < expected[i].size(); ++k)
+      ExpectPoint(spline.controlPoints[k], expected[i][k]);
     // Clamped: the curve runs from its first control point to its last.
     ASSERT_EQ(spline.knots.size(), 2 * expected[i].size());
     EXPECT_EQ(spline.knots.front(), 0.0);
@@ -200,7 +206,8 @@ TEST(SvgReader, BeziersAreSplinesOfTheirDegreeWithTheShorthandsResolved) {
 
 TEST(SvgReader, UsesOfSymbolsTakeTheirViewport) {
   // A symbol of 10 x 10 units shown 20 x 40: meet scales by 2 and centres it vertically.
-  const Loaded d = Load(Page(R"~(<defs><symbol id="s" viewBox="0 0 10 10"><path d="M 0 0 L 10 10"/></symbol></defs>
+  const Loaded d = Load(
+      Page(R"~(<defs><symbol id="s" viewBox="0 0 10 10"><path d="M 0 0 L 10 10"/></symbol></defs>
       <use xlink:href="#s" x="10" y="10" width="20" height="40"/>
       <use href="#s" x="50" y="0" width="20" height="20"/>
       <use xlink:href="other.svg#s"/>)~"));
@@ -238,8 +245,7 @@ TEST(SvgReader, LayersAndColoursAsTheDesignerMadeThem) {
       {0, RgbOf(0x12, 0x34, 0x56)},  // its own stroke
       {1, RgbOf(0xFF, 0x80, 0)},     // currentColor; the hidden line is left out
       {1, RgbOf(0xFF, 0x80, 0)},     // clipped: drawn whole, counted
-      {2, RgbOf(0, 0, 0)},
-      {3, RgbOf(0xFF, 0xFF, 0xFF)},
+      {2, RgbOf(0, 0, 0)},          {3, RgbOf(0xFF, 0xFF, 0xFF)},
   };
   ASSERT_EQ(d.objects.Count(), std::size(expected));
   for (std::size_t i = 0; i < std::size(expected); ++i) {
@@ -254,12 +260,14 @@ TEST(SvgReader, LayersAndColoursAsTheDesignerMadeThem) {
     const auto distance = [](Rgb a, Rgb b) {
       int sum = 0;
       for (int shift : {0, 8, 16}) {
-        const int delta = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
+        const int delta =
+            static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
         sum += delta * delta;
       }
       return sum;
     };
-    for (std::size_t n = 1; n < 256; ++n) EXPECT_LE(distance(palette, object.colour), distance(AciPalette[n], object.colour));
+    for (std::size_t n = 1; n < 256; ++n)
+      EXPECT_LE(distance(palette, object.colour), distance(AciPalette[n], object.colour));
   }
   EXPECT_EQ(d.objects.At(0).colourNumber, 1);
   EXPECT_EQ(d.objects.At(6).colourNumber, 7);
@@ -267,8 +275,8 @@ TEST(SvgReader, LayersAndColoursAsTheDesignerMadeThem) {
 }
 
 TEST(SvgReader, ResultCodesOfFilesAndContents) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                    ("morvik_svg_" + std::to_string(::getpid()));
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("morvik_svg_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   const std::string fifo = (dir / "fifo.svg").string();
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
@@ -297,17 +305,25 @@ TEST(SvgReader, ResultCodesOfFilesAndContents) {
   } texts[] = {
       {"empty", "", FileResult::InvalidContents},
       {"not XML", "M 0 0 L 1 1", FileResult::InvalidContents},
-      {"cut short", "<svg xmlns=\"http://www.w3.org/2000/svg\"><path d=\"M 0 0 L 1 1\"/>", FileResult::InvalidContents},
+      {"cut short", "<svg xmlns=\"http://www.w3.org/2000/svg\"><path d=\"M 0 0 L 1 1\"/>",
+       FileResult::InvalidContents},
       {"no svg root", "<html><path d=\"M 0 0 L 1 1\"/></html>", FileResult::InvalidContents},
-      {"nothing to cut", Page("<text x=\"1\" y=\"1\">A</text><image width=\"5\" height=\"5\"/>"), FileResult::NoValidData},
-      {"only hidden", Page("<g display=\"none\"><path d=\"M 0 0 L 1 1\"/></g>"), FileResult::NoValidData},
-      {"only definitions", Page("<defs><path id=\"p\" d=\"M 0 0 L 1 1\"/></defs>"), FileResult::NoValidData},
-      {"path data that does not parse", Page("<path d=\"M 0 0 L 1 x\"/>"), FileResult::InvalidContents},
+      {"nothing to cut", Page("<text x=\"1\" y=\"1\">A</text><image width=\"5\" height=\"5\"/>"),
+       FileResult::NoValidData},
+      {"only hidden", Page("<g display=\"none\"><path d=\"M 0 0 L 1 1\"/></g>"),
+       FileResult::NoValidData},
+      {"only definitions", Page("<defs><path id=\"p\" d=\"M 0 0 L 1 1\"/></defs>"),
+       FileResult::NoValidData},
+      {"path data that does not parse", Page("<path d=\"M 0 0 L 1 x\"/>"),
+       FileResult::InvalidContents},
       {"NaN", Page("<path d=\"M 0 0 L NaN 1\"/>"), FileResult::InvalidContents},
       {"1e400", Page("<path d=\"M 0 0 L 1e400 1\"/>"), FileResult::InvalidContents},
-      {"1e400 in a transform", Page("<path transform=\"scale(1e400)\" d=\"M 0 0 L 1 1\"/>"), FileResult::InvalidContents},
-      {"1e308 twice", Page("<path transform=\"scale(1e308)\" d=\"M 0 0 L 1e308 1\"/>"), FileResult::InvalidContents},
-      {"a use of itself", Page("<g id=\"g\"><use xlink:href=\"#g\"/></g>"), FileResult::InvalidContents},
+      {"1e400 in a transform", Page("<path transform=\"scale(1e400)\" d=\"M 0 0 L 1 1\"/>"),
+       FileResult::InvalidContents},
+      {"1e308 twice", Page("<path transform=\"scale(1e308)\" d=\"M 0 0 L 1e308 1\"/>"),
+       FileResult::InvalidContents},
+      {"a use of itself", Page("<g id=\"g\"><use xlink:href=\"#g\"/></g>"),
+       FileResult::InvalidContents},
       {"an unknown paint", Page("<path fill=\"#zz\" d=\"M 0 0 L 1 1\"/>"), FileResult::Ok},
   };
   for (const Text& c : texts) {
@@ -327,23 +343,27 @@ TEST(SvgReader, HostileInputEndsInAResultWithBoundedMemoryAndNothingFromOutside)
   // Entities that expand a thousand-million times.
   std::string laughs = "<?xml version=\"1.0\"?><!DOCTYPE svg [<!ENTITY a \"L 1 1 \">";
   for (char c = 'b'; c <= 'j'; ++c) {
-    laughs += std::string("<!ENTITY ") + c + " \"" + Repeat(std::string("&") + static_cast<char>(c - 1) + ";", 10) + "\">";
+    laughs += std::string("<!ENTITY ") + c + " \"" +
+              Repeat(std::string("&") + static_cast<char>(c - 1) + ";", 10) + "\">";
   }
   laughs += "]>" + Page("<path d=\"M 0 0 &j;\"/><desc>&j;</desc>");
   EXPECT_EQ(Load(laughs).result, FileResult::InvalidContents);
 
   // External entities, in text, in content and in an attribute, and an external DTD: none is
   // read (the file holding geometry would add an object if it were).
-  const std::filesystem::path geometry = std::filesystem::temp_directory_path() /
-                                         ("morvik_svg_geometry_" + std::to_string(::getpid()) + ".xml");
+  const std::filesystem::path geometry =
+      std::filesystem::temp_directory_path() /
+      ("morvik_svg_geometry_" + std::to_string(::getpid()) + ".xml");
   std::ofstream(geometry) << "<path xmlns=\"http://www.w3.org/2000/svg\" d=\"M 5 5 L 9 9\"/>";
-  const std::string declarations = "<!ENTITY passwd SYSTEM \"file:///etc/passwd\"><!ENTITY geometry SYSTEM \"file://" +
-                                   geometry.string() + "\">";
+  const std::string declarations =
+      "<!ENTITY passwd SYSTEM \"file:///etc/passwd\"><!ENTITY geometry SYSTEM \"file://" +
+      geometry.string() + "\">";
   Loaded d = Load("<?xml version=\"1.0\"?><!DOCTYPE svg [" + declarations + "]>" +
                   Page("<desc>&passwd;</desc>&geometry;<path d=\"M 0 0 L 1 1\"/>"));
   EXPECT_EQ(d.result, FileResult::Ok);
   EXPECT_EQ(d.objects.Count(), 1u);
-  d = Load("<?xml version=\"1.0\"?><!DOCTYPE svg [" + declarations + "]>" + Page("<path d=\"&geometry;\"/>"));
+  d = Load("<?xml version=\"1.0\"?><!DOCTYPE svg [" + declarations + "]>" +
+           Page("<path d=\"&geometry;\"/>"));
   EXPECT_EQ(d.result, FileResult::InvalidContents);
   d = Load("<?xml version=\"1.0\"?><!DOCTYPE svg SYSTEM \"file://" + geometry.string() + "\">" +
            Page("<path d=\"M 0 0 L 1 1\"/>"));
@@ -352,21 +372,27 @@ TEST(SvgReader, HostileInputEndsInAResultWithBoundedMemoryAndNothingFromOutside)
   std::filesystem::remove(geometry);
 
   // Internal entities as some programs write them (the namespace and styles) still work.
-  d = Load("<?xml version=\"1.0\"?><!DOCTYPE svg [<!ENTITY ns_svg \"http://www.w3.org/2000/svg\">"
-           "<!ENTITY red \"stroke:#ff0000\">]><svg xmlns=\"&ns_svg;\" width=\"10\" height=\"10\">"
-           "<path style=\"&red;\" d=\"M 0 0 L 1 1\"/></svg>");
+  d = Load(
+      "<?xml version=\"1.0\"?><!DOCTYPE svg [<!ENTITY ns_svg \"http://www.w3.org/2000/svg\">"
+      "<!ENTITY red \"stroke:#ff0000\">]><svg xmlns=\"&ns_svg;\" width=\"10\" height=\"10\">"
+      "<path style=\"&red;\" d=\"M 0 0 L 1 1\"/></svg>");
   ASSERT_EQ(d.result, FileResult::Ok);
   EXPECT_EQ(d.objects.At(0).colour, RgbOf(0xFF, 0, 0));
 
   // A single path of 100 MB: beyond the parser's limit for one value.
-  const std::string huge = Page("<path d=\"M 0 0" + Repeat(" L 1.5 2.5 L 3.5 4.5", 5'000'000) + "\"/>");
+  const std::string huge =
+      Page("<path d=\"M 0 0" + Repeat(" L 1.5 2.5 L 3.5 4.5", 5'000'000) + "\"/>");
   ASSERT_GT(huge.size(), 100'000'000u);
   EXPECT_EQ(Load(huge).result, FileResult::InvalidContents);
 
   // A million nested groups: beyond the parser's depth limit; a deep but sane nesting loads.
-  EXPECT_EQ(Load(Page(Repeat("<g>", 1'000'000) + "<path d=\"M 0 0 L 1 1\"/>" + Repeat("</g>", 1'000'000))).result,
-            FileResult::InvalidContents);
-  EXPECT_EQ(Load(Page(Repeat("<g>", 200) + "<path d=\"M 0 0 L 1 1\"/>" + Repeat("</g>", 200))).result, FileResult::Ok);
+  EXPECT_EQ(
+      Load(Page(Repeat("<g>", 1'000'000) + "<path d=\"M 0 0 L 1 1\"/>" + Repeat("</g>", 1'000'000)))
+          .result,
+      FileResult::InvalidContents);
+  EXPECT_EQ(
+      Load(Page(Repeat("<g>", 200) + "<path d=\"M 0 0 L 1 1\"/>" + Repeat("</g>", 200))).result,
+      FileResult::Ok);
 
   // Uses of uses of uses, ten wide and ten deep: 10^10 copies refused, not drawn.
   std::string uses = "<defs><path id=\"u0\" d=\"M 0 0 L 1 1\"/>";
@@ -399,7 +425,8 @@ TEST(SvgReader, ProgressAndCancel) {
   test::RecordingProgress progress;
   LayerList layers;
   CutObjectList objects;
-  ASSERT_EQ(LoadSvgFromMemory(text.data(), text.size(), "many.svg", layers, objects, progress), FileResult::Ok);
+  ASSERT_EQ(LoadSvgFromMemory(text.data(), text.size(), "many.svg", layers, objects, progress),
+            FileResult::Ok);
   EXPECT_EQ(progress.message, "Loading file many.svg (Press ESC key to cancel)");
   EXPECT_TRUE(progress.ended);
   EXPECT_EQ(objects.Count(), 20'000u);
@@ -411,7 +438,8 @@ TEST(SvgReader, ProgressAndCancel) {
     LayerList l;
     CutObjectList o;
     NullProgress quiet;
-    EXPECT_EQ(LoadSvgFromMemory(text.data(), text.size(), "many.svg", l, o, quiet), FileResult::Cancelled);
+    EXPECT_EQ(LoadSvgFromMemory(text.data(), text.size(), "many.svg", l, o, quiet),
+              FileResult::Cancelled);
     SetEventPump(nullptr);
     cancelRequested = false;
   }

@@ -27,11 +27,11 @@ TEST(TagStream, WritesEachPrimitiveLittleEndian) {
   out.WriteDouble(1.0);
   out.WriteTextItem(513, "0");
   EXPECT_EQ(Bytes(out.Buffer()),
-            (std::vector<unsigned char>{0x01, 0x04, 0x03, 0x01,  //
-                                        0xFE, 0xFF, 0xFF, 0xFF,  //
-                                        0xFF,                    //
-                                        0x45, 0x23,              //
-                                        0, 0, 0, 0, 0, 0, 0xF0, 0x3F,  //
+            (std::vector<unsigned char>{0x01, 0x04, 0x03, 0x01,                     //
+                                        0xFE, 0xFF, 0xFF, 0xFF,                     //
+                                        0xFF,                                       //
+                                        0x45, 0x23,                                 //
+                                        0,    0,    0,    0,    0,  0, 0xF0, 0x3F,  //
                                         0x01, 0x02, 0x05, 0x01, '0'}));
 }
 
@@ -50,8 +50,8 @@ TEST(TagStream, ReadsBackWhatItWrote) {
   TagStream in;
   in.OpenMemory(bytes.data(), bytes.size());
   EXPECT_EQ(in.ReadTag(), (Tag{1025, kTagU32, 1}));
-  EXPECT_EQ(in.ReadI32(), -1);        // kind 3 keeps the sign
-  EXPECT_EQ(in.ReadByte(), 255);      // kind 1 reads back zero-extended
+  EXPECT_EQ(in.ReadI32(), -1);    // kind 3 keeps the sign
+  EXPECT_EQ(in.ReadByte(), 255);  // kind 1 reads back zero-extended
   EXPECT_EQ(in.ReadU16(), 65535);
   EXPECT_TRUE(std::signbit(in.ReadDouble()));
   const Tag textTag = in.ReadTag();

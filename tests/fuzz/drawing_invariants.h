@@ -39,12 +39,12 @@ inline void CheckDrawing(const LayerList& layers, const CutObjectList& objects) 
       Fail("layer index out of range", n);
     }
     if (object.enabled != 0 && object.enabled != 1) Fail("enabled is neither 0 nor 1", n);
-    if (object.Kind() == kKindPolyline &&
-        static_cast<const Polyline&>(object).vertices.empty()) {
+    if (object.Kind() == kKindPolyline && static_cast<const Polyline&>(object).vertices.empty()) {
       Fail("polyline without vertices", n);
     }
   }
-  if (!Ordered(objects.extMin.x, objects.extMax.x) || !Ordered(objects.extMin.y, objects.extMax.y)) {
+  if (!Ordered(objects.extMin.x, objects.extMax.x) ||
+      !Ordered(objects.extMin.y, objects.extMax.y)) {
     Fail("extents not ordered", 0);
   }
 }

@@ -20,7 +20,8 @@ std::string SaveToBytes(const morvik::LayerList& layers, const morvik::CutObject
   const auto path = std::filesystem::temp_directory_path() /
                     ("morvik_fuzz_cut_" + std::to_string(::getpid()) + ".cut");
   morvik::NullProgress progress;
-  if (morvik::SaveCut(path.string(), layers, objects, settings, progress) != morvik::FileResult::Ok) {
+  if (morvik::SaveCut(path.string(), layers, objects, settings, progress) !=
+      morvik::FileResult::Ok) {
     std::abort();
   }
   std::ifstream in(path, std::ios::binary);
@@ -45,22 +46,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (layers.Count() == 0 || objects.Count() == 0) std::abort();
   for (std::size_t n = 0; n < objects.Count(); ++n) {
     const morvik::Bounds& b = objects.At(n).bounds;
-    if (!(b.minX <= b.maxX && b.minY <= b.maxY) || !std::isfinite(b.minX) || !std::isfinite(b.maxY)) {
+    if (!(b.minX <= b.maxX && b.minY <= b.maxY) || !std::isfinite(b.minX) ||
+        !std::isfinite(b.maxY)) {
       std::abort();
     }
   }
   for (const morvik::CutGroup& group : settings.cutOrder.groups) {
     if (group.items.empty()) std::abort();
     for (const morvik::CutItem& item : group.items) {
-      if (item.objectIndex < 0 || static_cast<std::size_t>(item.objectIndex) >= objects.Count()) std::abort();
+      if (item.objectIndex < 0 || static_cast<std::size_t>(item.objectIndex) >= objects.Count())
+        std::abort();
     }
   }
   const std::string bytes = SaveToBytes(layers, objects, settings);
   morvik::LayerList layers2;
   morvik::CutObjectList objects2;
   morvik::DocumentSettings settings2;
-  if (morvik::LoadCutFromMemory(bytes.data(), bytes.size(), "again.cut", layers2, objects2, settings2,
-                                progress) != morvik::FileResult::Ok) {
+  if (morvik::LoadCutFromMemory(bytes.data(), bytes.size(), "again.cut", layers2, objects2,
+                                settings2, progress) != morvik::FileResult::Ok) {
     std::abort();
   }
   if (SaveToBytes(layers2, objects2, settings2) != bytes) std::abort();

@@ -1,4 +1,5 @@
-// libFuzzer target: arbitrary bytes through the DXF reader, checking what a loaded drawing promises.
+// libFuzzer target: arbitrary bytes through the DXF reader, checking what a loaded drawing
+// promises.
 #include <cstddef>
 #include <cstdint>
 
@@ -16,12 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   NullProgress progress;
   const FileResult result = LoadDxfFromMemory(data, size, "fuzz.dxf", layers, objects, progress);
   switch (result) {
-    case FileResult::Ok:
-      morvik::fuzz::CheckDrawing(layers, objects);
-      break;
+    case FileResult::Ok: morvik::fuzz::CheckDrawing(layers, objects); break;
     case FileResult::InvalidContents:
-    case FileResult::NoValidData:
-      break;
+    case FileResult::NoValidData: break;
     default:
       // Bytes in memory can neither be missing nor fail to read, nobody cancels, and a small
       // input must never run out of memory.

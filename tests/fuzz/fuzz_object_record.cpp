@@ -26,7 +26,6 @@ namespace {
 
 using namespace morvik;
 
-
 [[noreturn]] void Fail(const char* what) {
   std::fprintf(stderr, "invariant broken: %s\n", what);
   std::abort();
@@ -94,7 +93,8 @@ void DrawAndCheck(CutObject& object, CutObjectList& context, bool clipped) {
     // A scrolled view: a clip rectangle away from the origin, where the interpolation of
     // clipping works with the largest differences.
     context.SetClipRect(DeviceRect{100, 50, 740, 530});
-    window = {context.clipRect.left - context.clipOrigin.x, context.clipRect.top - context.clipOrigin.y,
+    window = {context.clipRect.left - context.clipOrigin.x,
+              context.clipRect.top - context.clipOrigin.y,
               context.clipRect.right - context.clipOrigin.x,
               context.clipRect.bottom - context.clipOrigin.y};
   } else {
@@ -122,7 +122,8 @@ void CheckSelection(const CutObject& object) {
   }
   if (ordered) {
     if (!object.InRect(b.minX, b.minY, b.maxX, b.maxY, 0, 0)) Fail("object not inside its bounds");
-    if (!object.InRect(b.maxX, b.maxY, b.minX, b.minY, 0, 0)) Fail("InRect depends on corner order");
+    if (!object.InRect(b.maxX, b.maxY, b.minX, b.minY, 0, 0))
+      Fail("InRect depends on corner order");
   }
   double distance = -1;
   if (object.HitTest((b.minX + b.maxX) / 2, (b.minY + b.maxY) / 2, &distance, 0.5, 0.5) &&
@@ -153,7 +154,9 @@ void CheckSelection(const CutObject& object) {
   }
 }
 
-bool SameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
+bool SameBits(double a, double b) {
+  return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
 bool SameBits(Point a, Point b) { return SameBits(a.x, b.x) && SameBits(a.y, b.y); }
 
 template <typename T, typename Same>
@@ -169,8 +172,9 @@ bool SameArrays(const std::vector<T>& a, const std::vector<T>& b, Same same) {
 // must survive too. Flags are stored as bytes: only their low 8 bits come back.
 bool SameRecord(const CutObject& a, const CutObject& b) {
   if (a.Kind() != b.Kind() || a.layerIndex != b.layerIndex || a.colourNumber != b.colourNumber ||
-      a.colour != b.colour || (a.enabled & 0xFF) != b.enabled || (a.reversed & 0xFF) != b.reversed ||
-      (a.deleted & 0xFF) != b.deleted || (a.divided & 0xFF) != b.divided) {
+      a.colour != b.colour || (a.enabled & 0xFF) != b.enabled ||
+      (a.reversed & 0xFF) != b.reversed || (a.deleted & 0xFF) != b.deleted ||
+      (a.divided & 0xFF) != b.divided) {
     return false;
   }
   switch (a.Kind()) {

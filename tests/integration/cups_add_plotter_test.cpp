@@ -22,15 +22,13 @@ TEST_F(AddPlotterTest, MakesAKorvantaQueueThatPassesTheBytesUnchanged) {
   test::LoopbackListener plotter;
   const std::string uri = "socket://127.0.0.1:" + std::to_string(plotter.port());
   std::string said;
-  ASSERT_EQ(AddPlotter({"--description", "Vinyl cutter", "--location", "Workshop", "Cutter",
-                        uri},
-                       &said),
-            0)
+  ASSERT_EQ(
+      AddPlotter({"--description", "Vinyl cutter", "--location", "Workshop", "Cutter", uri}, &said),
+      0)
       << said;
   // It explains what it did.
   EXPECT_NE(said.find("Created the CUPS queue 'Cutter'"), std::string::npos) << said;
-  EXPECT_NE(said.find("device:  " + uri + "/?contimeout=10&snmp=false"), std::string::npos)
-      << said;
+  EXPECT_NE(said.find("device:  " + uri + "/?contimeout=10&snmp=false"), std::string::npos) << said;
   EXPECT_NE(said.find("printer-error-policy=abort-job"), std::string::npos) << said;
 
   CupsQueuePort port;
@@ -49,9 +47,12 @@ TEST_F(AddPlotterTest, MakesAKorvantaQueueThatPassesTheBytesUnchanged) {
   constexpr char kCommands[] = "IN;PU0,0;PD100,0;\r\n%!PS-looking but not PostScript\x1b\x00\xff";
   const std::string bytes(kCommands, sizeof kCommands - 1);
   const fs::path commands = fs::path(server_->folder()) / "commands.plt";
-  std::ofstream(commands, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  ASSERT_EQ(server_->Run(Program("lp"), {"-h", server_->socketPath(), "-d", "Cutter",
-                                         commands.string()}, &said), 0) << said;
+  std::ofstream(commands, std::ios::binary)
+      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  ASSERT_EQ(server_->Run(Program("lp"),
+                         {"-h", server_->socketPath(), "-d", "Cutter", commands.string()}, &said),
+            0)
+      << said;
   const auto received = plotter.WaitForDocuments(1, 30s);
   ASSERT_EQ(received.size(), 1u);
   EXPECT_TRUE(received[0] == bytes) << received[0];
@@ -78,9 +79,9 @@ TEST_F(AddPlotterTest, TakesUsbSerialAndSocketUrisAsCupsWritesThem) {
     ASSERT_TRUE(info.has_value()) << c.uri;
     EXPECT_EQ(info->port, c.port);
     EXPECT_EQ(info->driver, test::kPlotterDriver);
-    EXPECT_EQ(said.find("--connect-timeout was not applied") != std::string::npos,
-              std::string(c.uri).find('?') != std::string::npos && c.uri[0] == 's' &&
-                  c.uri[1] == 'o')
+    EXPECT_EQ(
+        said.find("--connect-timeout was not applied") != std::string::npos,
+        std::string(c.uri).find('?') != std::string::npos && c.uri[0] == 's' && c.uri[1] == 'o')
         << said;
   }
 }

@@ -80,8 +80,7 @@ TEST_F(CupsCliTest, PrintsJsonAndLeavesOutTheFileQueueWhenTheProfileSaysSo) {
   WriteProfile("[Option]\nFile Queue=0\n");
   const Listing listing = RunQueues({"--json"});
   ASSERT_EQ(listing.exitCode, 0) << listing.text;
-  EXPECT_EQ(nlohmann::json::parse(listing.text),
-            nlohmann::json::parse(R"json([{"name": "Cutter",
+  EXPECT_EQ(nlohmann::json::parse(listing.text), nlohmann::json::parse(R"json([{"name": "Cutter",
                                        "port": "socket://127.0.0.1:9100/?contimeout=1&snmp=false",
                                        "driver": "KORVANTA Cutting Plotter (raw, Morvik)",
                                        "plotter": true}])json"));
@@ -90,7 +89,8 @@ TEST_F(CupsCliTest, PrintsJsonAndLeavesOutTheFileQueueWhenTheProfileSaysSo) {
 TEST_F(CupsCliTest, WithoutAProfileOrAnyCupsQueueOnlyPrintToFileIsLeft) {
   const Listing listing = RunQueues();
   ASSERT_EQ(listing.exitCode, 0) << listing.text;
-  EXPECT_EQ(listing.queues, std::vector<std::string>{"* Print to File\tFILE:\tKORVANTA File Output"});
+  EXPECT_EQ(listing.queues,
+            std::vector<std::string>{"* Print to File\tFILE:\tKORVANTA File Output"});
   EXPECT_TRUE(listing.warnings.empty());
 }
 
@@ -102,7 +102,8 @@ TEST_F(CupsCliTest, WithTheServerDownTheListSaysSoOnStderr) {
   std::string error;
   const bool resumed = server_->Resume(error);
   ASSERT_EQ(listing.exitCode, 0) << listing.text;
-  EXPECT_EQ(listing.queues, std::vector<std::string>{"* Print to File\tFILE:\tKORVANTA File Output"});
+  EXPECT_EQ(listing.queues,
+            std::vector<std::string>{"* Print to File\tFILE:\tKORVANTA File Output"});
   ASSERT_EQ(listing.warnings.size(), 1u) << listing.text;
   const std::string& warning = listing.warnings[0];
   EXPECT_EQ(warning, "warning: No CUPS server answers at " + server_->socketPath() +

@@ -69,7 +69,8 @@ TEST_F(CupsCutTest, ThePlotterGetsTheBytesOfTheCommandFileOneJobPerPageAndCopy) 
     toFile.insert(toFile.end(), c.options.begin(), c.options.end());
     ASSERT_EQ(Cut(toFile, &said), 0) << said;
 
-    const std::vector<std::string> received = plotter_.WaitForDocuments(delivered + c.documents, 60s);
+    const std::vector<std::string> received =
+        plotter_.WaitForDocuments(delivered + c.documents, 60s);
     ASSERT_EQ(received.size(), delivered + c.documents);
     std::string joined;
     for (std::size_t i = delivered; i < received.size(); ++i) {
@@ -122,8 +123,8 @@ TEST_F(CupsCutTest, TheJobIsFollowedToItsEndAndASignalCancelsIt) {
     AddPlotterQueue("Cutter", plotter.port());
     test::BackgroundProcess cli(MORVIK_CLI, {"cut", drawing.string(), "--queue", "Cutter"},
                                 (work_ / "said.txt").string());
-    ASSERT_TRUE(cli.WaitUntil([&] { return cli.Said().find(" processing") != std::string::npos; },
-                              120s))
+    ASSERT_TRUE(
+        cli.WaitUntil([&] { return cli.Said().find(" processing") != std::string::npos; }, 120s))
         << cli.Said();
     if (c.signal == 0) {
       plotter.Release();

@@ -56,8 +56,7 @@ bool CanConnect(const std::string& socketPath) {
 }
 
 // A child that dies with the test, so that a crashed test leaves no cupsd behind.
-pid_t Spawn(const std::string& program, const std::vector<std::string>& arguments,
-            int outputFd) {
+pid_t Spawn(const std::string& program, const std::vector<std::string>& arguments, int outputFd) {
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(program.c_str()));
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
@@ -149,7 +148,8 @@ bool PrivateCupsd::Start(std::string& error) {
           << "Printcap " << folder_ << "/state/printcap\n"
           << "AccessLog " << folder_ << "/log/access_log\n"
           << "ErrorLog " << folder_ << "/log/error_log\n"
-          << "PageLog " << folder_ << "/log/page_log\n"
+          << "PageLog " << folder_
+          << "/log/page_log\n"
           // Programs and data are read where CUPS is installed; nothing is written there.
           << "ServerBin " << serverBin << "\n"
           << "DataDir " << dataDir << "\n"

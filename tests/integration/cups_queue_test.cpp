@@ -143,8 +143,8 @@ TEST_F(CupsQueueTest, EachDocumentIsOneJobAndThePlotterGetsExactlyItsBytesInOrde
   const std::vector<std::string> documents = {"IN;SP1;PU0,0;PD4000,0,4000,4000;PU;\x03",
                                               Pattern(256, 0), Pattern(2 << 20, 9)};
   for (std::size_t i = 0; i < documents.size(); ++i) {
-    ASSERT_TRUE(SendDocument(*handle, "Morvik - sign (Page " + std::to_string(i + 1) + ")",
-                             documents[i]))
+    ASSERT_TRUE(
+        SendDocument(*handle, "Morvik - sign (Page " + std::to_string(i + 1) + ")", documents[i]))
         << handle->LastError();
   }
   const auto received = plotter_.WaitForDocuments(3, 30s);
@@ -313,8 +313,8 @@ TEST_F(CupsQueueTest, AServerThatStaysAwayLeavesTheJobNamed) {
   EXPECT_EQ(job.rfind("Cutter-", 0), 0u) << job;
   EXPECT_EQ(handle->LastError(), "The CUPS server has not answered for 3 s while job " + job +
                                      " on Cutter was being sent; job " + job +
-                                     " may still be in the queue and be cut later (cancel " +
-                                     job + " removes it)");
+                                     " may still be in the queue and be cut later (cancel " + job +
+                                     " removes it)");
   EXPECT_NE(WaitingJobs("Cutter").find(job), std::string::npos);
 }
 

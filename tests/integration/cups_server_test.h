@@ -74,7 +74,6 @@ class CupsServerTest : public ::testing::Test {
   }
 
  protected:
-
   // Runs scripts/add-plotter against the private server; its exit code.
   static int AddPlotter(const std::vector<std::string>& arguments, std::string* said = nullptr) {
     std::vector<std::string> all = {"--server", server_->socketPath()};
@@ -85,9 +84,9 @@ class CupsServerTest : public ::testing::Test {
   // gives an unreachable plotter 1 s.
   static void AddPlotterQueue(const std::string& name, int tcpPort) {
     std::string said;
-    ASSERT_EQ(AddPlotter({"--connect-timeout", "1", name,
-                          "socket://127.0.0.1:" + std::to_string(tcpPort)},
-                         &said),
+    ASSERT_EQ(AddPlotter(
+                  {"--connect-timeout", "1", name, "socket://127.0.0.1:" + std::to_string(tcpPort)},
+                  &said),
               0)
         << said;
   }
@@ -108,8 +107,7 @@ class CupsServerTest : public ::testing::Test {
   }
 
   // One document written in pieces of 1000 bytes; false at the first failing step.
-  static bool SendDocument(PrintHandle& handle, const std::string& name,
-                           const std::string& bytes) {
+  static bool SendDocument(PrintHandle& handle, const std::string& name, const std::string& bytes) {
     if (!handle.StartDocument(name, std::nullopt, "RAW") || !handle.StartPage()) return false;
     for (std::size_t at = 0; at < bytes.size(); at += 1000) {
       if (handle.Write(bytes.data() + at, std::min<std::size_t>(1000, bytes.size() - at)) == 0) {

@@ -63,8 +63,8 @@ TEST(CutOrder, RemoveObjectSplitsShortensOrErases) {
     order.groups = {GroupOf({1, 2, 3}), GroupOf({4})};
     order.RemoveObject(c.object);
     EXPECT_EQ(Shape(order), c.groups);
-    EXPECT_EQ(Removed(order), c.object == 9 ? std::vector<std::int32_t>{}
-                                            : std::vector<std::int32_t>{c.object});
+    EXPECT_EQ(Removed(order),
+              c.object == 9 ? std::vector<std::int32_t>{} : std::vector<std::int32_t>{c.object});
   }
 }
 

@@ -234,12 +234,14 @@ TEST(CutObject, FastBoundsEqualTheSteppedOutline) {
     shapes.push_back(std::move(ellipse));
     auto polyline = std::make_unique<Polyline>();
     polyline->polylineFlags = i % 2;
-    for (int v = 0; v < 4; ++v) polyline->vertices.push_back({coord(random), coord(random), unit(random) * 3});
+    for (int v = 0; v < 4; ++v)
+      polyline->vertices.push_back({coord(random), coord(random), unit(random) * 3});
     shapes.push_back(std::move(polyline));
     auto spline = std::make_unique<Spline>();
     spline->degree = 1 + i % 4;
     const int controls = spline->degree + 1 + i % 5;
-    for (int c = 0; c < controls; ++c) spline->controlPoints.push_back({coord(random), coord(random)});
+    for (int c = 0; c < controls; ++c)
+      spline->controlPoints.push_back({coord(random), coord(random)});
     // Clamped knots on one of the usual scales; every seventh vector out of order.
     const double scale = i % 3 == 0 ? 1.0 : i % 3 == 1 ? 7.0 : 250.0;
     for (int k = 0; k < controls + spline->degree + 1; ++k) {
@@ -271,10 +273,10 @@ TEST(CutObject, SplineBoundsEqualTheSteppedOutlineOnHardShapes) {
     bool flat;
   };
   const Case cases[] = {
-      {3, 16, 0, 1, false},   {3, 16, 0, 40, false},  {2, 12, 0, 250, false},
+      {3, 16, 0, 1, false},      {3, 16, 0, 40, false},   {2, 12, 0, 250, false},
       {3, 10, 1e6, 1e-3, false}, {3, 10, -5e7, 3, false}, {3, 12, 0, 9, true},
-      {1, 9, 0, 12, false},   {5, 14, 0, 30, false},  {8, 16, 0, 60, true},
-      {10, 16, 0, 80, false}, {4, 8, 0.5, 0.25, true},
+      {1, 9, 0, 12, false},      {5, 14, 0, 30, false},   {8, 16, 0, 60, true},
+      {10, 16, 0, 80, false},    {4, 8, 0.5, 0.25, true},
   };
   for (const Case& c : cases) {
     for (int round = 0; round < 200; ++round) {
@@ -305,7 +307,8 @@ TEST(CutObject, SplineBoundsEqualTheSteppedOutlineOnHardShapes) {
 double SegmentDistance(Point p, Point a, Point b) {
   const double dx = b.x - a.x, dy = b.y - a.y;
   const double length2 = dx * dx + dy * dy;
-  const double t = length2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / length2, 0.0, 1.0) : 0.0;
+  const double t =
+      length2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / length2, 0.0, 1.0) : 0.0;
   return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
 }
 
@@ -314,7 +317,8 @@ double Stray(const std::vector<Point>& from, const std::vector<Point>& to) {
   double worst = 0;
   for (const Point& p : from) {
     double best = INFINITY;
-    for (std::size_t i = 1; i < to.size(); ++i) best = std::min(best, SegmentDistance(p, to[i - 1], to[i]));
+    for (std::size_t i = 1; i < to.size(); ++i)
+      best = std::min(best, SegmentDistance(p, to[i - 1], to[i]));
     worst = std::max(worst, best);
   }
   return worst;
@@ -347,15 +351,18 @@ TEST(CutObject, SplineChordsStayWithinAQuarterOfTheFinestStepWhateverTheKnots) {
       // Knots of thousands: 100 chords a span, fine enough already, and kept.
       {"60 mm bowl, knots of thousands", Bowl(24, 30, 22000), 1 + 22 * 100},
       // Integer knots on a small curve: the count the knots give stays, point for point.
-      {"2 mm cubic, integer knots", [] {
+      {"2 mm cubic, integer knots",
+       [] {
          Spline s;
          s.degree = 3;
          s.knots = {0, 0, 0, 0, 20, 35, 60, 60, 60, 60};
-         for (const Point& p : {Point{0, 0}, Point{1, 2}, Point{3, 2}, Point{4, 0}, Point{6, -1}, Point{8, 1}}) {
+         for (const Point& p :
+              {Point{0, 0}, Point{1, 2}, Point{3, 2}, Point{4, 0}, Point{6, -1}, Point{8, 1}}) {
            s.controlPoints.push_back({p.x / 4, p.y / 4});
          }
          return s;
-       }(), 1 + 20 + 35 + 60},
+       }(),
+       1 + 20 + 35 + 60},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -366,7 +373,8 @@ TEST(CutObject, SplineChordsStayWithinAQuarterOfTheFinestStepWhateverTheKnots) {
     for (long long k = s.FirstSpan(); k <= s.LastSpan(); ++k) {
       const double u0 = s.knots[static_cast<std::size_t>(k + 1)];
       const double u1 = s.knots[static_cast<std::size_t>(k + 2)];
-      for (int i = 0; i <= 1000; ++i) dense.push_back(s.DeBoorPoint(u0 + (u1 - u0) * i / 1000, static_cast<int>(k)));
+      for (int i = 0; i <= 1000; ++i)
+        dense.push_back(s.DeBoorPoint(u0 + (u1 - u0) * i / 1000, static_cast<int>(k)));
     }
     EXPECT_LE(Stray(dense, outline), 0.0025);
     EXPECT_LE(Stray(outline, dense), 0.0025);

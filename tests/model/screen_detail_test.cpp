@@ -154,8 +154,8 @@ TEST(ScreenDetail, ArcsEllipsesAndBulgesStayCloseToTheCurve) {
     double ratio;
     double start, end;
   };
-  const EllipseCase ellipses[] = {{30, 0.2, 0, 2 * kPi}, {30, 1.0, 0.5, 2.5}, {6, 0.5, 0, 2 * kPi},
-                                  {400, 0.1, 1, 5}};
+  const EllipseCase ellipses[] = {
+      {30, 0.2, 0, 2 * kPi}, {30, 1.0, 0.5, 2.5}, {6, 0.5, 0, 2 * kPi}, {400, 0.1, 1, 5}};
   for (const EllipseCase& c : ellipses) {
     SCOPED_TRACE(c.major);
     Ellipse e;
@@ -190,7 +190,8 @@ TEST(ScreenDetail, ArcsEllipsesAndBulgesStayCloseToTheCurve) {
     const Point b{next.x, next.y};
     BulgeArc bulge;
     if (BulgeArcOf(a, b, p.vertices[i].bulge, bulge)) {
-      const std::vector<Point> dense = DenseArc(bulge.centre, bulge.radius, bulge.startDegrees, bulge.sweepDegrees);
+      const std::vector<Point> dense =
+          DenseArc(bulge.centre, bulge.radius, bulge.startDegrees, bulge.sweepDegrees);
       reference.insert(reference.end(), dense.begin(), dense.end());
     } else {
       reference.push_back(a);
@@ -218,7 +219,8 @@ std::vector<Point> DenseSpline(const Spline& s) {
     const double u0 = s.knots[static_cast<std::size_t>(k + 1)];
     const double u1 = s.knots[static_cast<std::size_t>(k + 2)];
     if (!(u1 > u0)) continue;
-    for (int i = 0; i <= 2000; ++i) points.push_back(s.DeBoorPoint(u0 + (u1 - u0) * i / 2000, static_cast<int>(k)));
+    for (int i = 0; i <= 2000; ++i)
+      points.push_back(s.DeBoorPoint(u0 + (u1 - u0) * i / 2000, static_cast<int>(k)));
   }
   return points;
 }
@@ -228,7 +230,8 @@ Spline CubicSpline(double scale) {
   s.degree = 3;
   // Knots up to 60: every span is flattened into up to 60 points.
   s.knots = {0, 0, 0, 0, 20, 35, 60, 60, 60, 60};
-  for (const Point& c : {Point{0, 0}, Point{1, 2}, Point{3, 2}, Point{4, 0}, Point{6, -1}, Point{8, 1}}) {
+  for (const Point& c :
+       {Point{0, 0}, Point{1, 2}, Point{3, 2}, Point{4, 0}, Point{6, -1}, Point{8, 1}}) {
     s.controlPoints.push_back({c.x * scale, c.y * scale});
   }
   return s;

@@ -53,8 +53,8 @@ TEST(FormatNumber, RoundsToThousandthsHalvesUpWithoutTrailingZeros) {
       {-0.5, NumberUnit::kSteps, "-0.5"},
       {-1.5, NumberUnit::kSteps, "-1.5"},
       {-0.0004, NumberUnit::kSteps, "0"},
-      {0.0015, NumberUnit::kSteps, "0.002"},   // a half rounds up
-      {-0.0025, NumberUnit::kSteps, "-0.002"}, // also when negative: towards +infinity
+      {0.0015, NumberUnit::kSteps, "0.002"},    // a half rounds up
+      {-0.0025, NumberUnit::kSteps, "-0.002"},  // also when negative: towards +infinity
       {0.05, NumberUnit::kSteps, "0.05"},
       {7.001, NumberUnit::kSteps, "7.001"},
       // Where the whole part gains a digit, also by the rounding.
@@ -288,11 +288,19 @@ TEST(PolylineOutput, BulgeArcsStartWhereTheBladeStands) {
   };
   const Case cases[] = {
       // A half circle below the chord, counter-clockwise from (0,0) to (10,0).
-      {1, 0, "M0,0,]5,5,1800,3600\x03" "D10,0\x03"},
-      {1, 1, "M10,0,]5,5,3600,1800\x03" "D0,0\x03"},
+      {1, 0,
+       "M0,0,]5,5,1800,3600\x03"
+       "D10,0\x03"},
+      {1, 1,
+       "M10,0,]5,5,3600,1800\x03"
+       "D0,0\x03"},
       // Above the chord, clockwise.
-      {-1, 0, "M0,0,]5,5,1800,0\x03" "D10,0\x03"},
-      {-1, 1, "M10,0,]5,5,0,1800\x03" "D0,0\x03"},
+      {-1, 0,
+       "M0,0,]5,5,1800,0\x03"
+       "D10,0\x03"},
+      {-1, 1,
+       "M10,0,]5,5,0,1800\x03"
+       "D0,0\x03"},
   };
   for (const Case& c : cases) {
     CutObjectList list;
@@ -309,17 +317,28 @@ TEST(PolylineOutput, ClosedOpenJoinedAndSingleVertex) {
   SetContext(list, 1);
   Polyline polyline;
   polyline.vertices = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}};
-  EXPECT_EQ(OutputOf(polyline, list), "M0,0,D10,0\x03" "D10,10\x03");
+  EXPECT_EQ(OutputOf(polyline, list),
+            "M0,0,D10,0\x03"
+            "D10,10\x03");
   EXPECT_EQ(list.lastPoint, (Point{10, 10}));
   polyline.polylineFlags = 1;
-  EXPECT_EQ(OutputOf(polyline, list), "M0,0,D10,0\x03" "D10,10\x03" "D0,0\x03");
+  EXPECT_EQ(OutputOf(polyline, list),
+            "M0,0,D10,0\x03"
+            "D10,10\x03"
+            "D0,0\x03");
   EXPECT_EQ(list.lastPoint, (Point{0, 0}));
   polyline.reversed = 1;
-  EXPECT_EQ(OutputOf(polyline, list), "M10,10,D10,0\x03" "D0,0\x03" "D10,10\x03");
+  EXPECT_EQ(OutputOf(polyline, list),
+            "M10,10,D10,0\x03"
+            "D0,0\x03"
+            "D10,10\x03");
   EXPECT_EQ(list.lastPoint, (Point{10, 10}));
   polyline.divided = 1;  // ignored
   list.joined = 1;
-  EXPECT_EQ(OutputOf(polyline, list), "D10,0\x03" "D0,0\x03" "D10,10\x03");
+  EXPECT_EQ(OutputOf(polyline, list),
+            "D10,0\x03"
+            "D0,0\x03"
+            "D10,10\x03");
 
   Polyline single;
   single.vertices = {{3, 4, 0.5}};
@@ -422,11 +441,13 @@ TEST(SplineOutput, ForwardBackwardAndDivided) {
   EXPECT_EQ(OutputOf(spline, list), "M0,0," + draws(0, 0, 1, 0, 10) + draws(10, 0, 0, 0.5, 20));
   EXPECT_EQ(list.lastPoint, (Point{10, 10}));
   spline.reversed = 1;
-  EXPECT_EQ(OutputOf(spline, list), "M10,10," + draws(10, 10, 0, -0.5, 20) + draws(10, 0, -1, 0, 10));
+  EXPECT_EQ(OutputOf(spline, list),
+            "M10,10," + draws(10, 10, 0, -0.5, 20) + draws(10, 0, -1, 0, 10));
   EXPECT_EQ(list.lastPoint, (Point{0, 0}));
   // m = (3 - 1) div 2 + 1 - 1 = 1: span 0 forward, then span 1 backward; both end at (10,0).
   spline.divided = 1;
-  EXPECT_EQ(OutputOf(spline, list), "M10,10," + draws(10, 10, 0, -0.5, 20) + "M0,0," + draws(0, 0, 1, 0, 10));
+  EXPECT_EQ(OutputOf(spline, list),
+            "M10,10," + draws(10, 10, 0, -0.5, 20) + "M0,0," + draws(0, 0, 1, 0, 10));
   spline.reversed = 0;
   list.joined = 1;
   EXPECT_EQ(OutputOf(spline, list), draws(0, 0, 1, 0, 10) + "M10,10," + draws(10, 10, 0, -0.5, 20));
@@ -451,10 +472,10 @@ TEST(WriteConditions, SendsOnlyWhatDiffersFromWhatWasSent) {
       {{1, 40, 10, 2}, "!140,1\x03"},
       {{2, 40, 10, 2}, "J2,!140,2\x03*2,10,2\x03"},
       {{1, 40, 10, 2}, "J1,"},
-      {{1, 0, 0, 5}, nullptr},   // zero speed and force are never sent
-      {{1, 40, 12, 0}, nullptr}, // nor a force without a quality
-      {{0, 50, 0, 0}, "!150,1\x03"},  // 0 keeps the current slot
-      {{12, 60, 0, 0}, "!160,1\x03"}, // no such slot: the current one
+      {{1, 0, 0, 5}, nullptr},         // zero speed and force are never sent
+      {{1, 40, 12, 0}, nullptr},       // nor a force without a quality
+      {{0, 50, 0, 0}, "!150,1\x03"},   // 0 keeps the current slot
+      {{12, 60, 0, 0}, "!160,1\x03"},  // no such slot: the current one
   };
   ConditionState state;
   RecordingSink sink;

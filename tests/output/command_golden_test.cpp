@@ -179,7 +179,8 @@ Encoded Encode(const Scenario& s, double stepsPerMm) {
   ConditionState state;
   WriteConditions(state, sink, {3, 25, 12, 4});
   test::SetContext(e.list, stepsPerMm * s.scale, s.rotation, 5);
-  e.list.origin = {static_cast<std::int32_t>(2 * stepsPerMm), static_cast<std::int32_t>(stepsPerMm)};
+  e.list.origin = {static_cast<std::int32_t>(2 * stepsPerMm),
+                   static_cast<std::int32_t>(stepsPerMm)};
   // A chain is reversed as a whole: its last object first.
   const std::size_t n = e.list.Count();
   for (std::size_t k = 0; k < n; ++k) {
@@ -224,8 +225,9 @@ struct Mapping {
 
 Mapping MappingOf(const CutObjectList& list) {
   const Point shift{std::min(list.extMin.x, 0.0), std::min(list.extMin.y, 0.0)};
-  return Mapping{shift, list.extMax.x - shift.x, list.extMax.y - shift.y, list.zoom, list.origin,
-                 list.rotation};
+  return Mapping{
+      shift,        list.extMax.x - shift.x, list.extMax.y - shift.y, list.zoom, list.origin,
+      list.rotation};
 }
 
 // Points along a chain no farther apart than `spacing`.
@@ -234,7 +236,8 @@ void Densify(const std::vector<Point>& chain, double spacing, std::vector<Point>
   for (std::size_t i = 1; i < chain.size(); ++i) {
     const Point a = chain[i - 1];
     const Point b = chain[i];
-    const int parts = std::max(1, static_cast<int>(std::ceil(std::hypot(b.x - a.x, b.y - a.y) / spacing)));
+    const int parts =
+        std::max(1, static_cast<int>(std::ceil(std::hypot(b.x - a.x, b.y - a.y) / spacing)));
     for (int j = 0; j <= parts; ++j) {
       const double f = static_cast<double>(j) / parts;
       out.push_back({a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f});
@@ -284,7 +287,9 @@ double SignedArea(const std::vector<Point>& points) {
   return area;
 }
 
-bool Near(Point a, Point b, double tolerance) { return std::hypot(a.x - b.x, a.y - b.y) <= tolerance; }
+bool Near(Point a, Point b, double tolerance) {
+  return std::hypot(a.x - b.x, a.y - b.y) <= tolerance;
+}
 
 // Reads `text` back and checks each object's cuts against its outline: every cut point within
 // one plotter step of the outline and every outline point within one step of the cuts; the
@@ -310,7 +315,8 @@ void CheckPath(const std::string& text, const Encoded& e, const std::string& wha
       if (!stroke.cut) {
         // A circle command must begin where the blade was put: a jump of its own means the
         // move before it went elsewhere.
-        EXPECT_NE(text[stroke.commandOffset], 'W') << what << " object " << i << ": circle begins away from the blade";
+        EXPECT_NE(text[stroke.commandOffset], 'W')
+            << what << " object " << i << ": circle begins away from the blade";
         lifted = true;
         continue;
       }
@@ -340,7 +346,8 @@ void CheckPath(const std::string& text, const Encoded& e, const std::string& wha
     const bool isCircle = object.Kind() == kKindCircle;
     if (object.divided != 0 && object.Kind() != kKindPolyline) {
       ASSERT_EQ(halves.size(), 2u) << label;
-      EXPECT_TRUE(Near(halves[0].back(), halves[1].back(), kOneStep)) << label << ": halves do not meet";
+      EXPECT_TRUE(Near(halves[0].back(), halves[1].back(), kOneStep))
+          << label << ": halves do not meet";
       if (!isCircle) {
         EXPECT_TRUE(Near(halves[0].front(), start, kOneStep)) << label;
         EXPECT_TRUE(Near(halves[1].front(), end, kOneStep)) << label;

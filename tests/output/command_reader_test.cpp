@@ -23,7 +23,9 @@ double SignedArea(const std::vector<Point>& points) {
 }
 
 TEST(ReadBladePath, MovesAndStraightCuts) {
-  const BladePath path = ReadBladePath("M10,20,D100,20\x03" "D100,-5.5\x03");
+  const BladePath path = ReadBladePath(
+      "M10,20,D100,20\x03"
+      "D100,-5.5\x03");
   ASSERT_TRUE(path.Ok()) << path.error;
   ASSERT_EQ(path.strokes.size(), 3u);
   EXPECT_FALSE(path.strokes[0].cut);
@@ -86,8 +88,8 @@ TEST(ReadBladePath, EllipsesByPolarAngleAndTilt) {
 }
 
 TEST(ReadBladePath, PassesOverOtherCommands) {
-  const BladePath path =
-      ReadBladePath("=\x03\x03,L0,&1,1,1,TB50,1\n\\0,0,Z4001,2001,J1,!130,1\x03*2,10,1\x03M1,1,F200,0,");
+  const BladePath path = ReadBladePath(
+      "=\x03\x03,L0,&1,1,1,TB50,1\n\\0,0,Z4001,2001,J1,!130,1\x03*2,10,1\x03M1,1,F200,0,");
   ASSERT_TRUE(path.Ok()) << path.error;
   EXPECT_EQ(path.strokes.size(), 1u);
   EXPECT_EQ(path.ignoredCommands, 11u);

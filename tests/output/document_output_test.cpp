@@ -39,7 +39,8 @@ TEST_F(DocumentOutputTest, OutputsWithTheDocumentsTitleStepAndCommandsAndKeepsTh
   ASSERT_TRUE(path.Ok()) << path.error;
   bool found = false;
   for (const BladeStroke& s : path.strokes) {
-    found = found || (s.cut && s.points.front() == Point{100, 0} && s.points.back() == Point{300, 0});
+    found =
+        found || (s.cut && s.points.front() == Point{100, 0} && s.points.back() == Point{300, 0});
   }
   EXPECT_TRUE(found) << d.Bytes();
 }

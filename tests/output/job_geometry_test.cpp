@@ -92,7 +92,8 @@ class SegmentGrid {
 // Calls visit(point) along a -> b every kSampleSpacing at most, ends included.
 template <typename Visit>
 void Sample(Point a, Point b, Visit&& visit) {
-  const int n = std::max(1, static_cast<int>(std::ceil(std::hypot(b.x - a.x, b.y - a.y) / kSampleSpacing)));
+  const int n =
+      std::max(1, static_cast<int>(std::ceil(std::hypot(b.x - a.x, b.y - a.y) / kSampleSpacing)));
   for (int i = 0; i <= n; ++i) {
     const double t = static_cast<double>(i) / n;
     visit(Point{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)});
@@ -113,8 +114,8 @@ struct Layout {
 
 // Where the drawing point p lands for the copy at `origin`, worked out here from the layout
 // rules, apart from the encoder's own transform.
-Point Expected(const CutObjectList& drawing, const Layout& layout, double drawScale,
-               Point origin, Point p) {
+Point Expected(const CutObjectList& drawing, const Layout& layout, double drawScale, Point origin,
+               Point p) {
   const double x1 = drawing.extMin.x < 0 ? p.x - drawing.extMin.x : p.x;
   const double y1 = drawing.extMin.y < 0 ? p.y - drawing.extMin.y : p.y;
   const double wd = drawing.extMin.x < 0 ? drawing.extMax.x - drawing.extMin.x : drawing.extMax.x;
@@ -164,7 +165,8 @@ class JobGeometryTest : public ::testing::Test {
     // Every active object is in the cutting order, so every one must be cut.
     std::vector<bool> ordered(document.objects.Count(), false);
     for (const CutGroup& g : document.settings.cutOrder.groups) {
-      for (const CutItem& item : g.items) ordered.at(static_cast<std::size_t>(item.objectIndex)) = true;
+      for (const CutItem& item : g.items)
+        ordered.at(static_cast<std::size_t>(item.objectIndex)) = true;
     }
     for (std::size_t i = 0; i < ordered.size(); ++i) {
       if (document.objects.At(i).IsActive()) {
@@ -216,7 +218,8 @@ class JobGeometryTest : public ::testing::Test {
       SegmentGrid cut;
       for (const BladeStroke& stroke : path.strokes) {
         if (!stroke.cut) continue;
-        for (std::size_t k = 1; k < stroke.points.size(); ++k) cut.Add(stroke.points[k - 1], stroke.points[k]);
+        for (std::size_t k = 1; k < stroke.points.size(); ++k)
+          cut.Add(stroke.points[k - 1], stroke.points[k]);
       }
       // Nothing cut where the drawing has nothing.
       int strays = 0;
@@ -253,8 +256,9 @@ class JobGeometryTest : public ::testing::Test {
     const std::filesystem::path corpus = MORVIK_DXF_CORPUS;
     // Splines; ellipses, arcs and negative extents; arcs and circles; many lines and a
     // polyline.
-    for (const char* name : {"library/kinetics/kin39.dxf", "library/plan/architect/Bathroom-toilet-E.dxf",
-                             "library/elektro/relay/tn_3ph.dxf", "patterns/millstone.dxf"}) {
+    for (const char* name :
+         {"library/kinetics/kin39.dxf", "library/plan/architect/Bathroom-toilet-E.dxf",
+          "library/elektro/relay/tn_3ph.dxf", "patterns/millstone.dxf"}) {
       if (std::filesystem::exists(corpus / name)) drawings.push_back((corpus / name).string());
     }
     return drawings;
@@ -273,7 +277,8 @@ TEST_F(JobGeometryTest, SvgAndHpglDrawingsAreCutAlongTheirOutlines) {
   // nested uses, layers), a hand-written plot file, and icons with arcs, circles and
   // transforms when the icon theme is there.
   std::vector<std::string> drawings;
-  for (const auto& entry : std::filesystem::directory_iterator(std::string(MORVIK_TEST_DATA) + "/svg")) {
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::string(MORVIK_TEST_DATA) + "/svg")) {
     drawings.push_back(entry.path().string());
   }
   std::sort(drawings.begin(), drawings.end());
@@ -311,14 +316,17 @@ TEST_F(JobGeometryTest, EveryEllipseOfAnElectricalSymbolIsCutWhole) {
   SegmentGrid cut;
   for (const BladeStroke& stroke : path.strokes) {
     if (!stroke.cut) continue;
-    for (std::size_t k = 1; k < stroke.points.size(); ++k) cut.Add(stroke.points[k - 1], stroke.points[k]);
+    for (std::size_t k = 1; k < stroke.points.size(); ++k)
+      cut.Add(stroke.points[k - 1], stroke.points[k]);
   }
 
   const Layout asDrawn = kLayouts[0];
   const double stepsPerMm = 1000.0 / preferences.StepMicrometres();
   const LayoutRect& page = s.pageRects.at(0);
-  const Point origin{std::trunc((s.copyRects.at(0).x1 - s.dataRect.x1) * stepsPerMm) - std::trunc(page.x1 * stepsPerMm),
-                     std::trunc((s.copyRects.at(0).y1 - s.dataRect.y1) * stepsPerMm) - std::trunc(page.y1 * stepsPerMm)};
+  const Point origin{std::trunc((s.copyRects.at(0).x1 - s.dataRect.x1) * stepsPerMm) -
+                         std::trunc(page.x1 * stepsPerMm),
+                     std::trunc((s.copyRects.at(0).y1 - s.dataRect.y1) * stepsPerMm) -
+                         std::trunc(page.y1 * stepsPerMm)};
   int ellipses = 0;
   for (std::size_t i = 0; i < document.objects.Count(); ++i) {
     const auto* e = dynamic_cast<const Ellipse*>(&document.objects.At(i));
@@ -333,9 +341,11 @@ TEST_F(JobGeometryTest, EveryEllipseOfAnElectricalSymbolIsCutWhole) {
     int missed = 0;
     for (int k = 0; k <= 360; ++k) {
       const double t = e->startParam + sweep * k / 360;
-      const Point p{e->centre.x + e->majorAxis.x * std::cos(t) - e->axisRatio * e->majorAxis.y * std::sin(t),
-                    e->centre.y + e->majorAxis.y * std::cos(t) + e->axisRatio * e->majorAxis.x * std::sin(t)};
-      if (!cut.Near(Expected(document.objects, asDrawn, stepsPerMm, origin, p), kTolerance)) ++missed;
+      const Point p{
+          e->centre.x + e->majorAxis.x * std::cos(t) - e->axisRatio * e->majorAxis.y * std::sin(t),
+          e->centre.y + e->majorAxis.y * std::cos(t) + e->axisRatio * e->majorAxis.x * std::sin(t)};
+      if (!cut.Near(Expected(document.objects, asDrawn, stepsPerMm, origin, p), kTolerance))
+        ++missed;
     }
     EXPECT_EQ(missed, 0) << "ellipse " << i << " (" << e->startParam << " to " << e->endParam
                          << "): " << missed << " of 361 points not cut";

@@ -107,7 +107,10 @@ TEST(LayoutForm, OverlapMustStaySmallerThanTheMedium) {
     const char* text;
     bool valid;
   } cases[] = {
-      {80, 90, "79", true}, {80, 90, "80", false}, {95, 60, "60", false}, {95, 60, "59.9", true},
+      {80, 90, "79", true},
+      {80, 90, "80", false},
+      {95, 60, "60", false},
+      {95, 60, "59.9", true},
   };
   for (const auto& c : cases) {
     OutputSettings s = Record();
@@ -124,10 +127,10 @@ TEST(LayoutForm, OverlapMustStaySmallerThanTheMedium) {
 
 TEST(LayoutForm, ValidationGoesInOrderAndKeepsTheLastValidValue) {
   const std::vector<std::pair<F, const char*>> fields = {
-      {F::Scaling, "0"},          {F::OffsetX, "x"},        {F::OffsetY, "x"},
-      {F::CutFrame, "x"},         {F::FeedLength, "x"},     {F::Overlap, "x"},
-      {F::FirstPage, "x"},        {F::LastPage, "x"},       {F::VerticalLines, "x"},
-      {F::HorizontalRows, "x"},   {F::VerticalMargin, "x"}, {F::HorizontalMargin, "x"},
+      {F::Scaling, "0"},        {F::OffsetX, "x"},        {F::OffsetY, "x"},
+      {F::CutFrame, "x"},       {F::FeedLength, "x"},     {F::Overlap, "x"},
+      {F::FirstPage, "x"},      {F::LastPage, "x"},       {F::VerticalLines, "x"},
+      {F::HorizontalRows, "x"}, {F::VerticalMargin, "x"}, {F::HorizontalMargin, "x"},
   };
   OutputSettings s = Record();
   OutputLayoutForm form(s, kUnitMm);
@@ -139,8 +142,8 @@ TEST(LayoutForm, ValidationGoesInOrderAndKeepsTheLastValidValue) {
     const std::optional<LayoutFieldError> error = form.Validate();
     ASSERT_TRUE(error);
     EXPECT_EQ(error->field, field);
-    EXPECT_EQ(PageOf(field), static_cast<std::size_t>(field) < 5 ? LayoutPage::Option
-                                                                 : LayoutPage::Page);
+    EXPECT_EQ(PageOf(field),
+              static_cast<std::size_t>(field) < 5 ? LayoutPage::Option : LayoutPage::Page);
     form.SetText(field, field == F::LastPage ? "" : "2");
   }
   EXPECT_FALSE(form.Validate());
@@ -200,8 +203,8 @@ TEST(LayoutForm, EnteredInchesBecomeMillimetres) {
 // Showing a length rounded must not change it: validation used to read back the shown text.
 TEST(LayoutForm, UntouchedFieldsKeepExactValues) {
   OutputSettings s = Record();
-  s.offsetX = 10.0;       // shown as 0.39 inch
-  s.overlap = 12.7;       // shown as 12 mm
+  s.offsetX = 10.0;  // shown as 0.39 inch
+  s.overlap = 12.7;  // shown as 12 mm
   s.verticalMargin = 0.004;
   const OutputSettings before = s;
   OutputLayoutForm inch(s, kUnitInch);

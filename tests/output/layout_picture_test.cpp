@@ -20,8 +20,8 @@ TEST(LayoutPicture, FitKeepsTheRatioAndCentres) {
   EXPECT_EQ(thin.width, 2);
   EXPECT_DOUBLE_EQ(thin.scale, 0.1);
   // Nothing to fit, or no room: one pixel.
-  for (const PictureFit& none : {FitLayoutPicture(208, 108, 0.0, 100.0),
-                                 FitLayoutPicture(6, 108, 100.0, 100.0)}) {
+  for (const PictureFit& none :
+       {FitLayoutPicture(208, 108, 0.0, 100.0), FitLayoutPicture(6, 108, 100.0, 100.0)}) {
     EXPECT_EQ(none.width, 1);
     EXPECT_EQ(none.height, 1);
     EXPECT_EQ(none.scale, 0.0);
@@ -41,10 +41,8 @@ TEST(LayoutPicture, OutlinesOfPagesFramesAndCopies) {
   ASSERT_EQ(s.coveredLength, 60.0);
   const std::vector<PictureOutline> outlines = PictureOutlines(s, 1.0);
   const std::vector<PictureOutline> expected = {
-      {PictureColour::Page, 1, 1, 230, 60},
-      {PictureColour::Frame, 1, 1, 110, 60},
-      {PictureColour::Frame, 121, 1, 230, 60},
-      {PictureColour::Copy, 6, 6, 105, 55},
+      {PictureColour::Page, 1, 1, 230, 60},    {PictureColour::Frame, 1, 1, 110, 60},
+      {PictureColour::Frame, 121, 1, 230, 60}, {PictureColour::Copy, 6, 6, 105, 55},
       {PictureColour::Copy, 126, 6, 225, 55},
   };
   EXPECT_EQ(outlines, expected);

@@ -36,11 +36,8 @@ TEST(Layout, RotateRectOfExtents) {
     std::int32_t rotation;
     LayoutRect expected;
   } const cases[] = {
-      {0, {10, 20, 110, 70}},
-      {90, {30, 10, 80, 110}},
-      {180, {90, 30, 190, 80}},
-      {270, {20, 90, 70, 190}},
-      {45, {10, 20, 110, 70}},  // not an angle of the list: unchanged
+      {0, {10, 20, 110, 70}},   {90, {30, 10, 80, 110}}, {180, {90, 30, 190, 80}},
+      {270, {20, 90, 70, 190}}, {45, {10, 20, 110, 70}},  // not an angle of the list: unchanged
   };
   for (const Case& c : cases) {
     ExpectRect(RotateRect(extents, c.rotation, 200, 100), c.expected, "rotation");
@@ -88,8 +85,7 @@ TEST(Layout, MatrixCopiesRunYInsideX) {
   const double expected[6][2] = {{0, 0}, {0, 70}, {0, 140}, {110, 0}, {110, 70}, {110, 140}};
   for (std::size_t k = 0; k < 6; ++k) {
     ExpectRect(s.copyRects[k],
-               {expected[k][0], expected[k][1], expected[k][0] + 100, expected[k][1] + 50},
-               "copy");
+               {expected[k][0], expected[k][1], expected[k][0] + 100, expected[k][1] + 50}, "copy");
   }
 }
 
@@ -138,7 +134,8 @@ TEST(Layout, TilingAcrossAWideLayout) {
   EXPECT_DOUBLE_EQ(s.coveredLength, 600);
   ASSERT_EQ(s.pageRects.size(), 4u);
   const double x[4] = {0, 280, 560, 840};
-  for (std::size_t k = 0; k < 4; ++k) ExpectRect(s.pageRects[k], {x[k], 0, x[k] + 300, 600}, "page");
+  for (std::size_t k = 0; k < 4; ++k)
+    ExpectRect(s.pageRects[k], {x[k], 0, x[k] + 300, 600}, "page");
   EXPECT_EQ(CheckValidArea(s), ValidAreaResult::Valid);
 }
 
@@ -177,14 +174,14 @@ TEST(Layout, FitCountCases) {
   struct Case {
     std::int32_t size, margin, extra, dimension, offset, expected;
   } const cases[] = {
-      {5000, 1000, 0, 21000, 0, 3},     // three need 170 mm, four would need 230 mm
-      {0, 0, 0, 21000, 0, 100},         // nothing to place: the most copies
-      {0, 0, 0, 500, 500, 100},         // a medium just as large as the offset
-      {5000, 1000, 0, 21000, 17000, 1}, // less room than one copy still gives 1
-      {5000, 1000, 1000, 21000, 0, 3},  // 60 mm copies at 70 mm steps
-      {5000, -6000, 0, 21000, 0, 1},    // a negative step
-      {1, 0, 0, 1000000, 0, 100},       // capped at 100
-      {5000, 1000, 0, 17000, 0, 3},     // exact fit of three
+      {5000, 1000, 0, 21000, 0, 3},      // three need 170 mm, four would need 230 mm
+      {0, 0, 0, 21000, 0, 100},          // nothing to place: the most copies
+      {0, 0, 0, 500, 500, 100},          // a medium just as large as the offset
+      {5000, 1000, 0, 21000, 17000, 1},  // less room than one copy still gives 1
+      {5000, 1000, 1000, 21000, 0, 3},   // 60 mm copies at 70 mm steps
+      {5000, -6000, 0, 21000, 0, 1},     // a negative step
+      {1, 0, 0, 1000000, 0, 100},        // capped at 100
+      {5000, 1000, 0, 17000, 0, 3},      // exact fit of three
       {INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX, INT32_MIN, 1},  // no overflow
   };
   for (const Case& c : cases) {
@@ -211,8 +208,7 @@ TEST(Layout, ValidAreaCheck) {
     EXPECT_EQ(CheckValidArea(s), c.expected) << c.what;
   }
   EXPECT_EQ(ValidAreaMessage(ValidAreaResult::Exceeds), "Exceeds valid area.");
-  EXPECT_EQ(ValidAreaMessage(ValidAreaResult::AskToContinue),
-            "Data exceeds valid area. Continue?");
+  EXPECT_EQ(ValidAreaMessage(ValidAreaResult::AskToContinue), "Data exceeds valid area. Continue?");
 }
 
 TEST(Layout, OffsetLowerLimitKeepsAHundredthOnThePositiveSide) {
@@ -221,7 +217,7 @@ TEST(Layout, OffsetLowerLimitKeepsAHundredthOnThePositiveSide) {
   s.scalePercent = 400;
   s.dataMediaWidth = 3000;
   EXPECT_DOUBLE_EQ(OffsetLowerLimitX(s), -10000.0);  // raised to the field's lowest
-  s.rotation = 90;  // the length now lies along X
+  s.rotation = 90;                                   // the length now lies along X
   EXPECT_NEAR(OffsetLowerLimitX(s), 0.01 - 200.0, 1e-9);
   EXPECT_DOUBLE_EQ(OffsetLowerLimitY(s), -10000.0);
 }

@@ -24,11 +24,10 @@ void PrintTo(const LayoutRect& r, std::ostream* out) {
   *out << "(" << r.x1 << ", " << r.y1 << ", " << r.x2 << ", " << r.y2 << ")";
 }
 void PrintTo(const OutputSettings& s, std::ostream* out) {
-  *out << "scale " << s.scalePercent << " offset " << s.offsetX << ", " << s.offsetY
-       << " frame " << s.cutFrameDistance << " feed " << s.feedLength << " overlap "
-       << s.overlap << " pages " << s.firstPage << "-" << s.lastPage << " matrix "
-       << s.horizontalRows << " x " << s.verticalLines << " margins " << s.horizontalMargin
-       << ", " << s.verticalMargin;
+  *out << "scale " << s.scalePercent << " offset " << s.offsetX << ", " << s.offsetY << " frame "
+       << s.cutFrameDistance << " feed " << s.feedLength << " overlap " << s.overlap << " pages "
+       << s.firstPage << "-" << s.lastPage << " matrix " << s.horizontalRows << " x "
+       << s.verticalLines << " margins " << s.horizontalMargin << ", " << s.verticalMargin;
 }
 
 namespace {
@@ -125,8 +124,8 @@ TEST(OutputDialogForm, WithoutAPlotterQueueTheListAndOutputAreDisabled) {
   officeOnly.queues = {{"Office", "ipp://office/ipp", "Generic PostScript"}};
   ListedQueues failing;
   failing.listFails = true;
-  for (PrintQueuePort* port : {static_cast<PrintQueuePort*>(&officeOnly),
-                               static_cast<PrintQueuePort*>(&failing)}) {
+  for (PrintQueuePort* port :
+       {static_cast<PrintQueuePort*>(&officeOnly), static_cast<PrintQueuePort*>(&failing)}) {
     OutputSettings s = Drawing();
     s.printerName = "Cutter";
     s.driverName = "Korvanta CX-24";
@@ -262,12 +261,17 @@ TEST(OutputDialogForm, CopiesOutsideOneTo999AreRefused) {
     const char* text;
     std::optional<std::int32_t> stored;  // nothing: refused
   };
-  const Case cases[] = {{"0", std::nullopt},    {"1000", std::nullopt},
-                        {"-1", std::nullopt},   {"", std::nullopt},
-                        {"abc", std::nullopt},  {"1.5", std::nullopt},
+  const Case cases[] = {{"0", std::nullopt},
+                        {"1000", std::nullopt},
+                        {"-1", std::nullopt},
+                        {"", std::nullopt},
+                        {"abc", std::nullopt},
+                        {"1.5", std::nullopt},
                         {"99999999999999999999", std::nullopt},
-                        {"1", 1},               {"999", 999},
-                        {" 12 ", 12},           {"+7", 7}};
+                        {"1", 1},
+                        {"999", 999},
+                        {" 12 ", 12},
+                        {"+7", 7}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     OutputSettings s = Drawing();
@@ -332,7 +336,7 @@ TEST(OutputDialogForm, FinalValidationGoesCopiesThenPagesThenValidArea) {
   EXPECT_EQ(p3.messages[0].icon, MessageIcon::Exclamation);
 
   EXPECT_EQ(shown, (std::vector<std::pair<LayoutPage, std::size_t>>{{LayoutPage::Option, 0},
-                                                                     {LayoutPage::Page, 0}}));
+                                                                    {LayoutPage::Page, 0}}));
 
   form.Layout().SetText(F::HorizontalMargin, "10");
   ScriptedPrompts no;

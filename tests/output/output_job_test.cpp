@@ -160,7 +160,10 @@ TEST_F(OutputJobTest, OneCopyWithoutTilingIsOneDocumentAndNoPrompt) {
   // sheet (one step more each way on the data-specified size); the first
   // object gets its condition number, the joined one no move, the reversed one runs back.
   EXPECT_EQ(d.writes.front(), std::string(kHeaderStart) + "IN\n\\0,0,Z301,101,");
-  EXPECT_EQ(Body(d), "J1,M0,0,D100,0\x03" "D100,100\x03" "M300,0,D200,0\x03");
+  EXPECT_EQ(Body(d),
+            "J1,M0,0,D100,0\x03"
+            "D100,100\x03"
+            "M300,0,D200,0\x03");
   // Each object keeps the direction of its item.
   EXPECT_EQ(objects.At(2).reversed, 1);
 }
@@ -182,12 +185,12 @@ TEST_F(OutputJobTest, RepeatCopiesOfTiledPagesGoCopyByCopyWithAPromptBeforeEachB
   const std::string tail =
       ". \nTo stop output, select Stop. To continue output, select Continue. \nFor continuous "
       "output without displaying this message again, select Continuous.";
-  EXPECT_EQ(prompts.pauseTexts,
-            (std::vector<std::string>{"Outputting page 2 of repeat copy 1" + tail,
-                                      "Outputting page 1 of repeat copy 2" + tail,
-                                      "Outputting page 2 of repeat copy 2" + tail,
-                                      "Outputting page 1 of repeat copy 3" + tail,
-                                      "Outputting page 2 of repeat copy 3" + tail}));
+  EXPECT_EQ(
+      prompts.pauseTexts,
+      (std::vector<std::string>{
+          "Outputting page 2 of repeat copy 1" + tail, "Outputting page 1 of repeat copy 2" + tail,
+          "Outputting page 2 of repeat copy 2" + tail, "Outputting page 1 of repeat copy 3" + tail,
+          "Outputting page 2 of repeat copy 3" + tail}));
   // Every document starts a new condition state.
   for (const RecordedDocument* d : queue.Delivered()) EXPECT_EQ(Body(*d).rfind("J1,", 0), 0u);
 
@@ -361,13 +364,16 @@ TEST_F(OutputJobTest, EveryCheckedFailureAbortsTheDocumentAndKeepsTheEarlierOnes
   } const cases[] = {
       {"start document", [](RecordingQueue& q) { q.failStartDocument = 1; }},
       {"start page", [](RecordingQueue& q) { q.failStartPage = 1; }},
-      {"header", [](RecordingQueue& q) {
+      {"header",
+       [](RecordingQueue& q) {
          q.failWrite = [](std::size_t d, const std::string& t) { return d == 1 && t[0] == '='; };
        }},
-      {"condition", [](RecordingQueue& q) {
+      {"condition",
+       [](RecordingQueue& q) {
          q.failWrite = [](std::size_t d, const std::string& t) { return d == 1 && t[0] == 'J'; };
        }},
-      {"footer", [](RecordingQueue& q) {
+      {"footer",
+       [](RecordingQueue& q) {
          q.failWrite = [](std::size_t d, const std::string& t) { return d == 1 && t[0] == '&'; };
        }},
       {"end page", [](RecordingQueue& q) { q.failEndPage = 1; }},
@@ -473,11 +479,19 @@ TEST_F(OutputJobTest, PassesCutSlotBySlotForEachMatrixCopy) {
   ASSERT_EQ(queue.Delivered().size(), 1u);
   EXPECT_EQ(Body(queue.documents[0]),
             // copy 1, pass 1: layer 0 with A
-            "J2,!110,2\x03*1,20,2\x03" "M0,0,D100,0\x03"
+            "J2,!110,2\x03*1,20,2\x03"
+            "M0,0,D100,0\x03"
             // pass 2: layer 0 with B, layer 1 with A (already sent: only its number)
-            "J3,!130,3\x03*2,40,3\x03" "M0,0,D100,0\x03" "J2," "M0,50,D100,50\x03"
+            "J3,!130,3\x03*2,40,3\x03"
+            "M0,0,D100,0\x03"
+            "J2,"
+            "M0,50,D100,50\x03"
             // copy 2, 20 mm to the right
-            "M200,0,D300,0\x03" "J3," "M200,0,D300,0\x03" "J2," "M200,50,D300,50\x03");
+            "M200,0,D300,0\x03"
+            "J3,"
+            "M200,0,D300,0\x03"
+            "J2,"
+            "M200,50,D300,50\x03");
 }
 
 // Media are found the way their names compare; one the folder lacks is told once, and its
@@ -493,7 +507,11 @@ TEST_F(OutputJobTest, MediaAreFoundByTheirNamesAndMissingOnesAreTold) {
   ASSERT_EQ(Run().status, OutputJobStatus::Done);
   ASSERT_EQ(queue.Delivered().size(), 2u);
   EXPECT_EQ(Body(queue.documents[0]),
-            "J3,!130,3\x03*2,40,3\x03" "M0,0,D100,0\x03" "J1," "M0,50,D100,50\x03" "M0,50,D100,50\x03");
+            "J3,!130,3\x03*2,40,3\x03"
+            "M0,0,D100,0\x03"
+            "J1,"
+            "M0,50,D100,50\x03"
+            "M0,50,D100,50\x03");
   ASSERT_EQ(prompts.messages.size(), 1u);
   EXPECT_EQ(prompts.messages[0].text,
             "The media \"Gone\" cannot be found in the settings folder; the layers or colours that "
@@ -530,10 +548,20 @@ TEST_F(OutputJobTest, EachMatrixCopyIsFollowedByItsOwnFrameWithTheDefaultConditi
   ASSERT_EQ(output().frameRects.size(), 2u);
   ASSERT_EQ(Run().status, OutputJobStatus::Done);
   EXPECT_EQ(Body(queue.documents[0]),
-            "J2,!110,2\x03*1,20,2\x03" "M50,50,D150,50\x03"
-            "J1," "M0,0,D0,149\x03" "D199,149\x03" "D199,0\x03" "D0,0\x03"
-            "J2," "M350,50,D450,50\x03"
-            "J1," "M300,0,D300,149\x03" "D499,149\x03" "D499,0\x03" "D300,0\x03");
+            "J2,!110,2\x03*1,20,2\x03"
+            "M50,50,D150,50\x03"
+            "J1,"
+            "M0,0,D0,149\x03"
+            "D199,149\x03"
+            "D199,0\x03"
+            "D0,0\x03"
+            "J2,"
+            "M350,50,D450,50\x03"
+            "J1,"
+            "M300,0,D300,149\x03"
+            "D499,149\x03"
+            "D499,0\x03"
+            "D300,0\x03");
 }
 
 TEST_F(OutputJobTest, AFrameAroundADrawingWithNegativeExtentsSurroundsIt) {

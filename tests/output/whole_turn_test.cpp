@@ -34,13 +34,28 @@ struct Case {
 std::string Ellipse(const char* cx, const char* cy, const char* mx, const char* my,
                     const char* ratio, const char* start, const char* end) {
   return DxfText()
-      .Group(0, "ELLIPSE").Group(8, "0").Group(10, cx).Group(20, cy).Group(11, mx).Group(21, my)
-      .Group(40, ratio).Group(41, start).Group(42, end).Text();
+      .Group(0, "ELLIPSE")
+      .Group(8, "0")
+      .Group(10, cx)
+      .Group(20, cy)
+      .Group(11, mx)
+      .Group(21, my)
+      .Group(40, ratio)
+      .Group(41, start)
+      .Group(42, end)
+      .Text();
 }
 
 std::string Arc(const char* cx, const char* cy, const char* r, const char* start, const char* end) {
-  return DxfText().Group(0, "ARC").Group(8, "0").Group(10, cx).Group(20, cy).Group(40, r)
-      .Group(50, start).Group(51, end).Text();
+  return DxfText()
+      .Group(0, "ARC")
+      .Group(8, "0")
+      .Group(10, cx)
+      .Group(20, cy)
+      .Group(40, r)
+      .Group(50, start)
+      .Group(51, end)
+      .Text();
 }
 
 constexpr double kTurn = 2 * kPi;
@@ -49,31 +64,82 @@ std::vector<Case> Cases() {
   const double d = kDegToRad;
   return {
       // Electrical symbols: whole ellipses ending at 2 pi rounded up.
-      {"whole ellipse, tilted", Ellipse("97.566351", "52.831357", "0.0", "-0.127509761333", "0.5", "0.0", "6.28318530718"),
-       {97.566351, 52.831357}, {0, -0.127509761333}, {0.5 * 0.127509761333, 0}, 0, kTurn},
-      {"whole ellipse", Ellipse("4.8867", "0.067096", "0.364527905929", "0.0", "0.895939", "0.0", "6.28318530718"),
-       {4.8867, 0.067096}, {0.364527905929, 0}, {0, 0.895939 * 0.364527905929}, 0, kTurn},
+      {"whole ellipse, tilted",
+       Ellipse("97.566351", "52.831357", "0.0", "-0.127509761333", "0.5", "0.0", "6.28318530718"),
+       {97.566351, 52.831357},
+       {0, -0.127509761333},
+       {0.5 * 0.127509761333, 0},
+       0,
+       kTurn},
+      {"whole ellipse",
+       Ellipse("4.8867", "0.067096", "0.364527905929", "0.0", "0.895939", "0.0", "6.28318530718"),
+       {4.8867, 0.067096},
+       {0.364527905929, 0},
+       {0, 0.895939 * 0.364527905929},
+       0,
+       kTurn},
       {"whole ellipse from a tiny start",
-       Ellipse("101.160734181", "70.407240419", "2.21710118166e-16", "1.81046029587", "0.929063392819",
-               "6.59194920871e-17", "6.28318530718"),
-       {101.160734181, 70.407240419}, {2.21710118166e-16, 1.81046029587},
-       {-0.929063392819 * 1.81046029587, 0.929063392819 * 2.21710118166e-16}, 6.59194920871e-17, kTurn},
+       Ellipse("101.160734181", "70.407240419", "2.21710118166e-16", "1.81046029587",
+               "0.929063392819", "6.59194920871e-17", "6.28318530718"),
+       {101.160734181, 70.407240419},
+       {2.21710118166e-16, 1.81046029587},
+       {-0.929063392819 * 1.81046029587, 0.929063392819 * 2.21710118166e-16},
+       6.59194920871e-17,
+       kTurn},
       // A quarter from 3 pi / 2 (rounded up) to just past 0.
       {"quarter ellipse past zero",
-       Ellipse("36.793229334", "61.080352", "-1.93e-14", "-2.781248445", "0.923077", "4.71238898038",
-               "4.14742025445e-13"),
-       {36.793229334, 61.080352}, {-1.93e-14, -2.781248445}, {0.923077 * 2.781248445, 0.923077 * -1.93e-14},
-       4.71238898038, kTurn - 4.71238898038 + 4.14742025445e-13},
+       Ellipse("36.793229334", "61.080352", "-1.93e-14", "-2.781248445", "0.923077",
+               "4.71238898038", "4.14742025445e-13"),
+       {36.793229334, 61.080352},
+       {-1.93e-14, -2.781248445},
+       {0.923077 * 2.781248445, 0.923077 * -1.93e-14},
+       4.71238898038,
+       kTurn - 4.71238898038 + 4.14742025445e-13},
       // A furniture outline: a partial ellipse whose end parameter passes 2 pi.
-      {"partial ellipse past 2 pi", Ellipse("0.0", "-575.0", "0.0", "-325.0", "0.815384615385", "3.87496216954", "8.69140844482"),
-       {0, -575}, {0, -325}, {0.815384615385 * 325, 0}, 3.87496216954, 8.69140844482 - 3.87496216954},
-      {"whole ellipse, large", Ellipse("0.0", "0.0", "-400.0", "0.0", "0.75", "0.0", "6.28318530718"),
-       {0, 0}, {-400, 0}, {0, -300}, 0, kTurn},
+      {"partial ellipse past 2 pi",
+       Ellipse("0.0", "-575.0", "0.0", "-325.0", "0.815384615385", "3.87496216954",
+               "8.69140844482"),
+       {0, -575},
+       {0, -325},
+       {0.815384615385 * 325, 0},
+       3.87496216954,
+       8.69140844482 - 3.87496216954},
+      {"whole ellipse, large",
+       Ellipse("0.0", "0.0", "-400.0", "0.0", "0.75", "0.0", "6.28318530718"),
+       {0, 0},
+       {-400, 0},
+       {0, -300},
+       0,
+       kTurn},
       // Rings of lettering: full-turn arcs.
-      {"arc 0 -> 360", Arc("20.0", "30.0", "5.0", "0.0", "360.0"), {20, 30}, {5, 0}, {0, 5}, 0, kTurn},
-      {"arc 90 -> 450", Arc("20.0", "30.0", "5.0", "90.0", "450.0"), {20, 30}, {5, 0}, {0, 5}, 90 * d, kTurn},
-      {"arc 0 -> 360.0000001", Arc("20.0", "30.0", "5.0", "0.0", "360.0000001"), {20, 30}, {5, 0}, {0, 5}, 0, kTurn},
-      {"arc 0 -> 359.99999427", Arc("2.0", "3.0", "2.5", "0.0", "359.99999427"), {2, 3}, {2.5, 0}, {0, 2.5}, 0, kTurn},
+      {"arc 0 -> 360",
+       Arc("20.0", "30.0", "5.0", "0.0", "360.0"),
+       {20, 30},
+       {5, 0},
+       {0, 5},
+       0,
+       kTurn},
+      {"arc 90 -> 450",
+       Arc("20.0", "30.0", "5.0", "90.0", "450.0"),
+       {20, 30},
+       {5, 0},
+       {0, 5},
+       90 * d,
+       kTurn},
+      {"arc 0 -> 360.0000001",
+       Arc("20.0", "30.0", "5.0", "0.0", "360.0000001"),
+       {20, 30},
+       {5, 0},
+       {0, 5},
+       0,
+       kTurn},
+      {"arc 0 -> 359.99999427",
+       Arc("2.0", "3.0", "2.5", "0.0", "359.99999427"),
+       {2, 3},
+       {2.5, 0},
+       {0, 2.5},
+       0,
+       kTurn},
   };
 }
 
@@ -91,19 +157,23 @@ std::vector<Point> TrueCurve(const Case& c, int samples) {
 double SegmentDistance(Point p, Point a, Point b) {
   const double dx = b.x - a.x, dy = b.y - a.y;
   const double length2 = dx * dx + dy * dy;
-  const double t = length2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / length2, 0.0, 1.0) : 0.0;
+  const double t =
+      length2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / length2, 0.0, 1.0) : 0.0;
   return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
 }
 
 double DistanceToChain(Point p, const std::vector<Point>& chain) {
   double best = chain.empty() ? INFINITY : std::hypot(p.x - chain[0].x, p.y - chain[0].y);
-  for (std::size_t i = 1; i < chain.size(); ++i) best = std::min(best, SegmentDistance(p, chain[i - 1], chain[i]));
+  for (std::size_t i = 1; i < chain.size(); ++i)
+    best = std::min(best, SegmentDistance(p, chain[i - 1], chain[i]));
   return best;
 }
 
 struct SegmentCanvas : Canvas {
   void SelectPen(PenStyle, Rgb) override {}
-  void DrawSegments(const DeviceSegment* s, std::size_t n) override { segments.insert(segments.end(), s, s + n); }
+  void DrawSegments(const DeviceSegment* s, std::size_t n) override {
+    segments.insert(segments.end(), s, s + n);
+  }
   void RestorePen() override {}
   std::vector<DeviceSegment> segments;
 };
@@ -111,12 +181,13 @@ struct SegmentCanvas : Canvas {
 TEST(WholeTurn, CurvesAreBoundedDrawnAndCutWhole) {
   for (const Case& c : Cases()) {
     SCOPED_TRACE(c.name);
-    const std::string text = DxfText().Section("ENTITIES").Text() + c.entity +
-                             DxfText().EndSection().Eof().Text();
+    const std::string text =
+        DxfText().Section("ENTITIES").Text() + c.entity + DxfText().EndSection().Eof().Text();
     LayerList layers;
     CutObjectList objects;
     NullProgress progress;
-    ASSERT_EQ(LoadDxfFromMemory(text.data(), text.size(), "t.dxf", layers, objects, progress), FileResult::Ok);
+    ASSERT_EQ(LoadDxfFromMemory(text.data(), text.size(), "t.dxf", layers, objects, progress),
+              FileResult::Ok);
     ASSERT_EQ(objects.Count(), 1u);
     CutObject& object = objects.At(0);
     const double size = std::max(std::hypot(c.u.x, c.u.y), std::hypot(c.v.x, c.v.y));
@@ -152,7 +223,8 @@ TEST(WholeTurn, CurvesAreBoundedDrawnAndCutWhole) {
       const DevicePoint d = objects.MapToDevice(curve[i]);
       double best = INFINITY;
       for (std::size_t k = 0; k + 1 < drawn.size(); k += 2) {
-        best = std::min(best, SegmentDistance({static_cast<double>(d.x), static_cast<double>(d.y)}, drawn[k], drawn[k + 1]));
+        best = std::min(best, SegmentDistance({static_cast<double>(d.x), static_cast<double>(d.y)},
+                                              drawn[k], drawn[k + 1]));
       }
       ASSERT_LE(best, 1.5) << "not drawn near curve sample " << i;
     }
@@ -171,7 +243,8 @@ TEST(WholeTurn, CurvesAreBoundedDrawnAndCutWhole) {
     std::vector<Point> expected;
     for (const Point& p : curve) expected.push_back(TransformPoint(objects, p));
     for (std::size_t i = 0; i < expected.size(); i += 20) {
-      ASSERT_LE(DistanceToChain(expected[i], cut), 0.5) << "not cut: curve sample " << i << " of " << sink.All();
+      ASSERT_LE(DistanceToChain(expected[i], cut), 0.5)
+          << "not cut: curve sample " << i << " of " << sink.All();
     }
     for (std::size_t i = 0; i < cut.size(); i += 3) {
       ASSERT_LE(DistanceToChain(cut[i], expected), 0.5) << "cut off the curve: point " << i;

@@ -94,7 +94,9 @@ class CountingPort final : public PrintQueuePort {
     ++lists;
     return inner_.ListQueues();
   }
-  std::optional<QueueInfo> Information(const std::string& name) override { return inner_.Information(name); }
+  std::optional<QueueInfo> Information(const std::string& name) override {
+    return inner_.Information(name);
+  }
   std::unique_ptr<PrintHandle> Open(const std::string& name) override { return inner_.Open(name); }
   int lists = 0;
 
@@ -108,7 +110,8 @@ TEST(CompositeQueuePort, DescribingEveryListedQueueAsksEachPortForItsListOnce) {
   std::vector<DirectPortConfig> many;
   for (int i = 0; i < 1000; ++i) many.push_back(Socket("Cutter " + std::to_string(i), 9100));
   auto first = std::make_unique<CountingPort>(std::move(many));
-  auto second = std::make_unique<CountingPort>(std::vector<DirectPortConfig>{Socket("Spare", 9103)});
+  auto second =
+      std::make_unique<CountingPort>(std::vector<DirectPortConfig>{Socket("Spare", 9103)});
   CountingPort& a = *first;
   CountingPort& b = *second;
   std::vector<std::unique_ptr<PrintQueuePort>> ports;

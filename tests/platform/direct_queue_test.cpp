@@ -9,8 +9,8 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -261,8 +261,8 @@ TEST_F(DirectSerial, XoffHoldsTheDataUntilXonAndAPlotterThatNeverResumesFailsThe
   ASSERT_TRUE(handle->StartDocument("stuck", std::nullopt, "RAW"));
   HoldFromPlotter();
   EXPECT_EQ(handle->Write(text.data(), text.size()), 0);
-  EXPECT_EQ(handle->LastError(), "The plotter on " + path_ +
-                                     " (9600 baud, XON/XOFF) took no data for 1 s");
+  EXPECT_EQ(handle->LastError(),
+            "The plotter on " + path_ + " (9600 baud, XON/XOFF) took no data for 1 s");
   EXPECT_FALSE(handle->EndDocument());
   SendFromPlotter('\x11');
   EXPECT_EQ(Receive(1, 300ms), "");

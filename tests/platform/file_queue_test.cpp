@@ -120,7 +120,7 @@ TEST_F(FileQueueTest, AFileThatCannotBeCreatedFailsStartDocument) {
       "/dev/null",                      // a device belongs in a direct port
       fifo,                             // would block the job
       readOnly,
-      "",                               // no name at all
+      "",  // no name at all
   };
   for (const fs::path& path : cases) {
     EXPECT_FALSE(handle_->StartDocument("doc", path.string(), "RAW")) << path;

@@ -43,8 +43,7 @@ TEST(WindowPlacement, FitsTheStoredRectangleOntoTheScreen) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(FitWindowPlacement(c.stored, c.screenWidth, c.screenHeight), c.expected)
-        << c.stored.left << "," << c.stored.top << "," << c.stored.right << ","
-        << c.stored.bottom;
+        << c.stored.left << "," << c.stored.top << "," << c.stored.right << "," << c.stored.bottom;
   }
 }
 
@@ -70,10 +69,10 @@ TEST(WindowPlacement, ReadsAndWritesTheFrameKeys) {
 
 TEST(WindowPlacement, IncompleteOrEmptyPlacementsGiveTheDefault) {
   const char* profiles[] = {
-      "[Frame]\nLeft=0\nTop=0\nRight=800\nBottom=600\n",                    // no ShowCmd
-      "[Frame]\nLeft=-9999\nTop=0\nRight=800\nBottom=600\nShowCmd=1\n",     // marked missing
-      "[Frame]\nLeft=800\nTop=0\nRight=800\nBottom=600\nShowCmd=1\n",       // no width
-      "[Frame]\nLeft=0\nTop=600\nRight=800\nBottom=10\nShowCmd=1\n",        // inside out
+      "[Frame]\nLeft=0\nTop=0\nRight=800\nBottom=600\n",                 // no ShowCmd
+      "[Frame]\nLeft=-9999\nTop=0\nRight=800\nBottom=600\nShowCmd=1\n",  // marked missing
+      "[Frame]\nLeft=800\nTop=0\nRight=800\nBottom=600\nShowCmd=1\n",    // no width
+      "[Frame]\nLeft=0\nTop=600\nRight=800\nBottom=10\nShowCmd=1\n",     // inside out
   };
   for (const char* text : profiles) {
     TempFolder folder;

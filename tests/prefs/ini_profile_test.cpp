@@ -101,13 +101,14 @@ TEST(IniProfileRead, FollowsWindowsRulesWithLfCrlfAndByteOrderMark) {
     }
     EXPECT_EQ(profile.Sections(), (std::vector<std::string>{"Option", "Browse"}));
     EXPECT_EQ(profile.Keys("option"),
-              (std::vector<std::string>{"Step Size Name", "Padded Key", "Blank", "Quoted",
-                                        "Single", "Digits", "Negative", "Plus", "Letters",
-                                        "All Ones", "Wrapped", "Twice"}));
+              (std::vector<std::string>{"Step Size Name", "Padded Key", "Blank", "Quoted", "Single",
+                                        "Digits", "Negative", "Plus", "Letters", "All Ones",
+                                        "Wrapped", "Twice"}));
     EXPECT_TRUE(profile.Keys("Missing").empty());
     // A section read in one pass gives what key by key reading gives, repeats included.
     std::vector<std::pair<std::string, std::string>> byKey;
-    for (const std::string& key : profile.Keys("Option")) byKey.emplace_back(key, profile.GetString("Option", key, ""));
+    for (const std::string& key : profile.Keys("Option"))
+      byKey.emplace_back(key, profile.GetString("Option", key, ""));
     EXPECT_EQ(profile.Values("OPTION"), byKey);
     EXPECT_TRUE(profile.Values("Missing").empty());
   }
@@ -119,9 +120,16 @@ TEST(IniProfileRead, IntegerTextRules) {
     std::int32_t value;
   };
   constexpr Case kCases[] = {
-      {"  12abc", 12},     {"\t-5", -5},        {"+", 0},           {"-", 0},
-      {"x12", 0},          {"1 2", 1},          {"--1", 0},         {"2147483647", 2147483647},
-      {"-2147483648", std::numeric_limits<std::int32_t>::min()},    {"2147483648", -2147483647 - 1},
+      {"  12abc", 12},
+      {"\t-5", -5},
+      {"+", 0},
+      {"-", 0},
+      {"x12", 0},
+      {"1 2", 1},
+      {"--1", 0},
+      {"2147483647", 2147483647},
+      {"-2147483648", std::numeric_limits<std::int32_t>::min()},
+      {"2147483648", -2147483647 - 1},
       {"99999999999999999999", 1661992959},  // 10^20 - 1 modulo 2^32
   };
   for (const Case& c : kCases) {
@@ -189,8 +197,8 @@ TEST(IniProfileWrite, ChangesValuesInPlaceAndAppendsNewKeysToTheirSection) {
   EXPECT_EQ(reread.GetString("CutSpecify", "DefaultSetting", "dflt"), " ");
   EXPECT_EQ(reread.Keys("Option"),
             (std::vector<std::string>{"Step Size Name", "Select Color", "Add Plot Headder"}));
-  EXPECT_EQ(reread.Sections(), (std::vector<std::string>{"Option", "Browse", "Frame",
-                                                         "UserPaper", "CutSpecify"}));
+  EXPECT_EQ(reread.Sections(),
+            (std::vector<std::string>{"Option", "Browse", "Frame", "UserPaper", "CutSpecify"}));
 }
 
 TEST(IniProfileWrite, KeepsEachLineEndAndGivesNewLinesTheFirstOne) {
@@ -208,8 +216,21 @@ TEST(IniProfileWrite, KeepsEachLineEndAndGivesNewLinesTheFirstOne) {
 
 TEST(IniProfileWrite, ValuesReadBackExactly) {
   const std::string_view kValues[] = {
-      "",   " ",   "  two blanks  ", "\"quoted\"", "'single'", "\"", "''", "'mixed\"",
-      "a=b", ";x", "[x]", "M0,0,", "\t", "\xE4\xF6\xFC", "trailing\\",
+      "",
+      " ",
+      "  two blanks  ",
+      "\"quoted\"",
+      "'single'",
+      "\"",
+      "''",
+      "'mixed\"",
+      "a=b",
+      ";x",
+      "[x]",
+      "M0,0,",
+      "\t",
+      "\xE4\xF6\xFC",
+      "trailing\\",
   };
   TempFolder folder;
   const fs::path path = folder / "p.ini";
@@ -298,7 +319,8 @@ std::string LongProfile() {
 TEST(IniProfileWrite, AFailedWriteLeavesFileAndValuesAsTheyWere) {
   const std::string old = LongProfile();
   const std::string_view changed = "changed, a little longer";
-  const std::size_t newSize = old.size() - std::string_view("value number 0").size() + changed.size();
+  const std::size_t newSize =
+      old.size() - std::string_view("value number 0").size() + changed.size();
   ASSERT_GT(old.size(), 3 * kWritePieceBytes);
   struct Case {
     const char* when;

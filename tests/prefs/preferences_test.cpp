@@ -117,9 +117,9 @@ TEST(Preferences, EveryFieldRoundTripsAndOthersKeysStay) {
   p.browseTree = "/home/op;/media";
   p.sortNoneDisable = 1;
   p.simulationInterval = 25;
-  p.defaultCutMethod = 1;        // neither of these two is saved here
+  p.defaultCutMethod = 1;  // neither of these two is saved here
   p.defaultSettingName = "Paper";
-  p.recentFileCount = 9;         // read only
+  p.recentFileCount = 9;  // read only
   ASSERT_TRUE(SavePreferences(p, profile));
 
   IniProfile reread(path);
@@ -211,10 +211,8 @@ TEST(Preferences, StepAndUnitTables) {
     std::string_view inches;
   };
   constexpr Case kCases[] = {
-      {0, 100, "0.1mm", "254 points/inch"},
-      {1, 50, "0.05mm", "508 points/inch"},
-      {2, 25, "0.025mm", "1016 points/inch"},
-      {3, 10, "0.01mm", "2540 points/inch"},
+      {0, 100, "0.1mm", "254 points/inch"},   {1, 50, "0.05mm", "508 points/inch"},
+      {2, 25, "0.025mm", "1016 points/inch"}, {3, 10, "0.01mm", "2540 points/inch"},
       {7, 100, "0.1mm", "254 points/inch"},  // outside the table: code 0
       {-1, 100, "0.1mm", "254 points/inch"},
   };

@@ -5,8 +5,8 @@
 #include <random>
 #include <vector>
 
-#include "sort/cut_sorter.h"
 #include "reference_sorter.h"
+#include "sort/cut_sorter.h"
 
 namespace morvik {
 namespace {
@@ -73,8 +73,11 @@ Drawing RandomDrawing(std::mt19937& rng, int count, std::int32_t lattice, std::i
       if (pick(rng) < 50) {
         const StepPoint c0{coord(rng) * lattice, coord(rng) * lattice};
         const std::int32_t s = lattice * (1 + pick(rng) % 8);
-        const StepPoint corners[] = {{c0.x - s, c0.y - s}, {c0.x + s, c0.y - s}, {c0.x + s, c0.y + s},
-                                     {c0.x - s, c0.y + s}, {c0.x - s, c0.y - s}};
+        const StepPoint corners[] = {{c0.x - s, c0.y - s},
+                                     {c0.x + s, c0.y - s},
+                                     {c0.x + s, c0.y + s},
+                                     {c0.x - s, c0.y + s},
+                                     {c0.x - s, c0.y - s}};
         call.kind = 0;
         call.p = corners[0];
         d.calls.push_back(call);
@@ -134,7 +137,7 @@ Drawing RandomDrawing(std::mt19937& rng, int count, std::int32_t lattice, std::i
 using Result = std::vector<std::vector<std::tuple<int, int, int>>>;
 
 Result Replay(SortEngine& engine, const Drawing& d, std::int32_t spacing, std::int32_t chain,
-           int priority, int rotation) {
+              int priority, int rotation) {
   engine.Begin(d.objects, spacing, chain);
   std::int32_t record = -1;
   for (const Call& c : d.calls) {
@@ -154,7 +157,8 @@ Result Replay(SortEngine& engine, const Drawing& d, std::int32_t spacing, std::i
     engine.BeginChain(k);
     out.emplace_back();
     EngineItem item;
-    while (engine.NextItem(item)) out.back().emplace_back(item.objectIndex, item.reversed, item.joined);
+    while (engine.NextItem(item))
+      out.back().emplace_back(item.objectIndex, item.reversed, item.joined);
   }
   return out;
 }
@@ -177,9 +181,8 @@ TEST(CutSorterDifferential, RandomDrawingsGiveTheReferenceOrder) {
         CutSorter fast;
         const Result expected = Replay(slow, d, s.spacing, s.chain, priority, rotation);
         const Result actual = Replay(fast, d, s.spacing, s.chain, priority, rotation);
-        ASSERT_EQ(actual, expected) << "round " << round << " priority " << priority
-                                    << " rotation " << rotation << " spacing " << s.spacing
-                                    << " chain " << s.chain;
+        ASSERT_EQ(actual, expected) << "round " << round << " priority " << priority << " rotation "
+                                    << rotation << " spacing " << s.spacing << " chain " << s.chain;
         ++runs;
       }
     }
@@ -222,7 +225,8 @@ TEST(CutSorterDifferential, NestedAndOverlappingOutlines) {
       const int rotation = round % 4;
       reference::ReferenceSorter slow;
       CutSorter fast;
-      ASSERT_EQ(Replay(fast, d, 0, 0, priority, rotation), Replay(slow, d, 0, 0, priority, rotation))
+      ASSERT_EQ(Replay(fast, d, 0, 0, priority, rotation),
+                Replay(slow, d, 0, 0, priority, rotation))
           << "round " << round << " priority " << priority;
     }
   }
@@ -246,7 +250,8 @@ TEST(CutSorterDifferential, CrowdedDrawingsFullOfTies) {
   // distances tie all the time and boxes nest and overlap.
   std::mt19937 rng(77);
   for (int round = 0; round < 120; ++round) {
-    const Drawing d = RandomDrawing(rng, 10 + static_cast<int>(rng() % 60), round % 2 == 0 ? 1 : 5, 60, 3);
+    const Drawing d =
+        RandomDrawing(rng, 10 + static_cast<int>(rng() % 60), round % 2 == 0 ? 1 : 5, 60, 3);
     const std::int32_t spacing = static_cast<std::int32_t>(rng() % 8);
     const std::int32_t chain = static_cast<std::int32_t>(rng() % 30);
     for (int priority = 0; priority < 3; ++priority) {

@@ -25,8 +25,8 @@
 #include "output/command_reader.h"
 #include "output/layout.h"
 #include "prefs/preferences.h"
-#include "sort/driver_document_sorter.h"
 #include "reference_sorter.h"
+#include "sort/driver_document_sorter.h"
 #include "sort/sort_driver.h"
 
 namespace morvik {
@@ -69,7 +69,8 @@ class ReferenceDocumentSorter final : public DocumentSorter {
     ConditionTable table;
     const SortRequest request{settings.sortSettings, settings.outputSettings.scalePercent,
                               settings.outputSettings.rotation, step_};
-    return driver.Rebuild(objects, settings.cutSpecification, table, request, settings.cutOrder.removed);
+    return driver.Rebuild(objects, settings.cutSpecification, table, request,
+                          settings.cutOrder.removed);
   }
 
  private:
@@ -105,7 +106,8 @@ std::vector<Point> TrueOutline(const CutObject& object, double stepsPerMm) {
       const int n = chords(std::fabs(arc.radius) * sweep * kPi / 180.0);
       for (int i = 0; i <= n; ++i) {
         const double a = (arc.startAngle + sweep * i / n) * kPi / 180.0;
-        points.push_back(Point{arc.centre.x + arc.radius * std::cos(a), arc.centre.y + arc.radius * std::sin(a)});
+        points.push_back(Point{arc.centre.x + arc.radius * std::cos(a),
+                               arc.centre.y + arc.radius * std::sin(a)});
       }
       break;
     }
@@ -119,7 +121,8 @@ std::vector<Point> TrueOutline(const CutObject& object, double stepsPerMm) {
       for (int j = p; j <= last; ++j) {
         if (!(u[j + 1] > u[j])) continue;
         double length = 0;
-        for (int k = j - p + 1; k <= j; ++k) length += std::hypot(c[k].x - c[k - 1].x, c[k].y - c[k - 1].y);
+        for (int k = j - p + 1; k <= j; ++k)
+          length += std::hypot(c[k].x - c[k - 1].x, c[k].y - c[k - 1].y);
         const int n = chords(length);
         for (int i = 0; i <= n; ++i) {
           const double t = u[j] + (u[j + 1] - u[j]) * i / n;
@@ -128,7 +131,8 @@ std::vector<Point> TrueOutline(const CutObject& object, double stepsPerMm) {
             for (int k = p; k >= r; --k) {
               const double lo = u[j - p + k];
               const double alpha = (t - lo) / (u[j + 1 + k - r] - lo);
-              d[k] = Point{(1 - alpha) * d[k - 1].x + alpha * d[k].x, (1 - alpha) * d[k - 1].y + alpha * d[k].y};
+              d[k] = Point{(1 - alpha) * d[k - 1].x + alpha * d[k].x,
+                           (1 - alpha) * d[k - 1].y + alpha * d[k].y};
             }
           }
           points.push_back(d[p]);
@@ -136,8 +140,7 @@ std::vector<Point> TrueOutline(const CutObject& object, double stepsPerMm) {
       }
       break;
     }
-    default:
-      ADD_FAILURE() << "no lettering object of kind " << object.Kind();
+    default: ADD_FAILURE() << "no lettering object of kind " << object.Kind();
   }
   return points;
 }
@@ -149,8 +152,10 @@ class Segments {
   void Add(Point a, Point b) {
     const auto index = static_cast<std::int32_t>(segments_.size());
     segments_.push_back({a, b});
-    const double x0 = std::floor(std::min(a.x, b.x) / kCell), x1 = std::floor(std::max(a.x, b.x) / kCell);
-    const double y0 = std::floor(std::min(a.y, b.y) / kCell), y1 = std::floor(std::max(a.y, b.y) / kCell);
+    const double x0 = std::floor(std::min(a.x, b.x) / kCell),
+                 x1 = std::floor(std::max(a.x, b.x) / kCell);
+    const double y0 = std::floor(std::min(a.y, b.y) / kCell),
+                 y1 = std::floor(std::max(a.y, b.y) / kCell);
     for (double x = x0; x <= x1; ++x) {
       for (double y = y0; y <= y1; ++y) cells_[Key(x, y)].push_back(index);
     }
@@ -163,7 +168,8 @@ class Segments {
       for (double y = cy - 1; y <= cy + 1; ++y) {
         const auto found = cells_.find(Key(x, y));
         if (found == cells_.end()) continue;
-        for (std::int32_t i : found->second) best = std::min(best, Distance(p, segments_[i].a, segments_[i].b));
+        for (std::int32_t i : found->second)
+          best = std::min(best, Distance(p, segments_[i].a, segments_[i].b));
       }
     }
     return best;
@@ -176,7 +182,8 @@ class Segments {
   static double Distance(Point p, Point a, Point b) {
     const double dx = b.x - a.x, dy = b.y - a.y;
     const double length2 = dx * dx + dy * dy;
-    const double t = length2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / length2, 0.0, 1.0) : 0.0;
+    const double t =
+        length2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / length2, 0.0, 1.0) : 0.0;
     return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
   }
   static std::int64_t Key(double x, double y) {
@@ -193,12 +200,15 @@ void Along(Point a, Point b, Visit&& visit) {
   for (int i = 0; i <= n; ++i) visit(Point{a.x + (b.x - a.x) * i / n, a.y + (b.y - a.y) * i / n});
 }
 
-const char* const kDrawings[] = {"polylines", "splines_unit", "splines_integer", "splines_integer_large",
-                                 "exploded_sans", "exploded_serif", "exploded_small"};
+const char* const kDrawings[] = {
+    "polylines",     "splines_unit",   "splines_integer", "splines_integer_large",
+    "exploded_sans", "exploded_serif", "exploded_small"};
 
 class LetteringTest : public ::testing::Test {
  protected:
-  static std::string Path(const std::string& name) { return std::string(MORVIK_LETTERING) + "/" + name; }
+  static std::string Path(const std::string& name) {
+    return std::string(MORVIK_LETTERING) + "/" + name;
+  }
 
   // Opens the drawing with the production sort at the given step (preference code).
   std::unique_ptr<DrawingDocument> Open(const std::string& name, std::int32_t stepSize) {
@@ -260,9 +270,9 @@ TEST_F(LetteringTest, HolesAreCutBeforeTheirLettersAndBothEnginesAgree) {
         ++holes;
         const Contour& holder = contours[static_cast<std::size_t>(c.parent)];
         EXPECT_LT(last(c), first(holder))
-            << "contour " << k << " of glyph " << c.glyph << " (groups " << first(c) << ".." << last(c)
-            << ") is not cut before contour " << c.parent << " that holds it (groups " << first(holder)
-            << ".." << last(holder) << ")";
+            << "contour " << k << " of glyph " << c.glyph << " (groups " << first(c) << ".."
+            << last(c) << ") is not cut before contour " << c.parent << " that holds it (groups "
+            << first(holder) << ".." << last(holder) << ")";
       }
       EXPECT_GT(holes, 0);
       // No group holds pieces of two contours: a hole joined to its letter (or letters joined
@@ -287,9 +297,16 @@ TEST_F(LetteringTest, TheCutFollowsEveryOutlineWithinOneStep) {
     const char* name;
     std::int32_t stepSize;  // preference code: 0 is 0.1 mm, 2 is 0.025 mm
   } const runs[] = {
-      {"polylines", 0},       {"polylines", 2},       {"splines_unit", 0},          {"splines_unit", 2},
-      {"splines_integer", 0}, {"splines_integer", 2}, {"splines_integer_large", 0}, {"splines_integer_large", 2},
-      {"exploded_sans", 0},   {"exploded_serif", 0},
+      {"polylines", 0},
+      {"polylines", 2},
+      {"splines_unit", 0},
+      {"splines_unit", 2},
+      {"splines_integer", 0},
+      {"splines_integer", 2},
+      {"splines_integer_large", 0},
+      {"splines_integer_large", 2},
+      {"exploded_sans", 0},
+      {"exploded_serif", 0},
   };
   // Not the 6 mm lettering: its bars are thinner than the spacing, and a blade that stands
   // within the spacing of the next group's start cuts on from where it stands.
@@ -313,8 +330,9 @@ TEST_F(LetteringTest, TheCutFollowsEveryOutlineWithinOneStep) {
     const double stepsPerMm = 1000.0 / preferences_.StepMicrometres();
     const LayoutRect& page = s.pageRects.at(0);
     const LayoutRect& copy = s.copyRects.at(0);
-    const Point origin{std::trunc((copy.x1 - s.dataRect.x1) * stepsPerMm) - std::trunc(page.x1 * stepsPerMm),
-                       std::trunc((copy.y1 - s.dataRect.y1) * stepsPerMm) - std::trunc(page.y1 * stepsPerMm)};
+    const Point origin{
+        std::trunc((copy.x1 - s.dataRect.x1) * stepsPerMm) - std::trunc(page.x1 * stepsPerMm),
+        std::trunc((copy.y1 - s.dataRect.y1) * stepsPerMm) - std::trunc(page.y1 * stepsPerMm)};
     const auto toSteps = [&](Point p) {
       const double x = objects.extMin.x < 0 ? p.x - objects.extMin.x : p.x;
       const double y = objects.extMin.y < 0 ? p.y - objects.extMin.y : p.y;
@@ -334,7 +352,8 @@ TEST_F(LetteringTest, TheCutFollowsEveryOutlineWithinOneStep) {
     Segments cut;
     for (const BladeStroke& stroke : path.strokes) {
       if (!stroke.cut) continue;
-      for (std::size_t k = 1; k < stroke.points.size(); ++k) cut.Add(stroke.points[k - 1], stroke.points[k]);
+      for (std::size_t k = 1; k < stroke.points.size(); ++k)
+        cut.Add(stroke.points[k - 1], stroke.points[k]);
     }
 
     // The farthest any cut lies from the outlines, and any outline from the cut.
@@ -349,7 +368,8 @@ TEST_F(LetteringTest, TheCutFollowsEveryOutlineWithinOneStep) {
         });
       }
     }
-    EXPECT_LE(stray, 1.0) << "cut " << stray << " steps off the lettering at " << strayAt.x << "," << strayAt.y;
+    EXPECT_LE(stray, 1.0) << "cut " << stray << " steps off the lettering at " << strayAt.x << ","
+                          << strayAt.y;
     for (std::size_t k = 0; k < contours.size(); ++k) {
       double missed = 0;
       Point missedAt;
@@ -363,8 +383,9 @@ TEST_F(LetteringTest, TheCutFollowsEveryOutlineWithinOneStep) {
           });
         }
       }
-      EXPECT_LE(missed, 1.0) << "object " << missedObject << " (contour " << k << " of glyph " << contours[k].glyph
-                             << ") lies " << missed << " steps from the cut at " << missedAt.x << "," << missedAt.y;
+      EXPECT_LE(missed, 1.0) << "object " << missedObject << " (contour " << k << " of glyph "
+                             << contours[k].glyph << ") lies " << missed
+                             << " steps from the cut at " << missedAt.x << "," << missedAt.y;
     }
   }
 }

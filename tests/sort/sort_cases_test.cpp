@@ -58,12 +58,15 @@ std::string Text(const CutOrder& order) {
 class SortCases : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(ConditionFile(ConditionFolders{folder_.Path(), {}}, "One").Save(CutCondition{1, 10, 10, 1}));
-    ASSERT_TRUE(ConditionFile(ConditionFolders{folder_.Path(), {}}, "Two").Save(CutCondition{2, 10, 10, 1}));
+    ASSERT_TRUE(ConditionFile(ConditionFolders{folder_.Path(), {}}, "One")
+                    .Save(CutCondition{1, 10, 10, 1}));
+    ASSERT_TRUE(ConditionFile(ConditionFolders{folder_.Path(), {}}, "Two")
+                    .Save(CutCondition{2, 10, 10, 1}));
     // Layer 0 "A" cuts with condition 1, layer 1 "B" with condition 2, layer 2 "C" has no
     // media in its first slot.
     specification_.cutMethod = kCutMethodLayer;
-    specification_.layerRows = {Row(0, "A", {"One"}), Row(1, "B", {"Two"}), Row(2, "C", {" ", "One"})};
+    specification_.layerRows = {Row(0, "A", {"One"}), Row(1, "B", {"Two"}),
+                                Row(2, "C", {" ", "One"})};
   }
   static CutSpecRow Row(std::int32_t key, std::string name, std::vector<std::string> slots) {
     CutSpecRow row;
@@ -116,26 +119,47 @@ TEST_F(SortCases, WorkedCases) {
     SortSettings settings;
     const char* expected;
   } const cases[] = {
-      {"two lines meeting end to start", {{0, 0, 10, 0}, {10, 0, 10, 10}}, Settings(0, 5, 5, 50), "[0 1j]"},
-      {"the second line drawn backwards", {{0, 0, 10, 0}, {10, 10, 10, 0}}, Settings(0, 5, 5, 50), "[0 1rj]"},
+      {"two lines meeting end to start",
+       {{0, 0, 10, 0}, {10, 0, 10, 10}},
+       Settings(0, 5, 5, 50),
+       "[0 1j]"},
+      {"the second line drawn backwards",
+       {{0, 0, 10, 0}, {10, 10, 10, 0}},
+       Settings(0, 5, 5, 50),
+       "[0 1rj]"},
       {"closed square starts at the corner nearest the origin",
-       {{15, 15, 5, 15}, {5, 15, 5, 5}, {5, 5, 15, 5}, {15, 5, 15, 15}}, Settings(0, 5, 5, 100),
+       {{15, 15, 5, 15}, {5, 15, 5, 5}, {5, 5, 15, 5}, {15, 5, 15, 15}},
+       Settings(0, 5, 5, 100),
        "[2 3j 0j 1j]"},
-      {"0.3 mm gap within 0.5 mm spacing", {{0, 0, 10, 0}, {10.3, 0, 20, 0}}, Settings(0, 5, 5, 50), "[0 1j]"},
-      {"0.3 mm gap without spacing or chain line", {{0, 0, 10, 0}, {10.3, 0, 20, 0}}, Settings(0, 0, 0, 50),
+      {"0.3 mm gap within 0.5 mm spacing",
+       {{0, 0, 10, 0}, {10.3, 0, 20, 0}},
+       Settings(0, 5, 5, 50),
+       "[0 1j]"},
+      {"0.3 mm gap without spacing or chain line",
+       {{0, 0, 10, 0}, {10.3, 0, 20, 0}},
+       Settings(0, 0, 0, 50),
        "[0][1]"},
-      {"3 mm gap bridged by the chain line, not joined", {{0, 0, 10, 0}, {13, 0, 20, 0}},
-       Settings(0, 5, 5, 50), "[0 1]"},
-      {"3 mm gap beyond a 2 mm chain line", {{0, 0, 10, 0}, {13, 0, 20, 0}}, Settings(0, 5, 2, 50), "[0][1]"},
+      {"3 mm gap bridged by the chain line, not joined",
+       {{0, 0, 10, 0}, {13, 0, 20, 0}},
+       Settings(0, 5, 5, 50),
+       "[0 1]"},
+      {"3 mm gap beyond a 2 mm chain line",
+       {{0, 0, 10, 0}, {13, 0, 20, 0}},
+       Settings(0, 5, 2, 50),
+       "[0][1]"},
       {"nested squares, distance: the inner first", bigAndSmall, Settings(0, 5, 5, 100),
        "[4 5j 6j 7j][0 1j 2j 3j]"},
       {"nested squares, standard: drawing order", bigAndSmall, Settings(0, 5, 5, 50),
        "[0 1j 2j 3j][4 5j 6j 7j]"},
-      {"priority 30 is feed direction", bigAndSmall, Settings(0, 5, 5, 30), "[4 5j 6j 7j][0 1j 2j 3j]"},
+      {"priority 30 is feed direction", bigAndSmall, Settings(0, 5, 5, 30),
+       "[4 5j 6j 7j][0 1j 2j 3j]"},
       {"priority 31 is standard", bigAndSmall, Settings(0, 5, 5, 31), "[0 1j 2j 3j][4 5j 6j 7j]"},
       {"priority 70 is standard", bigAndSmall, Settings(0, 5, 5, 70), "[0 1j 2j 3j][4 5j 6j 7j]"},
       {"priority 71 is distance", bigAndSmall, Settings(0, 5, 5, 71), "[4 5j 6j 7j][0 1j 2j 3j]"},
-      {"unsorted: one group per object", {{0, 0, 10, 0}, {10, 0, 10, 10}}, Settings(255, 5, 5, 100), "[0][1]"},
+      {"unsorted: one group per object",
+       {{0, 0, 10, 0}, {10, 0, 10, 10}},
+       Settings(255, 5, 5, 100),
+       "[0][1]"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -155,16 +179,27 @@ TEST_F(SortCases, ModesAndConditions) {
     std::vector<CutSpecRow> rows;
     const char* expected;
   } const cases[] = {
-      {"none: condition 1 before 2 (then entered from the nearer end), none last", 0, {}, "[1][0r][2]"},
+      {"none: condition 1 before 2 (then entered from the nearer end), none last",
+       0,
+       {},
+       "[1][0r][2]"},
       {"all: one set ordered by position", 3, {}, "[2][0][1]"},
-      {"layer rows B, A, C: row by row", 1,
-       {Row(1, "B", {"Two"}), Row(0, "A", {"One"}), Row(2, "C", {" ", "One"})}, "[0][1][2]"},
-      {"layer rows C, A, B", 1,
-       {Row(2, "C", {" ", "One"}), Row(0, "A", {"One"}), Row(1, "B", {"Two"})}, "[2][1][0]"},
-      {"a layer row met twice cuts its objects once", 1,
-       {Row(1, "B", {"Two"}), Row(0, "A", {"One"}), Row(1, "B", {"Two"})}, "[0][1]"},
-      {"colour rows by colour number", 2,
-       {Row(3, "3", {" ", "One"}), Row(2, "2", {"Two"}), Row(1, "1", {"One"})}, "[2][0][1]"},
+      {"layer rows B, A, C: row by row",
+       1,
+       {Row(1, "B", {"Two"}), Row(0, "A", {"One"}), Row(2, "C", {" ", "One"})},
+       "[0][1][2]"},
+      {"layer rows C, A, B",
+       1,
+       {Row(2, "C", {" ", "One"}), Row(0, "A", {"One"}), Row(1, "B", {"Two"})},
+       "[2][1][0]"},
+      {"a layer row met twice cuts its objects once",
+       1,
+       {Row(1, "B", {"Two"}), Row(0, "A", {"One"}), Row(1, "B", {"Two"})},
+       "[0][1]"},
+      {"colour rows by colour number",
+       2,
+       {Row(3, "3", {" ", "One"}), Row(2, "2", {"Two"}), Row(1, "1", {"One"})},
+       "[2][0][1]"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -203,9 +238,11 @@ TEST(SortDriverCodes, ScaleAndStep) {
   struct Case {
     std::int32_t scale, step;
     double f;
-  } const cases[] = {{100, 100, 10.0}, {100, 10, 100.0}, {50, 25, 20.0}, {400, 50, 80.0}, {1, 100, 0.1}};
+  } const cases[] = {
+      {100, 100, 10.0}, {100, 10, 100.0}, {50, 25, 20.0}, {400, 50, 80.0}, {1, 100, 0.1}};
   for (const Case& c : cases) {
-    EXPECT_DOUBLE_EQ(SortDriver::StepsPerMillimetre(c.scale, c.step), c.f) << c.scale << " " << c.step;
+    EXPECT_DOUBLE_EQ(SortDriver::StepsPerMillimetre(c.scale, c.step), c.f)
+        << c.scale << " " << c.step;
   }
 }
 

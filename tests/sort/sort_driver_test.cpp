@@ -18,8 +18,8 @@
 #include "model/line.h"
 #include "model/polyline.h"
 #include "model/spline.h"
-#include "sort/cut_sorter.h"
 #include "reference_sorter.h"
+#include "sort/cut_sorter.h"
 
 namespace morvik {
 namespace {
@@ -30,19 +30,25 @@ using test::TempFolder;
 class RecordingEngine final : public SortEngine {
  public:
   void Begin(std::int32_t n, std::int32_t spacing, std::int32_t chain) override {
-    log += "Begin " + std::to_string(n) + " " + std::to_string(spacing) + " " + std::to_string(chain) + "\n";
+    log += "Begin " + std::to_string(n) + " " + std::to_string(spacing) + " " +
+           std::to_string(chain) + "\n";
   }
   std::int32_t AddRecord(ObjectRecord r) override {
-    log += "Record " + std::to_string(r.objectIndex) + " kind " + std::to_string(r.kind) + " cond " +
-           std::to_string(r.condition) + "\n";
+    log += "Record " + std::to_string(r.objectIndex) + " kind " + std::to_string(r.kind) +
+           " cond " + std::to_string(r.condition) + "\n";
     return records++;
   }
-  EngineResult MoveTo(std::int32_t c, StepPoint p, std::int32_t) override { return Log("MoveTo", c, {p.x, p.y}); }
-  EngineResult LineTo(std::int32_t c, StepPoint p, std::int32_t) override { return Log("LineTo", c, {p.x, p.y}); }
+  EngineResult MoveTo(std::int32_t c, StepPoint p, std::int32_t) override {
+    return Log("MoveTo", c, {p.x, p.y});
+  }
+  EngineResult LineTo(std::int32_t c, StepPoint p, std::int32_t) override {
+    return Log("LineTo", c, {p.x, p.y});
+  }
   EngineResult Circle(std::int32_t c, StepPoint p, std::int32_t r, std::int32_t) override {
     return Log("Circle", c, {p.x, p.y, r});
   }
-  EngineResult Arc(std::int32_t c, StepPoint p, std::int32_t r, std::int32_t a0, std::int32_t a1, std::int32_t) override {
+  EngineResult Arc(std::int32_t c, StepPoint p, std::int32_t r, std::int32_t a0, std::int32_t a1,
+                   std::int32_t) override {
     return Log("Arc", c, {p.x, p.y, r, a0, a1});
   }
   EngineResult Spline(std::int32_t c, const std::vector<StepPoint>& points, std::int32_t) override {
@@ -58,7 +64,8 @@ class RecordingEngine final : public SortEngine {
     return Log("Ellipse", c, {p.x, p.y, a, b, a0, a1, rot});
   }
   int Order(SortPriority priority, int rotation) override {
-    log += "Order " + std::to_string(static_cast<int>(priority)) + " " + std::to_string(rotation) + "\n";
+    log += "Order " + std::to_string(static_cast<int>(priority)) + " " + std::to_string(rotation) +
+           "\n";
     return 0;
   }
   int BeginChain(int) override { return -1; }
@@ -82,8 +89,10 @@ class RecordingEngine final : public SortEngine {
 class SortDriverTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(ConditionFile(ConditionFolders{folder_.Path(), {}}, "One").Save(CutCondition{1, 10, 10, 1}));
-    ASSERT_TRUE(ConditionFile(ConditionFolders{folder_.Path(), {}}, "Three").Save(CutCondition{3, 10, 10, 1}));
+    ASSERT_TRUE(ConditionFile(ConditionFolders{folder_.Path(), {}}, "One")
+                    .Save(CutCondition{1, 10, 10, 1}));
+    ASSERT_TRUE(ConditionFile(ConditionFolders{folder_.Path(), {}}, "Three")
+                    .Save(CutCondition{3, 10, 10, 1}));
     specification_.cutMethod = kCutMethodLayer;
     specification_.layerRows = {Row(0, {"Three"}), Row(1, {" ", "One"}), Row(2, {"One"})};
   }
@@ -106,7 +115,8 @@ class SortDriverTest : public ::testing::Test {
   CutOrder Sort(SortEngine& engine, const SortRequest& request) {
     NullProgress progress;
     ConditionTable table(folder_.Path());
-    return SortDriver(engine, progress).Rebuild(objects_, specification_, table, request, CutGroup{});
+    return SortDriver(engine, progress)
+        .Rebuild(objects_, specification_, table, request, CutGroup{});
   }
 
   TempFolder folder_;
@@ -147,8 +157,8 @@ TEST_F(SortDriverTest, FeedsStepsAnglesAndConditions) {
 
   RecordingEngine engine;
   SortRequest request;
-  request.settings.spacing = 7;     // 0.7 mm
-  request.settings.chainLine = 3;   // mm
+  request.settings.spacing = 7;    // 0.7 mm
+  request.settings.chainLine = 3;  // mm
   request.settings.groupPriority = 100;
   request.rotation = 270;
   request.scalePercent = 50;
@@ -173,12 +183,12 @@ TEST_F(SortDriverTest, ArcAndEllipseSweepsAsTheDrawingShowsThem) {
   };
   // Radius 1 mm at the centre (1, 2): 10 steps at (10, 20).
   const Case arcs[] = {
-      {0, 360, "Arc c3 10 20 10 0 360000\n"},        // a full turn, not an empty one
+      {0, 360, "Arc c3 10 20 10 0 360000\n"},  // a full turn, not an empty one
       {90, 450, "Arc c3 10 20 10 90000 450000\n"},
-      {0, 360.0000001, "Arc c3 10 20 10 0 360000\n"},  // a turn rounded up
-      {0, 359.99999427, "Arc c3 10 20 10 0 360000\n"}, // and down, as a file writes it
-      {30, 30, "Arc c3 10 20 10 30000 30000\n"},     // equal angles stay empty
-      {10, 9.99, "Arc c3 10 20 10 10000 370000\n"},   // just short of a turn: not nothing
+      {0, 360.0000001, "Arc c3 10 20 10 0 360000\n"},   // a turn rounded up
+      {0, 359.99999427, "Arc c3 10 20 10 0 360000\n"},  // and down, as a file writes it
+      {30, 30, "Arc c3 10 20 10 30000 30000\n"},        // equal angles stay empty
+      {10, 9.99, "Arc c3 10 20 10 10000 370000\n"},     // just short of a turn: not nothing
       {359.99, 10, "Arc c3 10 20 10 0 10000\n"},
       // The nearest tenth of the angle brought into [0, 360): -90.96 is 269.04, fed as 269.0;
       // -90 stays 270.0, not 270.1.
@@ -195,7 +205,8 @@ TEST_F(SortDriverTest, ArcAndEllipseSweepsAsTheDrawingShowsThem) {
     arc.endAngle = c.end;
     RecordingEngine engine;
     Sort(engine, SortRequest{});
-    EXPECT_NE(engine.log.find(c.fed), std::string::npos) << c.start << " " << c.end << "\n" << engine.log;
+    EXPECT_NE(engine.log.find(c.fed), std::string::npos) << c.start << " " << c.end << "\n"
+                                                         << engine.log;
   }
   // A whole ellipse written with 2 pi rounded up, a half one ending on a parameter just past
   // 0, and one ending past 2 pi; the major axis pointing down is fed as 270.0 degrees.
@@ -214,7 +225,8 @@ TEST_F(SortDriverTest, ArcAndEllipseSweepsAsTheDrawingShowsThem) {
     ellipse.endParam = c.end;
     RecordingEngine engine;
     Sort(engine, SortRequest{});
-    EXPECT_NE(engine.log.find(c.fed), std::string::npos) << c.start << " " << c.end << "\n" << engine.log;
+    EXPECT_NE(engine.log.find(c.fed), std::string::npos) << c.start << " " << c.end << "\n"
+                                                         << engine.log;
   }
 }
 
@@ -285,11 +297,13 @@ TEST_F(SortDriverTest, ModesChooseRunsAndConditions) {
 }
 
 TEST_F(SortDriverTest, CheckMarksEnableObjectsByLayerOrColour) {
-  for (std::int32_t layer : {0, 1, 2, 1}) Add<Line>(layer).colour = MakeRgb(static_cast<unsigned>(layer), 0, 0);
+  for (std::int32_t layer : {0, 1, 2, 1})
+    Add<Line>(layer).colour = MakeRgb(static_cast<unsigned>(layer), 0, 0);
   specification_.layerRows[1].checked = 0;
   SortDriver::ApplyCutSpecification(objects_, specification_);
   std::string enabled;
-  for (std::size_t i = 0; i < objects_.Count(); ++i) enabled += std::to_string(objects_.At(i).enabled);
+  for (std::size_t i = 0; i < objects_.Count(); ++i)
+    enabled += std::to_string(objects_.At(i).enabled);
   EXPECT_EQ(enabled, "1010");
 
   // By colour the rows match the RGB colour, later rows winning.
@@ -304,7 +318,8 @@ TEST_F(SortDriverTest, CheckMarksEnableObjectsByLayerOrColour) {
   specification_.colourRows = {red, black};
   SortDriver::ApplyCutSpecification(objects_, specification_);
   enabled.clear();
-  for (std::size_t i = 0; i < objects_.Count(); ++i) enabled += std::to_string(objects_.At(i).enabled);
+  for (std::size_t i = 0; i < objects_.Count(); ++i)
+    enabled += std::to_string(objects_.At(i).enabled);
   EXPECT_EQ(enabled, "0111");
   specification_.colourRows = {black, blackAgain};
   SortDriver::ApplyCutSpecification(objects_, specification_);
@@ -321,7 +336,8 @@ TEST_F(SortDriverTest, SortingProgressCountsFeedingAndEmitting) {
   CutSorter engine;
   test::RecordingProgress progress;
   ConditionTable table(folder_.Path());
-  const CutOrder order = SortDriver(engine, progress).Rebuild(objects_, specification_, table, SortRequest{}, CutGroup{});
+  const CutOrder order = SortDriver(engine, progress)
+                             .Rebuild(objects_, specification_, table, SortRequest{}, CutGroup{});
   EXPECT_EQ(order.groups.size(), 1u);
   EXPECT_EQ(progress.message, "Sorting");
   EXPECT_EQ(progress.maximum, 8);  // twice the objects
@@ -341,7 +357,7 @@ TEST_F(SortDriverTest, CountsWhatTheOrderLeavesOutByReason) {
   tiny.start = Point{20, 0};
   tiny.end = Point{20.05, 0};
   Add<Polyline>().vertices = {{30, 0, 0}, {30.01, 0.02, 0}, {30.09, 0.09, 0}};  // step (300, 0)
-  Add<Spline>(1);  // no control points: nothing to feed
+  Add<Spline>(1);           // no control points: nothing to feed
   Line& off = Add<Line>();  // not to be cut: not counted
   off.end = Point{1e9, 0};
   off.enabled = 0;
@@ -391,7 +407,8 @@ TEST_F(SortDriverTest, BothEnginesGiveTheSameOrder) {
         Polyline& poly = Add<Polyline>(layer);
         poly.polylineFlags = pick(rng) % 2;
         const double s = 1 + pick(rng) % 20;
-        poly.vertices = {{a.x, a.y, 0}, {a.x + s, a.y, 0}, {a.x + s, a.y + s, 0}, {a.x, a.y + s, 0}};
+        poly.vertices = {
+            {a.x, a.y, 0}, {a.x + s, a.y, 0}, {a.x + s, a.y + s, 0}, {a.x, a.y + s, 0}};
         last = a;
       } else if (k < 80) {
         Circle& circle = Add<Circle>(layer);
@@ -406,7 +423,8 @@ TEST_F(SortDriverTest, BothEnginesGiveTheSameOrder) {
       } else if (k < 95) {
         Ellipse& ellipse = Add<Ellipse>(layer);
         ellipse.centre = a;
-        ellipse.majorAxis = Point{static_cast<double>(1 + pick(rng) % 10), static_cast<double>(pick(rng) % 5)};
+        ellipse.majorAxis =
+            Point{static_cast<double>(1 + pick(rng) % 10), static_cast<double>(pick(rng) % 5)};
         ellipse.axisRatio = 0.5;
         ellipse.startParam = pick(rng) * 0.0628;
         ellipse.endParam = pick(rng) * 0.0628;
@@ -432,7 +450,8 @@ TEST_F(SortDriverTest, BothEnginesGiveTheSameOrder) {
         for (const CutGroup& g : expected.groups) {
           ASSERT_FALSE(g.items.empty());
           EXPECT_EQ(g.items.front().joined, 0);
-          for (const CutItem& it : g.items) ASSERT_EQ(++seen[static_cast<std::size_t>(it.objectIndex)], 1);
+          for (const CutItem& it : g.items)
+            ASSERT_EQ(++seen[static_cast<std::size_t>(it.objectIndex)], 1);
         }
       }
     }

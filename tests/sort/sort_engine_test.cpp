@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "sort/cut_sorter.h"
 #include "reference_sorter.h"
+#include "sort/cut_sorter.h"
 #include "sort/sort_geometry.h"
 
 namespace morvik {
@@ -38,7 +38,8 @@ std::string Sort(const std::vector<Shape>& shapes, std::int32_t spacing, std::in
     const Shape& s = shapes[i];
     const auto r = engine.AddRecord(ObjectRecord{static_cast<std::int32_t>(i), 0, s.condition, {}});
     if (s.kind == Shape::kArc) {
-      EXPECT_EQ(engine.Arc(s.condition, s.points[0], s.radius, s.start, s.end, r), EngineResult::Ok);
+      EXPECT_EQ(engine.Arc(s.condition, s.points[0], s.radius, s.start, s.end, r),
+                EngineResult::Ok);
     } else if (s.kind == Shape::kCircle) {
       EXPECT_EQ(engine.Circle(s.condition, s.points[0], s.radius, r), EngineResult::Ok);
     } else if (s.kind == Shape::kSpline) {
@@ -60,7 +61,8 @@ std::string Sort(const std::vector<Shape>& shapes, std::int32_t spacing, std::in
     while (engine.NextItem(item)) {
       if (!first) text += " ";
       first = false;
-      text += std::to_string(item.objectIndex) + (item.reversed ? "r" : "") + (item.joined ? "j" : "");
+      text +=
+          std::to_string(item.objectIndex) + (item.reversed ? "r" : "") + (item.joined ? "j" : "");
     }
     text += "]";
   }
@@ -82,33 +84,77 @@ TYPED_TEST(SortEngineTest, TieRules) {
     const char* expected;
   } const cases[] = {
       {"joining: a candidate's start and end equally near, the start wins",
-       {Poly({{0, 0}, {100, 0}}), Poly({{103, 0}, {100, 3}})}, 5, 0, 0, "[0 1j]"},
+       {Poly({{0, 0}, {100, 0}}), Poly({{103, 0}, {100, 3}})},
+       5,
+       0,
+       0,
+       "[0 1j]"},
       {"joining: two chains equally near, the earlier wins",
-       {Poly({{0, 0}, {100, 0}}), Poly({{200, 0}, {100, 3}}), Poly({{103, 0}, {300, 0}})}, 5, 0, 0,
+       {Poly({{0, 0}, {100, 0}}), Poly({{200, 0}, {100, 3}}), Poly({{103, 0}, {300, 0}})},
+       5,
+       0,
+       0,
        "[0 1rj][2]"},
       {"joining: the nearer chain wins over the earlier",
-       {Poly({{0, 0}, {100, 0}}), Poly({{200, 0}, {100, 4}}), Poly({{102, 0}, {300, 0}})}, 5, 0, 0,
+       {Poly({{0, 0}, {100, 0}}), Poly({{200, 0}, {100, 4}}), Poly({{102, 0}, {300, 0}})},
+       5,
+       0,
+       0,
        "[0 2j][1]"},
       {"joining at the chain line: beyond the spacing, not joined",
-       {Poly({{0, 0}, {100, 0}}), Poly({{130, 0}, {200, 0}})}, 5, 40, 0, "[0 1]"},
+       {Poly({{0, 0}, {100, 0}}), Poly({{130, 0}, {200, 0}})},
+       5,
+       40,
+       0,
+       "[0 1]"},
       {"nesting: the first enclosing box stays unless a later one lies inside it",
-       {Rect(0, 0, 100, 100), Rect(30, 30, 200, 60), Rect(40, 40, 50, 50)}, 0, 0, 1,
+       {Rect(0, 0, 100, 100), Rect(30, 30, 200, 60), Rect(40, 40, 50, 50)},
+       0,
+       0,
+       1,
        "[2][0][1]"},
       {"nesting: a later box inside the first becomes the parent",
-       {Rect(0, 0, 100, 100), Rect(30, 30, 70, 70), Rect(40, 40, 50, 50)}, 0, 0, 1,
+       {Rect(0, 0, 100, 100), Rect(30, 30, 70, 70), Rect(40, 40, 50, 50)},
+       0,
+       0,
+       1,
        "[2][1][0]"},
       {"nesting: a circle's box reaches above and below its centre",
-       {CircleShape({1000, 1000}, 500), Rect(1400, 1400, 1420, 1420)}, 0, 0, 1, "[1][0]"},
+       {CircleShape({1000, 1000}, 500), Rect(1400, 1400, 1420, 1420)},
+       0,
+       0,
+       1,
+       "[1][0]"},
       {"closed ring: of two entries equally near, the one starting a line",
-       {ArcShape({0, 0}, 100, 0, 90000), Poly({{0, 100}, {100, 0}})}, 0, 0, 1, "[1 0j]"},
+       {ArcShape({0, 0}, 100, 0, 90000), Poly({{0, 100}, {100, 0}})},
+       0,
+       0,
+       1,
+       "[1 0j]"},
       {"an open chain starting with a line keeps a tie against a closed line entry",
-       {Poly({{100, 0}, {500, 500}}), Rect(0, 100, 50, 150)}, 0, 0, 1, "[0][1]"},
+       {Poly({{100, 0}, {500, 500}}), Rect(0, 100, 50, 150)},
+       0,
+       0,
+       1,
+       "[0][1]"},
       {"an open chain starting with an arc loses a tie to a closed line entry",
-       {ArcShape({200, 0}, 100, 180000, 270000), Rect(0, 100, 50, 150)}, 0, 0, 1, "[1][0]"},
+       {ArcShape({200, 0}, 100, 180000, 270000), Rect(0, 100, 50, 150)},
+       0,
+       0,
+       1,
+       "[1][0]"},
       {"an open chain entered at its nearer end is reversed",
-       {Poly({{500, 500}, {10, 10}})}, 0, 0, 1, "[0r]"},
+       {Poly({{500, 500}, {10, 10}})},
+       0,
+       0,
+       1,
+       "[0r]"},
       {"standard priority: by condition, then in the order drawn",
-       {Poly({{500, 0}, {600, 0}}), Poly({{0, 0}, {10, 0}})}, 0, 0, 0, "[0][1]"},
+       {Poly({{500, 0}, {600, 0}}), Poly({{0, 0}, {10, 0}})},
+       0,
+       0,
+       0,
+       "[0][1]"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -137,7 +183,8 @@ TYPED_TEST(SortEngineTest, ContoursCompletedByJoiningAreClosedAtOnce) {
     int priority;
     const char* expected;
   } const cases[] = {
-      {"the hole and its outline stay apart, the hole first", outerAndHole, 5, 50, 1, "[2 3j][0 1j]"},
+      {"the hole and its outline stay apart, the hole first", outerAndHole, 5, 50, 1,
+       "[2 3j][0 1j]"},
       {"the same by feed direction", outerAndHole, 5, 50, 2, "[2 3j][0 1j]"},
       {"the same in drawing order", outerAndHole, 5, 50, 0, "[0 1j][2 3j]"},
       {"a piece shorter than the spacing joins its letter", shortLastPiece, 5, 50, 1, "[0 1j]"},
@@ -217,7 +264,8 @@ TYPED_TEST(SortEngineTest, ARunTooLongForItsStrokeIsLeftOut) {
   ASSERT_EQ(engine.MoveTo(1, StepPoint{0, 0}, r), EngineResult::Ok);
   EngineResult result = EngineResult::Ok;
   std::int32_t i = 1;
-  for (; i < 600000 && result == EngineResult::Ok; ++i) result = engine.LineTo(1, StepPoint{i, i % 2}, r);
+  for (; i < 600000 && result == EngineResult::Ok; ++i)
+    result = engine.LineTo(1, StepPoint{i, i % 2}, r);
   EXPECT_EQ(result, EngineResult::NoPage);
   EXPECT_EQ(i, 524288);
   r = engine.AddRecord(ObjectRecord{1, 0, 1, {}});
@@ -246,7 +294,8 @@ TYPED_TEST(SortEngineTest, BeginStartsAFreshRun) {
     for (int k = 0; k < n; ++k) {
       engine.BeginChain(k);
       EngineItem item;
-      while (engine.NextItem(item)) text += std::to_string(item.objectIndex) + (item.reversed ? "r " : " ");
+      while (engine.NextItem(item))
+        text += std::to_string(item.objectIndex) + (item.reversed ? "r " : " ");
       text += "| ";
     }
     return text;
@@ -278,11 +327,10 @@ TEST(SortGeometry, DistanceApproximationAndFeedDirection) {
     StepPoint r, p;
     std::int64_t expected;
   } const cases[] = {
-      {0, {0, 0}, {100, 0}, 201},   {0, {100, 0}, {0, 0}, 51},
-      {1, {0, 100}, {0, 0}, 201},   {1, {0, 0}, {0, 100}, 51},
-      {2, {100, 0}, {0, 0}, 201},   {2, {0, 0}, {100, 0}, 51},
-      {3, {0, 0}, {0, 100}, 201},   {3, {0, 100}, {0, 0}, 51},
-      {0, {0, 0}, {0, 100}, 101},   {3, {0, 0}, {100, 0}, 101},
+      {0, {0, 0}, {100, 0}, 201}, {0, {100, 0}, {0, 0}, 51},  {1, {0, 100}, {0, 0}, 201},
+      {1, {0, 0}, {0, 100}, 51},  {2, {100, 0}, {0, 0}, 201}, {2, {0, 0}, {100, 0}, 51},
+      {3, {0, 0}, {0, 100}, 201}, {3, {0, 100}, {0, 0}, 51},  {0, {0, 0}, {0, 100}, 101},
+      {3, {0, 0}, {100, 0}, 101},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(OrderDistance(SortPriority::Feed, c.rotation, c.r, c.p), c.expected) << c.rotation;

@@ -28,8 +28,8 @@ namespace {
 using test::TempFolder;
 
 constexpr std::array<SortPhase, kSortPhaseCount> kAllPhases{
-    SortPhase::Prepare, SortPhase::Feed,    SortPhase::Join, SortPhase::Extents,
-    SortPhase::Nesting, SortPhase::Rank,    SortPhase::Emit};
+    SortPhase::Prepare, SortPhase::Feed, SortPhase::Join, SortPhase::Extents,
+    SortPhase::Nesting, SortPhase::Rank, SortPhase::Emit};
 
 const char* Name(SortPhase phase) {
   switch (phase) {
@@ -47,7 +47,8 @@ const char* Name(SortPhase phase) {
 class SortPumpTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(ConditionFile(ConditionFolders{folder_.Path(), {}}, "One").Save(CutCondition{1, 10, 10, 1}));
+    ASSERT_TRUE(ConditionFile(ConditionFolders{folder_.Path(), {}}, "One")
+                    .Save(CutCondition{1, 10, 10, 1}));
     specification_.cutMethod = kCutMethodLayer;
     CutSpecRow row;
     row.key = 0;
@@ -101,7 +102,8 @@ class SortPumpTest : public ::testing::Test {
     request.settings.groupPriority = groupPriority;
     SortDriver::ApplyCutSpecification(objects_, specification_, pump);
     CutSorter engine;
-    return SortDriver(engine, progress, pump).Rebuild(objects_, specification_, table, request, CutGroup{});
+    return SortDriver(engine, progress, pump)
+        .Rebuild(objects_, specification_, table, request, CutGroup{});
   }
 
   TempFolder folder_;
@@ -136,7 +138,8 @@ TEST_F(SortPumpTest, EveryStretchPumpsInStepWithItsWork) {
   const std::vector<Case> cases{
       {"distance", 100, {kAllPhases.begin(), kAllPhases.end()}},
       {"feed direction", 0, {kAllPhases.begin(), kAllPhases.end()}},
-      {"standard", 50,
+      {"standard",
+       50,
        {SortPhase::Prepare, SortPhase::Feed, SortPhase::Join, SortPhase::Extents, SortPhase::Rank,
         SortPhase::Emit}},
   };
@@ -197,10 +200,11 @@ TEST_F(SortPumpTest, DocumentSorterPumpsOnlyWhenAllowed) {
     SCOPED_TRACE(allowed ? "allowed" : "not allowed");
     counting.calls = 0;
     int asked = 0;
-    DriverDocumentSorter sorter([] { return 100; }, progress, [&] {
-      ++asked;
-      return allowed;
-    });
+    DriverDocumentSorter sorter([] { return 100; }, progress,
+                                [&] {
+                                  ++asked;
+                                  return allowed;
+                                });
     sorter.Rebuild(objects_, settings);
     EXPECT_EQ(asked, 1);
     if (allowed) {

@@ -19,7 +19,8 @@ std::vector<std::string> Texts(const std::vector<SortSettingsForm::Entry>& entri
 TEST(SortSettingsForm, ListsInMillimetresAndInches) {
   const SortSettingsForm mm(SortSettings{}, 0);
   EXPECT_EQ(Texts(mm.SpacingEntries()),
-            (std::vector<std::string>{"0.0", "0.1", "0.2", "0.3", "0.4", "0.5", "0.6", "0.7", "0.8", "0.9", "1.0"}));
+            (std::vector<std::string>{"0.0", "0.1", "0.2", "0.3", "0.4", "0.5", "0.6", "0.7", "0.8",
+                                      "0.9", "1.0"}));
   EXPECT_EQ(Texts(mm.ChainLineEntries()),
             (std::vector<std::string>{"0", "1", "2", "3", "4", "5", "10", "15", "20"}));
   EXPECT_EQ(mm.UnitLabel(), "mm");
@@ -28,7 +29,8 @@ TEST(SortSettingsForm, ListsInMillimetresAndInches) {
             (std::vector<std::string>{"0.000", "0.004", "0.008", "0.012", "0.016", "0.020", "0.024",
                                       "0.028", "0.031", "0.035", "0.039"}));
   EXPECT_EQ(Texts(inch.ChainLineEntries()),
-            (std::vector<std::string>{"0.00", "0.04", "0.08", "0.12", "0.16", "0.20", "0.39", "0.59", "0.79"}));
+            (std::vector<std::string>{"0.00", "0.04", "0.08", "0.12", "0.16", "0.20", "0.39",
+                                      "0.59", "0.79"}));
   EXPECT_EQ(inch.UnitLabel(), "inch");
 }
 
@@ -40,7 +42,7 @@ TEST(SortSettingsForm, OpeningAndOk) {
   } const cases[] = {
       {SortSettings{}, 5, 5, 1, SortSettings{}},
       {SortSettings{3, 5, 5, 60}, 5, 5, 1, SortSettings{3, 5, 5, 50}},
-      {SortSettings{1, 5, 5, 40}, 5, 5, 0, SortSettings{1, 5, 5, 0}},  // standard becomes feed
+      {SortSettings{1, 5, 5, 40}, 5, 5, 0, SortSettings{1, 5, 5, 0}},     // standard becomes feed
       {SortSettings{0, 5, 7, 100}, 5, 0, 2, SortSettings{0, 5, 0, 100}},  // 7 mm is not offered
       {SortSettings{255, 12, 20, 99}, 0, 8, 1, SortSettings{255, 0, 20, 50}},
       {SortSettings{0, 10, 15, -5}, 10, 7, 0, SortSettings{0, 10, 15, 0}},
@@ -57,8 +59,8 @@ TEST(SortSettingsForm, OpeningAndOk) {
   form.SelectSpacing(10);
   form.SelectChainLine(8);
   form.SetSliderPosition(0);
-  form.SelectSpacing(11);       // beyond the list: ignored
-  form.SetSliderPosition(3);    // beyond the slider: ignored
+  form.SelectSpacing(11);     // beyond the list: ignored
+  form.SetSliderPosition(3);  // beyond the slider: ignored
   EXPECT_EQ(form.Accept(), (SortSettings{0, 10, 20, 0}));
 }
 

@@ -26,8 +26,7 @@ class BackgroundProcess {
   // ("NAME=value" entries, which win), standard input from /dev/null, standard output and
   // error into the file `errorFile` (both, in order).
   BackgroundProcess(const std::string& program, const std::vector<std::string>& arguments,
-                    const std::string& errorFile,
-                    const std::vector<std::string>& environment = {})
+                    const std::string& errorFile, const std::vector<std::string>& environment = {})
       : errorFile_(errorFile) {
     std::vector<std::string> strings = {program};
     strings.insert(strings.end(), arguments.begin(), arguments.end());

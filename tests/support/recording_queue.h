@@ -85,11 +85,13 @@ class RecordingQueue final : public PrintQueuePort {
     explicit Handle(RecordingQueue& queue) : queue_(queue) {}
     ~Handle() override { Close(); }
 
-    bool StartDocument(const std::string& documentName, const std::optional<std::string>& outputFile,
+    bool StartDocument(const std::string& documentName,
+                       const std::optional<std::string>& outputFile,
                        const std::string& dataType) override {
       queue_.calls.push_back("StartDocument");
       const int index = static_cast<int>(queue_.documents.size());
-      queue_.documents.push_back({documentName, outputFile, dataType, {}, false, false, false, false});
+      queue_.documents.push_back(
+          {documentName, outputFile, dataType, {}, false, false, false, false});
       open_ = true;
       if (index == queue_.failStartDocument) return Failed("start document");
       return true;

@@ -32,8 +32,8 @@ EngineResult ReferenceSorter::LineTo(std::int32_t condition, StepPoint p, std::i
   return intake_.LineTo(condition, p, record);
 }
 
-EngineResult ReferenceSorter::Circle(std::int32_t condition, StepPoint centre,
-                                     std::int32_t radius, std::int32_t record) {
+EngineResult ReferenceSorter::Circle(std::int32_t condition, StepPoint centre, std::int32_t radius,
+                                     std::int32_t record) {
   return intake_.Circle(condition, centre, radius, record);
 }
 
@@ -43,8 +43,8 @@ EngineResult ReferenceSorter::Arc(std::int32_t condition, StepPoint centre, std:
   return intake_.Arc(condition, centre, radius, startAngle, endAngle, record);
 }
 
-EngineResult ReferenceSorter::Spline(std::int32_t condition,
-                                     const std::vector<StepPoint>& points, std::int32_t record) {
+EngineResult ReferenceSorter::Spline(std::int32_t condition, const std::vector<StepPoint>& points,
+                                     std::int32_t record) {
   return intake_.Spline(condition, points, record);
 }
 
@@ -202,9 +202,10 @@ void ReferenceSorter::FindHolders() {
       const Chain& outer = chains_[q];
       if (&outer == &inner || outer.condition != inner.condition) continue;
       if (!outer.box.Contains(inner.box) || outer.box == inner.box) continue;
-      const bool smaller = inner.parent < 0 ||
-                           (chains_[static_cast<std::size_t>(inner.parent)].box.Contains(outer.box) &&
-                            chains_[static_cast<std::size_t>(inner.parent)].box != outer.box);
+      const bool smaller =
+          inner.parent < 0 ||
+          (chains_[static_cast<std::size_t>(inner.parent)].box.Contains(outer.box) &&
+           chains_[static_cast<std::size_t>(inner.parent)].box != outer.box);
       if (smaller) inner.parent = static_cast<std::int32_t>(q);
     }
   }
@@ -261,7 +262,8 @@ void ReferenceSorter::RankNearest(SortPriority priority, int rotationCode) {
     const Chain& c = chains_[k];
     if (!c.closed) {
       const std::int64_t atStart = OrderDistance(priority, rotationCode, from, Start(c));
-      if (atStart < best.distance) best = Entry{k, 0, false, atStart, isLine(c.pieces.front()), true};
+      if (atStart < best.distance)
+        best = Entry{k, 0, false, atStart, isLine(c.pieces.front()), true};
       const std::int64_t atEnd = OrderDistance(priority, rotationCode, from, End(c));
       if (atEnd < best.distance) best = Entry{k, 0, true, atEnd, isLine(c.pieces.back()), true};
       return;
@@ -283,7 +285,8 @@ void ReferenceSorter::RankNearest(SortPriority priority, int rotationCode) {
       if (e.atEnd) TurnRound(c);
       from = End(c);
     } else {
-      std::rotate(c.pieces.begin(), c.pieces.begin() + static_cast<std::ptrdiff_t>(e.piece), c.pieces.end());
+      std::rotate(c.pieces.begin(), c.pieces.begin() + static_cast<std::ptrdiff_t>(e.piece),
+                  c.pieces.end());
       from = Start(c);
     }
     done[e.chain] = true;

@@ -17,8 +17,7 @@ class ReferenceSorter final : public SortEngine, private StrokeIntake::Sink {
  public:
   ReferenceSorter() : intake_(*this) {}
 
-  void Begin(std::int32_t objectCount, std::int32_t spacing,
-             std::int32_t chainDistance) override;
+  void Begin(std::int32_t objectCount, std::int32_t spacing, std::int32_t chainDistance) override;
   std::int32_t AddRecord(ObjectRecord record) override;
   EngineResult MoveTo(std::int32_t condition, StepPoint p, std::int32_t record) override;
   EngineResult LineTo(std::int32_t condition, StepPoint p, std::int32_t record) override;
@@ -29,9 +28,8 @@ class ReferenceSorter final : public SortEngine, private StrokeIntake::Sink {
   EngineResult Spline(std::int32_t condition, const std::vector<StepPoint>& points,
                       std::int32_t record) override;
   EngineResult Ellipse(std::int32_t condition, StepPoint centre, std::int32_t majorHalfAxis,
-                       std::int32_t minorHalfAxis, std::int32_t startAngle,
-                       std::int32_t endAngle, std::int32_t rotation,
-                       std::int32_t record) override;
+                       std::int32_t minorHalfAxis, std::int32_t startAngle, std::int32_t endAngle,
+                       std::int32_t rotation, std::int32_t record) override;
   int Order(SortPriority priority, int rotationCode) override;
   int BeginChain(int k) override;
   bool NextItem(EngineItem& item) override;

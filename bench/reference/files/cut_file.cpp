@@ -84,13 +84,26 @@ void ReadBody(TagStream& in, LayerList& layers, CutObjectList& objects, Document
     const Tag tag = in.ReadTag();
     switch (tag.id) {
       case kTagObjectCount:
-        if (tag.kind != kTagU32 || tag.count != 1) throw FormatError("object count of the wrong kind");
+        if (tag.kind != kTagU32 || tag.count != 1)
+          throw FormatError("object count of the wrong kind");
         objectCount = in.ReadI32();
         break;
-      case kTagExtMin: ExpectPointKind(tag); objects.extMin = ReadPointValue(in); break;
-      case kTagExtMax: ExpectPointKind(tag); objects.extMax = ReadPointValue(in); break;
-      case kTagLimMin: ExpectPointKind(tag); objects.limMin = ReadPointValue(in); break;
-      case kTagLimMax: ExpectPointKind(tag); objects.limMax = ReadPointValue(in); break;
+      case kTagExtMin:
+        ExpectPointKind(tag);
+        objects.extMin = ReadPointValue(in);
+        break;
+      case kTagExtMax:
+        ExpectPointKind(tag);
+        objects.extMax = ReadPointValue(in);
+        break;
+      case kTagLimMin:
+        ExpectPointKind(tag);
+        objects.limMin = ReadPointValue(in);
+        break;
+      case kTagLimMax:
+        ExpectPointKind(tag);
+        objects.limMax = ReadPointValue(in);
+        break;
       default: throw FormatError("unexpected item in the object list");
     }
   }
@@ -99,7 +112,8 @@ void ReadBody(TagStream& in, LayerList& layers, CutObjectList& objects, Document
     progress.SetPosition(in.Position());
     const Tag group = ExpectGroupTag(in, kTagObject);
     const Tag kindTag = in.ReadTag();
-    if (kindTag.id != kTagKind || group.count < 2) throw FormatError("object record without its kind");
+    if (kindTag.id != kTagKind || group.count < 2)
+      throw FormatError("object record without its kind");
     auto object = CutObjectList::CreateObject(ReadIntegerValue(in, kindTag));
     if (!object) throw FormatError("unknown object kind");
     object->Load(in, group.count - 1);  // pumps and tests the cancel flag itself
@@ -110,7 +124,8 @@ void ReadBody(TagStream& in, LayerList& layers, CutObjectList& objects, Document
   const Tag bundle = ExpectGroupTag(in, kTagSettings);
   for (int i = 0; i < bundle.count; ++i) {
     const Tag marker = in.ReadTag();
-    if (marker.kind != kTagGroup || marker.count != 0) throw FormatError("unexpected settings item");
+    if (marker.kind != kTagGroup || marker.count != 0)
+      throw FormatError("unexpected settings item");
     switch (marker.id) {
       case kTagCutSpecification: settings.cutSpecification.Load(in); break;
       case kTagOutputSettings: settings.outputSettings.Load(in); break;
@@ -128,7 +143,8 @@ FileResult LoadWith(OpenFn&& open, const std::string& name, LayerList& layers,
   FileResult error = FileResult::Ok;
   try {
     TagStream in;
-    if (!open(in)) return in.LastOpenFailedNotFound() ? FileResult::FileNotFound : FileResult::FileError;
+    if (!open(in))
+      return in.LastOpenFailedNotFound() ? FileResult::FileNotFound : FileResult::FileError;
     ProgressScope scope(progress, "Loading file " + name + " (Press ESC key to cancel)", 100,
                         in.Length());
     try {

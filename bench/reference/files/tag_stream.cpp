@@ -71,7 +71,8 @@ void TagStream::OpenMemoryForWrite() {
 }
 
 void TagStream::Put(const void* bytes, std::size_t length) {
-  if (writeFault_ && writeFault_(Position())) throw FileSystemError("No space left on device", false);
+  if (writeFault_ && writeFault_(Position()))
+    throw FileSystemError("No space left on device", false);
   if (memoryWrite_) {
     memoryOut_.append(static_cast<const char*>(bytes), length);
     return;
@@ -84,7 +85,8 @@ void TagStream::Put(const void* bytes, std::size_t length) {
 void TagStream::FlushOut() {
   if (fileBuffer_.empty()) return;
   std::string error;
-  if (!out_->Write(fileBuffer_.data(), fileBuffer_.size(), error)) throw FileSystemError(error, false);
+  if (!out_->Write(fileBuffer_.data(), fileBuffer_.size(), error))
+    throw FileSystemError(error, false);
   bufferStart_ += static_cast<std::int64_t>(fileBuffer_.size());
   fileBuffer_.clear();
 }
@@ -157,10 +159,10 @@ std::uint16_t TagStream::ReadU16() {
 }
 
 void TagStream::WriteU32(std::uint32_t value) {
-  const unsigned char bytes[4] = {
-      static_cast<unsigned char>(value & 0xFF), static_cast<unsigned char>((value >> 8) & 0xFF),
-      static_cast<unsigned char>((value >> 16) & 0xFF),
-      static_cast<unsigned char>((value >> 24) & 0xFF)};
+  const unsigned char bytes[4] = {static_cast<unsigned char>(value & 0xFF),
+                                  static_cast<unsigned char>((value >> 8) & 0xFF),
+                                  static_cast<unsigned char>((value >> 16) & 0xFF),
+                                  static_cast<unsigned char>((value >> 24) & 0xFF)};
   Put(bytes, 4);
 }
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>  // FILE
+#include <cstdio>   // FILE
 #include <cstring>  // memcpy
 #include <functional>
 #include <string>
@@ -107,11 +107,11 @@ class TagStream {
   // Files are read and written through a buffer of our own: the values are a few bytes each,
   // and a library call per value would cost more than the value.
   void FlushOut();
-  std::FILE* file_ = nullptr;      // reading
+  std::FILE* file_ = nullptr;       // reading
   ReplacementFile* out_ = nullptr;  // writing
   std::string fileBuffer_;
-  std::size_t bufferPos_ = 0;      // reading: next byte of fileBuffer_
-  std::int64_t bufferStart_ = 0;   // file position of fileBuffer_[0]
+  std::size_t bufferPos_ = 0;     // reading: next byte of fileBuffer_
+  std::int64_t bufferStart_ = 0;  // file position of fileBuffer_[0]
   bool reading_ = false;
   const unsigned char* memory_ = nullptr;  // memory read mode when non-null
   std::size_t memorySize_ = 0;

@@ -56,7 +56,9 @@ void CommandText::Draw(Point p) {
 
 void CommandText::Radius(double mm) { AppendNumber(text_, transform_.Scale(mm)); }
 
-void CommandText::Angle(double degrees) { AppendNumber(text_, (degrees + context_.rotation) * 10.0); }
+void CommandText::Angle(double degrees) {
+  AppendNumber(text_, (degrees + context_.rotation) * 10.0);
+}
 
 void CommandText::RelativeAngle(double degrees) { AppendNumber(text_, degrees * 10.0); }
 

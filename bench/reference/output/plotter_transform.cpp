@@ -27,10 +27,22 @@ Point PlotterTransform::Apply(Point p) const {
   // The quarter turns in their exact form, so that sin 90 = 1 and cos 90 = 0 hold exactly;
   // the rotated drawing stays in the positive quadrant.
   switch (rotation_) {
-    case 0: x = x1; y = y1; break;
-    case 90: x = height_ - y1; y = x1; break;
-    case 180: x = width_ - x1; y = height_ - y1; break;
-    case 270: x = y1; y = width_ - x1; break;
+    case 0:
+      x = x1;
+      y = y1;
+      break;
+    case 90:
+      x = height_ - y1;
+      y = x1;
+      break;
+    case 180:
+      x = width_ - x1;
+      y = height_ - y1;
+      break;
+    case 270:
+      x = y1;
+      y = width_ - x1;
+      break;
     default:
       // Not a rotation the layout offers: turned about the drawing's origin, not shifted.
       x = cos_ * x1 - sin_ * y1;

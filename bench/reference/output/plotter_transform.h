@@ -24,7 +24,7 @@ class PlotterTransform {
  private:
   double shiftX_;  // subtracted so that negative extents land at 0
   double shiftY_;
-  double width_;   // Wd and Hd: the extents' size measured from 0 or from the negative minimum
+  double width_;  // Wd and Hd: the extents' size measured from 0 or from the negative minimum
   double height_;
   double zoom_;
   double originX_;

@@ -84,7 +84,8 @@ bool ConditionFile::Save(const CutCondition& condition, const fs::path& folder) 
   if (path.empty()) return false;
   IniProfile profile(path);  // createFolder stays off: the callers make the folder
   if (!profile.WriteString(kGeneric, kProduct, kSettingFileProduct)) return false;
-  return profile.WriteString(kSettings, kConditionNumber, UnsignedText(condition.conditionNumber)) &&
+  return profile.WriteString(kSettings, kConditionNumber,
+                             UnsignedText(condition.conditionNumber)) &&
          profile.WriteString(kSettings, kSpeed, UnsignedText(condition.speed)) &&
          profile.WriteString(kSettings, kForce, UnsignedText(condition.force)) &&
          profile.WriteString(kSettings, kQuality, UnsignedText(condition.quality));

@@ -76,9 +76,12 @@ std::optional<int> ConditionSettingsForm::QualityIndex() const {
 
 std::optional<ConditionSettingsError> ConditionSettingsForm::Accept() {
   CutCondition edited = condition_;
-  if (auto error = ReadRange(speedText, kMaxSpeed, ConditionField::Speed, edited.speed)) return error;
-  if (auto error = ReadRange(forceText, kMaxForce, ConditionField::Force, edited.force)) return error;
-  if (nameText.empty()) return ConditionSettingsError{ConditionField::Name, "That value is invalid."};
+  if (auto error = ReadRange(speedText, kMaxSpeed, ConditionField::Speed, edited.speed))
+    return error;
+  if (auto error = ReadRange(forceText, kMaxForce, ConditionField::Force, edited.force))
+    return error;
+  if (nameText.empty())
+    return ConditionSettingsError{ConditionField::Name, "That value is invalid."};
   if (static_cast<std::int64_t>(nameText.size()) > longestName_) {
     return ConditionSettingsError{
         ConditionField::Name,

@@ -97,7 +97,8 @@ bool ConditionTable::LoadMedia(const std::string& name, CutCondition& out,
   if (ConditionFile(folders, name).Load(out)) return true;
   if (!titles) titles = ConditionFile(folders, {}).List();
   for (const std::string& title : *titles) {
-    if (title != name && SameMediaName(title, name) && ConditionFile(folders, title).Load(out)) return true;
+    if (title != name && SameMediaName(title, name) && ConditionFile(folders, title).Load(out))
+      return true;
   }
   return false;
 }

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "conditions/cut_condition.h"
 #include "conditions/condition_assignment.h"
+#include "conditions/cut_condition.h"
 
 namespace morvik {
 

@@ -35,7 +35,8 @@ void CutSpecificationForm::LoadWidths(const ProfileStore& profile) {
   constexpr std::int32_t kMissing = INT32_MIN;
   passWidthsStored = profile.GetInt(kProfileSection, "Column1", kMissing) != kMissing;
   for (std::size_t i = 0; i < kCutSpecColumns; ++i) {
-    columnWidths[i] = profile.GetInt(kProfileSection, "Column" + std::to_string(i), kDefaultWidths[i]);
+    columnWidths[i] =
+        profile.GetInt(kProfileSection, "Column" + std::to_string(i), kDefaultWidths[i]);
   }
   layerColumnWidth = profile.GetInt(kProfileSection, "ColumnLayer", kDefaultLayerWidth);
   colourColumnWidth = profile.GetInt(kProfileSection, "ColumnColor", kDefaultColourWidth);
@@ -70,7 +71,8 @@ bool CutSpecificationForm::MethodChosen(std::size_t index) {
 }
 
 void CutSpecificationForm::FillDefaultSettings() {
-  defaultItems_ = ConditionFile(ConditionFolders{settingsFolder_, {}}, {}).List(settingsFolder_, reserved_);
+  defaultItems_ =
+      ConditionFile(ConditionFolders{settingsFolder_, {}}, {}).List(settingsFolder_, reserved_);
   defaultIndex_.reset();
   if (defaultItems_.empty()) {
     spec_.defaultSettingName = std::string(kNoMedia);
@@ -96,7 +98,9 @@ std::vector<CutSpecRow>& CutSpecificationForm::MethodRows() {
   return spec_.cutMethod == kCutMethodLayer ? spec_.layerRows : spec_.colourRows;
 }
 
-const std::vector<CutSpecRow>& CutSpecificationForm::ShownRows() const { return spec_.MethodRows(); }
+const std::vector<CutSpecRow>& CutSpecificationForm::ShownRows() const {
+  return spec_.MethodRows();
+}
 
 const std::vector<std::string>& CutSpecificationForm::Choices(std::size_t column) const {
   return choices_.at(column);

@@ -24,8 +24,7 @@ class CutSpecificationForm {
  public:
   static constexpr std::array<std::string_view, kCutSpecColumns> kPassHeaders = {
       "", "1st", "2nd", "3rd", "4th", "5th"};
-  static constexpr std::array<int, kCutSpecColumns> kDefaultWidths = {120, 100, 100,
-                                                                       100, 100, 100};
+  static constexpr std::array<int, kCutSpecColumns> kDefaultWidths = {120, 100, 100, 100, 100, 100};
   static constexpr int kDefaultLayerWidth = 120;
   static constexpr int kDefaultColourWidth = 60;
   static constexpr std::string_view kProfileSection = "CutSpecify";

@@ -225,8 +225,9 @@ bool MediaListForm::Add(OperatorPrompts& prompts, const Renamer& rename) {
     std::string destination = name;
     if (MediaFileExists(folders_.settings, destination)) {
       const MessageAnswer answer = prompts.ShowMessage(
-          name + " already exists. To overwrite, click 'Yes'. To change the name, click 'No'. "
-                 "To quit the 'Add Media to List' operation, click 'Cancel'.",
+          name +
+              " already exists. To overwrite, click 'Yes'. To change the name, click 'No'. "
+              "To quit the 'Add Media to List' operation, click 'Cancel'.",
           MessageIcon::Exclamation, MessageButtons::YesNoCancel);
       if (answer == MessageAnswer::Cancel) return false;
       if (answer == MessageAnswer::No) {

@@ -111,7 +111,8 @@ class MediaListForm {
  private:
   bool EditAndCreate(std::string name, const CutCondition& condition, OperatorPrompts& prompts,
                      const Editor& edit);
-  std::filesystem::path MediaPath(const std::filesystem::path& folder, const std::string& name) const;
+  std::filesystem::path MediaPath(const std::filesystem::path& folder,
+                                  const std::string& name) const;
   bool MediaFileExists(const std::filesystem::path& folder, const std::string& name) const;
   CutCondition ReadMedia(const std::string& name, bool* readable = nullptr) const;
 

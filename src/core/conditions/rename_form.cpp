@@ -10,15 +10,17 @@
 namespace morvik {
 
 RenameForm::RenameForm(std::string name, std::filesystem::path folder, std::string extension)
-    : nameText(name), name_(std::move(name)), folder_(std::move(folder)),
+    : nameText(name),
+      name_(std::move(name)),
+      folder_(std::move(folder)),
       extension_(std::move(extension)) {}
 
 bool RenameForm::Accept(OperatorPrompts& prompts) {
   if (nameText.empty()) return false;
   if (nameText.size() > kMaxNameLength) {
-    prompts.ShowMessage("Please enter no more than " + std::to_string(kMaxNameLength) +
-                            " characters.",
-                        MessageIcon::Exclamation, MessageButtons::Ok);
+    prompts.ShowMessage(
+        "Please enter no more than " + std::to_string(kMaxNameLength) + " characters.",
+        MessageIcon::Exclamation, MessageButtons::Ok);
     return false;
   }
   if (!IsUsableMediaName(nameText)) {

@@ -88,7 +88,8 @@ std::int32_t DrawingBuilder::Layer(const std::string& name, std::int32_t colourN
   if (found != layerByName_.end()) return found->second;
   const auto index = static_cast<std::int32_t>(layers_.Count());
   colourNumber = std::clamp(colourNumber, 0, 255);
-  layers_.Append(LayerRecord{name, colourNumber, AciPalette[static_cast<std::size_t>(colourNumber)], 1});
+  layers_.Append(
+      LayerRecord{name, colourNumber, AciPalette[static_cast<std::size_t>(colourNumber)], 1});
   layerByName_.emplace(name, index);
   return index;
 }

@@ -44,7 +44,8 @@ class DrawingBuilder {
   // and appends it.
   void Append(std::unique_ptr<CutObject> object, std::int32_t layer, Rgb colour);
   // The same with the colour number given (its RGB from the palette).
-  void AppendNumbered(std::unique_ptr<CutObject> object, std::int32_t layer, std::int32_t colourNumber);
+  void AppendNumbered(std::unique_ptr<CutObject> object, std::int32_t layer,
+                      std::int32_t colourNumber);
   std::size_t Count() const { return objects_.Count(); }
 
   // Computes the bounds of every object and the extents from them; the limits become

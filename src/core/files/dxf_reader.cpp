@@ -111,7 +111,8 @@ double ParseRealSlow(std::string_view text) {
   if (error == std::errc::result_out_of_range) {
     // Too small for a double is as good as 0; too large is no coordinate at all. Which of the
     // two: the decimal exponent of the first significant digit.
-    if (DecimalMagnitude(std::string_view(first, static_cast<std::size_t>(end - first))) < 0) return 0.0;
+    if (DecimalMagnitude(std::string_view(first, static_cast<std::size_t>(end - first))) < 0)
+      return 0.0;
     throw FormatError("real value out of range");
   }
   if (!std::isfinite(value)) throw FormatError("real value is not a finite number");
@@ -258,7 +259,8 @@ void DxfReader::Open(const std::string& path) {
   std::error_code ec;
   const std::filesystem::file_type type = std::filesystem::status(path, ec).type();
   if (type == std::filesystem::file_type::not_found) throw FileSystemError("no such file", true);
-  if (type != std::filesystem::file_type::regular) throw FileSystemError("not a regular file", false);
+  if (type != std::filesystem::file_type::regular)
+    throw FileSystemError("not a regular file", false);
   file_ = std::fopen(path.c_str(), "rb");
   if (file_ == nullptr) {
     throw FileSystemError(std::strerror(errno), errno == ENOENT || errno == ENOTDIR);
@@ -564,16 +566,20 @@ void DxfReader::ReadLineEntity(CutObjectList& objects, bool& have) {
   Keep(objects, std::move(line), have);
 }
 
-void DxfReader::ReadCircleEntity(CutObjectList& objects, std::unique_ptr<Circle> circle,
-                                 Arc* arc, bool& have) {
+void DxfReader::ReadCircleEntity(CutObjectList& objects, std::unique_ptr<Circle> circle, Arc* arc,
+                                 bool& have) {
   ReadGroups(have, [&](std::int32_t code, std::string_view value) {
     if (ReadCommon(*circle, code, value)) return;
     switch (code) {
       case 10: circle->centre.x = ParseReal(value); break;
       case 20: circle->centre.y = ParseReal(value); break;
       case 40: circle->radius = ParseReal(value); break;
-      case 50: if (arc) arc->startAngle = ParseReal(value); break;
-      case 51: if (arc) arc->endAngle = ParseReal(value); break;
+      case 50:
+        if (arc) arc->startAngle = ParseReal(value);
+        break;
+      case 51:
+        if (arc) arc->endAngle = ParseReal(value);
+        break;
       default: break;
     }
   });
@@ -611,7 +617,8 @@ void DxfReader::ReadLwPolylineEntity(CutObjectList& objects, bool& have) {
         // the file could hold (a vertex takes at least 10 bytes), never trusted further.
         const std::int64_t declared = ParseInteger(value);
         const std::int64_t room = (Length() - Position()) / 10;
-        const std::int64_t reserve = std::min<std::int64_t>(declared, std::min<std::int64_t>(room, 1 << 20));
+        const std::int64_t reserve =
+            std::min<std::int64_t>(declared, std::min<std::int64_t>(room, 1 << 20));
         if (reserve > 0) polyline->vertices.reserve(static_cast<std::size_t>(reserve));
         break;
       }
@@ -768,14 +775,14 @@ FileResult LoadWith(OpenFn&& open, const std::string& name, LayerList& layers,
 
 FileResult LoadDxf(const std::string& path, LayerList& layers, CutObjectList& objects,
                    Progress& progress) {
-  return LoadWith([&](DxfReader& reader) { reader.Open(path); }, FileNameOf(path), layers,
-                  objects, progress);
+  return LoadWith([&](DxfReader& reader) { reader.Open(path); }, FileNameOf(path), layers, objects,
+                  progress);
 }
 
 FileResult LoadDxfFromMemory(const void* data, std::size_t size, const std::string& name,
                              LayerList& layers, CutObjectList& objects, Progress& progress) {
-  return LoadWith([&](DxfReader& reader) { reader.OpenMemory(data, size); }, name, layers,
-                  objects, progress);
+  return LoadWith([&](DxfReader& reader) { reader.OpenMemory(data, size); }, name, layers, objects,
+                  progress);
 }
 
 }  // namespace morvik

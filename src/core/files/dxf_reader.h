@@ -47,8 +47,8 @@ class DxfReader {
   std::int64_t Position() const { return consumedBefore_ + static_cast<std::int64_t>(pos_); }
 
   // Reads one line of at most capacity - 1 bytes (and never more than kValueCapacity - 1) into
-  // `buffer`, terminated; a longer line is cut there and its remainder comes as the next line. LF, CR LF and (once a CR without LF
-  // was seen) CR alone end lines. False at the end of the file.
+  // `buffer`, terminated; a longer line is cut there and its remainder comes as the next line. LF,
+  // CR LF and (once a CR without LF was seen) CR alone end lines. False at the end of the file.
   bool ReadLine(char* buffer, std::size_t capacity);
 
   // Pumps events, tests the cancel flag (throws CancelError), then reads a code line and a
@@ -75,7 +75,9 @@ class DxfReader {
   // The next line as a view into the buffer, cut after `kept` bytes (at most
   // kValueCapacity - 1).
   bool NextLine(std::string_view& line, std::size_t kept = kValueCapacity - 1);
-  bool Is(int code, std::string_view value) const { return groupCode == code && groupValue == value; }
+  bool Is(int code, std::string_view value) const {
+    return groupCode == code && groupValue == value;
+  }
   // Reads one entity's groups after its (0, name) group and appends the object; leaves the
   // next code-0 group current. False at the end of the file.
   bool ReadEntity(CutObjectList& objects, std::string_view name, bool& haveGroup);

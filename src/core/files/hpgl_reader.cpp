@@ -86,14 +86,17 @@ class HpglReader {
   // Scale factors of user units in plotter units along x and y.
   double ScaleX() const { return scaling_ ? scale_.x : 1.0; }
   double ScaleY() const { return scaling_ ? scale_.y : 1.0; }
-  bool Uniform() const { return std::fabs(std::fabs(ScaleX()) - std::fabs(ScaleY())) <= 1e-12 * std::fabs(ScaleX()); }
+  bool Uniform() const {
+    return std::fabs(std::fabs(ScaleX()) - std::fabs(ScaleY())) <= 1e-12 * std::fabs(ScaleX());
+  }
 
   // Drawing. ------------------------------------------------------------------------------
   void Reset();
   void SetScaling(const std::vector<double>& parameters);
   Point ToUser(Point plotter) const {
     if (!scaling_) return plotter;
-    return {userMin_.x + (plotter.x - p1_.x) / scale_.x, userMin_.y + (plotter.y - p1_.y) / scale_.y};
+    return {userMin_.x + (plotter.x - p1_.x) / scale_.x,
+            userMin_.y + (plotter.y - p1_.y) / scale_.y};
   }
   void EllipticalArc(Point centreUser, double sweepDegrees);
   void MoveOrDraw(Point user, bool relative);
@@ -166,7 +169,9 @@ void HpglReader::SkipEscapeSequence() {
   ++pos_;  // ESC
   if (!AtEnd() && data_[pos_] == '.') {
     pos_ += 2;  // ".x"
-    while (!AtEnd() && (std::isdigit(static_cast<unsigned char>(data_[pos_])) || data_[pos_] == ';')) ++pos_;
+    while (!AtEnd() &&
+           (std::isdigit(static_cast<unsigned char>(data_[pos_])) || data_[pos_] == ';'))
+      ++pos_;
     if (!AtEnd() && data_[pos_] == ':') ++pos_;
   }
 }
@@ -224,7 +229,8 @@ void HpglReader::SetScaling(const std::vector<double>& numbers) {
 std::int32_t HpglReader::Layer() {
   const auto index = static_cast<std::size_t>(pen_);
   if (index >= layerOfPen_.size()) layerOfPen_.resize(index + 1, -1);
-  if (layerOfPen_[index] < 0) layerOfPen_[index] = builder_.Layer("Pen " + std::to_string(pen_), PenColourNumber());
+  if (layerOfPen_[index] < 0)
+    layerOfPen_[index] = builder_.Layer("Pen " + std::to_string(pen_), PenColourNumber());
   return layerOfPen_[index];
 }
 
@@ -235,7 +241,8 @@ void HpglReader::Append(std::unique_ptr<CutObject> object) {
 void HpglReader::FlushRun() {
   if (run_.size() >= 2) {
     auto polyline = std::make_unique<Polyline>();
-    const bool closed = run_.size() >= 3 && run_.back().x == run_.front().x && run_.back().y == run_.front().y;
+    const bool closed =
+        run_.size() >= 3 && run_.back().x == run_.front().x && run_.back().y == run_.front().y;
     if (closed) run_.pop_back();
     polyline->polylineFlags = closed ? 1 : 0;
     if (!closed) run_.back().bulge = 0;
@@ -257,8 +264,9 @@ void HpglReader::LineTo(Point plotter) {
 
 void HpglReader::MoveOrDraw(Point value, bool relative) {
   // Relative values are user-unit steps, scaled but not offset.
-  const Point target = relative ? Point{position_.x + value.x * ScaleX(), position_.y + value.y * ScaleY()}
-                                : ToPlotter(value.x, value.y);
+  const Point target =
+      relative ? Point{position_.x + value.x * ScaleX(), position_.y + value.y * ScaleY()}
+               : ToPlotter(value.x, value.y);
   if (penDown_ && pen_ != 0) {
     LineTo(target);
   } else {
@@ -274,7 +282,8 @@ void HpglReader::ArcTo(Point centre, double sweepDegrees) {
   const double radius = std::hypot(position_.x - centre.x, position_.y - centre.y);
   const double start = std::atan2(position_.y - centre.y, position_.x - centre.x);
   const double sweep = sweepDegrees * std::numbers::pi / 180;
-  const Point end{centre.x + radius * std::cos(start + sweep), centre.y + radius * std::sin(start + sweep)};
+  const Point end{centre.x + radius * std::cos(start + sweep),
+                  centre.y + radius * std::sin(start + sweep)};
   if (!(penDown_ && pen_ != 0) || radius == 0 || sweep == 0) {
     FlushRun();
     position_ = end;
@@ -284,7 +293,9 @@ void HpglReader::ArcTo(Point centre, double sweepDegrees) {
   const int pieces = std::fabs(sweepDegrees) > 180 ? 2 : 1;
   for (int i = 1; i <= pieces; ++i) {
     const double angle = start + sweep * i / pieces;
-    const Point to = i == pieces ? end : Point{centre.x + radius * std::cos(angle), centre.y + radius * std::sin(angle)};
+    const Point to = i == pieces ? end
+                                 : Point{centre.x + radius * std::cos(angle),
+                                         centre.y + radius * std::sin(angle)};
     if (run_.empty()) {
       const Point from = ToMm(position_);
       run_.push_back({from.x, from.y, 0});
@@ -303,7 +314,8 @@ void HpglReader::EllipticalArc(Point centre, double sweepDegrees) {
   const double radius = std::hypot(from.x - centre.x, from.y - centre.y);
   const double theta = std::atan2(from.y - centre.y, from.x - centre.x);
   const double sweep = sweepDegrees * std::numbers::pi / 180;
-  const Point end = ToPlotter(centre.x + radius * std::cos(theta + sweep), centre.y + radius * std::sin(theta + sweep));
+  const Point end = ToPlotter(centre.x + radius * std::cos(theta + sweep),
+                              centre.y + radius * std::sin(theta + sweep));
   if (!(penDown_ && pen_ != 0) || radius == 0 || sweep == 0) {
     FlushRun();
     position_ = end;
@@ -464,9 +476,10 @@ void HpglReader::Run() {
       case Mnemonic('A', 'A'):
       case Mnemonic('A', 'R'):
         if (n.size() >= 3) {
-          const Point centre = mnemonic == Mnemonic('A', 'A')
-                                   ? ToPlotter(n[0], n[1])
-                                   : Point{position_.x + n[0] * ScaleX(), position_.y + n[1] * ScaleY()};
+          const Point centre =
+              mnemonic == Mnemonic('A', 'A')
+                  ? ToPlotter(n[0], n[1])
+                  : Point{position_.x + n[0] * ScaleX(), position_.y + n[1] * ScaleY()};
           if (Uniform()) {
             // A mirrored axis turns the sweep the other way.
             ArcTo(centre, ScaleX() * ScaleY() < 0 ? -n[2] : n[2]);
@@ -481,7 +494,8 @@ void HpglReader::Run() {
         break;
       case Mnemonic('E', 'R'):
       case Mnemonic('R', 'R'):
-        if (n.size() >= 2) Rectangle({position_.x + n[0] * ScaleX(), position_.y + n[1] * ScaleY()});
+        if (n.size() >= 2)
+          Rectangle({position_.x + n[0] * ScaleX(), position_.y + n[1] * ScaleY()});
         break;
       default:
         if (std::find(kQuiet.begin(), kQuiet.end(), mnemonic) == kQuiet.end()) {
@@ -495,9 +509,8 @@ void HpglReader::Run() {
   progress_.SetPosition(static_cast<std::int64_t>(size_));
 }
 
-FileResult LoadBytes(const char* data, std::size_t size, const std::string& name,
-                     LayerList& layers, CutObjectList& objects, Progress& progress,
-                     ImportNotes* notes) {
+FileResult LoadBytes(const char* data, std::size_t size, const std::string& name, LayerList& layers,
+                     CutObjectList& objects, Progress& progress, ImportNotes* notes) {
   ProgressScope scope(progress, "Loading file " + name + " (Press ESC key to cancel)", 100,
                       static_cast<std::int64_t>(size));
   DrawingBuilder builder(layers, objects);

@@ -24,7 +24,9 @@ namespace {
 
 constexpr const char* kSuffix = ".part";
 
-std::string ErrnoText(int error) { return std::error_code(error, std::generic_category()).message(); }
+std::string ErrnoText(int error) {
+  return std::error_code(error, std::generic_category()).message();
+}
 
 std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
 
@@ -145,8 +147,8 @@ bool ReplacementFile::Start(const std::string& path, std::string& error) {
     std::snprintf(middle, sizeof middle, ".%ld-%016llx", static_cast<long>(getpid()),
                   static_cast<unsigned long long>(generator()));
     std::string candidate = folder + "." + name + middle + kSuffix;
-    const int fd = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                        0666);
+    const int fd =
+        open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd >= 0) {
       if (exists) fchmod(fd, existing.st_mode & 07777);
       fd_ = fd;

@@ -25,10 +25,10 @@
 
 // SVG++ asks for its XML policy before its headers; ours is below, written for a tree whose
 // entity references are never expanded behind our back.
-#include <svgpp/policy/xml/fwd.hpp>
+#include <boost/range/iterator_range.hpp>
 #include <svgpp/definitions.hpp>
 #include <svgpp/detail/namespace.hpp>
-#include <boost/range/iterator_range.hpp>
+#include <svgpp/policy/xml/fwd.hpp>
 
 #include "model/circle.h"
 #include "model/ellipse.h"
@@ -91,7 +91,8 @@ inline std::optional<std::string> Attribute(const xmlNode* node, std::string_vie
   for (const xmlAttr* a = node->properties; a != nullptr; a = a->next) {
     if (name != reinterpret_cast<const char*>(a->name)) continue;
     if (namespaceHref != nullptr &&
-        (a->ns == nullptr || std::strcmp(reinterpret_cast<const char*>(a->ns->href), namespaceHref) != 0)) {
+        (a->ns == nullptr ||
+         std::strcmp(reinterpret_cast<const char*>(a->ns->href), namespaceHref) != 0)) {
       continue;
     }
     return AttributeText(a);
@@ -221,8 +222,9 @@ struct Affine {
   Point Apply(double x, double y) const { return {a * x + c * y + e, b * x + d * y + f}; }
   Point Linear(double x, double y) const { return {a * x + c * y, b * x + d * y}; }
   Affine Then(const Affine& inner) const {  // this * inner: inner applies first
-    return {a * inner.a + c * inner.b, b * inner.a + d * inner.b, a * inner.c + c * inner.d,
-            b * inner.c + d * inner.d, a * inner.e + c * inner.f + e, b * inner.e + d * inner.f + f};
+    return {a * inner.a + c * inner.b,     b * inner.a + d * inner.b,
+            a * inner.c + c * inner.d,     b * inner.c + d * inner.d,
+            a * inner.e + c * inner.f + e, b * inner.e + d * inner.f + f};
   }
 };
 
@@ -560,10 +562,11 @@ class Context {
     pump_.Tick();
     if (cancelRequested.load(std::memory_order_relaxed)) throw CancelError();
     if ((entered_ & 1023) == 0) {
-      progress_.SetPosition(progressBase_ + static_cast<std::int64_t>(
-                                                static_cast<double>(progressSpan_) *
-                                                std::min(1.0, static_cast<double>(entered_) /
-                                                                  static_cast<double>(elementCount_))));
+      progress_.SetPosition(
+          progressBase_ +
+          static_cast<std::int64_t>(
+              static_cast<double>(progressSpan_) *
+              std::min(1.0, static_cast<double>(entered_) / static_cast<double>(elementCount_))));
     }
   }
 
@@ -626,11 +629,10 @@ class Context {
 
 // The elements that are drawn or that hold drawn elements; everything else (defs, clipPath,
 // mask, marker, pattern, text, image...) is skipped with its content.
-typedef boost::mpl::set<tag::element::svg, tag::element::g, tag::element::a,
-                        tag::element::switch_, tag::element::use_, tag::element::path,
-                        tag::element::rect, tag::element::line, tag::element::circle,
-                        tag::element::ellipse, tag::element::polyline,
-                        tag::element::polygon>::type ProcessedElements;
+typedef boost::mpl::set<tag::element::svg, tag::element::g, tag::element::a, tag::element::switch_,
+                        tag::element::use_, tag::element::path, tag::element::rect,
+                        tag::element::line, tag::element::circle, tag::element::ellipse,
+                        tag::element::polyline, tag::element::polygon>::type ProcessedElements;
 
 typedef boost::mpl::set<tag::element::svg, tag::element::g, tag::element::symbol,
                         tag::element::use_, tag::element::path, tag::element::rect,
@@ -658,7 +660,9 @@ struct BasicShapes {
 };
 
 struct TraversalControl {
-  static bool proceed_to_element_content(const Context& c) { return c.proceed_to_element_content(); }
+  static bool proceed_to_element_content(const Context& c) {
+    return c.proceed_to_element_content();
+  }
   static bool proceed_to_next_child(const Context&) { return true; }
   template <class XmlElement>
   static bool process_child(const Context&, const XmlElement&) {
@@ -666,16 +670,17 @@ struct TraversalControl {
   }
 };
 
-struct Traversal : svgpp::document_traversal<
-    svgpp::context_factories<ContextFactories>,
-    svgpp::processed_elements<ProcessedElements>,
-    svgpp::processed_attributes<ProcessedAttributes>,
-    svgpp::viewport_policy<svgpp::policy::viewport::as_transform>,
-    svgpp::length_policy<svgpp::policy::length::forward_to_method<Context, const svgpp::factory::length::unitless<>>>,
-    svgpp::basic_shapes_policy<BasicShapes>,
-    svgpp::path_policy<svgpp::policy::path::no_shorthands>,
-    svgpp::error_policy<LenientErrors>,
-    svgpp::document_traversal_control_policy<TraversalControl>> {};
+struct Traversal
+    : svgpp::document_traversal<svgpp::context_factories<ContextFactories>,
+                                svgpp::processed_elements<ProcessedElements>,
+                                svgpp::processed_attributes<ProcessedAttributes>,
+                                svgpp::viewport_policy<svgpp::policy::viewport::as_transform>,
+                                svgpp::length_policy<svgpp::policy::length::forward_to_method<
+                                    Context, const svgpp::factory::length::unitless<>>>,
+                                svgpp::basic_shapes_policy<BasicShapes>,
+                                svgpp::path_policy<svgpp::policy::path::no_shorthands>,
+                                svgpp::error_policy<LenientErrors>,
+                                svgpp::document_traversal_control_policy<TraversalControl>> {};
 
 void Context::IndexIds(xmlNode* root) {
   // Iterative: the tree may be as deep as the parser allows.
@@ -806,7 +811,8 @@ void ShapeEmitter::Bezier(int degree, const double* v) {
   spline->controlPoints.reserve(static_cast<std::size_t>(degree) + 1);
   spline->knots.reserve(2 * (static_cast<std::size_t>(degree) + 1));
   spline->controlPoints.push_back(t_.Apply(currentUser_.x, currentUser_.y));
-  for (int i = 0; i < degree; ++i) spline->controlPoints.push_back(t_.Apply(v[2 * i], v[2 * i + 1]));
+  for (int i = 0; i < degree; ++i)
+    spline->controlPoints.push_back(t_.Apply(v[2 * i], v[2 * i + 1]));
   currentUser_ = {v[2 * degree - 2], v[2 * degree - 1]};
   // The knot range sets how many chords the curve is cut in (see the spline's flattening):
   // 1..9 give ten per unit, 10..100 one per unit. One chord per half millimetre of the
@@ -973,7 +979,8 @@ void ShapeEmitter::WholeEllipse(double cx, double cy, double rx, double ry) {
   const double det = a.x * b.y - a.y * b.x;
   if (!(std::fabs(det) > 1e-12 * scale * scale)) return;
   const Point centre = t_.Apply(cx, cy);
-  if (std::fabs(la - lb) <= 1e-9 * scale && std::fabs(a.x * b.x + a.y * b.y) <= 1e-9 * scale * scale) {
+  if (std::fabs(la - lb) <= 1e-9 * scale &&
+      std::fabs(a.x * b.x + a.y * b.y) <= 1e-9 * scale * scale) {
     auto circle = std::make_unique<Circle>();
     circle->centre = centre;
     circle->radius = la;
@@ -1015,10 +1022,10 @@ void Context::ExpandUse() {
   ++useDepth_;
   // The referenced element is drawn as if it were the use's only child; its own top-level
   // group (if any) does not make a layer.
-  Traversal::load_referenced_element<
-      svgpp::referencing_element<tag::element::use_>,
-      svgpp::expected_elements<ReferencedElements>,
-      svgpp::processed_elements<ReferencedElements>>::load(target, *this);
+  Traversal::load_referenced_element<svgpp::referencing_element<tag::element::use_>,
+                                     svgpp::expected_elements<ReferencedElements>,
+                                     svgpp::processed_elements<ReferencedElements>>::load(target,
+                                                                                          *this);
   --useDepth_;
   expanding_.erase(target);
   use_ = saved;
@@ -1105,9 +1112,8 @@ std::optional<std::pair<double, double>> ViewBoxSize(const xmlNode* root) {
   return std::make_pair(v[2], v[3]);
 }
 
-FileResult LoadBytes(const char* data, std::size_t size, const std::string& name,
-                     LayerList& layers, CutObjectList& objects, Progress& progress,
-                     ImportNotes* notes) {
+FileResult LoadBytes(const char* data, std::size_t size, const std::string& name, LayerList& layers,
+                     CutObjectList& objects, Progress& progress, ImportNotes* notes) {
   const std::int64_t length = std::max<std::int64_t>(static_cast<std::int64_t>(size), 1);
   ProgressScope scope(progress, "Loading file " + name + " (Press ESC key to cancel)", 100,
                       2 * length);

@@ -88,7 +88,8 @@ void TagStream::OpenMemoryForWrite() {
 }
 
 void TagStream::PutSlow(const void* bytes, std::size_t length) {
-  if (writeFault_ && writeFault_(Position())) throw FileSystemError("No space left on device", false);
+  if (writeFault_ && writeFault_(Position()))
+    throw FileSystemError("No space left on device", false);
   if (memoryWrite_) {
     memoryOut_.append(static_cast<const char*>(bytes), length);
     return;

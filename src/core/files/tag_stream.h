@@ -3,7 +3,7 @@
 
 #include <bit>  // endian
 #include <cstdint>
-#include <cstdio>  // FILE
+#include <cstdio>   // FILE
 #include <cstring>  // memcpy
 #include <functional>
 #include <memory>
@@ -95,10 +95,10 @@ class TagStream {
     return static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8));
   }
   void WriteU32(std::uint32_t value) {
-    const unsigned char bytes[4] = {
-        static_cast<unsigned char>(value & 0xFF), static_cast<unsigned char>((value >> 8) & 0xFF),
-        static_cast<unsigned char>((value >> 16) & 0xFF),
-        static_cast<unsigned char>((value >> 24) & 0xFF)};
+    const unsigned char bytes[4] = {static_cast<unsigned char>(value & 0xFF),
+                                    static_cast<unsigned char>((value >> 8) & 0xFF),
+                                    static_cast<unsigned char>((value >> 16) & 0xFF),
+                                    static_cast<unsigned char>((value >> 24) & 0xFF)};
     Put(bytes, 4);
   }
   void WriteI32(std::int32_t value) { WriteU32(static_cast<std::uint32_t>(value)); }
@@ -175,7 +175,7 @@ class TagStream {
   void NoRoom();
 
   void FlushOut();
-  std::FILE* file_ = nullptr;      // reading
+  std::FILE* file_ = nullptr;       // reading
   ReplacementFile* out_ = nullptr;  // writing
   std::unique_ptr<unsigned char[]> fileBuffer_;
   std::size_t fileBufferSize_ = 0;
@@ -185,7 +185,7 @@ class TagStream {
   const unsigned char* getEnd_ = nullptr;
   unsigned char* put_ = nullptr;
   unsigned char* putEnd_ = nullptr;
-  std::int64_t bufferStart_ = 0;   // file position of fileBuffer_[0]
+  std::int64_t bufferStart_ = 0;  // file position of fileBuffer_[0]
   bool reading_ = false;
   const unsigned char* memory_ = nullptr;  // memory read mode when non-null
   std::size_t memorySize_ = 0;

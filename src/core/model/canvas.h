@@ -16,8 +16,8 @@ struct DeviceSegment {
 
 // Objects select a pen (and a hollow brush): solid for an object, dotted for a selected one,
 // which a display may draw wider so that the selection stands out. They draw their clipped
-// line segments in device units, then restore what the device had before. The GUI implements this with
-// QPainter; tests record the calls. Segments come in batches, one per object, so that a
+// line segments in device units, then restore what the device had before. The GUI implements this
+// with QPainter; tests record the calls. Segments come in batches, one per object, so that a
 // drawing of many objects costs one virtual call per object rather than per segment.
 class Canvas {
  public:

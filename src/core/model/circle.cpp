@@ -71,7 +71,8 @@ Point CircleStartOffset(double radius, std::int32_t rotation) {
     case 90: return {0, -radius};
     case 180: return {-radius, 0};
     case 270: return {0, radius};
-    default: return {radius * std::cos(-rotation * kDegToRad), radius * std::sin(-rotation * kDegToRad)};
+    default:
+      return {radius * std::cos(-rotation * kDegToRad), radius * std::sin(-rotation * kDegToRad)};
   }
 }
 }  // namespace

@@ -34,20 +34,18 @@ std::int32_t MulDiv(std::int64_t a, std::int64_t b, std::int64_t c) {
 // Moves `p` onto the vertical edge x = edge along the segment towards `other`.
 void MoveToX(DevicePoint& p, DevicePoint other, std::int32_t edge) {
   if (other.x != p.x) {
-    p.y = static_cast<std::int32_t>(
-        p.y + MulDiv(static_cast<std::int64_t>(other.y) - p.y,
-                     static_cast<std::int64_t>(edge) - p.x,
-                     static_cast<std::int64_t>(other.x) - p.x));
+    p.y = static_cast<std::int32_t>(p.y + MulDiv(static_cast<std::int64_t>(other.y) - p.y,
+                                                 static_cast<std::int64_t>(edge) - p.x,
+                                                 static_cast<std::int64_t>(other.x) - p.x));
   }
   p.x = edge;
 }
 
 void MoveToY(DevicePoint& p, DevicePoint other, std::int32_t edge) {
   if (other.y != p.y) {
-    p.x = static_cast<std::int32_t>(
-        p.x + MulDiv(static_cast<std::int64_t>(other.x) - p.x,
-                     static_cast<std::int64_t>(edge) - p.y,
-                     static_cast<std::int64_t>(other.y) - p.y));
+    p.x = static_cast<std::int32_t>(p.x + MulDiv(static_cast<std::int64_t>(other.x) - p.x,
+                                                 static_cast<std::int64_t>(edge) - p.y,
+                                                 static_cast<std::int64_t>(other.y) - p.y));
   }
   p.y = edge;
 }

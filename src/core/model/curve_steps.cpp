@@ -37,7 +37,8 @@ double DrawingStepDegrees(double zoom, double radius) {
 }
 
 double StepWithinTolerance(double radius, double tolerance) {
-  if (!(radius > 0.0) || !(tolerance > 0.0) || !std::isfinite(radius) || !std::isfinite(tolerance)) {
+  if (!(radius > 0.0) || !(tolerance > 0.0) || !std::isfinite(radius) ||
+      !std::isfinite(tolerance)) {
     return 0.0;
   }
   // A chord of angle a lies at most r (1 - cos(a / 2)) inside its circle, at its middle.
@@ -49,7 +50,8 @@ double StepWithinTolerance(double radius, double tolerance) {
 double ScreenStepDegrees(double zoom, double radius) {
   const double step = DrawingStepDegrees(zoom, radius);
   // Device units per millimetre are zoom * 1000.
-  const double coarser = StepWithinTolerance(std::fabs(radius) * zoom * 1000.0, kScreenChordTolerance);
+  const double coarser =
+      StepWithinTolerance(std::fabs(radius) * zoom * 1000.0, kScreenChordTolerance);
   return coarser > step ? coarser : step;
 }
 

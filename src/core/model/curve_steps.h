@@ -146,7 +146,8 @@ void AngleSteps::ForNearestPositions(double target, double period, std::int64_t 
     const double position = (angle - start_) * direction_ / step_;
     // Far outside the positions only when the start angle is so large that the steps are
     // lost in its rounding; nothing is to be found there.
-    if (!(position > static_cast<double>(first) - 2 && position < static_cast<double>(last) + 2)) continue;
+    if (!(position > static_cast<double>(first) - 2 && position < static_cast<double>(last) + 2))
+      continue;
     const double below = std::floor(position);
     const double fraction = position - below;
     auto visitInside = [&](double p) {

@@ -45,8 +45,8 @@ DevicePoint RoundedOffset(DevicePoint from, double angle) {
 
 // Two strokes from `tip`, each 30 degrees off the direction back towards `back`.
 void AddArrowHead(std::vector<DeviceSegment>& out, DevicePoint tip, DevicePoint back) {
-  const double direction = std::atan2(static_cast<double>(back.y) - tip.y,
-                                      static_cast<double>(back.x) - tip.x);
+  const double direction =
+      std::atan2(static_cast<double>(back.y) - tip.y, static_cast<double>(back.x) - tip.x);
   out.push_back({tip, RoundedOffset(tip, direction + kArrowAngle)});
   out.push_back({tip, RoundedOffset(tip, direction - kArrowAngle)});
 }

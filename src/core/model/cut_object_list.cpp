@@ -26,8 +26,10 @@ std::int32_t ToDeviceUnits(double v, double zoom, std::int32_t offset) {
     std::int32_t floored = static_cast<std::int32_t>(t);
     if (static_cast<double>(floored) > t) --floored;
     const std::int64_t sum = static_cast<std::int64_t>(floored / 2) + offset;
-    if (sum >= std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
-    if (sum <= std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
+    if (sum >= std::numeric_limits<std::int32_t>::max())
+      return std::numeric_limits<std::int32_t>::max();
+    if (sum <= std::numeric_limits<std::int32_t>::min())
+      return std::numeric_limits<std::int32_t>::min();
     return static_cast<std::int32_t>(sum);
   }
   const double doubled = std::floor(t);
@@ -100,9 +102,18 @@ DevicePoint CutObjectList::MapToDevice(Point p) const {
   double y = y0;
   // The quarter turns, exactly (the cosines and sines of 0, 90, 180 and 270 degrees).
   switch (rotation) {
-    case 90: x = y0; y = width - x0; break;
-    case 180: x = width - x0; y = height - y0; break;
-    case 270: x = height - y0; y = x0; break;
+    case 90:
+      x = y0;
+      y = width - x0;
+      break;
+    case 180:
+      x = width - x0;
+      y = height - y0;
+      break;
+    case 270:
+      x = height - y0;
+      y = x0;
+      break;
     default: break;
   }
   return DevicePoint{ToDeviceUnits(x, zoom, origin.x), ToDeviceUnits(y, zoom, origin.y)};

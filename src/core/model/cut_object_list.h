@@ -38,7 +38,8 @@ class CutObjectList {
   void Clear() { objects_.clear(); }
 
   // Stores the context values, then draws every object in number order.
-  void DrawAll(Canvas& device, double zoomValue, DevicePoint originValue, std::int32_t rotationValue);
+  void DrawAll(Canvas& device, double zoomValue, DevicePoint originValue,
+               std::int32_t rotationValue);
 
   // Sets the clip rectangle widened outwards to whole drawing units at the current zoom, plus
   // one device unit; std::nullopt draws without clipping.

@@ -2,11 +2,11 @@
 #include "model/drawing_document.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <filesystem>
 #include <limits>
 #include <new>  // bad_alloc
-#include <array>
 #include <set>
 
 #include "conditions/layer_colour_row.h"
@@ -32,8 +32,9 @@ std::int32_t NewSelected(std::int32_t selected, bool hit, std::uint32_t keyFlags
 }
 
 void SortByObjectNumber(CutGroup& group) {
-  std::stable_sort(group.items.begin(), group.items.end(),
-                   [](const CutItem& a, const CutItem& b) { return a.objectIndex < b.objectIndex; });
+  std::stable_sort(group.items.begin(), group.items.end(), [](const CutItem& a, const CutItem& b) {
+    return a.objectIndex < b.objectIndex;
+  });
 }
 
 // The default-conditions entry of a new row's single pass.
@@ -288,9 +289,9 @@ void DrawingDocument::SaveAsCommand() {
 
 bool DrawingDocument::SaveModified() {
   if (!modified_) return true;
-  const MessageAnswer answer = prompts_.ShowMessage("Save changes to " + FileNameForPrompt() + "?",
-                                                    MessageIcon::Question,
-                                                    MessageButtons::YesNoCancel);
+  const MessageAnswer answer =
+      prompts_.ShowMessage("Save changes to " + FileNameForPrompt() + "?", MessageIcon::Question,
+                           MessageButtons::YesNoCancel);
   if (answer == MessageAnswer::No) return true;
   if (answer != MessageAnswer::Yes) return false;
   if (needsSaveAs == 1) {
@@ -370,7 +371,8 @@ void DrawingDocument::Restore(std::size_t i) {
   settings.cutOrder = history_[i];
   std::vector<bool> removed(objects.Count(), false);
   for (const CutItem& item : settings.cutOrder.removed.items) {
-    if (ObjectAt(item.objectIndex) != nullptr) removed[static_cast<std::size_t>(item.objectIndex)] = true;
+    if (ObjectAt(item.objectIndex) != nullptr)
+      removed[static_cast<std::size_t>(item.objectIndex)] = true;
   }
   for (std::size_t n = 0; n < objects.Count(); ++n) objects.At(n).deleted = removed[n] ? 1 : 0;
   Notify(kChangeOrder);

@@ -52,7 +52,8 @@ class DrawingDocument {
   void SetOpeningFileQuery(std::function<bool()> query) { openingFile_ = std::move(query); }
 
   // Loads a ".DXF", ".SVG", ".PLT" (or ".HPGL") or ".CUT" file (extension in any case) into
-  // this document, which becomes the drawing at `path`. False after the operator was shown why; the document is then empty.
+  // this document, which becomes the drawing at `path`. False after the operator was shown why; the
+  // document is then empty.
   bool Open(const std::string& path);
   // Writes the drawing as a CUT file to `path`. False after the operator was shown why; the
   // document, its path and its modified state stay as they were, and so does an existing file.
@@ -130,7 +131,7 @@ class DrawingDocument {
   LayerList layers;
   CutObjectList objects;
   std::int32_t loading = 0;
-  std::int32_t sorting = 0;  // a sort outside a load runs, with the input held
+  std::int32_t sorting = 0;      // a sort outside a load runs, with the input held
   std::int32_t needsSaveAs = 0;  // imported (DXF, SVG, HPGL) and not saved as CUT yet
   ImportNotes importNotes;       // what the import of the drawing left out
   std::int32_t showArrows = 1;

@@ -43,7 +43,8 @@ AngleSteps Ellipse::Steps(double stepDegrees) const {
 void Ellipse::AppendOutline(std::vector<Point>& points, const CurveStep& step) const {
   const AngleSteps steps = Steps(step.For(LargerSemiAxis()));
   StepTurns turns(steps, 0, step.rule == CurveStep::Rule::Screen);
-  for (std::int64_t i = 0; i < steps.Count(); ++i, turns.Next()) points.push_back(PointAt(turns.Cos(), turns.Sin()));
+  for (std::int64_t i = 0; i < steps.Count(); ++i, turns.Next())
+    points.push_back(PointAt(turns.Cos(), turns.Sin()));
   points.push_back(PointAt(steps.End() * kDegToRad));
 }
 

@@ -25,14 +25,13 @@ std::string LeftOutMessage(const LeftOutObjects& leftOut) {
        {"because it is shorter than one plotter step",
         "because they are shorter than one plotter step"}},
       {leftOut.notSorted,
-       {"because its geometry could not be sorted",
-        "because their geometry could not be sorted"}},
+       {"because its geometry could not be sorted", "because their geometry could not be sorted"}},
   }};
   const auto reason = [](std::int64_t count, const std::array<const char*, 2>& texts) {
     return std::string(texts[count == 1 ? 0 : 1]);
   };
-  std::string text = std::to_string(total) + (total == 1 ? " object" : " objects") +
-                     " could not be cut";
+  std::string text =
+      std::to_string(total) + (total == 1 ? " object" : " objects") + " could not be cut";
   int given = 0;
   for (const auto& [count, texts] : reasons) given += count > 0 ? 1 : 0;
   if (given == 1) {

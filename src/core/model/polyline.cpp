@@ -98,7 +98,8 @@ double Polyline::Distance(double x, double y, double toleranceX, double toleranc
     const Point b = At(vertices[(i + 1) % n]);
     BulgeArc arc;
     if (BulgeArcOf(a, b, vertices[i].bulge, arc)) {
-      best = std::fmin(best, std::fabs(arc.radius - std::hypot(x - arc.centre.x, y - arc.centre.y)));
+      best =
+          std::fmin(best, std::fabs(arc.radius - std::hypot(x - arc.centre.x, y - arc.centre.y)));
       continue;
     }
     if (x < std::fmin(a.x, b.x) - toleranceX || x > std::fmax(a.x, b.x) + toleranceX ||
@@ -131,7 +132,8 @@ void Polyline::LoadOwn(TagStream& stream) {
   vertices.clear();
   // Never trust the count for the allocation: each vertex takes 28 bytes of the file.
   const std::int64_t room = (stream.Length() - stream.Position()) / 28;
-  vertices.reserve(static_cast<std::size_t>(std::max<std::int64_t>(0, std::min<std::int64_t>(count, room))));
+  vertices.reserve(
+      static_cast<std::size_t>(std::max<std::int64_t>(0, std::min<std::int64_t>(count, room))));
   for (std::int32_t i = 0; i < count; ++i) {
     ExpectDoubles(stream, 3);
     Vertex v;

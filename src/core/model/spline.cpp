@@ -34,7 +34,8 @@ void ReadCountedArray(TagStream& stream, std::vector<T>& out, std::uint8_t doubl
   // Each element takes a tag and its doubles in the file; never reserve more than it holds.
   const std::int64_t each = 4 + 8 * doublesEach;
   const std::int64_t room = (stream.Length() - stream.Position()) / each;
-  out.reserve(static_cast<std::size_t>(std::max<std::int64_t>(0, std::min<std::int64_t>(count, room))));
+  out.reserve(
+      static_cast<std::size_t>(std::max<std::int64_t>(0, std::min<std::int64_t>(count, room))));
   for (std::int32_t i = 0; i < count; ++i) {
     ExpectDoubles(stream, doublesEach);
     out.push_back(readOne(stream));
@@ -341,7 +342,8 @@ void Spline::IncludeSpanPoints(int k, Bounds& box, double margin) const {
     right.from = at;
     right.to = piece.to;
     Point whole[kPruneMaxDegree + 1];
-    std::memcpy(static_cast<void*>(whole), piece.storage, sizeof(Point) * static_cast<std::size_t>(p + 1));
+    std::memcpy(static_cast<void*>(whole), piece.storage,
+                sizeof(Point) * static_cast<std::size_t>(p + 1));
     left.last = middle;
     left.to = at;
     SplitBezier(whole, p, std::clamp(f, 0.0, 1.0), left.points(), right.points());

@@ -70,7 +70,8 @@ class Reader {
       case 'M':
       case 'D':
         if (n < 2 || n % 2 != 0) return Wrong(c, offset, "pairs of numbers");
-        for (std::size_t i = 0; i < n; i += 2) Straight(c == 'D', {numbers_[i], numbers_[i + 1]}, offset);
+        for (std::size_t i = 0; i < n; i += 2)
+          Straight(c == 'D', {numbers_[i], numbers_[i + 1]}, offset);
         return;
       case 'W': {
         if (n != 6 && n != 7) return Wrong(c, offset, "6 or 7 numbers");
@@ -120,12 +121,14 @@ class Reader {
   }
 
   void Wrong(char c, std::size_t offset, const char* what) {
-    Fail(offset, std::string("'") + c + "' needs " + what + ", found " + std::to_string(numbers_.size()));
+    Fail(offset,
+         std::string("'") + c + "' needs " + what + ", found " + std::to_string(numbers_.size()));
   }
 
   static double Distance(Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
   static Point OnCircle(Point c, double r, double degrees) {
-    return {c.x + r * std::cos(degrees * kRadPerDegree), c.y + r * std::sin(degrees * kRadPerDegree)};
+    return {c.x + r * std::cos(degrees * kRadPerDegree),
+            c.y + r * std::sin(degrees * kRadPerDegree)};
   }
 
   void Straight(bool cut, Point to, std::size_t offset) {
@@ -140,9 +143,11 @@ class Reader {
   // coarsest step. A sweep of so many turns that even the coarsest step is too fine is refused.
   std::size_t Chords(double sweepRadians, double radius, std::size_t offset) {
     const double coarsest = 0.39;
-    const double step = radius > 0 ? std::min(std::sqrt(8 * options_.chordTolerance / radius), coarsest) : coarsest;
+    const double step =
+        radius > 0 ? std::min(std::sqrt(8 * options_.chordTolerance / radius), coarsest) : coarsest;
     const double sweep = std::fabs(sweepRadians);
-    const double limit = static_cast<double>(std::min(options_.maxChordsPerCurve, options_.maxPoints));
+    const double limit =
+        static_cast<double>(std::min(options_.maxChordsPerCurve, options_.maxPoints));
     double count = std::ceil(sweep / step);
     if (count > limit && sweep / limit <= coarsest) count = limit;
     if (!(count <= limit)) {
@@ -163,7 +168,8 @@ class Reader {
 
   // A circle arc whose radius runs from r1 to r2 over the sweep a1 -> a2 (degrees).
   void Spiral(Point centre, double r1, double r2, double a1, double a2, std::size_t offset) {
-    const std::size_t count = Chords((a2 - a1) * kRadPerDegree, std::max(std::fabs(r1), std::fabs(r2)), offset);
+    const std::size_t count =
+        Chords((a2 - a1) * kRadPerDegree, std::max(std::fabs(r1), std::fabs(r2)), offset);
     if (count == 0 || !Room(count + 1)) return;
     BladeStroke stroke{true, offset, {}};
     stroke.points.reserve(count + 1);
@@ -178,8 +184,8 @@ class Reader {
 
   // An elliptical arc: semi-axes a (along the tilt) and b, from polar angle t1 to t2 measured
   // in the ellipse's own frame, all in degrees.
-  void EllipseArc(bool fromHere, Point centre, double a, double b, double t1, double t2, double tilt,
-                  std::size_t offset) {
+  void EllipseArc(bool fromHere, Point centre, double a, double b, double t1, double t2,
+                  double tilt, std::size_t offset) {
     const double ct = std::cos(tilt * kRadPerDegree);
     const double st = std::sin(tilt * kRadPerDegree);
     // The eccentric angle of polar angle t, kept on the same turn as t: both lie in the same
@@ -205,7 +211,8 @@ class Reader {
     stroke.points.reserve(count + 1);
     stroke.points.push_back(at_);
     for (std::size_t i = 1; i <= count; ++i) {
-      stroke.points.push_back(point(u1 + (u2 - u1) * static_cast<double>(i) / static_cast<double>(count)));
+      stroke.points.push_back(
+          point(u1 + (u2 - u1) * static_cast<double>(i) / static_cast<double>(count)));
     }
     at_ = stroke.points.back();
     path_.strokes.push_back(std::move(stroke));

@@ -26,12 +26,12 @@ struct PlotterCommand {
 };
 
 struct BladeReadOptions {
-  double chordTolerance = 0.25;         // steps a chord may stray from its curve
+  double chordTolerance = 0.25;  // steps a chord may stray from its curve
   // One curve command gets at most this many chords (as many as the drawing's own curves get
   // on screen at their finest): a huge radius is drawn with coarser chords instead of
   // costing memory and time out of proportion to its few bytes.
   std::size_t maxChordsPerCurve = 360'000;
-  std::size_t maxPoints = 50'000'000;   // beyond this the text is refused
+  std::size_t maxPoints = 50'000'000;  // beyond this the text is refused
   // Keep the commands that move no blade in BladePath::otherCommands; each counts with its
   // numbers against maxPoints.
   bool keepOtherCommands = false;

@@ -32,8 +32,8 @@ std::int32_t CeilToInt32(double value) { return SaturateToInt32(std::ceil(value)
 // reaches `needed`. Stops early once the count would pass kMaxPagesPerAxis, once the total
 // exceeds the valid area (such a layout is refused whatever the count), or when a step does
 // not grow the total (an overlap as large as the medium, only from a damaged file).
-void CountTiles(double medium, double overlap, double needed, double validArea,
-                std::int32_t& pages, double& covered) {
+void CountTiles(double medium, double overlap, double needed, double validArea, std::int32_t& pages,
+                double& covered) {
   pages = 1;
   covered = medium;
   const double step = medium - overlap;
@@ -229,9 +229,9 @@ double OffsetLowerLimitY(const OutputSettings& s) {
 PageSpan OutputPages(const OutputSettings& s) {
   if (!s.tilingOn || s.media.IsDataSpecified()) return {1, 1};
   const std::int64_t listed = static_cast<std::int64_t>(s.pageRects.size());
-  const std::int64_t count =
-      listed > 0 ? listed : static_cast<std::int64_t>(s.pagesX) * s.pagesY;
-  const std::int32_t total = static_cast<std::int32_t>(std::clamp<std::int64_t>(count, 1, INT32_MAX));
+  const std::int64_t count = listed > 0 ? listed : static_cast<std::int64_t>(s.pagesX) * s.pagesY;
+  const std::int32_t total =
+      static_cast<std::int32_t>(std::clamp<std::int64_t>(count, 1, INT32_MAX));
   PageSpan span;
   span.first = std::max(s.firstPage, 1);
   // -1 (an empty field) or any number beyond the pages means up to the last page.

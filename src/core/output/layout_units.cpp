@@ -73,8 +73,8 @@ std::optional<double> ReadDecimalField(std::string_view text) {
   // A lone sign or point holds no number at all.
   if (points > 1 || digits == 0) return std::nullopt;
   double value = 0.0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value,
-                                            std::chars_format::fixed);
+  const auto [end, error] =
+      std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
   if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
   return negative ? -value : value;
 }
@@ -99,8 +99,7 @@ std::optional<std::int32_t> ReadDigitsField(std::string_view text) {
 }
 
 std::string IntegerRangeMessage(std::int32_t low, std::int32_t high) {
-  return "Please input a value in the range " + std::to_string(low) + " to " +
-         std::to_string(high);
+  return "Please input a value in the range " + std::to_string(low) + " to " + std::to_string(high);
 }
 
 std::string DecimalRangeMessage(double low, double high) {

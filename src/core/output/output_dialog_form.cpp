@@ -45,9 +45,9 @@ std::string CopiesRangeMessage() {
          std::to_string(kMaxCopies) + ".";
 }
 
-OutputDialogForm::OutputDialogForm(const OutputSettings& settings,
-                                   const UserMediaSizes& userSizes, std::int32_t groupCount,
-                                   std::int32_t layoutPage, std::int32_t displayUnit)
+OutputDialogForm::OutputDialogForm(const OutputSettings& settings, const UserMediaSizes& userSizes,
+                                   std::int32_t groupCount, std::int32_t layoutPage,
+                                   std::int32_t displayUnit)
     : settings_(settings),
       layout_(settings_, displayUnit),
       groupCount_(groupCount),
@@ -217,8 +217,8 @@ OutputCheck OutputDialogForm::Finish(OperatorPrompts& prompts,
     return {false, OutputFocus::None};
   }
   if (area == ValidAreaResult::AskToContinue) {
-    const MessageAnswer answer = prompts.ShowMessage(
-        std::string(ValidAreaMessage(area)), MessageIcon::Question, MessageButtons::YesNo);
+    const MessageAnswer answer = prompts.ShowMessage(std::string(ValidAreaMessage(area)),
+                                                     MessageIcon::Question, MessageButtons::YesNo);
     if (answer != MessageAnswer::Yes) return {false, OutputFocus::None};
   }
   layoutPage_ = currentPage_;

@@ -34,9 +34,9 @@ inline constexpr std::string_view kMediaNotFound = "Media not found.";
 
 // The valid area as the two read-only fields and the unit label show it.
 struct ValidAreaText {
-  std::string width;   // two decimals, in the display unit
+  std::string width;  // two decimals, in the display unit
   std::string length;
-  std::string unit;    // "mm" or "inch"
+  std::string unit;  // "mm" or "inch"
   // "215.00 x 115.00 mm": how the three read together.
   std::string Joined() const { return width + " x " + length + " " + unit; }
   friend bool operator==(const ValidAreaText&, const ValidAreaText&) = default;

@@ -81,7 +81,10 @@ class Job {
  public:
   Job(PrintQueuePort& port, OperatorPrompts& prompts, OutputJobDocument& document,
       const OutputJobSetup& setup)
-      : port_(port), prompts_(prompts), document_(document), setup_(setup),
+      : port_(port),
+        prompts_(prompts),
+        document_(document),
+        setup_(setup),
         output_(document.settings.outputSettings) {}
 
   OutputJobResult Run() {
@@ -129,8 +132,7 @@ class Job {
 
     if (Stopping()) return Interrupt();
     if (!firstPrompt_ && !continuous_) {
-      const PauseAnswer answer =
-          prompts_.AskPause(PausePromptText(output_.copies, pageEnd_, k, c));
+      const PauseAnswer answer = prompts_.AskPause(PausePromptText(output_.copies, pageEnd_, k, c));
       if (answer == PauseAnswer::Stop) return End(OutputJobStatus::Stopped);
       if (answer == PauseAnswer::Continuous) continuous_ = true;
     }
@@ -146,8 +148,9 @@ class Job {
     if (!handle_->StartDocument(name, outputFile, "RAW") || !handle_->StartPage()) return Fail();
     if (WriteHeader(*handle_, output_, setup_.headerCommands, stepsPerMm_) == 0) return Fail();
 
-    const LayoutRect page =
-        static_cast<std::size_t>(k) < output_.pageRects.size() ? output_.pageRects[k] : LayoutRect{};
+    const LayoutRect page = static_cast<std::size_t>(k) < output_.pageRects.size()
+                                ? output_.pageRects[k]
+                                : LayoutRect{};
     const std::int32_t ox = -TruncSteps(page.x1 * stepsPerMm_);
     const std::int32_t oy = -TruncSteps(page.y1 * stepsPerMm_);
 
@@ -156,9 +159,8 @@ class Job {
       if (Stopping()) return Interrupt();
       const LayoutRect& copy = output_.copyRects[i];
       objects.zoom = drawScale_;
-      objects.origin = {
-          AddSteps(TruncSteps((copy.x1 - output_.dataRect.x1) * stepsPerMm_), ox),
-          AddSteps(TruncSteps((copy.y1 - output_.dataRect.y1) * stepsPerMm_), oy)};
+      objects.origin = {AddSteps(TruncSteps((copy.x1 - output_.dataRect.x1) * stepsPerMm_), ox),
+                        AddSteps(TruncSteps((copy.y1 - output_.dataRect.y1) * stepsPerMm_), oy)};
       objects.rotation = output_.rotation;
       objects.lastPoint = kFarAwayPoint;
       if (!ObjectPasses(state, table)) return Fail();
@@ -229,12 +231,14 @@ class Job {
         for (const CutItem& item : group.items) {
           // Before every object's writes: a stop asked for mid-page ends the page here.
           if (Stopping()) return false;
-          if (item.objectIndex < 0 || static_cast<std::size_t>(item.objectIndex) >= objects.Count()) {
+          if (item.objectIndex < 0 ||
+              static_cast<std::size_t>(item.objectIndex) >= objects.Count()) {
             previousCut = false;
             continue;
           }
           CutObject& object = objects.At(static_cast<std::size_t>(item.objectIndex));
-          const CutCondition& condition = table.Lookup(byLayer ? object.layerIndex : object.colourNumber);
+          const CutCondition& condition =
+              table.Lookup(byLayer ? object.layerIndex : object.colourNumber);
           if (condition.conditionNumber == CutCondition::kNoCondition) {
             previousCut = false;
             continue;
@@ -365,8 +369,8 @@ class Job {
       engine.LineTo(1, to, r);
     }
     CutOrder order;
-    const int chains = engine.Order(
-        SortDriver::PriorityCode(document_.settings.sortSettings.groupPriority), 0);
+    const int chains =
+        engine.Order(SortDriver::PriorityCode(document_.settings.sortSettings.groupPriority), 0);
     for (int chain = 0; chain < chains; ++chain) {
       if (engine.BeginChain(chain) < 0) break;
       CutGroup group;
@@ -461,7 +465,9 @@ std::string MissingMediaText(const std::vector<std::string>& names) {
     text += names[i];
     text += '"';
   }
-  text += " cannot be found in the settings folder; the layers or colours that name it are cut with the default conditions.";
+  text +=
+      " cannot be found in the settings folder; the layers or colours that name it are cut with "
+      "the default conditions.";
   return text;
 }
 

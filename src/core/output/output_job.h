@@ -47,9 +47,9 @@ struct OutputJobResult {
 
 // What the job reads besides the document: the application's preferences and names.
 struct OutputJobSetup {
-  std::string applicationName;      // the first part of every document name
+  std::string applicationName;         // the first part of every document name
   std::int32_t stepMicrometres = 100;  // the plotter step: 100, 50, 25 or 10
-  std::string headerCommands;       // the operator's commands, escapes still in the text
+  std::string headerCommands;          // the operator's commands, escapes still in the text
   std::string footerCommands;
   // Where the ConditionTable reads the media; unset for the user's settings folder.
   std::optional<std::filesystem::path> settingsFolder;
@@ -69,9 +69,9 @@ struct OutputJobDocument {
 
 // Runs the job on the queue settings.outputSettings.printerName names. Modal: prompts and
 // messages go through `prompts`, and the job returns when the last document is ended, a
-// failure was reported, or the operator stopped it (at a prompt or through the monitor). The layout's rectangle lists must be
-// current (the Output dialog recomputes them); rectangles missing from them are treated as
-// not there rather than read beyond the lists.
+// failure was reported, or the operator stopped it (at a prompt or through the monitor). The
+// layout's rectangle lists must be current (the Output dialog recomputes them); rectangles missing
+// from them are treated as not there rather than read beyond the lists.
 OutputJobResult RunOutputJob(PrintQueuePort& port, OperatorPrompts& prompts,
                              OutputJobDocument document, const OutputJobSetup& setup);
 

@@ -367,13 +367,11 @@ std::optional<LayoutFieldError> OutputLayoutForm::Calculate() {
   const LayoutSize size = ScaledDataSize(s);
   // Every length goes to FitCount in 0.01 mm, rounded up.
   s.horizontalRows =
-      FitCount(CeilToInt32(size.width * 100), CeilToInt32(s.horizontalMargin * 100),
-               s.copyExtra[0], CeilToInt32(s.media.width * 100),
-               s.offsetOn ? CeilToInt32(s.offsetX * 100) : 0);
+      FitCount(CeilToInt32(size.width * 100), CeilToInt32(s.horizontalMargin * 100), s.copyExtra[0],
+               CeilToInt32(s.media.width * 100), s.offsetOn ? CeilToInt32(s.offsetX * 100) : 0);
   s.verticalLines =
-      FitCount(CeilToInt32(size.length * 100), CeilToInt32(s.verticalMargin * 100),
-               s.copyExtra[1], CeilToInt32(s.media.length * 100),
-               s.offsetOn ? CeilToInt32(s.offsetY * 100) : 0);
+      FitCount(CeilToInt32(size.length * 100), CeilToInt32(s.verticalMargin * 100), s.copyExtra[1],
+               CeilToInt32(s.media.length * 100), s.offsetOn ? CeilToInt32(s.offsetY * 100) : 0);
   LoadText(LayoutField::VerticalLines);
   LoadText(LayoutField::HorizontalRows);
   LoadText(LayoutField::VerticalMargin);

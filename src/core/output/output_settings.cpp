@@ -19,9 +19,7 @@ std::string ReadTextValue(TagStream& stream, const Tag& tag) {
   return stream.ReadText(tag.count);
 }
 
-bool ReadFlagValue(TagStream& stream, const Tag& tag) {
-  return ReadIntegerValue(stream, tag) != 0;
-}
+bool ReadFlagValue(TagStream& stream, const Tag& tag) { return ReadIntegerValue(stream, tag) != 0; }
 
 // Older writers stored lengths as 32-bit integers; `unit` is the millimetres per integer step.
 double ReadLengthValue(TagStream& stream, const Tag& tag, double unit) {
@@ -134,13 +132,12 @@ void OutputSettings::Load(TagStream& stream) {
 bool operator==(const OutputSettings& a, const OutputSettings& b) {
   return a.printerName == b.printerName && a.driverName == b.driverName &&
          a.portName == b.portName && a.media == b.media && a.copies == b.copies &&
-         a.scalePercent == b.scalePercent && a.rotation == b.rotation &&
-         a.offsetOn == b.offsetOn && a.offsetX == b.offsetX && a.offsetY == b.offsetY &&
-         a.cutFrameOn == b.cutFrameOn && a.cutFrameDistance == b.cutFrameDistance &&
-         a.feedOn == b.feedOn && a.feedFromEnd == b.feedFromEnd &&
-         a.feedLength == b.feedLength && a.tilingOn == b.tilingOn &&
-         a.firstPage == b.firstPage && a.lastPage == b.lastPage && a.overlap == b.overlap &&
-         a.matrixOn == b.matrixOn && a.verticalLines == b.verticalLines &&
+         a.scalePercent == b.scalePercent && a.rotation == b.rotation && a.offsetOn == b.offsetOn &&
+         a.offsetX == b.offsetX && a.offsetY == b.offsetY && a.cutFrameOn == b.cutFrameOn &&
+         a.cutFrameDistance == b.cutFrameDistance && a.feedOn == b.feedOn &&
+         a.feedFromEnd == b.feedFromEnd && a.feedLength == b.feedLength &&
+         a.tilingOn == b.tilingOn && a.firstPage == b.firstPage && a.lastPage == b.lastPage &&
+         a.overlap == b.overlap && a.matrixOn == b.matrixOn && a.verticalLines == b.verticalLines &&
          a.verticalMargin == b.verticalMargin && a.horizontalRows == b.horizontalRows &&
          a.horizontalMargin == b.horizontalMargin;
 }

@@ -49,7 +49,7 @@ struct OutputSettings {
   double horizontalMargin = 10.0;   // mm between copies along X, 0..100
 
   // Computed by the layout and never stored (they are copied with the record).
-  LayoutRect dataRect;  // the scaled, rotated drawing before it is placed
+  LayoutRect dataRect;      // the scaled, rotated drawing before it is placed
   std::int32_t pagesX = 1;  // page counts; page k (from 0) is column k / pagesY, row k % pagesY
   std::int32_t pagesY = 1;
   double coveredWidth = 0.0;  // the size the pages cover

@@ -19,7 +19,10 @@ PlotterTransform::PlotterTransform(const CutObjectList& context)
   // Only the rotations the layout does not offer are turned by their sine and cosine; a
   // transform is made for every object, so the quarter turns skip the trigonometry.
   switch (rotation_) {
-    case 0: case 90: case 180: case 270: break;
+    case 0:
+    case 90:
+    case 180:
+    case 270: break;
     default:
       cos_ = std::cos(context.rotation * kDegToRad);
       sin_ = std::sin(context.rotation * kDegToRad);

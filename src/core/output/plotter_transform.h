@@ -24,7 +24,7 @@ class PlotterTransform {
  private:
   double shiftX_;  // subtracted so that negative extents land at 0
   double shiftY_;
-  double width_;   // Wd and Hd: the extents' size measured from 0 or from the negative minimum
+  double width_;  // Wd and Hd: the extents' size measured from 0 or from the negative minimum
   double height_;
   double zoom_;
   double originX_;
@@ -42,10 +42,22 @@ inline Point PlotterTransform::Apply(Point p) const {
   // The quarter turns in their exact form, so that sin 90 = 1 and cos 90 = 0 hold exactly;
   // the rotated drawing stays in the positive quadrant.
   switch (rotation_) {
-    case 0: x = x1; y = y1; break;
-    case 90: x = height_ - y1; y = x1; break;
-    case 180: x = width_ - x1; y = height_ - y1; break;
-    case 270: x = y1; y = width_ - x1; break;
+    case 0:
+      x = x1;
+      y = y1;
+      break;
+    case 90:
+      x = height_ - y1;
+      y = x1;
+      break;
+    case 180:
+      x = width_ - x1;
+      y = height_ - y1;
+      break;
+    case 270:
+      x = y1;
+      y = width_ - x1;
+      break;
     default:
       // Not a rotation the layout offers: turned about the drawing's origin, not shifted.
       x = cos_ * x1 - sin_ * y1;

@@ -206,8 +206,8 @@ std::size_t IniProfile::FindSection(std::string_view section) const {
 }
 
 std::size_t IniProfile::FindKey(std::size_t sectionLine, std::string_view key) const {
-  for (std::size_t i = sectionLine + 1;
-       i < lines_.size() && lines_[i].kind != LineKind::Section; ++i) {
+  for (std::size_t i = sectionLine + 1; i < lines_.size() && lines_[i].kind != LineKind::Section;
+       ++i) {
     if (lines_[i].kind == LineKind::Key && SameName(lines_[i].Name(), key)) return i;
   }
   return std::string::npos;
@@ -257,12 +257,11 @@ bool IniProfile::WriteString(std::string_view section, std::string_view key,
     edit.lines.push_back(NewLine(header));
     edit.lines.push_back(NewLine(std::string(key) + "=" + encoded));
     edit.at = lines_.size();
-  } else if (const std::size_t keyLine = FindKey(sectionLine, key);
-             keyLine != std::string::npos) {
+  } else if (const std::size_t keyLine = FindKey(sectionLine, key); keyLine != std::string::npos) {
     // In place: the key's spelling, indentation and spacing around "=" stay.
     const Line& old = lines_[keyLine];
-    const std::size_t prefix = old.valueBegin < old.valueEnd ? old.valueBegin
-                                                              : old.text.find('=') + 1;
+    const std::size_t prefix =
+        old.valueBegin < old.valueEnd ? old.valueBegin : old.text.find('=') + 1;
     std::string text = old.text.substr(0, prefix) + encoded;
     if (text == old.text) return true;
     edit.at = keyLine;
@@ -270,8 +269,8 @@ bool IniProfile::WriteString(std::string_view section, std::string_view key,
     edit.lines.push_back(Classify(std::move(text), old.crlf));
   } else {
     std::size_t last = sectionLine;
-    for (std::size_t i = sectionLine + 1;
-         i < lines_.size() && lines_[i].kind != LineKind::Section; ++i) {
+    for (std::size_t i = sectionLine + 1; i < lines_.size() && lines_[i].kind != LineKind::Section;
+         ++i) {
       if (lines_[i].kind == LineKind::Key) last = i;
     }
     edit.at = last + 1;
@@ -325,8 +324,8 @@ std::vector<std::string> IniProfile::Keys(std::string_view section) const {
   const std::size_t sectionLine = FindSection(section);
   if (sectionLine == std::string::npos) return keys;
   std::unordered_set<std::string> seen;  // a repeated key is listed once, as first spelt
-  for (std::size_t i = sectionLine + 1;
-       i < lines_.size() && lines_[i].kind != LineKind::Section; ++i) {
+  for (std::size_t i = sectionLine + 1; i < lines_.size() && lines_[i].kind != LineKind::Section;
+       ++i) {
     if (lines_[i].kind == LineKind::Key && seen.insert(Folded(lines_[i].Name())).second) {
       keys.emplace_back(lines_[i].Name());
     }
@@ -334,13 +333,14 @@ std::vector<std::string> IniProfile::Keys(std::string_view section) const {
   return keys;
 }
 
-std::vector<std::pair<std::string, std::string>> IniProfile::Values(std::string_view section) const {
+std::vector<std::pair<std::string, std::string>> IniProfile::Values(
+    std::string_view section) const {
   std::vector<std::pair<std::string, std::string>> values;
   const std::size_t sectionLine = FindSection(section);
   if (sectionLine == std::string::npos) return values;
   std::unordered_set<std::string> seen;  // the first of repeated keys counts, as for GetString
-  for (std::size_t i = sectionLine + 1;
-       i < lines_.size() && lines_[i].kind != LineKind::Section; ++i) {
+  for (std::size_t i = sectionLine + 1; i < lines_.size() && lines_[i].kind != LineKind::Section;
+       ++i) {
     if (lines_[i].kind == LineKind::Key && seen.insert(Folded(lines_[i].Name())).second) {
       values.emplace_back(std::string(lines_[i].Name()), std::string(Unquoted(lines_[i].Value())));
     }
@@ -368,9 +368,9 @@ std::string UnsavedProfileText(const IniProfile& profile) {
              " KiB: only its beginning was read, and changes to the preferences cannot be saved.";
     case IniProfile::LoadState::Unreadable:
       return "The preferences file " + path +
-             " cannot be read: the defaults are used, and changes to the preferences cannot be saved.";
-    default:
-      return {};
+             " cannot be read: the defaults are used, and changes to the preferences cannot be "
+             "saved.";
+    default: return {};
   }
 }
 

@@ -66,8 +66,7 @@ class IniProfile final : public ProfileStore {
   std::string GetString(std::string_view section, std::string_view key,
                         std::string_view defaultValue) const override;
   bool WriteInt(std::string_view section, std::string_view key, std::int32_t value) override;
-  bool WriteString(std::string_view section, std::string_view key,
-                   std::string_view value) override;
+  bool WriteString(std::string_view section, std::string_view key, std::string_view value) override;
   std::vector<std::string> Keys(std::string_view section) const override;
   std::vector<std::string> Sections() const override;
   std::vector<std::pair<std::string, std::string>> Values(std::string_view section) const override;

@@ -23,9 +23,9 @@ constexpr double kDefaultMediaWidth = 210.0;   // mm
 constexpr double kDefaultMediaLength = 297.0;  // mm
 // The sizes the Edit Media Size dialog accepts; anything else in the profile was not written
 // by Morvik and would only mislead the layout.
-constexpr double kMinMediaSize = 50.0;         // mm, both ways
-constexpr double kMaxMediaWidth = 16000.0;     // mm
-constexpr double kMaxMediaLength = 15240.0;    // mm
+constexpr double kMinMediaSize = 50.0;       // mm, both ways
+constexpr double kMaxMediaWidth = 16000.0;   // mm
+constexpr double kMaxMediaLength = 15240.0;  // mm
 
 struct Step {
   std::int32_t micrometres;
@@ -39,7 +39,9 @@ constexpr std::array<Step, 4> kSteps{{
     {10, "0.01mm", "2540 points/inch"},
 }};
 
-bool IsStepCode(std::int32_t code) { return code >= 0 && code < static_cast<std::int32_t>(kSteps.size()); }
+bool IsStepCode(std::int32_t code) {
+  return code >= 0 && code < static_cast<std::int32_t>(kSteps.size());
+}
 const Step& StepOf(std::int32_t code) { return kSteps[IsStepCode(code) ? code : 0]; }
 
 std::string NumberedKey(std::string_view format, std::size_t number) {
@@ -55,8 +57,8 @@ std::optional<double> ReadMillimetres(std::string_view text, double min, double 
   if (i == std::string_view::npos) return std::nullopt;
   if (text[i] == '+') ++i;
   double value = 0.0;
-  const auto [end, ec] =
-      std::from_chars(text.data() + i, text.data() + text.size(), value, std::chars_format::general);
+  const auto [end, ec] = std::from_chars(text.data() + i, text.data() + text.size(), value,
+                                         std::chars_format::general);
   if (ec != std::errc() || !std::isfinite(value) || value < min || value > max) {
     return std::nullopt;
   }

@@ -35,22 +35,22 @@ MediaSize ParseUserMediaSize(std::string_view text, int number);
 // except for the folders, which follow programFolder and are set by LoadPreferences.
 struct Preferences {
   std::array<MediaSize, kUserMediaSizeCount> userMediaSizes = DefaultUserMediaSizes();
-  std::int32_t defaultCutMethod = 1;        // 1 layer, 2 colour
-  std::string defaultSettingName = " ";     // a single blank: no media chosen
-  std::string programFolder;                // where the folder preferences start
+  std::int32_t defaultCutMethod = 1;     // 1 layer, 2 colour
+  std::string defaultSettingName = " ";  // a single blank: no media chosen
+  std::string programFolder;             // where the folder preferences start
   Rgb selectionColour = kDefaultSelectionColour;
   std::array<Rgb, kCustomColourCount> customColours{};
-  std::int32_t stepSize = 0;                // code 0..3 of the step table
-  std::int32_t unit = 0;                    // 0 mm, 1 inch
-  std::string headerCommands;               // plotter commands before each job
-  std::string footerCommands = "M0,0,";     // and after it
+  std::int32_t stepSize = 0;             // code 0..3 of the step table
+  std::int32_t unit = 0;                 // 0 mm, 1 inch
+  std::string headerCommands;            // plotter commands before each job
+  std::string footerCommands = "M0,0,";  // and after it
   std::string dxfFolder;
   std::string cutFolder;
   std::string browseFolder;
   std::string browseTree;
-  std::int32_t sortNoneDisable = 0;         // not 0: DXF drawings load unsorted
-  std::int32_t simulationInterval = 10;     // tenths of a second
-  std::int32_t recentFileCount = 4;         // entries of the recent-file list; never written
+  std::int32_t sortNoneDisable = 0;      // not 0: DXF drawings load unsorted
+  std::int32_t simulationInterval = 10;  // tenths of a second
+  std::int32_t recentFileCount = 4;      // entries of the recent-file list; never written
 
   // The plotter step of stepSize in micrometres: 100, 50, 25 or 10. The unit plays no part.
   std::int32_t StepMicrometres() const;

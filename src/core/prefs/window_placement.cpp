@@ -31,8 +31,7 @@ void FitAxis(std::int64_t& low, std::int64_t& high, std::int64_t size) {
 }
 
 std::int32_t Narrow(std::int64_t value) {
-  return static_cast<std::int32_t>(
-      std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
 }
 
 }  // namespace
@@ -44,8 +43,8 @@ std::optional<WindowPlacement> ReadWindowPlacement(const ProfileStore& profile) 
   placement.right = profile.GetInt(kSection, "Right", kMissing);
   placement.bottom = profile.GetInt(kSection, "Bottom", kMissing);
   placement.showCmd = profile.GetInt(kSection, "ShowCmd", kMissing);
-  for (std::int32_t value : {placement.left, placement.top, placement.right, placement.bottom,
-                             placement.showCmd}) {
+  for (std::int32_t value :
+       {placement.left, placement.top, placement.right, placement.bottom, placement.showCmd}) {
     if (value == kMissing) return std::nullopt;
   }
   if (placement.right <= placement.left || placement.bottom <= placement.top) return std::nullopt;

@@ -16,8 +16,7 @@ constexpr std::size_t kChainsFreedEnough = 641;
 
 }  // namespace
 
-void CutSorter::Begin(std::int32_t objectCount, std::int32_t spacing,
-                      std::int32_t chainDistance) {
+void CutSorter::Begin(std::int32_t objectCount, std::int32_t spacing, std::int32_t chainDistance) {
   Release();  // whatever a previous run left
   intake_.Begin(objectCount);
   chainCapacity_ = kChainBlock;
@@ -52,8 +51,7 @@ EngineResult CutSorter::Circle(std::int32_t condition, StepPoint centre, std::in
 }
 
 EngineResult CutSorter::Arc(std::int32_t condition, StepPoint centre, std::int32_t radius,
-                            std::int32_t startAngle, std::int32_t endAngle,
-                            std::int32_t record) {
+                            std::int32_t startAngle, std::int32_t endAngle, std::int32_t record) {
   return intake_.Arc(condition, centre, radius, startAngle, endAngle, record);
 }
 
@@ -252,7 +250,8 @@ void CutSorter::Compact() {
     Tick();
     if (chains_[k].first == 0 && chains_[k].last == 0) continue;
     chains_[out] = chains_[k];
-    if (!positionOf_.empty()) positionOf_[static_cast<std::size_t>(chains_[out].id)] = static_cast<std::int32_t>(out);
+    if (!positionOf_.empty())
+      positionOf_[static_cast<std::size_t>(chains_[out].id)] = static_cast<std::int32_t>(out);
     ++out;
   }
   chains_.resize(out);
@@ -495,9 +494,7 @@ void CutSorter::TakeExtents() {
 }
 
 void CutSorter::FindParents() {
-  const auto boxOf = [](const Chain& c) {
-    return StepBox{c.start.x, c.start.y, c.end.x, c.end.y};
-  };
+  const auto boxOf = [](const Chain& c) { return StepBox{c.start.x, c.start.y, c.end.x, c.end.y}; };
   std::vector<std::vector<std::pair<StepBox, std::int32_t>>> byCondition(kHighestCondition + 1);
   for (std::size_t k = 0; k < chains_.size(); ++k) {
     Tick();
@@ -586,7 +583,8 @@ void CutSorter::EntriesOf(std::size_t k, std::vector<EntryTree::Entry>& out) {
   const Chain& c = chains_[k];
   const auto chain = static_cast<std::int32_t>(k);
   if (IsOpen(c)) {
-    out.push_back(EntryTree::Entry{StrokeStart(c.first), chain, 0, c.first, false, IsLine(c.first)});
+    out.push_back(
+        EntryTree::Entry{StrokeStart(c.first), chain, 0, c.first, false, IsLine(c.first)});
     out.push_back(EntryTree::Entry{StrokeEnd(c.last), chain, 1, c.last, false, IsLine(c.last)});
     return;
   }
@@ -602,7 +600,8 @@ void CutSorter::EntriesOf(std::size_t k, std::vector<EntryTree::Entry>& out) {
 
 void CutSorter::BuildRankTrees(Ranking& ranking) {
   const std::size_t n = chains_.size();
-  std::vector<std::vector<EntryTree::Entry>> perCondition(static_cast<std::size_t>(highestCondition_) + 1);
+  std::vector<std::vector<EntryTree::Entry>> perCondition(
+      static_cast<std::size_t>(highestCondition_) + 1);
   ranking.unrankedInner.assign(n + 1, 0);
   for (std::size_t k = 0; k < n; ++k) {
     Tick();
@@ -629,7 +628,8 @@ void CutSorter::BuildRankTrees(Ranking& ranking) {
 
 void CutSorter::RankChain(Ranking& ranking, std::size_t k, const EntryTree::Entry& e) {
   Chain& c = chains_[k];
-  ranking.conditionTrees[static_cast<std::size_t>(ConditionOf(c.flags))].RemoveChain(static_cast<std::int32_t>(k));
+  ranking.conditionTrees[static_cast<std::size_t>(ConditionOf(c.flags))].RemoveChain(
+      static_cast<std::int32_t>(k));
   const std::int32_t parent = Parent(c);
   if (parent != 0) {
     ranking.parentTrees[parent].RemoveChain(static_cast<std::int32_t>(k));
@@ -655,7 +655,8 @@ EntryTree::Entry CutSorter::OwnEntry(Ranking& ranking, std::size_t k) {
   bool bestLine = false;
   for (std::size_t i = 0; i < entries.size(); ++i) {
     Tick();
-    const std::int64_t d = OrderDistance(ranking.priority, ranking.rotationCode, reference_, entries[i].p);
+    const std::int64_t d =
+        OrderDistance(ranking.priority, ranking.rotationCode, reference_, entries[i].p);
     const bool tieWin = entries[i].closedLine && d == best && !bestLine;
     if (i == 0 || d < best || tieWin) {
       best = d;

@@ -20,8 +20,7 @@ class CutSorter final : public SortEngine, private StrokeIntake::Sink {
  public:
   CutSorter() : intake_(*this) {}
 
-  void Begin(std::int32_t objectCount, std::int32_t spacing,
-             std::int32_t chainDistance) override;
+  void Begin(std::int32_t objectCount, std::int32_t spacing, std::int32_t chainDistance) override;
   std::int32_t AddRecord(ObjectRecord record) override;
   EngineResult MoveTo(std::int32_t condition, StepPoint p, std::int32_t record) override;
   EngineResult LineTo(std::int32_t condition, StepPoint p, std::int32_t record) override;
@@ -32,9 +31,8 @@ class CutSorter final : public SortEngine, private StrokeIntake::Sink {
   EngineResult Spline(std::int32_t condition, const std::vector<StepPoint>& points,
                       std::int32_t record) override;
   EngineResult Ellipse(std::int32_t condition, StepPoint centre, std::int32_t majorHalfAxis,
-                       std::int32_t minorHalfAxis, std::int32_t startAngle,
-                       std::int32_t endAngle, std::int32_t rotation,
-                       std::int32_t record) override;
+                       std::int32_t minorHalfAxis, std::int32_t startAngle, std::int32_t endAngle,
+                       std::int32_t rotation, std::int32_t record) override;
   int Order(SortPriority priority, int rotationCode) override;
   int BeginChain(int k) override;
   bool NextItem(EngineItem& item) override;
@@ -61,7 +59,9 @@ class CutSorter final : public SortEngine, private StrokeIntake::Sink {
 
   static std::int32_t ConditionOf(std::uint32_t flags) { return StrokeIntake::ConditionOf(flags); }
   static bool IsOpen(const Chain& c) { return c.last != 0; }
-  static std::int32_t Parent(const Chain& c) { return static_cast<std::int32_t>(c.flags & 0x7FFFFFu); }
+  static std::int32_t Parent(const Chain& c) {
+    return static_cast<std::int32_t>(c.flags & 0x7FFFFFu);
+  }
 
   Stroke& StrokeAt(std::int32_t s) { return intake_.StrokeAt(s); }
   const Stroke& StrokeAt(std::int32_t s) const { return intake_.StrokeAt(s); }

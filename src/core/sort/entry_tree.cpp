@@ -42,7 +42,8 @@ void EntryTree::Build(std::vector<Entry> entries, SortPump* pump) {
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::int32_t>(i);
   std::sort(order.begin(), order.end(), [this](std::int32_t a, std::int32_t b) {
     TickPump(pump_);
-    return entries_[static_cast<std::size_t>(a)].chain < entries_[static_cast<std::size_t>(b)].chain;
+    return entries_[static_cast<std::size_t>(a)].chain <
+           entries_[static_cast<std::size_t>(b)].chain;
   });
   byChain_ = order;
   chainIds_.clear();
@@ -108,13 +109,15 @@ void EntryTree::RemoveChain(std::int32_t chain) {
     const std::int32_t e = byChain_[static_cast<std::size_t>(k)];
     if (dead_[static_cast<std::size_t>(e)]) continue;
     dead_[static_cast<std::size_t>(e)] = true;
-    for (std::int32_t n = leafOf_[static_cast<std::size_t>(e)]; n >= 0; n = parentOf_[static_cast<std::size_t>(n)]) {
+    for (std::int32_t n = leafOf_[static_cast<std::size_t>(e)]; n >= 0;
+         n = parentOf_[static_cast<std::size_t>(n)]) {
       --nodes_[static_cast<std::size_t>(n)].alive;
     }
   }
 }
 
-EntryTree::Found EntryTree::Nearest(SortPriority priority, int rotationCode, StepPoint reference) const {
+EntryTree::Found EntryTree::Nearest(SortPriority priority, int rotationCode,
+                                    StepPoint reference) const {
   Best all;   // the first entry at the smallest distance
   Best line;  // the same among closed chains' line entries
   if (nodes_.empty()) return Found{};
@@ -122,7 +125,8 @@ EntryTree::Found EntryTree::Nearest(SortPriority priority, int rotationCode, Ste
   // the best distance: an entry exactly as near may still win by the tie rules.
   std::vector<std::int32_t> stack{0};
   const auto bound = [&](const Node& n) {
-    const StepPoint c{std::clamp(reference.x, n.minX, n.maxX), std::clamp(reference.y, n.minY, n.maxY)};
+    const StepPoint c{std::clamp(reference.x, n.minX, n.maxX),
+                      std::clamp(reference.y, n.minY, n.maxY)};
     return OrderDistance(priority, rotationCode, reference, c);
   };
   while (!stack.empty()) {
@@ -137,7 +141,8 @@ EntryTree::Found EntryTree::Nearest(SortPriority priority, int rotationCode, Ste
         const Entry& e = entries_[static_cast<std::size_t>(i)];
         const std::int64_t d = OrderDistance(priority, rotationCode, reference, e.p);
         if (all.Beats(d, e.chain, e.position)) all = Best{true, d, e.chain, e.position, i};
-        if (e.closedLine && line.Beats(d, e.chain, e.position)) line = Best{true, d, e.chain, e.position, i};
+        if (e.closedLine && line.Beats(d, e.chain, e.position))
+          line = Best{true, d, e.chain, e.position, i};
       }
       continue;
     }
@@ -153,7 +158,8 @@ EntryTree::Found EntryTree::Nearest(SortPriority priority, int rotationCode, Ste
   }
   if (!all.found) return Found{};
   const Best* pick = &all;
-  if (!entries_[static_cast<std::size_t>(all.index)].line && line.found && line.d == all.d) pick = &line;
+  if (!entries_[static_cast<std::size_t>(all.index)].line && line.found && line.d == all.d)
+    pick = &line;
   return Found{true, pick->d, entries_[static_cast<std::size_t>(pick->index)]};
 }
 

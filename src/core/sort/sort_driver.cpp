@@ -67,8 +67,7 @@ SortPriority SortDriver::PriorityCode(std::int32_t groupPriority) {
 }
 
 void SortDriver::ApplyCutSpecification(CutObjectList& objects,
-                                       const CutSpecification& cutSpecification,
-                                       SortPump* pump) {
+                                       const CutSpecification& cutSpecification, SortPump* pump) {
   SetPumpPhase(pump, SortPhase::Prepare);
   // One pass over the objects instead of one per row: applying the rows in order leaves
   // every object with the mark of the last row of its layer or colour.
@@ -189,7 +188,8 @@ bool SortDriver::Feed(const CutObject& object, std::int32_t index, std::int32_t 
           Tenths(std::atan2(ellipse.majorAxis.y, ellipse.majorAxis.x) / kDegToRad) * 100;
       record.coordinates = {c.x, c.y, aSteps, bSteps, start, end, rotation};
       const std::int32_t r = engine_.AddRecord(std::move(record));
-      return engine_.Ellipse(condition, c, aSteps, bSteps, start, end, rotation, r) == EngineResult::Ok;
+      return engine_.Ellipse(condition, c, aSteps, bSteps, start, end, rotation, r) ==
+             EngineResult::Ok;
     }
     case kKindSpline: {
       const auto& spline = static_cast<const Spline&>(object);
@@ -208,8 +208,7 @@ bool SortDriver::Feed(const CutObject& object, std::int32_t index, std::int32_t 
       const std::int32_t r = engine_.AddRecord(std::move(record));
       return engine_.Spline(condition, points, r) == EngineResult::Ok;
     }
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -225,8 +224,8 @@ void SortDriver::Run(const CutObjectList& objects, const ConditionTable& table,
     if (!object.IsActive() || !take(object)) continue;
     std::int32_t condition = 1;
     if (!allOneCondition) {
-      const std::int32_t key = cutSpecification.cutMethod == kCutMethodLayer ? object.layerIndex
-                                                                          : object.colourNumber;
+      const std::int32_t key =
+          cutSpecification.cutMethod == kCutMethodLayer ? object.layerIndex : object.colourNumber;
       condition = table.Lookup(key).conditionNumber;
       // No media in the first slot: filed last, under the highest condition.
       if (condition < 0 || condition > kHighestCondition) condition = kHighestCondition;
@@ -285,7 +284,8 @@ CutOrder SortDriver::Rebuild(const CutObjectList& objects, const CutSpecificatio
   // trunc toward zero; spacing is in tenths of a millimetre, the chain line in millimetres.
   spacingSteps_ = static_cast<std::int32_t>(
       std::trunc(std::fmin(settings.spacing * scale_.f * 0.1, kMaxSteps)));
-  chainSteps_ = static_cast<std::int32_t>(std::trunc(std::fmin(settings.chainLine * scale_.f, kMaxSteps)));
+  chainSteps_ =
+      static_cast<std::int32_t>(std::trunc(std::fmin(settings.chainLine * scale_.f, kMaxSteps)));
   rotationCode_ = RotationCode(request.rotation);
   priority_ = PriorityCode(settings.groupPriority);
 
@@ -314,17 +314,22 @@ CutOrder SortDriver::Rebuild(const CutObjectList& objects, const CutSpecificatio
         for (std::int32_t key : done) seen = seen || key == row.key;
         if (seen) continue;
         done.push_back(row.key);
-        Run(objects, table, cutSpecification, false,
-            [&](const CutObject& o) { return (byLayer ? o.layerIndex : o.colourNumber) == row.key; },
+        Run(
+            objects, table, cutSpecification, false,
+            [&](const CutObject& o) {
+              return (byLayer ? o.layerIndex : o.colourNumber) == row.key;
+            },
             order);
       }
       break;
     }
     case kSortModeAll:
-      Run(objects, table, cutSpecification, true, [](const CutObject&) { return true; }, order);
+      Run(
+          objects, table, cutSpecification, true, [](const CutObject&) { return true; }, order);
       break;
     default:  // None, and any unknown mode read from a file
-      Run(objects, table, cutSpecification, false, [](const CutObject&) { return true; }, order);
+      Run(
+          objects, table, cutSpecification, false, [](const CutObject&) { return true; }, order);
       break;
   }
   return order;

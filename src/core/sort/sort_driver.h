@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "conditions/condition_table.h"
 #include "conditions/condition_assignment.h"
+#include "conditions/condition_table.h"
 #include "model/cut_object_list.h"
 #include "model/cut_order.h"
 #include "model/left_out_objects.h"
@@ -26,9 +26,9 @@ inline constexpr std::int32_t kSortModeUnsorted = 255;
 // Everything a rebuild reads besides the objects and the CutSpecification.
 struct SortRequest {
   SortSettings settings;
-  std::int32_t scalePercent = 100;    // the output scale
-  std::int32_t rotation = 0;          // the output rotation, degrees
-  std::int32_t stepMicrometres = 100; // the plotter step: 100, 50, 25 or 10
+  std::int32_t scalePercent = 100;     // the output scale
+  std::int32_t rotation = 0;           // the output rotation, degrees
+  std::int32_t stepMicrometres = 100;  // the plotter step: 100, 50, 25 or 10
 };
 
 class SortDriver {

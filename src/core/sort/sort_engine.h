@@ -76,14 +76,13 @@ class SortEngine {
   virtual EngineResult Circle(std::int32_t condition, StepPoint centre, std::int32_t radius,
                               std::int32_t record) = 0;
   virtual EngineResult Arc(std::int32_t condition, StepPoint centre, std::int32_t radius,
-                           std::int32_t startAngle, std::int32_t endAngle,
-                           std::int32_t record) = 0;
+                           std::int32_t startAngle, std::int32_t endAngle, std::int32_t record) = 0;
   virtual EngineResult Spline(std::int32_t condition, const std::vector<StepPoint>& points,
                               std::int32_t record) = 0;
-  virtual EngineResult Ellipse(std::int32_t condition, StepPoint centre,
-                               std::int32_t majorHalfAxis, std::int32_t minorHalfAxis,
-                               std::int32_t startAngle, std::int32_t endAngle,
-                               std::int32_t rotation, std::int32_t record) = 0;
+  virtual EngineResult Ellipse(std::int32_t condition, StepPoint centre, std::int32_t majorHalfAxis,
+                               std::int32_t minorHalfAxis, std::int32_t startAngle,
+                               std::int32_t endAngle, std::int32_t rotation,
+                               std::int32_t record) = 0;
 
   // Forms and orders the chains; returns their number, or -1 when the run failed.
   virtual int Order(SortPriority priority, int rotationCode) = 0;

@@ -54,18 +54,10 @@ std::int64_t OrderDistance(SortPriority priority, int rotationCode, StepPoint r,
   std::int64_t a = Abs64(dx);
   std::int64_t b = Abs64(dy);
   switch (rotationCode) {
-    case 1:
-      b = dy > 0 ? (dy >> 1) : (-dy) * 2;
-      break;
-    case 2:
-      a = dx > 0 ? (dx >> 1) : (-dx) * 2;
-      break;
-    case 3:
-      b = dy >= 0 ? dy * 2 : ((-dy) >> 1);
-      break;
-    default:
-      a = dx >= 0 ? dx * 2 : ((-dx) >> 1);
-      break;
+    case 1: b = dy > 0 ? (dy >> 1) : (-dy) * 2; break;
+    case 2: a = dx > 0 ? (dx >> 1) : (-dx) * 2; break;
+    case 3: b = dy >= 0 ? dy * 2 : ((-dy) >> 1); break;
+    default: a = dx >= 0 ? dx * 2 : ((-dx) >> 1); break;
   }
   return ApproximateDistance(a, b);
 }
@@ -133,8 +125,10 @@ StepBox EllipseBox(StepPoint centre, std::int32_t a, std::int32_t b, std::int32_
   const double c = std::cos(phi);
   const double s = std::sin(phi);
   // Half extents of the rotated ellipse, widened by a step for the rounding of the points.
-  const auto hx = static_cast<std::int64_t>(std::ceil(std::sqrt(da * da * c * c + db * db * s * s))) + 1;
-  const auto hy = static_cast<std::int64_t>(std::ceil(std::sqrt(da * da * s * s + db * db * c * c))) + 1;
+  const auto hx =
+      static_cast<std::int64_t>(std::ceil(std::sqrt(da * da * c * c + db * db * s * s))) + 1;
+  const auto hy =
+      static_cast<std::int64_t>(std::ceil(std::sqrt(da * da * s * s + db * db * c * c))) + 1;
   StepBox box;
   box.minX = SaturateSteps(centre.x - hx);
   box.maxX = SaturateSteps(centre.x + hx);

@@ -10,13 +10,13 @@ namespace morvik {
 
 // The stretches of a sort, as a pump hook may want to tell them apart.
 enum class SortPhase : std::uint8_t {
-  Prepare,   // the check marks copied into the objects
-  Feed,      // objects turned into strokes and chained where their ends meet exactly
-  Join,      // joining chains whose ends lie within the spacing or the chain distance
-  Extents,   // chain boxes
-  Nesting,   // which chain lies inside which
-  Rank,      // ordering the chains
-  Emit,      // the chains turned into groups
+  Prepare,  // the check marks copied into the objects
+  Feed,     // objects turned into strokes and chained where their ends meet exactly
+  Join,     // joining chains whose ends lie within the spacing or the chain distance
+  Extents,  // chain boxes
+  Nesting,  // which chain lies inside which
+  Rank,     // ordering the chains
+  Emit,     // the chains turned into groups
 };
 inline constexpr int kSortPhaseCount = 7;
 

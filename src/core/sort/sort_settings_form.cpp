@@ -58,7 +58,8 @@ void SortSettingsForm::SelectSpacing(int index) {
 }
 
 void SortSettingsForm::SelectChainLine(int index) {
-  if (index >= 0 && static_cast<std::size_t>(index) < chainLine_.size()) chainLineSelection_ = index;
+  if (index >= 0 && static_cast<std::size_t>(index) < chainLine_.size())
+    chainLineSelection_ = index;
 }
 
 void SortSettingsForm::SetSliderPosition(int position) {

@@ -51,8 +51,7 @@ std::int32_t StrokeIntake::AddRecord(ObjectRecord record) {
   return static_cast<std::int32_t>(records_.size() - 1);
 }
 
-std::int32_t StrokeIntake::NewStroke(StrokeKind kind, std::int32_t condition,
-                                     std::int32_t record) {
+std::int32_t StrokeIntake::NewStroke(StrokeKind kind, std::int32_t condition, std::int32_t record) {
   // Stroke storage grows in blocks of 512 whenever fewer than 16 are free.
   if (strokes_.capacity() - strokes_.size() < 16) strokes_.reserve(strokes_.capacity() + 512);
   Stroke s;
@@ -212,8 +211,7 @@ EngineResult StrokeIntake::Ellipse(std::int32_t condition, StepPoint centre,
   }
   const StepPoint a =
       EllipsePoint(centre, majorHalfAxis, minorHalfAxis, startAngle, rotation, true);
-  const StepPoint b =
-      EllipsePoint(centre, majorHalfAxis, minorHalfAxis, endAngle, rotation, false);
+  const StepPoint b = EllipsePoint(centre, majorHalfAxis, minorHalfAxis, endAngle, rotation, false);
   NewStroke(kStrokeEllipse, condition, record);
   // Six slots: start, centre, half axes, angles, rotation (second value unused), end.
   points_.Append(a);

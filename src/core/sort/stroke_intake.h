@@ -70,8 +70,8 @@ class StrokeIntake {
   EngineResult Spline(std::int32_t condition, const std::vector<StepPoint>& points,
                       std::int32_t record);
   EngineResult Ellipse(std::int32_t condition, StepPoint centre, std::int32_t majorHalfAxis,
-                       std::int32_t minorHalfAxis, std::int32_t startAngle,
-                       std::int32_t endAngle, std::int32_t rotation, std::int32_t record);
+                       std::int32_t minorHalfAxis, std::int32_t startAngle, std::int32_t endAngle,
+                       std::int32_t rotation, std::int32_t record);
   // Files the stroke being built, if there is one.
   void Flush();
   // The next MoveTo moves even to the point the pen stands on.

@@ -139,10 +139,9 @@ const QList<Pattern>& Patterns() {
         at = m.capturedEnd();
       }
       expression += QRegularExpression::escape(text.mid(at)) + QStringLiteral("$");
-      list.push_back(Pattern{source,
-                             QRegularExpression(expression,
-                                                QRegularExpression::DotMatchesEverythingOption),
-                             order});
+      list.push_back(Pattern{
+          source, QRegularExpression(expression, QRegularExpression::DotMatchesEverythingOption),
+          order});
     }
     return list;
   }();

@@ -29,7 +29,8 @@ int main(int argc, char** argv) {
                      "beside any other Morvik."),
       QStringLiteral("png"));
   parser.addOption(screenshot);
-  parser.addPositionalArgument(QStringLiteral("files"), QStringLiteral("DXF, SVG, PLT or CUT drawings to open."),
+  parser.addPositionalArgument(QStringLiteral("files"),
+                               QStringLiteral("DXF, SVG, PLT or CUT drawings to open."),
                                QStringLiteral("[files...]"));
   parser.process(application);
 

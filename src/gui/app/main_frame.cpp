@@ -53,7 +53,8 @@ QRect CascadeGeometry(const QSize& room, int index, int count, int step, QSize s
   }
   size = size.boundedTo(room).expandedTo(QSize(1, 1));
   const int places = std::max(
-      1, std::min((room.width() - size.width()) / step, (room.height() - size.height()) / step) + 1);
+      1,
+      std::min((room.width() - size.width()) / step, (room.height() - size.height()) / step) + 1);
   const int offset = (index % places) * step;
   return QRect(QPoint(offset, offset), size);
 }
@@ -116,18 +117,24 @@ QAction* CMainFrame::MakeAction(int id, const char* text) {
 }
 
 void CMainFrame::CreateActions() {
-  MakeAction(kCmdDxfLoad, QT_TR_NOOP("DXF &Load...\tCtrl+N"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-  MakeAction(kCmdOpen, QT_TR_NOOP("&Open...\tCtrl+O"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+  MakeAction(kCmdDxfLoad, QT_TR_NOOP("DXF &Load...\tCtrl+N"))
+      ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+  MakeAction(kCmdOpen, QT_TR_NOOP("&Open...\tCtrl+O"))
+      ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
   MakeAction(kCmdThumbnailView, QT_TR_NOOP("Thumb&nail View...\tCtrl+B"))
       ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
   MakeAction(kCmdClose, QT_TR_NOOP("&Close"));
-  MakeAction(kCmdSave, QT_TR_NOOP("&Save\tCtrl+S"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+  MakeAction(kCmdSave, QT_TR_NOOP("&Save\tCtrl+S"))
+      ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
   MakeAction(kCmdSaveAs, QT_TR_NOOP("Save &As..."));
   MakeAction(kCmdPreferences, QT_TR_NOOP("Pr&eferences..."));
   MakeAction(kCmdExit, QT_TR_NOOP("E&xit"));
-  MakeAction(kCmdUndo, QT_TR_NOOP("&Undo\tCtrl+Z"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-  MakeAction(kCmdRedo, QT_TR_NOOP("&Redo\tCtrl+Y"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Y));
-  MakeAction(kCmdUndoAll, QT_TR_NOOP("Undo &All\tCtrl+A"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+  MakeAction(kCmdUndo, QT_TR_NOOP("&Undo\tCtrl+Z"))
+      ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+  MakeAction(kCmdRedo, QT_TR_NOOP("&Redo\tCtrl+Y"))
+      ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Y));
+  MakeAction(kCmdUndoAll, QT_TR_NOOP("Undo &All\tCtrl+A"))
+      ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
   MakeAction(kCmdSelectGroup, QT_TR_NOOP("Select &Group"))->setCheckable(true);
   MakeAction(kCmdSelectObject, QT_TR_NOOP("Select &Object"))->setCheckable(true);
   MakeAction(kCmdDelete, QT_TR_NOOP("&Delete\tDEL"))->setShortcut(QKeySequence(Qt::Key_Delete));
@@ -136,7 +143,8 @@ void CMainFrame::CreateActions() {
   MakeAction(kCmdZoomIn, QT_TR_NOOP("Zoom &In\t+"))
       ->setShortcuts({QKeySequence(Qt::KeypadModifier | Qt::Key_Plus), QKeySequence(Qt::Key_Plus)});
   MakeAction(kCmdZoomOut, QT_TR_NOOP("Zoom &Out\t-"))
-      ->setShortcuts({QKeySequence(Qt::KeypadModifier | Qt::Key_Minus), QKeySequence(Qt::Key_Minus)});
+      ->setShortcuts(
+          {QKeySequence(Qt::KeypadModifier | Qt::Key_Minus), QKeySequence(Qt::Key_Minus)});
   MakeAction(kCmdOutputToPlotter, QT_TR_NOOP("&Output to Plotter..."));
   MakeAction(kCmdCutSpecification, QT_TR_NOOP("&Settings..."));
   MakeAction(kCmdSortNone, QT_TR_NOOP("&None"))->setCheckable(true);
@@ -241,10 +249,27 @@ void CMainFrame::CreateToolBar() {
   bar->setIconSize(QSize(16, 15));
   bar->setFloatable(true);
   bar->setMovable(true);
-  const int ids[] = {kCmdDxfLoad, kCmdOpen, kCmdSave, 0, kCmdSelectGroup, kCmdSelectObject, 0,
-                     kCmdFit, kCmdZoomIn, kCmdZoomOut, 0, kCmdOutputToPlotter,
-                     kCmdCutSpecification, 0, kCmdSortOrderLabel, kCmdSortModeField,
-                     kCmdSortNone, kCmdSortLayer, kCmdSortColor, kCmdSortAll, 0,
+  const int ids[] = {kCmdDxfLoad,
+                     kCmdOpen,
+                     kCmdSave,
+                     0,
+                     kCmdSelectGroup,
+                     kCmdSelectObject,
+                     0,
+                     kCmdFit,
+                     kCmdZoomIn,
+                     kCmdZoomOut,
+                     0,
+                     kCmdOutputToPlotter,
+                     kCmdCutSpecification,
+                     0,
+                     kCmdSortOrderLabel,
+                     kCmdSortModeField,
+                     kCmdSortNone,
+                     kCmdSortLayer,
+                     kCmdSortColor,
+                     kCmdSortAll,
+                     0,
                      kCmdSortSettings};
   // The two text fields: "Sort Order:" as wide as itself, centred, and the mode's name in
   // half of that, left-aligned; both in the default GUI font.
@@ -266,8 +291,8 @@ void CMainFrame::CreateToolBar() {
       sortModeField_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
       int widest = width / 2;
       for (int mode = 0; mode <= 3; ++mode) {
-        widest = std::max(widest, QFontMetrics(font).horizontalAdvance(
-                                      CQUORVELView::SortModeName(mode)) + 4);
+        widest = std::max(
+            widest, QFontMetrics(font).horizontalAdvance(CQUORVELView::SortModeName(mode)) + 4);
       }
       sortModeField_->setFixedWidth(widest);
       bar->addWidget(sortModeField_);
@@ -474,7 +499,8 @@ void CMainFrame::OnSubWindowActivated(QMdiSubWindow* window) {
   if (child != nullptr) {
     coordinatesPane_->setText(child->lastCoordinates());
     zoomPane_->setText(child->lastZoom());
-    ShowSortMode(CQUORVELView::SortModeName(child->document().drawing().settings.sortSettings.sortMode));
+    ShowSortMode(
+        CQUORVELView::SortModeName(child->document().drawing().settings.sortSettings.sortMode));
   } else {
     coordinatesPane_->clear();
     zoomPane_->clear();
@@ -769,8 +795,8 @@ void CMainFrame::changeEvent(QEvent* event) {
     }
   }
   if (event->type() == QEvent::WindowStateChange && isMinimized()) {
-    restoreToMaximised_ = (static_cast<QWindowStateChangeEvent*>(event)->oldState() &
-                           Qt::WindowMaximized) != 0;
+    restoreToMaximised_ =
+        (static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMaximized) != 0;
   }
   QMainWindow::changeEvent(event);
 }

@@ -58,8 +58,10 @@ COptGenericDlg::COptGenericDlg(PreferencesForm& form, QWidget* parent)
   plotter->addRow(tr("Step S&ize:"), stepList_);
 
   auto* commands = new QGroupBox(tr("Additional Commands"), this);
-  headerEdit_ = Tagged(new QLineEdit(QString::fromStdString(form_.HeaderCommands()), commands), 1409);
-  footerEdit_ = Tagged(new QLineEdit(QString::fromStdString(form_.FooterCommands()), commands), 1410);
+  headerEdit_ =
+      Tagged(new QLineEdit(QString::fromStdString(form_.HeaderCommands()), commands), 1409);
+  footerEdit_ =
+      Tagged(new QLineEdit(QString::fromStdString(form_.FooterCommands()), commands), 1410);
   auto* commandLayout = new QFormLayout(commands);
   commandLayout->addRow(tr("&Header"), headerEdit_);
   commandLayout->addRow(tr("&Footer"), footerEdit_);
@@ -75,8 +77,8 @@ COptGenericDlg::COptGenericDlg(PreferencesForm& form, QWidget* parent)
   modifyButton_ = Tagged(new QPushButton(tr("&Modify..."), colour), 1408);
   auto* colourLayout = new QHBoxLayout(colour);
   colourLayout->addWidget(swatch_);
-  for (auto [label, value] : {std::pair{tr("R:"), red_}, std::pair{tr("G:"), green_},
-                              std::pair{tr("B:"), blue_}}) {
+  for (auto [label, value] :
+       {std::pair{tr("R:"), red_}, std::pair{tr("G:"), green_}, std::pair{tr("B:"), blue_}}) {
     colourLayout->addWidget(new QLabel(label, colour));
     value->setFont(QFont(QStringLiteral("monospace")));
     colourLayout->addWidget(value);

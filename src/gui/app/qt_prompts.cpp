@@ -74,8 +74,7 @@ MessageAnswer QtPrompts::ShowMessage(const std::string& text, MessageIcon icon,
 }
 
 std::optional<std::string> QtPrompts::AskSaveFileName(const SaveFileRequest& request) {
-  QFileDialog dialog(window_, CoreText(request.title),
-                     QFile::decodeName(request.folder.c_str()));
+  QFileDialog dialog(window_, CoreText(request.title), QFile::decodeName(request.folder.c_str()));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setNameFilters(QtNameFilters(request.filter));
@@ -156,10 +155,8 @@ bool QtPrompts::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::ContextMenu:
     case QEvent::DragEnter:
     case QEvent::DragMove:
-    case QEvent::Drop:
-      return true;
-    default:
-      return QObject::eventFilter(watched, event);
+    case QEvent::Drop: return true;
+    default: return QObject::eventFilter(watched, event);
   }
 }
 

@@ -8,8 +8,8 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QLibraryInfo>
+#include <QMessageBox>
 #include <QStandardPaths>
 #include <QTimer>
 #include <cstdio>
@@ -93,10 +93,12 @@ void CQUORVELApp::LoadTranslation() {
 CQUORVELApp::Start CQUORVELApp::InitInstance(const QStringList& files) {
   if (options_.singleInstance) {
     QString name = options_.instanceName;
-    if (name.isEmpty()) name = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+    if (name.isEmpty())
+      name = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
     if (name.isEmpty()) name = QStringLiteral("morvik");
     instance_ = std::make_unique<SingleInstance>(name, options_.socketFolder);
-    if (instance_->ClaimInstance(files) == SingleInstance::Claim::Second) return Start::AnotherInstance;
+    if (instance_->ClaimInstance(files) == SingleInstance::Claim::Second)
+      return Start::AnotherInstance;
   }
   LoadTranslation();
 
@@ -124,8 +126,8 @@ void CQUORVELApp::WarnOfUnsavedProfile() {
   if (text.empty()) return;
   std::fprintf(stderr, "morvik: %s\n", text.c_str());
   // Not modal: it must not hold up the start, nor the files that open behind it.
-  auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Morvik"), QString::fromStdString(text),
-                              QMessageBox::Ok, frame_.get());
+  auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Morvik"),
+                              QString::fromStdString(text), QMessageBox::Ok, frame_.get());
   box->setObjectName(QStringLiteral("UnsavedProfileMessage"));
   box->setAttribute(Qt::WA_DeleteOnClose);
   box->open();
@@ -145,8 +147,9 @@ CChildFrame* CQUORVELApp::OpenDocumentFile(const QString& path) {
   // One load at a time: the readers, the cancel flag and the progress bar serve one file.
   if (frame_->AnyDocumentLoading()) return nullptr;
   OpeningScope opening(openingFile_);
-  auto document = std::make_unique<CQUORVELDoc>(frame_->preferences(), frame_->prompts(),
-                                                frame_->progress(), [this] { return openingFile(); });
+  auto document =
+      std::make_unique<CQUORVELDoc>(frame_->preferences(), frame_->prompts(), frame_->progress(),
+                                    [this] { return openingFile(); });
   CChildFrame* child = frame_->AddDocumentFrame(std::move(document));
   if (!child->document().drawing().Open(encoded)) {
     child->SetCloseApproved();
@@ -174,14 +177,16 @@ void CQUORVELApp::OpenFilesWhenIdle(const QStringList& paths) {
   OpenFiles(paths);
 }
 
-QString CQUORVELApp::DialogStartFolder(const std::string& stored, const std::string& programFolder) {
+QString CQUORVELApp::DialogStartFolder(const std::string& stored,
+                                       const std::string& programFolder) {
   // The program's folder (the preference's default) holds no drawings on this system: the
   // dialogs start in the user's documents, or home, until a drawing was opened elsewhere.
   const QString folder = QFile::decodeName(stored.c_str());
   const QFileInfo info(folder);
   const bool isProgramFolder =
       !programFolder.empty() &&
-      info.canonicalFilePath() == QFileInfo(QFile::decodeName(programFolder.c_str())).canonicalFilePath();
+      info.canonicalFilePath() ==
+          QFileInfo(QFile::decodeName(programFolder.c_str())).canonicalFilePath();
   if (!folder.isEmpty() && info.isDir() && !isProgramFolder) return folder;
   const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
   if (!documents.isEmpty() && QFileInfo(documents).isDir()) return documents;
@@ -195,7 +200,8 @@ void CQUORVELApp::OpenWithDialog(bool dxf) {
   std::string& folder = dxf ? preferences.dxfFolder : preferences.cutFolder;
   QStringList files;
   {
-    QFileDialog dialog(frame_.get(), tr("Open"), DialogStartFolder(folder, preferences.programFolder));
+    QFileDialog dialog(frame_.get(), tr("Open"),
+                       DialogStartFolder(folder, preferences.programFolder));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFiles);
     // DXF Load imports every drawing kind the document opens besides its own CUT files.

@@ -26,7 +26,7 @@ struct AppOptions {
   QString socketFolder;               // empty: SingleInstance::DefaultFolder()
   bool singleInstance = true;
   QLocale locale = QLocale::system();
-  QStringList translationFolders;     // empty: beside the program, then the installed ones
+  QStringList translationFolders;  // empty: beside the program, then the installed ones
 };
 
 class CQUORVELApp final : public QObject, public CommandTarget {

@@ -1,14 +1,14 @@
 // The single-instance guard.
 #include "app/single_instance.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QTimer>
 #include <memory>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace morvik::gui {
 

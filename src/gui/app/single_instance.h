@@ -6,9 +6,9 @@
 #include <QByteArray>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QStringList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 namespace morvik::gui {
@@ -22,9 +22,9 @@ class SingleInstance final : public QObject {
   ~SingleInstance() override;
 
   enum class Claim {
-    First,    // listening now; later starts will be reported
-    Second,   // another instance runs and was asked to come forward
-    Unsure,   // no private folder or socket: running alone without the guard
+    First,   // listening now; later starts will be reported
+    Second,  // another instance runs and was asked to come forward
+    Unsure,  // no private folder or socket: running alone without the guard
   };
   // `files` go to the instance that runs already, as absolute paths.
   Claim ClaimInstance(const QStringList& files = {});

@@ -35,8 +35,7 @@ std::optional<int> Chosen(const QComboBox* list) {
 
 }  // namespace
 
-CConditionDlg::CConditionDlg(ConditionSettingsForm& form, OperatorPrompts& prompts,
-                             QWidget* parent)
+CConditionDlg::CConditionDlg(ConditionSettingsForm& form, OperatorPrompts& prompts, QWidget* parent)
     : QDialog(parent), form_(form), prompts_(prompts) {
   setObjectName(QStringLiteral("conditionDialog"));
   setWindowTitle(tr("Condition Settings"));

@@ -60,8 +60,8 @@ class CPassCellDelegate : public QStyledItemDelegate {
     // The whole cell in the row's colour, text and background alike; the check box stays.
     QStyleOptionViewItem opt = option;
     initStyleOption(&opt, index);
-    const QColor colour = ToQColor(
-        dialog_->form_.ShownRows().at(static_cast<std::size_t>(index.row())).colour);
+    const QColor colour =
+        ToQColor(dialog_->form_.ShownRows().at(static_cast<std::size_t>(index.row())).colour);
     painter->fillRect(opt.rect, colour);
     opt.text.clear();
     opt.state &= ~QStyle::State_Selected;
@@ -111,8 +111,8 @@ class CPassCellDelegate : public QStyledItemDelegate {
     editor->setProperty("ended", true);
     if (editor->view()->isVisible()) editor->hidePopup();
     if (commit) emit commitData(editor);
-    emit closeEditor(editor, commit ? QAbstractItemDelegate::NoHint
-                                    : QAbstractItemDelegate::RevertModelCache);
+    emit closeEditor(
+        editor, commit ? QAbstractItemDelegate::NoHint : QAbstractItemDelegate::RevertModelCache);
   }
 
   void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
@@ -195,8 +195,10 @@ CCutSpecDlg::CCutSpecDlg(const CutSpecification& cutSpecification, ConditionFold
     fitted = std::max(fitted, std::min(metrics.horizontalAdvance(ToQt(media)) + 16, 200));
   }
   passWidth_ = std::max(CutSpecificationForm::kDefaultWidths[1], fitted);
-  int designWidth = 2 * list_->frameWidth() + list_->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-  designWidth += std::max(CutSpecificationForm::kDefaultLayerWidth, CutSpecificationForm::kDefaultColourWidth);
+  int designWidth =
+      2 * list_->frameWidth() + list_->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  designWidth +=
+      std::max(CutSpecificationForm::kDefaultLayerWidth, CutSpecificationForm::kDefaultColourWidth);
   designWidth += static_cast<int>(kMaxPasses) * passWidth_;
   list_->setMinimumSize(designWidth, 180);
   for (std::size_t i = 1; i < kCutSpecColumns; ++i) form_.columnWidths[i] = passWidth_;
@@ -217,7 +219,8 @@ CCutSpecDlg::CCutSpecDlg(const CutSpecification& cutSpecification, ConditionFold
   editMedia_ = new QPushButton(tr("&Edit Media List..."), this);
   editMedia_->setObjectName(QStringLiteral("editMediaList"));
   editMedia_->setAutoDefault(false);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Vertical, this);
+  auto* buttons =
+      new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Vertical, this);
   buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("ok"));
   buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("cancel"));
 
@@ -277,8 +280,9 @@ CCutSpecDlg::CCutSpecDlg(const CutSpecification& cutSpecification, ConditionFold
   connect(list_, &QTableWidget::itemSelectionChanged, this, [this] {
     if (updating_) return;
     const QModelIndexList rows = list_->selectionModel()->selectedRows();
-    form_.Select(rows.isEmpty() ? std::nullopt
-                                : std::optional<std::size_t>(static_cast<std::size_t>(rows.front().row())));
+    form_.Select(rows.isEmpty()
+                     ? std::nullopt
+                     : std::optional<std::size_t>(static_cast<std::size_t>(rows.front().row())));
     UpdateUpDown();
   });
   connect(list_->horizontalHeader(), &QHeaderView::sectionResized, this,
@@ -325,7 +329,8 @@ void CCutSpecDlg::SavePlacement() {
 void CCutSpecDlg::FillDefaultSettings() {
   updating_ = true;
   defaultSettings_->clear();
-  for (const std::string& name : form_.DefaultSettingsItems()) defaultSettings_->addItem(ToQt(name));
+  for (const std::string& name : form_.DefaultSettingsItems())
+    defaultSettings_->addItem(ToQt(name));
   const std::optional<std::size_t> index = form_.DefaultSettingsIndex();
   defaultSettings_->setCurrentIndex(index ? static_cast<int>(*index) : -1);
   defaultSettings_->setEnabled(form_.DefaultSettingsEnabled());
@@ -379,7 +384,8 @@ void CCutSpecDlg::SlotChosen(int row, int column, const QString& media) {
   form_.SetSlot(static_cast<std::size_t>(row), static_cast<std::size_t>(column), FromQt(media));
   updating_ = true;
   if (QTableWidgetItem* item = list_->item(row, column)) {
-    item->setText(ToQt(form_.CellText(static_cast<std::size_t>(row), static_cast<std::size_t>(column))));
+    item->setText(
+        ToQt(form_.CellText(static_cast<std::size_t>(row), static_cast<std::size_t>(column))));
   }
   updating_ = false;
 }

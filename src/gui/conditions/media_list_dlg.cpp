@@ -60,7 +60,8 @@ CMediaListDlg::CMediaListDlg(MediaListMode mode, std::vector<std::string> reserv
   cancel_ = button(tr("Cancel"), "cancel");
 
   auto* buttons = new QVBoxLayout;
-  for (QPushButton* b : {close_, add_, cancel_, new_, copy_, modify_, delete_, load_}) buttons->addWidget(b);
+  for (QPushButton* b : {close_, add_, cancel_, new_, copy_, modify_, delete_, load_})
+    buttons->addWidget(b);
   buttons->addStretch(1);
   auto* layout = new QHBoxLayout(this);
   layout->addWidget(list_, 1);

@@ -29,8 +29,8 @@ class CMediaListDlg : public CSizedDialog {
   // `ownerSection`: the section of the dialog that opens the list ("CutSpecify"); this
   // dialog keeps its own under it, "\MediaList" or "\MediaRead".
   CMediaListDlg(MediaListMode mode, std::vector<std::string> reservedNames,
-                ConditionFolders folders, const std::string& ownerSection,
-                ProfileStore& profile, OperatorPrompts& prompts, QWidget* parent = nullptr);
+                ConditionFolders folders, const std::string& ownerSection, ProfileStore& profile,
+                OperatorPrompts& prompts, QWidget* parent = nullptr);
 
   const MediaListForm& Form() const { return form_; }
 

@@ -29,7 +29,8 @@ DialogMetrics CSizedDialog::Metrics() const {
     metrics.frameHeight = std::max(0, outer.bottom() - inner.bottom());
     metrics.captionHeight = std::max(0, inner.top() - outer.top() - metrics.frameHeight);
   }
-  const QScreen* screen = this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();
+  const QScreen* screen =
+      this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();
   if (screen != nullptr) {
     metrics.screenWidth = screen->geometry().width();
     metrics.screenHeight = screen->geometry().height();
@@ -38,8 +39,8 @@ DialogMetrics CSizedDialog::Metrics() const {
 }
 
 bool CSizedDialog::BuildPlacement(WindowPlacement& placement) const {
-  const std::optional<WindowPlacement> built = placement_.BuildPlacement(
-      DialogSize{designSize_.width(), designSize_.height()}, Metrics());
+  const std::optional<WindowPlacement> built =
+      placement_.BuildPlacement(DialogSize{designSize_.width(), designSize_.height()}, Metrics());
   if (!built) return false;
   placement = *built;
   return true;

@@ -43,10 +43,10 @@ QPushButton* MakeButton(QWidget* parent, const QString& text, const char* name) 
 }  // namespace
 
 COutputDlg::COutputDlg(const OutputSettings& settings, const UserMediaSizes& userSizes,
-                       std::int32_t groupCount, std::int32_t layoutPage,
-                       std::int32_t displayUnit, PrintQueuePort& queues,
-                       OperatorPrompts& prompts, QWidget* parent)
-    : QDialog(parent), form_(settings, userSizes, groupCount, layoutPage, displayUnit),
+                       std::int32_t groupCount, std::int32_t layoutPage, std::int32_t displayUnit,
+                       PrintQueuePort& queues, OperatorPrompts& prompts, QWidget* parent)
+    : QDialog(parent),
+      form_(settings, userSizes, groupCount, layoutPage, displayUnit),
       prompts_(prompts) {
   setObjectName(QStringLiteral("outputDialog"));
   setWindowTitle(tr("Output"));
@@ -221,8 +221,7 @@ void COutputDlg::ShowValidArea() {
 }
 
 void COutputDlg::EditMediaSize() {
-  CUserPaperDlg dialog(form_.UserSizes(), form_.MediaIndex(), form_.DisplayUnit(), prompts_,
-                       this);
+  CUserPaperDlg dialog(form_.UserSizes(), form_.MediaIndex(), form_.DisplayUnit(), prompts_, this);
   if (dialog.exec() != QDialog::Accepted) return;
   form_.SetUserSizes(dialog.Sizes());
   FillMediaList();

@@ -45,10 +45,10 @@ class COutputDlg : public QDialog {
  public:
   // Results of exec() (and of result() once the dialog ended).
   enum Result : int {
-    kOutput = 1,     // validated; send the job
-    kCancel = 2,     // nothing validated or taken back
+    kOutput = 1,  // validated; send the job
+    kCancel = 2,  // nothing validated or taken back
     kPreview = 1100,
-    kClose = 1114,   // validated; take the settings back without sending
+    kClose = 1114,  // validated; take the settings back without sending
     kConfirm = 1126,
   };
   // The help topic the Help button asks for.

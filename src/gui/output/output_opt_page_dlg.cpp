@@ -9,8 +9,8 @@
 #include <array>
 #include <initializer_list>
 
-#include "model/operator_prompts.h"
 #include "app/core_text.h"
+#include "model/operator_prompts.h"
 #include "output/output_text.h"
 
 namespace morvik::gui {
@@ -21,8 +21,8 @@ using output_text::ToQt;
 namespace {
 
 constexpr std::array<LayoutField, 7> kPageFields = {
-    LayoutField::Overlap,        LayoutField::FirstPage,      LayoutField::LastPage,
-    LayoutField::VerticalLines,  LayoutField::HorizontalRows, LayoutField::VerticalMargin,
+    LayoutField::Overlap,         LayoutField::FirstPage,      LayoutField::LastPage,
+    LayoutField::VerticalLines,   LayoutField::HorizontalRows, LayoutField::VerticalMargin,
     LayoutField::HorizontalMargin};
 
 QLineEdit* MakeField(QWidget* parent, const char* name, LayoutField field) {
@@ -138,16 +138,15 @@ void COutputOptPageDlg::ShowStates() {
   matrix_->setChecked(settings_.matrixOn);
   matrix_->setEnabled(form_.MatrixEnabled());
   const bool tilingOn = form_.FieldEnabled(LayoutField::Overlap);
-  for (QWidget* w : std::initializer_list<QWidget*>{pagesLabel_, firstPage_, toLabel_, lastPage_,
-                                                    pageLabel_, overlapLabel_, overlap_,
-                                                    overlapUnit_}) {
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{pagesLabel_, firstPage_, toLabel_, lastPage_, pageLabel_,
+                                       overlapLabel_, overlap_, overlapUnit_}) {
     w->setEnabled(tilingOn);
   }
   const bool matrixOn = form_.FieldEnabled(LayoutField::VerticalLines);
   for (QWidget* w : std::initializer_list<QWidget*>{
            linesLabel_, lines_, rowsLabel_, rows_, verticalMarginLabel_, verticalMargin_,
-           verticalMarginUnit_, horizontalMarginLabel_, horizontalMargin_,
-           horizontalMarginUnit_}) {
+           verticalMarginUnit_, horizontalMarginLabel_, horizontalMargin_, horizontalMarginUnit_}) {
     w->setEnabled(matrixOn);
   }
   calculate_->setEnabled(form_.CalculateEnabled());

@@ -115,8 +115,8 @@ COutputOptionDlg::COutputOptionDlg(OutputLayoutForm& form, const OutputSettings&
     ShowStates();
     Changed(recompute);
   });
-  for (auto [edit, field] : {std::pair{offsetX_, LayoutField::OffsetX},
-                             std::pair{offsetY_, LayoutField::OffsetY}}) {
+  for (auto [edit, field] :
+       {std::pair{offsetX_, LayoutField::OffsetX}, std::pair{offsetY_, LayoutField::OffsetY}}) {
     connect(edit, &QLineEdit::textEdited, this, [this, field = field](const QString& text) {
       if (!refreshing_) Changed(form_.OffsetTyped(field, FromQt(text)));
     });

@@ -9,8 +9,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "model/operator_prompts.h"
 #include "app/core_text.h"
+#include "model/operator_prompts.h"
 #include "output/output_text.h"
 
 namespace morvik::gui {
@@ -33,8 +33,7 @@ class CMediaNameBox : public QComboBox {
 };
 
 CUserPaperDlg::CUserPaperDlg(const UserMediaSizes& sizes, std::size_t outputMediaIndex,
-                             std::int32_t displayUnit, OperatorPrompts& prompts,
-                             QWidget* parent)
+                             std::int32_t displayUnit, OperatorPrompts& prompts, QWidget* parent)
     : QDialog(parent), form_(sizes, outputMediaIndex, displayUnit), prompts_(prompts) {
   setObjectName(QStringLiteral("userPaperDialog"));
   setWindowTitle(tr("Edit Media Size"));

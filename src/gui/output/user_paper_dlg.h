@@ -24,8 +24,8 @@ class CUserPaperDlg : public QDialog {
   // `sizes`: the 16 user sizes (copied); `outputMediaIndex`: the Output dialog's selected
   // media entry (0 to 16); `displayUnit` 0 mm, 1 inch. Messages go to `prompts`. After
   // exec() returns QDialog::Accepted the caller takes back Sizes().
-  CUserPaperDlg(const UserMediaSizes& sizes, std::size_t outputMediaIndex,
-                std::int32_t displayUnit, OperatorPrompts& prompts, QWidget* parent = nullptr);
+  CUserPaperDlg(const UserMediaSizes& sizes, std::size_t outputMediaIndex, std::int32_t displayUnit,
+                OperatorPrompts& prompts, QWidget* parent = nullptr);
   ~CUserPaperDlg() override;
 
   const UserMediaSizes& Sizes() const { return form_.Sizes(); }

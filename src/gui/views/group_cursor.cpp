@@ -16,8 +16,8 @@ const QCursor& GroupCursor() {
     image.fill(Qt::transparent);
     QPainter painter(&image);
     // The arrow, black with a white edge so that it shows on any drawing.
-    const QPolygon arrow({QPoint(0, 0), QPoint(0, 15), QPoint(4, 11), QPoint(7, 17),
-                          QPoint(9, 16), QPoint(6, 10), QPoint(11, 10)});
+    const QPolygon arrow({QPoint(0, 0), QPoint(0, 15), QPoint(4, 11), QPoint(7, 17), QPoint(9, 16),
+                          QPoint(6, 10), QPoint(11, 10)});
     painter.setPen(QPen(Qt::white, 1));
     painter.setBrush(Qt::black);
     painter.drawPolygon(arrow);

@@ -29,7 +29,8 @@ bool ClipToMargin(const PixelBuffer& buffer, DevicePoint& from, DevicePoint& to)
 
 void DrawSelectionDot(const PixelBuffer& buffer, DevicePoint at, std::uint32_t value) {
   for (std::int32_t dy = 0; dy < 2; ++dy) {
-    for (std::int32_t dx = 0; dx < 2; ++dx) DrawPixel(buffer, DevicePoint{at.x + dx, at.y + dy}, value);
+    for (std::int32_t dx = 0; dx < 2; ++dx)
+      DrawPixel(buffer, DevicePoint{at.x + dx, at.y + dy}, value);
   }
 }
 
@@ -66,8 +67,8 @@ void DrawSelectionLine(const PixelBuffer& buffer, DevicePoint from, DevicePoint 
   }
 }
 
-void DrawPixelLine(const PixelBuffer& buffer, DevicePoint from, DevicePoint to,
-                   std::uint32_t value, bool dotted, std::uint32_t& phase) {
+void DrawPixelLine(const PixelBuffer& buffer, DevicePoint from, DevicePoint to, std::uint32_t value,
+                   bool dotted, std::uint32_t& phase) {
   if (buffer.width <= 0 || buffer.height <= 0) return;
   // Lines that stay near the buffer keep their exact pixels.
   if (!ClipToMargin(buffer, from, to)) return;

@@ -21,8 +21,8 @@ struct PixelBuffer {
 // each joint once (a segment of length 0 draws nothing). Pixels outside the buffer are left
 // alone. Dotted lines set every other pixel, counted by `phase` along every line drawn with it,
 // so that the dots run on through the chords of a curve.
-void DrawPixelLine(const PixelBuffer& buffer, DevicePoint from, DevicePoint to,
-                   std::uint32_t value, bool dotted, std::uint32_t& phase);
+void DrawPixelLine(const PixelBuffer& buffer, DevicePoint from, DevicePoint to, std::uint32_t value,
+                   bool dotted, std::uint32_t& phase);
 
 // Sets one pixel, when it lies inside the buffer.
 void DrawPixel(const PixelBuffer& buffer, DevicePoint at, std::uint32_t value);

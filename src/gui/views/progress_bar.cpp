@@ -27,8 +27,7 @@ CProgressBar::CProgressBar(QStatusBar* statusBar, QLabel* messagePane)
 
 QString CProgressBar::IdleMessage() { return tr("For Help, press [F1]"); }
 
-QRect CProgressBar::BarRect(const QRect& pane, int messageWidth, int blankWidth,
-                            int sizePercent) {
+QRect CProgressBar::BarRect(const QRect& pane, int messageWidth, int blankWidth, int sizePercent) {
   const int left = pane.left() + messageWidth + 4 * blankWidth;
   const long long room = static_cast<long long>(pane.left() + pane.width()) - left;
   const int width = static_cast<int>(std::max(0LL, room * std::clamp(sizePercent, 0, 100) / 100));
@@ -61,10 +60,10 @@ void CProgressBar::SetPosition(std::int64_t position) {
   if (isHidden()) Show();
   const std::int64_t span = high_ - low_;
   const std::int64_t clamped = std::clamp(position, low_, high_);
-  const std::int64_t units =
-      span <= 0 ? kBarUnits
-                : static_cast<std::int64_t>(static_cast<double>(clamped - low_) /
-                                            static_cast<double>(span) * kBarUnits);
+  const std::int64_t units = span <= 0
+                                 ? kBarUnits
+                                 : static_cast<std::int64_t>(static_cast<double>(clamped - low_) /
+                                                             static_cast<double>(span) * kBarUnits);
   if (units != value()) setValue(static_cast<int>(units));
 }
 

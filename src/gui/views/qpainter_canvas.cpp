@@ -28,7 +28,10 @@ std::optional<Rgb> SelectionGapColour(Rgb selection) {
 }
 
 QPainterCanvas::QPainterCanvas(QPainter& painter)
-    : painter_(painter), saved_(painter.pen()), solid_(Qt::black), dashed_(Qt::black),
+    : painter_(painter),
+      saved_(painter.pen()),
+      solid_(Qt::black),
+      dashed_(Qt::black),
       gap_(Qt::black) {
   // Cosmetic pens: the painter draws them with its line routine rather than by stroking
   // outlines. Selected objects are twice as wide as the others, in dashes.
@@ -50,8 +53,8 @@ QPainterCanvas::QPainterCanvas(QPainter& painter)
   if (device != nullptr && device->devType() == QInternal::Image) {
     auto* image = static_cast<QImage*>(device);
     const QImage::Format format = image->format();
-    const bool plain = format == QImage::Format_RGB32 ||
-                       format == QImage::Format_ARGB32_Premultiplied;
+    const bool plain =
+        format == QImage::Format_RGB32 || format == QImage::Format_ARGB32_Premultiplied;
     if (plain && image->isDetached() && image->devicePixelRatio() == 1.0 &&
         painter.transform().type() == QTransform::TxNone && !painter.hasClipping() &&
         painter.compositionMode() == QPainter::CompositionMode_SourceOver &&
@@ -71,8 +74,8 @@ void QPainterCanvas::Flush() {
   if (buffer_.pixels != nullptr) {
     // The opaque pixel of the pen's colour: what QColor would give, without making one on
     // every change of pen.
-    const std::uint32_t value = 0xFF000000u | ((penColour_ & 0xFFu) << 16) | (penColour_ & 0xFF00u) |
-                                ((penColour_ >> 16) & 0xFFu);
+    const std::uint32_t value = 0xFF000000u | ((penColour_ & 0xFFu) << 16) |
+                                (penColour_ & 0xFF00u) | ((penColour_ >> 16) & 0xFFu);
     std::uint32_t phase = 0;
     if (penStyle_ == PenStyle::Dotted) {
       const std::optional<Rgb> gap = SelectionGapColour(penColour_);
@@ -88,10 +91,11 @@ void QPainterCanvas::Flush() {
       }
     } else {
       for (const QLine& line : lines_) {
-        DrawPixelLine(buffer_, DevicePoint{line.x1(), line.y1()},
-                      DevicePoint{line.x2(), line.y2()}, value, false, phase);
+        DrawPixelLine(buffer_, DevicePoint{line.x1(), line.y1()}, DevicePoint{line.x2(), line.y2()},
+                      value, false, phase);
       }
-      for (const QPoint& point : points_) DrawPixel(buffer_, DevicePoint{point.x(), point.y()}, value);
+      for (const QPoint& point : points_)
+        DrawPixel(buffer_, DevicePoint{point.x(), point.y()}, value);
     }
   } else if (penStyle_ == PenStyle::Dotted) {
     if (!lines_.isEmpty()) {
@@ -144,7 +148,8 @@ void QPainterCanvas::DrawSegments(const DeviceSegment* segments, std::size_t cou
     lines_.append(line);
   }
   // An object smaller than a pixel still shows as one.
-  if (lines_.size() == before && count > 0) points_.append(QPoint(segments[0].from.x, segments[0].from.y));
+  if (lines_.size() == before && count > 0)
+    points_.append(QPoint(segments[0].from.x, segments[0].from.y));
   if (lines_.size() > kBatchLimit) Flush();
 }
 

@@ -4,8 +4,8 @@
 #pragma once
 
 #include <QLine>
-#include <QPoint>
 #include <QPen>
+#include <QPoint>
 #include <QVector>
 #include <optional>
 

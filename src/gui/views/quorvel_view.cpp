@@ -156,7 +156,8 @@ bool CQUORVELView::OnDraw(QPainter& painter, const QRect& updateRect, bool resum
       // An object smaller than a pixel covers one pixel whatever its outline: stepping its
       // curves would only find that pixel again, at a cost that dominates a drawing seen
       // from far out.
-      const DevicePoint at = objects.MapToDevice(Point{(b.minX + b.maxX) / 2, (b.minY + b.maxY) / 2});
+      const DevicePoint at =
+          objects.MapToDevice(Point{(b.minX + b.maxX) / 2, (b.minY + b.maxY) / 2});
       canvas.DrawDot(selectedPass ? objects.selectionColour : object.colour,
                      sum(at.x, -static_cast<std::int64_t>(scroll.x)),
                      sum(at.y, -static_cast<std::int64_t>(scroll.y)), selectedPass);
@@ -230,12 +231,8 @@ bool CQUORVELView::UpdateCommandState(int id, CommandState& state) const {
   const int mode = document_.settings.sortSettings.sortMode;
   state.checked = false;
   switch (id) {
-    case kCmdZoomIn:
-      state.enabled = !host_.IsViewMinimised() && zoom() < kMaxZoom;
-      return true;
-    case kCmdZoomOut:
-      state.enabled = !host_.IsViewMinimised() && zoom() > kMinZoom;
-      return true;
+    case kCmdZoomIn: state.enabled = !host_.IsViewMinimised() && zoom() < kMaxZoom; return true;
+    case kCmdZoomOut: state.enabled = !host_.IsViewMinimised() && zoom() > kMinZoom; return true;
     case kCmdFit: state.enabled = true; return true;
     case kCmdSelectGroup:
       state.enabled = true;
@@ -352,14 +349,12 @@ QString CQUORVELView::OutputStatusText(const OutputJobResult& job, const std::st
   QString text = QString::asprintf(tr("%d documents sent to %s").toUtf8().constData(),
                                    static_cast<int>(job.documentsEnded), name.constData());
   switch (job.status) {
-    case OutputJobStatus::InitFailed:
-      return tr("Printer initialization failed. Cannot output.");
+    case OutputJobStatus::InitFailed: return tr("Printer initialization failed. Cannot output.");
     case OutputJobStatus::OutputFailed:
       return tr("Printer output failed.") + QLatin1Char(' ') + text;
     case OutputJobStatus::Unconfirmed:
       return tr("Printer output was not confirmed.") + QLatin1Char(' ') + text;
-    case OutputJobStatus::Interrupted:
-      return tr("Output stopped.") + QLatin1Char(' ') + text;
+    case OutputJobStatus::Interrupted: return tr("Output stopped.") + QLatin1Char(' ') + text;
     default: return text;
   }
 }
@@ -534,7 +529,8 @@ void CQUORVELView::wheelEvent(QWheelEvent* event) {
     return;
   }
   event->accept();
-  const int delta = event->angleDelta().y() != 0 ? event->angleDelta().y() : event->angleDelta().x();
+  const int delta =
+      event->angleDelta().y() != 0 ? event->angleDelta().y() : event->angleDelta().x();
   if (delta == 0) return;
   // Two notches away from the user are one Zoom In; a fine wheel zooms by its share. The
   // zoom stays within the limits of the zoom commands.

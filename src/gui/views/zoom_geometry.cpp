@@ -121,7 +121,8 @@ void ZoomGeometry::UpdateBars() {
   bool needV = deviceSize.height > full.height;
   if (needH && !needV) needV = deviceSize.height > full.height - bar.height;
   if (needV && !needH) needH = deviceSize.width > full.width - bar.width;
-  const IntSize client{full.width - (needV ? bar.width : 0), full.height - (needH ? bar.height : 0)};
+  const IntSize client{full.width - (needV ? bar.width : 0),
+                       full.height - (needH ? bar.height : 0)};
 
   auto update = [](ScrollBarState& state, bool needed, std::int32_t device, std::int32_t clientSize,
                    std::int32_t unit) {
@@ -132,8 +133,7 @@ void ZoomGeometry::UpdateBars() {
       state.page = 0;
       return;
     }
-    const std::int64_t range =
-        CeilDiv(static_cast<std::int64_t>(device) - clientSize, unit);
+    const std::int64_t range = CeilDiv(static_cast<std::int64_t>(device) - clientSize, unit);
     state.maximum = Saturate64(CeilDiv(device, unit) - 1);
     state.page = clientSize / unit;
     state.position = std::clamp<std::int32_t>(
@@ -161,7 +161,8 @@ IntPoint ZoomGeometry::GetDeviceScrollPosition() const {
 IntPoint ZoomGeometry::CentreOrigin() const {
   const IntSize client = ClientSize();
   IntPoint origin;
-  if (centreContent && deviceSize.width < client.width) origin.x = (client.width - deviceSize.width) / 2;
+  if (centreContent && deviceSize.width < client.width)
+    origin.x = (client.width - deviceSize.width) / 2;
   if (centreContent && deviceSize.height < client.height) {
     origin.y = (client.height - deviceSize.height) / 2;
   }
@@ -201,8 +202,7 @@ void ZoomGeometry::CentreOnDevicePoint(IntPoint device) {
   const IntSize client = ClientSize();
   auto target = [this](Axis a, std::int32_t d, std::int32_t clientSize) {
     const ScrollBarState& state = Bar(a);
-    std::int32_t steps =
-        Saturate64((static_cast<std::int64_t>(d) - clientSize / 2) / Unit(a));
+    std::int32_t steps = Saturate64((static_cast<std::int64_t>(d) - clientSize / 2) / Unit(a));
     if (!state.visible || steps < 0) steps = 0;
     steps = std::min(steps, state.LargestPosition());
     steps = SnapSteps(a, steps);
@@ -219,8 +219,8 @@ void ZoomGeometry::ZoomIn(std::optional<IntPoint> anchor, double factor) {
   zoom *= factor;
   SetDeviceSizeFromZoom();
   UpdateZoomSizes();
-  CentreOnDevicePoint(IntPoint{Saturate(std::floor(centre.x * zoom)),
-                               Saturate(std::floor(centre.y * zoom))});
+  CentreOnDevicePoint(
+      IntPoint{Saturate(std::floor(centre.x * zoom)), Saturate(std::floor(centre.y * zoom))});
 }
 
 void ZoomGeometry::ZoomAboutPoint(IntPoint device, double factor) {
@@ -321,11 +321,10 @@ std::int32_t ZoomGeometry::WheelPixels(std::int32_t wheelDelta, std::int32_t lin
                                        std::int32_t devicePage) {
   // Turning the wheel away from the user (a positive distance) scrolls up.
   if (byPage) return wheelDelta > 0 ? -devicePage : (wheelDelta < 0 ? devicePage : 0);
-  const std::int64_t lines =
-      -std::llround(static_cast<double>(wheelDelta) * linesPerNotch / 120.0);
+  const std::int64_t lines = -std::llround(static_cast<double>(wheelDelta) * linesPerNotch / 120.0);
   const std::int64_t pixels = lines * deviceLine;
-  return Saturate64(std::clamp<std::int64_t>(pixels, -static_cast<std::int64_t>(devicePage),
-                                             devicePage));
+  return Saturate64(
+      std::clamp<std::int64_t>(pixels, -static_cast<std::int64_t>(devicePage), devicePage));
 }
 
 bool ZoomGeometry::IsZoomBand(IntRect logical) {

@@ -103,8 +103,8 @@ class ZoomGeometry {
   // The pixels one wheel turn scrolls along an axis: the wheel distance (120 a notch, away from
   // the user positive) times lines per notch / 120, rounded to nearest and reversed, times the
   // line amount, at most a page either way; byPage scrolls one page in the wheel's direction.
-  static std::int32_t WheelPixels(std::int32_t wheelDelta, std::int32_t linesPerNotch,
-                                  bool byPage, std::int32_t deviceLine, std::int32_t devicePage);
+  static std::int32_t WheelPixels(std::int32_t wheelDelta, std::int32_t linesPerNotch, bool byPage,
+                                  std::int32_t deviceLine, std::int32_t devicePage);
 
   // A right-button band zooms only when it is more than 10 logical units wide and high.
   static bool IsZoomBand(IntRect logical);

@@ -6,9 +6,9 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QTimer>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QTimer>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
@@ -41,17 +41,19 @@ CZoomView::CZoomView(QWidget* parent) : QAbstractScrollArea(parent) {
 
 void CZoomView::SyncWindowSize() {
   // The client as it would be without bars: the whole widget, as there is no frame.
-  geometry_.SetWindow(IntSize{width(), height()},
-                      IntSize{verticalScrollBar()->sizeHint().width(),
-                              horizontalScrollBar()->sizeHint().height()});
+  geometry_.SetWindow(
+      IntSize{width(), height()},
+      IntSize{verticalScrollBar()->sizeHint().width(), horizontalScrollBar()->sizeHint().height()});
 }
 
 void CZoomView::ApplyBars() {
   if (applyingBars_) return;
   applyingBars_ = true;
   auto apply = [this](QScrollBar* bar, const ScrollBarState& state, bool horizontalBar) {
-    const Qt::ScrollBarPolicy policy = state.visible ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
-    if (horizontalBar && horizontalScrollBarPolicy() != policy) setHorizontalScrollBarPolicy(policy);
+    const Qt::ScrollBarPolicy policy =
+        state.visible ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
+    if (horizontalBar && horizontalScrollBarPolicy() != policy)
+      setHorizontalScrollBarPolicy(policy);
     if (!horizontalBar && verticalScrollBarPolicy() != policy) setVerticalScrollBarPolicy(policy);
     bar->setRange(0, state.visible ? state.LargestPosition() : 0);
     bar->setPageStep(std::max(1, state.page));
@@ -178,7 +180,8 @@ void CZoomView::wheelEvent(QWheelEvent* event) {
     return;
   }
   event->accept();
-  const int delta = event->angleDelta().y() != 0 ? event->angleDelta().y() : event->angleDelta().x();
+  const int delta =
+      event->angleDelta().y() != 0 ? event->angleDelta().y() : event->angleDelta().x();
   Axis axis = Axis::Vertical;
   if (geometry_.vertical.visible) {
     axis = Axis::Vertical;

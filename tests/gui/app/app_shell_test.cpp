@@ -1,8 +1,14 @@
 // The application shell driven through its real windows on the offscreen platform: opening
 // drawings, titles, command enabling, closing with changes, the window placement, the
 // Preferences dialog, one instance per user, and a large load stopped with Escape.
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
@@ -14,46 +20,40 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStandardPaths>
-#include <QCompleter>
-#include <QAbstractItemView>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
 #include <QtTest>
-#include <fstream>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
 #include <atomic>
 #include <cstring>
-#include <thread>
-#include <unistd.h>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <thread>
 
-#include "app/child_frame.h"
-#include "app/image_button.h"
-#include "app/main_frame.h"
-#include "app/opt_generic_dlg.h"
-#include "app/quorvel_app.h"
-#include "app/quorvel_doc.h"
-#include "app/single_instance.h"
-#include "app/qt_prompts.h"
-#include "model/event_pump.h"
-#include "prefs/ini_profile.h"
-#include "views/progress_bar.h"
-#include "views/quorvel_view.h"
-#include "app/core_text.h"
-#include "output/output_dlg.h"
-#include "output/output_job.h"
-#include "output/user_paper_dlg.h"
-#include "platform/file_queue_port.h"
-#include "prefs/preferences_form.h"
-#include "sort/sort_setup_dlg.h"
 #include <QAbstractButton>
 #include <QGroupBox>
 #include <QRegularExpression>
 #include <QTabBar>
+#include "app/child_frame.h"
+#include "app/core_text.h"
+#include "app/image_button.h"
+#include "app/main_frame.h"
+#include "app/opt_generic_dlg.h"
+#include "app/qt_prompts.h"
+#include "app/quorvel_app.h"
+#include "app/quorvel_doc.h"
+#include "app/single_instance.h"
+#include "model/event_pump.h"
+#include "output/output_dlg.h"
+#include "output/output_job.h"
+#include "output/user_paper_dlg.h"
+#include "platform/file_queue_port.h"
+#include "prefs/ini_profile.h"
+#include "prefs/preferences_form.h"
+#include "sort/sort_setup_dlg.h"
+#include "views/progress_bar.h"
+#include "views/quorvel_view.h"
 
 using namespace morvik;
 using namespace morvik::gui;
@@ -173,20 +173,36 @@ class AppShellTest : public QObject {
     app.InitInstance({});
     CMainFrame* frame = app.mainFrame();
     const std::pair<int, const char*> texts[] = {
-        {kCmdDxfLoad, "DXF &Load...\tCtrl+N"}, {kCmdOpen, "&Open...\tCtrl+O"},
-        {kCmdThumbnailView, "Thumb&nail View...\tCtrl+B"}, {kCmdClose, "&Close"},
-        {kCmdSave, "&Save\tCtrl+S"}, {kCmdSaveAs, "Save &As..."},
-        {kCmdPreferences, "Pr&eferences..."}, {kCmdExit, "E&xit"},
-        {kCmdUndo, "&Undo\tCtrl+Z"}, {kCmdRedo, "&Redo\tCtrl+Y"},
-        {kCmdUndoAll, "Undo &All\tCtrl+A"}, {kCmdSelectGroup, "Select &Group"},
-        {kCmdSelectObject, "Select &Object"}, {kCmdDelete, "&Delete\tDEL"},
-        {kCmdFit, "&Fit\tF2"}, {kCmdZoomIn, "Zoom &In\t+"}, {kCmdZoomOut, "Zoom &Out\t-"},
-        {kCmdOutputToPlotter, "&Output to Plotter..."}, {kCmdCutSpecification, "&Settings..."},
-        {kCmdSortNone, "&None"}, {kCmdSortLayer, "&Layer"}, {kCmdSortColor, "&Color"},
-        {kCmdSortAll, "&All"}, {kCmdSortSettings, "&Settings..."},
-        {kCmdWindowCascade, "&Cascade"}, {kCmdWindowTileHorizontal, "Tile &Horizontal"},
-        {kCmdWindowTileVertical, "Tile Ver&tical"}, {kCmdWindowArrange, "Arrange &Icons"},
-        {kCmdHelpTopics, "&Help Topics"}, {kCmdWebSite, "&KORVANTA Web site"},
+        {kCmdDxfLoad, "DXF &Load...\tCtrl+N"},
+        {kCmdOpen, "&Open...\tCtrl+O"},
+        {kCmdThumbnailView, "Thumb&nail View...\tCtrl+B"},
+        {kCmdClose, "&Close"},
+        {kCmdSave, "&Save\tCtrl+S"},
+        {kCmdSaveAs, "Save &As..."},
+        {kCmdPreferences, "Pr&eferences..."},
+        {kCmdExit, "E&xit"},
+        {kCmdUndo, "&Undo\tCtrl+Z"},
+        {kCmdRedo, "&Redo\tCtrl+Y"},
+        {kCmdUndoAll, "Undo &All\tCtrl+A"},
+        {kCmdSelectGroup, "Select &Group"},
+        {kCmdSelectObject, "Select &Object"},
+        {kCmdDelete, "&Delete\tDEL"},
+        {kCmdFit, "&Fit\tF2"},
+        {kCmdZoomIn, "Zoom &In\t+"},
+        {kCmdZoomOut, "Zoom &Out\t-"},
+        {kCmdOutputToPlotter, "&Output to Plotter..."},
+        {kCmdCutSpecification, "&Settings..."},
+        {kCmdSortNone, "&None"},
+        {kCmdSortLayer, "&Layer"},
+        {kCmdSortColor, "&Color"},
+        {kCmdSortAll, "&All"},
+        {kCmdSortSettings, "&Settings..."},
+        {kCmdWindowCascade, "&Cascade"},
+        {kCmdWindowTileHorizontal, "Tile &Horizontal"},
+        {kCmdWindowTileVertical, "Tile Ver&tical"},
+        {kCmdWindowArrange, "Arrange &Icons"},
+        {kCmdHelpTopics, "&Help Topics"},
+        {kCmdWebSite, "&KORVANTA Web site"},
         {kCmdAbout, "&About..."},
     };
     for (const auto& [id, text] : texts) {
@@ -221,11 +237,28 @@ class AppShellTest : public QObject {
         order << action->data().toInt();
       }
     }
-    const QList<int> expected = {kCmdDxfLoad, kCmdOpen, kCmdSave, 0, kCmdSelectGroup,
-                                 kCmdSelectObject, 0, kCmdFit, kCmdZoomIn, kCmdZoomOut, 0,
-                                 kCmdOutputToPlotter, kCmdCutSpecification, 0,
-                                 kCmdSortOrderLabel, kCmdSortModeField, kCmdSortNone,
-                                 kCmdSortLayer, kCmdSortColor, kCmdSortAll, 0, kCmdSortSettings};
+    const QList<int> expected = {kCmdDxfLoad,
+                                 kCmdOpen,
+                                 kCmdSave,
+                                 0,
+                                 kCmdSelectGroup,
+                                 kCmdSelectObject,
+                                 0,
+                                 kCmdFit,
+                                 kCmdZoomIn,
+                                 kCmdZoomOut,
+                                 0,
+                                 kCmdOutputToPlotter,
+                                 kCmdCutSpecification,
+                                 0,
+                                 kCmdSortOrderLabel,
+                                 kCmdSortModeField,
+                                 kCmdSortNone,
+                                 kCmdSortLayer,
+                                 kCmdSortColor,
+                                 kCmdSortAll,
+                                 0,
+                                 kCmdSortSettings};
     QCOMPARE(order, expected);
     QCOMPARE(frame->sortModeText(), QStringLiteral("None"));
     // The panes are blank while no view fills them.
@@ -264,8 +297,10 @@ class AppShellTest : public QObject {
       double zoom;
     };
     const Key keys[] = {
-        {Qt::Key_Plus, Qt::NoModifier, fit * 2},      {Qt::Key_Plus, Qt::KeypadModifier, fit * 4},
-        {Qt::Key_Minus, Qt::NoModifier, fit * 2},     {Qt::Key_Minus, Qt::KeypadModifier, fit},
+        {Qt::Key_Plus, Qt::NoModifier, fit * 2},
+        {Qt::Key_Plus, Qt::KeypadModifier, fit * 4},
+        {Qt::Key_Minus, Qt::NoModifier, fit * 2},
+        {Qt::Key_Minus, Qt::KeypadModifier, fit},
     };
     for (const Key& k : keys) {
       frame->UpdateCommands();
@@ -485,8 +520,9 @@ class AppShellTest : public QObject {
     QVERIFY(frame->isVisible());
     // The drawing the second start was given opens in the first.
     QTRY_COMPARE(frame->childFrames().size(), 1);
-    QCOMPARE(QString::fromStdString(frame->childFrames().constFirst()->document().drawing().PathName()),
-             QFileInfo(kSampleDxf).absoluteFilePath());
+    QCOMPARE(
+        QString::fromStdString(frame->childFrames().constFirst()->document().drawing().PathName()),
+        QFileInfo(kSampleDxf).absoluteFilePath());
 
     // Of what a peer sends only names of existing regular files, in full, are used; a
     // message beyond the limit, or not of a later start, opens nothing.
@@ -500,10 +536,12 @@ class AppShellTest : public QObject {
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
         const QByteArray path = QFile::encodeName(socketPath);
-        std::memcpy(address.sun_path, path.constData(), std::min<std::size_t>(path.size(), sizeof address.sun_path - 1));
+        std::memcpy(address.sun_path, path.constData(),
+                    std::min<std::size_t>(path.size(), sizeof address.sun_path - 1));
         if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
           for (qsizetype sent = 0; sent < message.size();) {
-            const ssize_t n = ::send(fd, message.constData() + sent, static_cast<std::size_t>(message.size() - sent), MSG_NOSIGNAL);
+            const ssize_t n = ::send(fd, message.constData() + sent,
+                                     static_cast<std::size_t>(message.size() - sent), MSG_NOSIGNAL);
             if (n <= 0) break;
             sent += n;
           }
@@ -516,16 +554,19 @@ class AppShellTest : public QObject {
     };
     const QByteArray cut = QFile::encodeName(kSampleCut);
     const QByteArray folder = QFile::encodeName(dir_->path());
-    send(QByteArray("activate\0", 9) + "every_record.cut\0" + folder + '\0' + folder + "/gone.dxf\0" +
-         "/dev/null\0" + cut + '\0' + cut + '\0');
+    send(QByteArray("activate\0", 9) + "every_record.cut\0" + folder + '\0' + folder +
+         "/gone.dxf\0" + "/dev/null\0" + cut + '\0' + cut + '\0');
     QTRY_COMPARE(frame->childFrames().size(), 2);
-    send(QByteArray("open\0", 5) + QFile::encodeName(Copy(kSampleDxf, QStringLiteral("b.dxf"))) + '\0');
-    QByteArray overlong = QByteArray("activate\0", 9) + QFile::encodeName(Copy(kSampleDxf, QStringLiteral("c.dxf"))) + '\0';
+    send(QByteArray("open\0", 5) + QFile::encodeName(Copy(kSampleDxf, QStringLiteral("b.dxf"))) +
+         '\0');
+    QByteArray overlong = QByteArray("activate\0", 9) +
+                          QFile::encodeName(Copy(kSampleDxf, QStringLiteral("c.dxf"))) + '\0';
     overlong += QByteArray(SingleInstance::kMaxMessageBytes, '/');
     send(overlong);
     QTest::qWait(300);
     QCOMPARE(frame->childFrames().size(), 2);
-    QCOMPARE(SingleInstance::FilesOfMessage(QByteArray("activate\0", 9) + cut + '\0'), QStringList{kSampleCut});
+    QCOMPARE(SingleInstance::FilesOfMessage(QByteArray("activate\0", 9) + cut + '\0'),
+             QStringList{kSampleCut});
 
     // A socket left behind by an instance that is gone does not keep the next one out.
     AppOptions other = options;
@@ -558,9 +599,10 @@ class AppShellTest : public QObject {
     }
     QCOMPARE(chosen, base + QStringLiteral("-1"));
     QCOMPARE(again, chosen);
-    QCOMPARE(QFileInfo(chosen).permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
-                                                 QFile::ReadOther | QFile::WriteOther | QFile::ExeOther),
-             QFileDevice::Permissions());
+    QCOMPARE(
+        QFileInfo(chosen).permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                           QFile::ReadOther | QFile::WriteOther | QFile::ExeOther),
+        QFileDevice::Permissions());
     // The guard works in it.
     SingleInstance guard(QStringLiteral("morvik-folder-test"), chosen);
     QCOMPARE(guard.ClaimInstance(), SingleInstance::Claim::First);
@@ -573,7 +615,8 @@ class AppShellTest : public QObject {
     WriteProfile(large.c_str());
     CQUORVELApp app(Options());
     QCOMPARE(app.InitInstance({}), CQUORVELApp::Start::Running);
-    const QList<QMessageBox*> boxes = app.mainFrame()->findChildren<QMessageBox*>(QStringLiteral("UnsavedProfileMessage"));
+    const QList<QMessageBox*> boxes =
+        app.mainFrame()->findChildren<QMessageBox*>(QStringLiteral("UnsavedProfileMessage"));
     QCOMPARE(boxes.size(), 1);
     QTRY_VERIFY(boxes.constFirst()->isVisible());
     QVERIFY(boxes.constFirst()->text().contains(QStringLiteral("is larger than 256 KiB")));
@@ -584,7 +627,9 @@ class AppShellTest : public QObject {
     WriteProfile("[Option]\nSetting Unit=1\n");
     CQUORVELApp fine(Options());
     QCOMPARE(fine.InitInstance({}), CQUORVELApp::Start::Running);
-    QVERIFY(fine.mainFrame()->findChildren<QMessageBox*>(QStringLiteral("UnsavedProfileMessage")).isEmpty());
+    QVERIFY(fine.mainFrame()
+                ->findChildren<QMessageBox*>(QStringLiteral("UnsavedProfileMessage"))
+                .isEmpty());
   }
 
   void escapeAbortsALargeLoadAndTheWindowKeepsAnswering() {
@@ -594,8 +639,11 @@ class AppShellTest : public QObject {
       std::ofstream out(big.toStdString());
       out << "0\nSECTION\n2\nENTITIES\n";
       for (int i = 0; i < 200000; ++i) {
-        out << "0\nLINE\n8\n0\n10\n" << i % 1000 << "\n20\n" << i / 1000 << "\n11\n"
-            << i % 1000 + 1 << "\n21\n" << i / 1000 + 1 << "\n";
+        out << "0\nLINE\n8\n0\n10\n"
+            << i % 1000 << "\n20\n"
+            << i / 1000 << "\n11\n"
+            << i % 1000 + 1 << "\n21\n"
+            << i / 1000 + 1 << "\n";
       }
       out << "0\nENDSEC\n0\nEOF\n";
     }
@@ -660,8 +708,11 @@ class AppShellTest : public QObject {
       std::ofstream out(big.toStdString());
       out << "0\nSECTION\n2\nENTITIES\n";
       for (int i = 0; i < 60000; ++i) {
-        out << "0\nLINE\n8\n0\n10\n" << i % 1000 << "\n20\n" << i / 1000 << "\n11\n"
-            << i % 1000 + 1 << "\n21\n" << i / 1000 + 1 << "\n";
+        out << "0\nLINE\n8\n0\n10\n"
+            << i % 1000 << "\n20\n"
+            << i / 1000 << "\n11\n"
+            << i % 1000 + 1 << "\n21\n"
+            << i / 1000 + 1 << "\n";
       }
       out << "0\nENDSEC\n0\nEOF\n";
     }
@@ -819,19 +870,20 @@ class AppShellTest : public QObject {
       filters = dialog->nameFilters();
       dialog->setDirectory(dir_->path());
       dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
-          ->setText(QStringLiteral("\"one.dxf\" \"two.DXF\" \"three.dxf\" \"four.svg\" \"five.PLT\""));
+          ->setText(
+              QStringLiteral("\"one.dxf\" \"two.DXF\" \"three.dxf\" \"four.svg\" \"five.PLT\""));
       QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
     });
     frame->RouteCommand(kCmdDxfLoad);
     QVERIFY(openingDuringDialog);
     QVERIFY(!app.openingFile());
     // Every drawing kind the document imports is offered, together and each on its own.
-    QCOMPARE(filters, (QStringList{QStringLiteral("Drawings (*.DXF *.SVG *.PLT *.HPGL)"),
-                                   QStringLiteral("DXF File (*.DXF)"), QStringLiteral("SVG File (*.SVG)"),
-                                   QStringLiteral("HPGL File (*.PLT *.HPGL)")}));
+    QCOMPARE(filters,
+             (QStringList{QStringLiteral("Drawings (*.DXF *.SVG *.PLT *.HPGL)"),
+                          QStringLiteral("DXF File (*.DXF)"), QStringLiteral("SVG File (*.SVG)"),
+                          QStringLiteral("HPGL File (*.PLT *.HPGL)")}));
     QCOMPARE(frame->childFrames().size(), 5);
-    QCOMPARE(QString::fromStdString(frame->preferences().dxfFolder),
-             QFileInfo(a).absolutePath());
+    QCOMPARE(QString::fromStdString(frame->preferences().dxfFolder), QFileInfo(a).absolutePath());
   }
 
   // A name typed with its completion list open and taken with Enter: the dialog and the list
@@ -843,8 +895,11 @@ class AppShellTest : public QObject {
       std::ofstream out(big.toStdString());
       out << "0\nSECTION\n2\nENTITIES\n";
       for (int i = 0; i < 60000; ++i) {
-        out << "0\nLINE\n8\n0\n10\n" << i % 1000 << "\n20\n" << i / 1000 << "\n11\n"
-            << i % 1000 + 1 << "\n21\n" << i / 1000 + 1 << "\n";
+        out << "0\nLINE\n8\n0\n10\n"
+            << i % 1000 << "\n20\n"
+            << i / 1000 << "\n11\n"
+            << i % 1000 + 1 << "\n21\n"
+            << i / 1000 + 1 << "\n";
       }
       out << "0\nENDSEC\n0\nEOF\n";
     }
@@ -880,7 +935,8 @@ class AppShellTest : public QObject {
     connect(&ticker, &QTimer::timeout, this, [&] {
       if (!frame->AnyDocumentLoading()) return;
       for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window != frame && window->isVisible()) shownWhileLoading << window->metaObject()->className();
+        if (window != frame && window->isVisible())
+          shownWhileLoading << window->metaObject()->className();
       }
     });
     ticker.start();
@@ -915,9 +971,12 @@ class AppShellTest : public QObject {
       for (CChildFrame* child : frame->childFrames()) {
         const QRect placed = child->geometry();
         QVERIFY2(room.contains(placed), qPrintable(QStringLiteral("%1,%2 %3x%4 outside %5x%6")
-                                                       .arg(placed.x()).arg(placed.y())
-                                                       .arg(placed.width()).arg(placed.height())
-                                                       .arg(room.width()).arg(room.height())));
+                                                       .arg(placed.x())
+                                                       .arg(placed.y())
+                                                       .arg(placed.width())
+                                                       .arg(placed.height())
+                                                       .arg(room.width())
+                                                       .arg(room.height())));
         QVERIFY(placed.width() >= room.width() * share - 1);
         QVERIFY(placed.height() >= room.height() * share - 1);
         QVERIFY(!corners.contains(placed.topLeft()));
@@ -997,7 +1056,8 @@ class AppShellTest : public QObject {
     first.setProcessEnvironment(environment);
     first.start(QStringLiteral(MORVIK_PROGRAM), {});
     QVERIFY(first.waitForStarted());
-    const QString socket = runtime + QLatin1Char('/') + QFileInfo(QStringLiteral(MORVIK_PROGRAM)).completeBaseName();
+    const QString socket =
+        runtime + QLatin1Char('/') + QFileInfo(QStringLiteral(MORVIK_PROGRAM)).completeBaseName();
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(socket), 10000);
     QProcess second;
     second.setProcessEnvironment(environment);
@@ -1033,8 +1093,8 @@ class AppShellTest : public QObject {
     const QString none = dir_->filePath(QStringLiteral("none.png"));
     QProcess missing;
     missing.setProcessEnvironment(environment);
-    missing.start(QStringLiteral(MORVIK_PROGRAM),
-                  {QStringLiteral("--screenshot"), none, dir_->filePath(QStringLiteral("gone.dxf"))});
+    missing.start(QStringLiteral(MORVIK_PROGRAM), {QStringLiteral("--screenshot"), none,
+                                                   dir_->filePath(QStringLiteral("gone.dxf"))});
     QVERIFY(missing.waitForFinished(20000));
     QCOMPARE(missing.exitCode(), 1);
     QVERIFY(!QFileInfo::exists(none));
@@ -1061,8 +1121,7 @@ class AppShellTest : public QObject {
       CQUORVELApp app(options);
       app.InitInstance({});
       QVERIFY(app.translationFile().endsWith(QStringLiteral("/QUORVEL_JPN.qm")));
-      QCOMPARE(app.mainFrame()->action(kCmdOpen)->text(),
-               QString::fromUtf8("開く(&O)...\tCtrl+O"));
+      QCOMPARE(app.mainFrame()->action(kCmdOpen)->text(), QString::fromUtf8("開く(&O)...\tCtrl+O"));
       QVERIFY(app.mainFrame()->statusMessage().contains(QStringLiteral("[F1]")));
       QVERIFY(app.mainFrame()->statusMessage() != QStringLiteral("For Help, press [F1]"));
     }
@@ -1104,8 +1163,7 @@ class AppShellTest : public QObject {
       return false;
     };
     // What carries no words: numbers, units, axis names.
-    static const QRegularExpression plain(
-        QStringLiteral("^[0-9.,:%x -]*(mm|X:|Y:|OK)?$"));
+    static const QRegularExpression plain(QStringLiteral("^[0-9.,:%x -]*(mm|X:|Y:|OK)?$"));
     auto untranslated = [&](QWidget* dialog, const QStringList& dataLists) {
       QStringList english;
       auto check = [&](const QString& where, QString text) {
@@ -1181,7 +1239,8 @@ class AppShellTest : public QObject {
     QCOMPARE(buttons.size(), 3);
     for (const QString& b : buttons) QVERIFY2(japanese(b), qPrintable(b));
     // Names put into a pattern come back unchanged, wherever the translation puts them.
-    QCOMPARE(CoreText("Could not save Vinyl, matt."), QString::fromUtf8("Vinyl, matt を保存できませんでした。"));
+    QCOMPARE(CoreText("Could not save Vinyl, matt."),
+             QString::fromUtf8("Vinyl, matt を保存できませんでした。"));
     QCOMPARE(CoreText("Loading file a b.dxf (Press ESC key to cancel)"),
              QString::fromUtf8("ファイル a b.dxf を読み込んでいます (ESC キーで中止)"));
     // A text the translation does not know stays as it is.

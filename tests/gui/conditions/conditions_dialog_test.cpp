@@ -308,7 +308,8 @@ void ConditionsDialogTest::cutSpecificationEditsRowsInPlace() {
   Write(f.settings / "Paper.qcn", Media(3, 10, 20, 1));
   CutSpecification spec;
   spec.defaultSettingName = "paper";
-  const auto row = [](std::int32_t key, const char* name, Rgb colour, std::vector<std::string> media) {
+  const auto row = [](std::int32_t key, const char* name, Rgb colour,
+                      std::vector<std::string> media) {
     CutSpecRow r;
     r.key = key;
     r.name = name;
@@ -344,7 +345,8 @@ void ConditionsDialogTest::cutSpecificationEditsRowsInPlace() {
     // The drop-down is a window of its own: the screen shows both.
     QApplication::processEvents();
     const QRect around = dialog.frameGeometry().united(editor->view()->window()->geometry());
-    dialog.screen()->grabWindow(0, around.x(), around.y(), around.width(), around.height())
+    dialog.screen()
+        ->grabWindow(0, around.x(), around.y(), around.width(), around.height())
         .save(QString::fromLocal8Bit(std::getenv("MORVIK_SHOT_DIR")) + "/cut_spec_editor.png");
   }
   QTest::keyClick(editor->view(), Qt::Key_Escape);
@@ -495,7 +497,8 @@ void ConditionsDialogTest::placementAndWidthsComeBack() {
   }
   // The media list keeps its own, under its section.
   {
-    CMediaListDlg dialog(MediaListMode::Normal, kReserved, f.Both(), "CutSpecify", profile, prompts);
+    CMediaListDlg dialog(MediaListMode::Normal, kReserved, f.Both(), "CutSpecify", profile,
+                         prompts);
     dialog.show();
     auto* list = Child<QTableWidget>(&dialog, "mediaList");
     QCOMPARE(list->columnWidth(0), 150);

@@ -96,8 +96,8 @@ std::string TwoLayerDrawing() {
 }
 
 std::string MediaText(int number, int speed, int force, int quality) {
-  return "[Settings]\nConditionNumber=" + std::to_string(number) + "\nSpeed=" +
-         std::to_string(speed) + "\nForce=" + std::to_string(force) +
+  return "[Settings]\nConditionNumber=" + std::to_string(number) +
+         "\nSpeed=" + std::to_string(speed) + "\nForce=" + std::to_string(force) +
          "\nQuality=" + std::to_string(quality) + "\n";
 }
 

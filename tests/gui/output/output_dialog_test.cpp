@@ -18,7 +18,6 @@
 #include <vector>
 
 #include "../../document/scripted_prompts.h"
-#include "platform/file_queue_port.h"
 #include "output/dlg_tab_ctrl.h"
 #include "output/layout.h"
 #include "output/layout_picture.h"
@@ -27,6 +26,7 @@
 #include "output/output_opt_page_dlg.h"
 #include "output/output_option_dlg.h"
 #include "output/user_paper_dlg.h"
+#include "platform/file_queue_port.h"
 
 namespace morvik::gui {
 namespace {
@@ -239,8 +239,8 @@ void OutputDialogTest::matrixWithOffsetShowsItsValidArea() {
   QVERIFY(offsetX->isEnabled());
   Type(offsetX, QStringLiteral("5"));
   Type(Child<QLineEdit>(option, "offsetY"), QStringLiteral("5"));
-  QCOMPARE(validWidth->text() + QStringLiteral(" x ") + validLength->text() +
-               QStringLiteral(" ") + Child<QLabel>(&dialog, "validUnit")->text(),
+  QCOMPARE(validWidth->text() + QStringLiteral(" x ") + validLength->text() + QStringLiteral(" ") +
+               Child<QLabel>(&dialog, "validUnit")->text(),
            QStringLiteral("215.00 x 115.00 mm"));
   QCOMPARE(dialog.Settings().copyRects.size(), std::size_t{4});
 
@@ -367,7 +367,8 @@ void OutputDialogTest::validationGoesInOrderAndFocusesTheField() {
 
   Type(scaling, QStringLiteral("100"));
   close->click();
-  QCOMPARE(prompts.Texts().back(), std::string("Please input a value in the range 0.00 to 100.00."));
+  QCOMPARE(prompts.Texts().back(),
+           std::string("Please input a value in the range 0.00 to 100.00."));
   QCOMPARE(prompts.messages.back().icon, MessageIcon::Exclamation);
   QCOMPARE(dialog.Tabs()->currentIndex(), 1);
   QVERIFY(dialog.PagePage()->isEnabled());
@@ -510,10 +511,11 @@ void OutputDialogTest::editMediaSizeRenamesTheSelectedEntry() {
     if (edit == nullptr) return;
     seen = true;
     // A failed check below returns early: the dialog must still end, or exec() never returns.
-    const std::unique_ptr<CUserPaperDlg, void (*)(CUserPaperDlg*)> closer(
-        edit, [](CUserPaperDlg* d) {
-          if (d->isVisible()) d->reject();
-        });
+    const std::unique_ptr<CUserPaperDlg, void (*)(CUserPaperDlg*)> closer(edit,
+                                                                          [](CUserPaperDlg* d) {
+                                                                            if (d->isVisible())
+                                                                              d->reject();
+                                                                          });
     auto* name = Child<QComboBox>(edit, "mediaName");
     QCOMPARE(name->currentIndex(), 3);  // the Output dialog's entry 4
     Type(name->lineEdit(), QStringLiteral("Roll 320"));
@@ -545,8 +547,7 @@ void OutputDialogTest::mediaNameWithACommaIsRefused() {
   QCOMPARE(name->itemText(1), QStringLiteral("Roll, 610"));
   QCOMPARE(name->lineEdit()->text(), QStringLiteral("User-specified Sizes 6"));
   Child<QPushButton>(&dialog, "ok")->click();
-  QCOMPARE(prompts.Texts(),
-           std::vector<std::string>{"\",\" cannot be used as a Media Name."});
+  QCOMPARE(prompts.Texts(), std::vector<std::string>{"\",\" cannot be used as a Media Name."});
   QVERIFY(dialog.isVisible());
   QCOMPARE(name->currentIndex(), 1);
   QVERIFY(name->lineEdit()->hasFocus());
@@ -591,8 +592,8 @@ void OutputDialogTest::pictureOfATiledLayout() {
   s.offsetY = 10.0;
   RecomputeLayout(s);
   QCOMPARE(s.pageRects.size(), std::size_t{6});
-  const QImage image = RenderLayoutPicture(s, FitLayoutPicture(240, 160, s.coveredWidth,
-                                                               s.coveredLength));
+  const QImage image =
+      RenderLayoutPicture(s, FitLayoutPicture(240, 160, s.coveredWidth, s.coveredLength));
   QVERIFY(CountPixels(image, qRgb(255, 0, 0)) > 0);
   CompareWithReference(image, QStringLiteral("tiled_layout.png"));
 
@@ -602,8 +603,8 @@ void OutputDialogTest::pictureOfATiledLayout() {
   COutputDlg dialog(s, Sizes(), 1, 1, 0, none, prompts);
   dialog.show();
   QWidget* area = dialog.PictureArea();
-  const PictureFit fit = FitLayoutPicture(area->width(), area->height(), s.coveredWidth,
-                                          s.coveredLength);
+  const PictureFit fit =
+      FitLayoutPicture(area->width(), area->height(), s.coveredWidth, s.coveredLength);
   QCOMPARE(dialog.Picture()->geometry(), QRect(fit.x, fit.y, fit.width, fit.height));
   QCOMPARE(dialog.Picture()->Image(), RenderLayoutPicture(dialog.Settings(), fit));
 }

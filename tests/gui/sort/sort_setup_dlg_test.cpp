@@ -29,15 +29,14 @@ class SortSetupDlgTest : public QObject {
     QTest::addColumn<QString>("unitLabel");
     QTest::addColumn<QStringList>("spacing");
     QTest::addColumn<QStringList>("chainLine");
-    QTest::newRow("mm") << 0 << "mm"
-                        << QStringList{"0.0", "0.1", "0.2", "0.3", "0.4", "0.5", "0.6", "0.7",
-                                       "0.8", "0.9", "1.0"}
+    QTest::newRow("mm") << 0 << "mm" << QStringList{"0.0", "0.1", "0.2", "0.3", "0.4", "0.5",
+                                                    "0.6", "0.7", "0.8", "0.9", "1.0"}
                         << QStringList{"0", "1", "2", "3", "4", "5", "10", "15", "20"};
     QTest::newRow("inch") << 1 << "inch"
                           << QStringList{"0.000", "0.004", "0.008", "0.012", "0.016", "0.020",
                                          "0.024", "0.028", "0.031", "0.035", "0.039"}
-                          << QStringList{"0.00", "0.04", "0.08", "0.12", "0.16", "0.20", "0.39",
-                                         "0.59", "0.79"};
+                          << QStringList{"0.00", "0.04", "0.08", "0.12", "0.16",
+                                         "0.20", "0.39", "0.59", "0.79"};
   }
 
   void listsInMillimetresAndInches() {

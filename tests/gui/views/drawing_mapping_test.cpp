@@ -17,7 +17,7 @@ TEST(DrawingMapping, ContentRunsFromTheOriginOrTheNegativeMinimum) {
       {{10, 20}, {300, 150}, {300000, 150000}, 0, 0},  // positive: the origin is included
       {{-5, 0}, {30, 12}, {35000, 12000}, -5, 0},      // negative X starts at its minimum
       {{-5, -2.5}, {30, 12}, {35000, 14500}, -5, -2.5},
-      {{0, 0}, {0.0004, 0.0001}, {1, 1}, 0, 0},        // rounded up to whole units
+      {{0, 0}, {0.0004, 0.0001}, {1, 1}, 0, 0},  // rounded up to whole units
       {{2147483647, 2147483647}, {-2147483648.0, -2147483648.0}, {0, 0}, 0, 0},  // no objects
   };
   for (const Case& c : cases) {
@@ -35,9 +35,9 @@ TEST(DrawingMapping, YPointsUpOnScreen) {
     IntPoint logical;
   };
   const Case cases[] = {
-      {{-5, 12}, {0, 0}},          // the top left corner of the content
-      {{30, 0}, {35000, 12000}},   // the bottom right
-      {{0, 0}, {5000, 12000}},     // the drawing's origin
+      {{-5, 12}, {0, 0}},         // the top left corner of the content
+      {{30, 0}, {35000, 12000}},  // the bottom right
+      {{0, 0}, {5000, 12000}},    // the drawing's origin
       {{12.345, 6.789}, {17345, 5211}},
   };
   for (const Case& c : cases) {
@@ -79,11 +79,10 @@ TEST(DrawingMapping, SelectionToleranceIsTenPixelsInWholeUnits) {
     double millimetres;
   };
   const Case cases[] = {
-      {0.02, 0.5},      // 10 pixels = 500 logical units
-      {0.016, 0.625},
-      {0.003, 3.333},   // 3333.3 units rounded down
-      {20.0, 0.0},      // less than a unit
-      {0.0, 0.0},       // no zoom, no tolerance rather than infinity
+      {0.02, 0.5},                     // 10 pixels = 500 logical units
+      {0.016, 0.625}, {0.003, 3.333},  // 3333.3 units rounded down
+      {20.0, 0.0},                     // less than a unit
+      {0.0, 0.0},                      // no zoom, no tolerance rather than infinity
   };
   for (const Case& c : cases) {
     EXPECT_DOUBLE_EQ(SelectionToleranceMm(c.zoom), c.millimetres) << c.zoom;

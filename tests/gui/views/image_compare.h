@@ -31,8 +31,9 @@ inline PictureResult CompareWithReference(const QImage& picture, const QString& 
   }
   const QImage reference = QImage(path).convertToFormat(QImage::Format_RGB32);
   if (reference.isNull()) {
-    return {false, QStringLiteral("no reference picture %1 (MORVIK_UPDATE_REFERENCES=1 writes it)")
-                       .arg(path)};
+    return {
+        false,
+        QStringLiteral("no reference picture %1 (MORVIK_UPDATE_REFERENCES=1 writes it)").arg(path)};
   }
   if (reference.size() != actual.size()) {
     actual.save(name + QStringLiteral(".actual.png"));
@@ -62,13 +63,14 @@ inline PictureResult CompareWithReference(const QImage& picture, const QString& 
   if (count == 0) return {true, {}};
   actual.save(name + QStringLiteral(".actual.png"));
   differences.save(name + QStringLiteral(".diff.png"));
-  return {false, QStringLiteral("%1 pixels differ from %2, the first at (%3, %4); see %5.actual.png "
-                                "and %5.diff.png in %6")
-                     .arg(count)
-                     .arg(path)
-                     .arg(first.x())
-                     .arg(first.y())
-                     .arg(name, QDir::currentPath())};
+  return {false,
+          QStringLiteral("%1 pixels differ from %2, the first at (%3, %4); see %5.actual.png "
+                         "and %5.diff.png in %6")
+              .arg(count)
+              .arg(path)
+              .arg(first.x())
+              .arg(first.y())
+              .arg(name, QDir::currentPath())};
 }
 
 }  // namespace morvik::test

@@ -199,9 +199,9 @@ void OutputCommandTest::theLoopbackPlotterGetsWhatTheCommandLineSends() {
   test::LoopbackListener plotter;
   QVERIFY(plotter.port() != 0);
   std::string said;
-  QVERIFY2(server.Run(MORVIK_ADD_PLOTTER, {"--server", server.socketPath(), "--connect-timeout",
-                                           "1", "Cutter",
-                                           "socket://127.0.0.1:" + std::to_string(plotter.port())},
+  QVERIFY2(server.Run(MORVIK_ADD_PLOTTER,
+                      {"--server", server.socketPath(), "--connect-timeout", "1", "Cutter",
+                       "socket://127.0.0.1:" + std::to_string(plotter.port())},
                       &said) == 0,
            said.c_str());
   const fs::path work = fs::path(server.folder()) / "window";
@@ -219,10 +219,10 @@ void OutputCommandTest::theLoopbackPlotterGetsWhatTheCommandLineSends() {
     Press(dialog, "output");
   });
   f.view->OnCommand(kCmdOutputToPlotter);
-  QVERIFY2(f.host.promptsValue.messages.empty(),
-           f.host.promptsValue.messages.empty() ? "" : f.host.promptsValue.messages[0].text.c_str());
-  const std::vector<std::string> received =
-      plotter.WaitForDocuments(1, std::chrono::seconds(60));
+  QVERIFY2(
+      f.host.promptsValue.messages.empty(),
+      f.host.promptsValue.messages.empty() ? "" : f.host.promptsValue.messages[0].text.c_str());
+  const std::vector<std::string> received = plotter.WaitForDocuments(1, std::chrono::seconds(60));
   QCOMPARE(received.size(), std::size_t{1});
 
   const fs::path file = work / "sign.cmd";
@@ -271,8 +271,9 @@ void OutputCommandTest::stopEndsAJobWhosePlotterTakesNoData() {
   QVERIFY(shown.contains(QStringLiteral("lines.dxf (Page 1)")));
   QVERIFY2(shown.contains(QStringLiteral(" sent")), qPrintable(shown));
   QCOMPARE(plotter.connections(), std::size_t{1});
-  QVERIFY2(f.host.promptsValue.messages.empty(),
-           f.host.promptsValue.messages.empty() ? "" : f.host.promptsValue.messages[0].text.c_str());
+  QVERIFY2(
+      f.host.promptsValue.messages.empty(),
+      f.host.promptsValue.messages.empty() ? "" : f.host.promptsValue.messages[0].text.c_str());
 }
 
 }  // namespace morvik::gui

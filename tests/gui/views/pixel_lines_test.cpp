@@ -16,7 +16,8 @@ struct Canvas {
   std::string Rows() const {
     std::string text;
     for (int y = 0; y < height; ++y) {
-      for (int x = 0; x < width; ++x) text += pixels[static_cast<std::size_t>(y * width + x)] ? '#' : '.';
+      for (int x = 0; x < width; ++x)
+        text += pixels[static_cast<std::size_t>(y * width + x)] ? '#' : '.';
       text += '|';
     }
     return text;
@@ -37,7 +38,7 @@ TEST(PixelLines, SegmentsLeaveOutTheirLastPixel) {
       {{0, 0}, {0, 2}, "#....|#....|.....|"},
       {{0, 0}, {2, 2}, "#....|.#...|.....|"},
       {{0, 0}, {4, 2}, "##...|..##.|.....|"},
-      {{1, 1}, {1, 1}, ".....|.....|.....|"},  // nothing to draw
+      {{1, 1}, {1, 1}, ".....|.....|.....|"},   // nothing to draw
       {{-3, 1}, {3, 1}, ".....|###..|.....|"},  // starts outside
       {{2, -100}, {2, 100}, "..#..|..#..|..#..|"},
       {{-2000000000, 2}, {2000000000, 2}, ".....|.....|#####|"},  // cut back, not walked
@@ -47,7 +48,8 @@ TEST(PixelLines, SegmentsLeaveOutTheirLastPixel) {
     Canvas canvas(5, 3);
     std::uint32_t phase = 0;
     DrawPixelLine(canvas.Buffer(), c.from, c.to, 1, false, phase);
-    EXPECT_EQ(canvas.Rows(), c.rows) << c.from.x << "," << c.from.y << " " << c.to.x << "," << c.to.y;
+    EXPECT_EQ(canvas.Rows(), c.rows)
+        << c.from.x << "," << c.from.y << " " << c.to.x << "," << c.to.y;
   }
 }
 
@@ -72,7 +74,7 @@ TEST(PixelLines, TheSelectionIsTwoPixelsWideInDashes) {
   const Case cases[] = {
       {{0, 0}, {11, 0}, false, "######...##|######...##|...........|"},
       {{0, 0}, {11, 0}, true, "######222##|######222##|...........|"},
-      {{0, 0}, {0, 3}, false, "##.........|##.........|##.........|"},  // the width to the right
+      {{0, 0}, {0, 3}, false, "##.........|##.........|##.........|"},    // the width to the right
       {{10, 2}, {-5, 2}, false, "...........|...........|##...######|"},  // cut at the edges
   };
   for (const Case& c : cases) {

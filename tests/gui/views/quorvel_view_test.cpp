@@ -3,11 +3,11 @@
 // Sort Settings command, Escape and the group cursor.
 #include <QComboBox>
 #include <QDialog>
+#include <QFile>
 #include <QLabel>
 #include <QScrollBar>
-#include <QTimer>
 #include <QTemporaryDir>
-#include <QFile>
+#include <QTimer>
 #include <QtTest>
 #include <chrono>
 #include <cmath>
@@ -39,7 +39,8 @@ bool Checked(CQUORVELView& view, int id) { return Update(view, id).checked; }
 // Window pixels of a drawing point in the selection drawing at its fit zoom: 30 x 12 mm in a
 // 400 x 400 window is 400 x 161 pixels, 13.3 pixels a millimetre, 119 pixels from the top.
 QPoint SelectionPixel(double x, double y) {
-  return QPoint(static_cast<int>(x * 399.0 / 30.0), static_cast<int>((12.0 - y) * 399.0 / 30.0) + 119);
+  return QPoint(static_cast<int>(x * 399.0 / 30.0),
+                static_cast<int>((12.0 - y) * 399.0 / 30.0) + 119);
 }
 
 void Click(QWidget* viewport, QPoint at, Qt::KeyboardModifiers modifiers = {}) {
@@ -171,9 +172,8 @@ class QuorvelViewTest : public QObject {
     // Zoomed with the mouse held still, the pane shows the point that is under it now.
     const QPoint still(viewport->width() / 2 + 5, viewport->height() / 2 + 1);
     f.view->OnCommand(kCmdFit);
-    QCOMPARE(f.host.coordinates,
-             QString::fromStdString(f.view->mapping().CoordinateText(
-                 f.view->DeviceToLogical(IntPoint{still.x(), still.y()}))));
+    QCOMPARE(f.host.coordinates, QString::fromStdString(f.view->mapping().CoordinateText(
+                                     f.view->DeviceToLogical(IntPoint{still.x(), still.y()}))));
     QVERIFY(f.host.coordinates != QStringLiteral("12.350,6.788"));
   }
 
@@ -405,7 +405,11 @@ class QuorvelViewTest : public QObject {
       for (int i = 0; i < 4000; ++i) {
         const double x = (i % 80) * 5.0, y = (i / 80) * 5.0;
         text += QStringLiteral("0\nLINE\n8\n0\n10\n%1\n20\n%2\n11\n%3\n21\n%4\n")
-                    .arg(x).arg(y).arg(x + 3.0).arg(y + 2.0 + (i % 3)).toLatin1();
+                    .arg(x)
+                    .arg(y)
+                    .arg(x + 3.0)
+                    .arg(y + 2.0 + (i % 3))
+                    .toLatin1();
       }
       text += "0\nENDSEC\n0\nEOF\n";
       file.write(text);
@@ -450,7 +454,8 @@ class QuorvelViewTest : public QObject {
     f.view->InvalidateContent();
     const QImage picture = f.view->viewport()->grab().toImage();
     for (int y = 0; y < picture.height(); y += 7) {
-      for (int x = 0; x < picture.width(); x += 3) QCOMPARE(picture.pixel(x, y), qRgb(255, 255, 255));
+      for (int x = 0; x < picture.width(); x += 3)
+        QCOMPARE(picture.pixel(x, y), qRgb(255, 255, 255));
     }
     f.document.loading = 0;
     QVERIFY(Enabled(*f.view, kCmdSortLayer));

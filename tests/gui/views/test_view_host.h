@@ -5,8 +5,8 @@
 #include <QString>
 #include <functional>
 #include <memory>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "../../document/scripted_prompts.h"
 #include "../../platform/memory_profile.h"

@@ -27,10 +27,10 @@ class ViewPictureTest : public QObject {
     QTest::addColumn<QSize>("size");
     QTest::addColumn<int>("zoomIns");
     QTest::addColumn<QString>("reference");
-    QTest::newRow("sample at fit") << QString::fromStdString(kShopSign) << QSize(400, 300) << 0
-                                   << "view_shop_sign_fit";
-    QTest::newRow("sample zoomed in") << QString::fromStdString(kShopSign) << QSize(300, 300) << 2
-                                      << "view_shop_sign_zoom";
+    QTest::newRow("sample at fit")
+        << QString::fromStdString(kShopSign) << QSize(400, 300) << 0 << "view_shop_sign_fit";
+    QTest::newRow("sample zoomed in")
+        << QString::fromStdString(kShopSign) << QSize(300, 300) << 2 << "view_shop_sign_zoom";
     QTest::newRow("CUT file at fit") << QString::fromStdString(kData + "/every_record.cut")
                                      << QSize(300, 300) << 0 << "view_every_record_fit";
   }

@@ -25,9 +25,7 @@ TEST(ZoomGeometry, HugeContentScrollsSeveralPixelsAStep) {
   const Case cases[] = {
       {100000, 4, 24999},  // 100000 / 32767 rounded up
       {32767, 1, 32766},   // still countable step by step
-      {32768, 2, 16383},
-      {65534, 2, 32766},
-      {65535, 3, 21844},
+      {32768, 2, 16383},  {65534, 2, 32766}, {65535, 3, 21844},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.width);
@@ -51,12 +49,9 @@ TEST(ZoomGeometry, ABarTakesRoomFromTheOtherAxis) {
     bool vertical;
   };
   const Case cases[] = {
-      {{390, 390}, false, false},
-      {{400, 400}, false, false},  // exactly the window
-      {{390, 500}, true, true},    // the vertical bar leaves 384 pixels for 390
-      {{380, 500}, false, true},
-      {{500, 380}, true, false},
-      {{410, 390}, true, true},
+      {{390, 390}, false, false}, {{400, 400}, false, false},  // exactly the window
+      {{390, 500}, true, true},  // the vertical bar leaves 384 pixels for 390
+      {{380, 500}, false, true},  {{500, 380}, true, false},  {{410, 390}, true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.device.width << "x" << c.device.height);
@@ -113,7 +108,7 @@ TEST(ZoomGeometry, FitKeepsTheContentsShape) {
       {{501, 501}, {1000, 2000}, {251, 501}, 0.25},
       {{501, 501}, {1000, 1000}, {501, 501}, 0.5},
       {{400, 400}, {300000, 150000}, {400, 201}, 399.0 / 300000.0},  // 199.5 rounds up
-      {{501, 501}, {0, 1000}, {0, 501}, 0.5},        // a vertical line: the height decides
+      {{501, 501}, {0, 1000}, {0, 501}, 0.5},  // a vertical line: the height decides
       {{501, 501}, {1000, 0}, {501, 0}, 0.5},
       {{640, 480}, {3000, 1000}, {640, 214}, 639.0 / 3000.0},
   };
@@ -149,10 +144,10 @@ TEST(ZoomGeometry, ZoomKeepsTheAnchorInTheMiddle) {
     IntPoint position;  // scroll steps afterwards
   };
   const Case cases[] = {
-      {IntPoint{1000, 1000}, {2, 2}},                  // 250 pixels in, 248 is the middle
-      {std::nullopt, {264, 264}},                      // the window's centre, logical 2048
-      {IntPoint{0, 0}, {0, 0}},                        // cannot scroll before the start
-      {IntPoint{4096, 4096}, {528, 528}},              // nor past the end
+      {IntPoint{1000, 1000}, {2, 2}},      // 250 pixels in, 248 is the middle
+      {std::nullopt, {264, 264}},          // the window's centre, logical 2048
+      {IntPoint{0, 0}, {0, 0}},            // cannot scroll before the start
+      {IntPoint{4096, 4096}, {528, 528}},  // nor past the end
       {IntPoint{3000, 100}, {750 - 248, 0}},
   };
   for (const Case& c : cases) {
@@ -190,11 +185,9 @@ TEST(ZoomGeometry, ZoomingAboutAPointKeepsItUnderThePointer) {
     IntPoint logical;  // under the pointer afterwards
   };
   const Case cases[] = {
-      {{100, 300}, 2.0, {1000, 3000}},
-      {{200, 200}, 4.0, {2000, 2000}},
-      {{0, 0}, 2.0, {0, 0}},
-      {{400, 400}, 2.0, {4000, 4000}},     // the far corner stays the far corner
-      {{100, 300}, 0.5, {}},               // smaller than the window: centred instead
+      {{100, 300}, 2.0, {1000, 3000}}, {{200, 200}, 4.0, {2000, 2000}}, {{0, 0}, 2.0, {0, 0}},
+      {{400, 400}, 2.0, {4000, 4000}},  // the far corner stays the far corner
+      {{100, 300}, 0.5, {}},            // smaller than the window: centred instead
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.pointer.x << "," << c.pointer.y << " x" << c.factor);
@@ -247,11 +240,10 @@ TEST(ZoomGeometry, ScrollPositionsSnapToWholeLogicalUnits) {
     std::int32_t snapped;
   };
   const Case cases[] = {
-      {5.0, 1, 7, 5},     // 7 pixels lie inside the second unit of 5 pixels
-      {5.0, 1, 10, 10},
-      {0.5, 4, 3, 3},     // a logical unit is smaller than a pixel: nothing moves
-      {6.0, 4, 4, 3},     // 16 pixels -> unit 2 at 12 pixels -> 3 steps
-      {6.0, 4, 5, 5},     // 20 pixels -> 18 pixels -> 4.5 steps, rounded up
+      {5.0, 1, 7, 5},                    // 7 pixels lie inside the second unit of 5 pixels
+      {5.0, 1, 10, 10}, {0.5, 4, 3, 3},  // a logical unit is smaller than a pixel: nothing moves
+      {6.0, 4, 4, 3},                    // 16 pixels -> unit 2 at 12 pixels -> 3 steps
+      {6.0, 4, 5, 5},                    // 20 pixels -> 18 pixels -> 4.5 steps, rounded up
   };
   for (const Case& c : cases) {
     ZoomGeometry g;
@@ -280,7 +272,7 @@ TEST(ZoomGeometry, ScrollingStaysInsideTheBars) {
   ASSERT_FALSE(g.vertical.visible);
   ASSERT_EQ(g.horizontal.LargestPosition(), 600);
   EXPECT_FALSE(g.ScrollBy(-5, 0));  // already at the start
-  EXPECT_TRUE(g.ScrollBy(50, 80));   // the vertical change is dropped
+  EXPECT_TRUE(g.ScrollBy(50, 80));  // the vertical change is dropped
   EXPECT_EQ(g.horizontal.position, 50);
   EXPECT_EQ(g.vertical.position, 0);
   EXPECT_TRUE(g.ScrollBy(10000, 0));
@@ -297,10 +289,10 @@ TEST(ZoomGeometry, ScrollingStaysInsideTheBars) {
     std::int32_t target;
   };
   const Case cases[] = {
-      {ScrollAction::LineUp, 290},   {ScrollAction::LineDown, 310},
-      {ScrollAction::PageUp, 200},   {ScrollAction::PageDown, 400},
-      {ScrollAction::Top, 0},        {ScrollAction::Bottom, 600},
-      {ScrollAction::Track, 123},    {ScrollAction::ThumbReleased, 300},
+      {ScrollAction::LineUp, 290}, {ScrollAction::LineDown, 310},
+      {ScrollAction::PageUp, 200}, {ScrollAction::PageDown, 400},
+      {ScrollAction::Top, 0},      {ScrollAction::Bottom, 600},
+      {ScrollAction::Track, 123},  {ScrollAction::ThumbReleased, 300},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(g.ActionTarget(Axis::Horizontal, c.action, 123), c.target)
@@ -325,15 +317,10 @@ TEST(ZoomGeometry, WheelTurnsIntoLinesAtMostAPage) {
     std::int32_t pixels;
   };
   const Case cases[] = {
-      {120, 3, false, -30},    // away from the user: up
-      {-120, 3, false, 30},
-      {60, 3, false, -20},     // 1.5 lines rounded to 2
-      {240, 3, false, -60},
-      {120, 20, false, -100},  // never more than a page
-      {-120, 20, false, 100},
-      {120, 3, true, -100},
-      {-1, 3, true, 100},
-      {0, 3, false, 0},
+      {120, 3, false, -30},                            // away from the user: up
+      {-120, 3, false, 30},   {60, 3, false, -20},     // 1.5 lines rounded to 2
+      {240, 3, false, -60},   {120, 20, false, -100},  // never more than a page
+      {-120, 20, false, 100}, {120, 3, true, -100},   {-1, 3, true, 100}, {0, 3, false, 0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ZoomGeometry::WheelPixels(c.delta, c.lines, c.byPage, 10, 100), c.pixels)
@@ -347,8 +334,9 @@ TEST(ZoomGeometry, OnlyABandOfMoreThanTenUnitsZooms) {
     bool zooms;
   };
   const Case cases[] = {
-      {{0, 0, 10, 10}, false}, {{0, 0, 11, 11}, true},   {{0, 0, 11, 10}, false},
-      {{0, 0, 10, 11}, false}, {{11, 11, 0, 0}, true},   {{5, 5, -6, 20}, true},
+      {{0, 0, 10, 10}, false}, {{0, 0, 11, 11}, true},
+      {{0, 0, 11, 10}, false}, {{0, 0, 10, 11}, false},
+      {{11, 11, 0, 0}, true},  {{5, 5, -6, 20}, true},
       {{0, 0, 0, 0}, false},   {{-2147483647, 0, 2147483647, 100}, true},
   };
   for (const Case& c : cases) {
