@@ -25,8 +25,9 @@
 #include <string_view>
 #include <vector>
 
+#include "document/drawing_document.h"
+#include "document/driver_document_sorter.h"
 #include "files/cut_file.h"
-#include "model/drawing_document.h"
 #include "model/event_pump.h"
 #include "model/progress.h"
 #include "platform/composite_queue_port.h"
@@ -35,7 +36,6 @@
 #include "platform/file_queue_port.h"
 #include "prefs/ini_profile.h"
 #include "prefs/preferences.h"
-#include "sort/driver_document_sorter.h"
 
 namespace {
 

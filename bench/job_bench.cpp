@@ -8,13 +8,13 @@
 #include <optional>
 #include <string>
 
+#include "document/drawing_document.h"
+#include "document/driver_document_sorter.h"
 #include "dxf_generator.h"
-#include "model/drawing_document.h"
 #include "model/progress.h"
 #include "output/layout.h"
 #include "platform/file_queue_port.h"
 #include "prefs/preferences.h"
-#include "sort/driver_document_sorter.h"
 
 namespace {
 

@@ -19,12 +19,12 @@
 #include <string>
 #include <string_view>
 
+#include "document/drawing_document.h"
+#include "document/driver_document_sorter.h"
 #include "dxf_generator.h"
-#include "model/drawing_document.h"
 #include "model/event_pump.h"
 #include "model/progress.h"
 #include "prefs/preferences.h"
-#include "sort/driver_document_sorter.h"
 
 namespace {
 

@@ -17,15 +17,15 @@
 #include <memory>
 
 #include "app/view_host.h"
+#include "document/drawing_document.h"
+#include "document/driver_document_sorter.h"
 #include "dxf_generator.h"
-#include "model/drawing_document.h"
 #include "model/line.h"
 #include "model/operator_prompts.h"
 #include "model/polyline.h"
 #include "model/progress.h"
 #include "prefs/preferences.h"
 #include "prefs/profile_store.h"
-#include "sort/driver_document_sorter.h"
 #include "views/quorvel_view.h"
 
 namespace {

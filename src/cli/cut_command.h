@@ -7,7 +7,7 @@
 #include <CLI/CLI.hpp>
 
 #include "cli_prompts.h"
-#include "model/drawing_document.h"
+#include "document/drawing_document.h"
 #include "prefs/preferences.h"
 
 namespace morvik::cli {

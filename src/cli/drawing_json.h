@@ -3,9 +3,9 @@
 
 #include <string>
 
+#include "files/document_settings.h"
 #include "model/cut_object_list.h"
 #include "model/cut_order.h"
-#include "model/document_settings.h"
 #include "model/layer_list.h"
 #include "model/left_out_objects.h"
 

@@ -16,13 +16,14 @@
 
 #include "cli_prompts.h"
 #include "cut_command.h"
+#include "document/drawing_document.h"
+#include "document/driver_document_sorter.h"
 #include "drawing_json.h"
 #include "files/cut_file.h"
 #include "files/drawing_files.h"
 #include "files/file_result.h"
 #include "files/replacement_file.h"
 #include "interrupt.h"
-#include "model/drawing_document.h"
 #include "model/event_pump.h"
 #include "model/left_out_objects.h"
 #include "output/print_queue_port.h"
@@ -31,7 +32,6 @@
 #include "prefs/preferences.h"
 #include "prefs/profile_paths.h"
 #include "render_svg.h"
-#include "sort/driver_document_sorter.h"
 #include "sort/sort_driver.h"
 
 namespace {

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "document/driver_document_sorter.h"
 #include "document_fixture.h"
 #include "files/cut_file.h"
 #include "model/event_pump.h"
 #include "model/left_out_objects.h"
-#include "sort/driver_document_sorter.h"
 
 namespace morvik::test {
 namespace {

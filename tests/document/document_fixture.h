@@ -9,8 +9,8 @@
 #include <string>
 
 #include "../support/dxf_text.h"
+#include "document/drawing_document.h"
 #include "layer_sorter.h"
-#include "model/drawing_document.h"
 #include "model/progress.h"
 #include "prefs/preferences.h"
 #include "scripted_prompts.h"

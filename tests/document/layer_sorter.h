@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "conditions/condition_assignment.h"
-#include "model/document_sorter.h"
+#include "document/document_sorter.h"
 
 namespace morvik::test {
 

@@ -8,12 +8,13 @@
 #include <fstream>
 #include <iterator>
 
+#include "document/drawing_document.h"
+#include "document/driver_document_sorter.h"
 #include "files/cut_file.h"
+#include "files/object_records.h"
 #include "files/tag_stream.h"
-#include "model/drawing_document.h"
 #include "prefs/preferences.h"
 #include "scripted_prompts.h"
-#include "sort/driver_document_sorter.h"
 
 namespace morvik {
 namespace {
@@ -28,7 +29,7 @@ std::string ReadFile(const fs::path& path) {
 std::string ObjectBytes(const CutObject& object) {
   TagStream out;
   out.OpenMemoryForWrite();
-  object.Save(out);
+  WriteObjectRecord(out, object);
   return out.Buffer();
 }
 

@@ -12,6 +12,7 @@
 
 #include "../support/every_kind.h"
 #include "../support/recording_progress.h"
+#include "files/object_records.h"
 #include "files/tag_stream.h"
 #include "model/event_pump.h"
 
@@ -149,7 +150,7 @@ std::string HandMadeFile(const std::string& header, const std::string& layerReco
   out.WriteI32(1);
   Line line;
   line.end = {3, 4};
-  line.Save(out);
+  WriteObjectRecord(out, line);
   out.WriteTag(1536, kTagGroup, 0);
   return out.Buffer();
 }

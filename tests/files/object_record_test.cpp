@@ -9,6 +9,7 @@
 
 #include "../support/every_kind.h"
 #include "files/file_result.h"
+#include "files/object_records.h"
 #include "files/tag_stream.h"
 #include "model/cut_object_list.h"
 #include "model/event_pump.h"
@@ -19,7 +20,7 @@ namespace {
 std::string SaveRecord(const CutObject& object) {
   TagStream out;
   out.OpenMemoryForWrite();
-  object.Save(out);
+  WriteObjectRecord(out, object);
   return out.Buffer();
 }
 
@@ -32,7 +33,7 @@ std::unique_ptr<CutObject> LoadRecord(const std::string& bytes) {
   if (group.id != 1024 || kindTag.id != 1025) throw FormatError("not an object record");
   auto object = CutObjectList::CreateObject(in.ReadI32());
   if (!object) throw FormatError("unknown kind");
-  object->Load(in, group.count - 1);
+  ReadObjectRecord(in, *object, group.count - 1);
   if (in.Position() != in.Length()) throw FormatError("bytes left over");
   return object;
 }

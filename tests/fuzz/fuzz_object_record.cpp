@@ -11,6 +11,7 @@
 
 #include "files/cut_tags.h"
 #include "files/file_result.h"
+#include "files/object_records.h"
 #include "files/tag_stream.h"
 #include "model/arc.h"
 #include "model/canvas.h"
@@ -43,7 +44,7 @@ std::unique_ptr<CutObject> ReadRecord(const void* data, std::size_t size) {
     if (kindTag.id != kTagKind || kindTag.kind != kTagU32 || kindTag.count != 1) return nullptr;
     std::unique_ptr<CutObject> object = CutObjectList::CreateObject(stream.ReadI32());
     if (object == nullptr) return nullptr;
-    object->Load(stream, group.count - 1);
+    ReadObjectRecord(stream, *object, group.count - 1);
     return object;
   } catch (const FormatError&) {
     return nullptr;  // the ordinary outcome for most inputs; anything else escapes and crashes
@@ -227,7 +228,7 @@ bool SameRecord(const CutObject& a, const CutObject& b) {
 std::string Saved(const CutObject& object) {
   TagStream stream;
   stream.OpenMemoryForWrite();
-  object.Save(stream);
+  WriteObjectRecord(stream, object);
   return stream.Buffer();
 }
 

@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "../support/every_kind.h"
+#include "files/document_settings.h"
 #include "model/cut_object_list.h"
 #include "model/cut_order.h"
-#include "model/document_settings.h"
 #include "model/layer_list.h"
 
 namespace morvik {

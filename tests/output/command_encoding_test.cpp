@@ -18,6 +18,7 @@
 #include "output/command_document.h"
 #include "output/command_escapes.h"
 #include "output/format_number.h"
+#include "output/object_commands.h"
 #include "output/output_settings.h"
 #include "output/plotter_conditions.h"
 #include "output/plotter_transform.h"
@@ -31,7 +32,7 @@ using test::SetContext;
 // Runs one object's Output and returns the single text it wrote.
 std::string OutputOf(CutObject& object, CutObjectList& context) {
   RecordingSink sink;
-  EXPECT_EQ(object.Output(sink, context), 1);
+  EXPECT_EQ(WriteObjectCommands(sink, object, context), 1);
   EXPECT_EQ(sink.writes.size(), 1u);
   return sink.All();
 }
@@ -167,16 +168,16 @@ TEST(Output, InactiveObjectsWriteNothingAndFailedWritesAreReported) {
   line.end = {1, 1};
   RecordingSink sink;
   line.enabled = 0;
-  EXPECT_EQ(line.Output(sink, list), 1);
+  EXPECT_EQ(WriteObjectCommands(sink, line, list), 1);
   line.enabled = 1;
   line.deleted = 1;
-  EXPECT_EQ(line.Output(sink, list), 1);
+  EXPECT_EQ(WriteObjectCommands(sink, line, list), 1);
   EXPECT_TRUE(sink.writes.empty());
   EXPECT_EQ(list.lastPoint, kFarAwayPoint);
 
   line.deleted = 0;
   sink.result = 0;
-  EXPECT_EQ(line.Output(sink, list), 0);
+  EXPECT_EQ(WriteObjectCommands(sink, line, list), 0);
   EXPECT_EQ(sink.writes.size(), 1u);
 }
 

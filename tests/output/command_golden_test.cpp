@@ -20,6 +20,7 @@
 #include "model/spline.h"
 #include "output/command_document.h"
 #include "output/command_reader.h"
+#include "output/object_commands.h"
 #include "output/output_settings.h"
 #include "output/plotter_conditions.h"
 
@@ -197,7 +198,7 @@ Encoded Encode(const Scenario& s, double stepsPerMm) {
     e.objectStart.resize(n);
     e.objectEnd.resize(n);
     e.objectStart[i] = written();
-    object.Output(sink, e.list);
+    WriteObjectCommands(sink, object, e.list);
     e.objectEnd[i] = written();
   }
   WriteFooter(sink, settings, "M0,0,", stepsPerMm);

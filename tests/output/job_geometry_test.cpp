@@ -14,13 +14,13 @@
 
 #include "../document/scripted_prompts.h"
 #include "../support/recording_queue.h"
-#include "model/drawing_document.h"
+#include "document/drawing_document.h"
+#include "document/driver_document_sorter.h"
 #include "model/ellipse.h"
 #include "model/progress.h"
 #include "output/command_reader.h"
 #include "output/layout.h"
 #include "prefs/preferences.h"
-#include "sort/driver_document_sorter.h"
 
 namespace morvik {
 namespace {

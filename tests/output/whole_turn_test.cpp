@@ -15,6 +15,7 @@
 #include "model/layer_list.h"
 #include "model/progress.h"
 #include "output/command_reader.h"
+#include "output/object_commands.h"
 #include "output/plotter_transform.h"
 
 namespace morvik {
@@ -232,7 +233,7 @@ TEST(WholeTurn, CurvesAreBoundedDrawnAndCutWhole) {
     // The command text, read back: one cut along the whole curve and nowhere else.
     test::SetContext(objects, 1000.0 / size);  // about 1000 steps across
     test::RecordingSink sink;
-    ASSERT_EQ(object.Output(sink, objects), 1);
+    ASSERT_EQ(WriteObjectCommands(sink, object, objects), 1);
     const BladePath path = ReadBladePath(sink.All());
     ASSERT_TRUE(path.Ok()) << path.error;
     std::vector<Point> cut;

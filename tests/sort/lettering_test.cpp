@@ -16,8 +16,9 @@
 #include "../document/scripted_prompts.h"
 #include "../support/recording_queue.h"
 #include "conditions/condition_table.h"
+#include "document/drawing_document.h"
+#include "document/driver_document_sorter.h"
 #include "model/arc.h"
-#include "model/drawing_document.h"
 #include "model/line.h"
 #include "model/polyline.h"
 #include "model/progress.h"
@@ -26,7 +27,6 @@
 #include "output/layout.h"
 #include "prefs/preferences.h"
 #include "reference_sorter.h"
-#include "sort/driver_document_sorter.h"
 #include "sort/sort_driver.h"
 
 namespace morvik {

@@ -14,12 +14,12 @@
 
 #include "../prefs/temp_folder.h"
 #include "conditions/condition_file.h"
+#include "document/driver_document_sorter.h"
 #include "model/circle.h"
 #include "model/event_pump.h"
 #include "model/line.h"
 #include "model/polyline.h"
 #include "sort/cut_sorter.h"
-#include "sort/driver_document_sorter.h"
 #include "sort/sort_driver.h"
 
 namespace morvik {

@@ -9,6 +9,7 @@
 
 #include "files/cut_records.h"
 #include "files/cut_tags.h"
+#include "files/object_records.h"
 #include "files/replacement_file.h"
 #include "files/tag_reader.h"
 #include "files/tag_stream.h"
@@ -36,7 +37,7 @@ void WriteBody(TagStream& out, const LayerList& layers, const CutObjectList& obj
   WritePointItem(out, kTagLimMin, objects.limMin);
   WritePointItem(out, kTagLimMax, objects.limMax);
   for (std::size_t n = 0; n < objects.Count(); ++n) {
-    objects.At(n).Save(out);
+    WriteObjectRecord(out, objects.At(n));
     progress.Step();
   }
 
@@ -116,7 +117,7 @@ void ReadBody(TagStream& in, LayerList& layers, CutObjectList& objects, Document
       throw FormatError("object record without its kind");
     auto object = CutObjectList::CreateObject(ReadIntegerValue(in, kindTag));
     if (!object) throw FormatError("unknown object kind");
-    object->Load(in, group.count - 1);  // pumps and tests the cancel flag itself
+    ReadObjectRecord(in, *object, group.count - 1);  // pumps and tests the cancel flag itself
     objects.Append(std::move(object));
   }
 

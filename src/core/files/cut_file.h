@@ -6,9 +6,9 @@
 #include <functional>
 #include <string>
 
+#include "files/document_settings.h"
 #include "files/file_result.h"
 #include "model/cut_object_list.h"
-#include "model/document_settings.h"
 #include "model/layer_list.h"
 #include "model/progress.h"
 

@@ -9,11 +9,8 @@ class Arc : public Circle {
  public:
   std::int32_t Kind() const override { return kKindArc; }
   std::unique_ptr<CutObject> Clone() const override { return std::make_unique<Arc>(*this); }
-  std::int32_t ItemNumber() const override { return 4; }
   // Copies as the circle does, and also the two angles.
   void CopyMovedWithAngles(const Arc& source, Point offset);
-  // The plotter commands of the cut (see CutObject::Output).
-  int Output(CommandSink& sink, CutObjectList& context) override;
 
   // The start brought into [0, 360) and the end the arc's counter-clockwise sweep after it,
   // at most a full turn (0 -> 360 and 90 -> 450 are full circles): the sweep the arc is
@@ -24,8 +21,6 @@ class Arc : public Circle {
   double endAngle = 0.0;
 
  protected:
-  void LoadOwn(TagStream& stream) override;
-  void SaveOwn(TagStream& stream) const override;
   bool MiddleOfCut(Point& middle) const override;
   AngleSteps Steps(double stepDegrees) const override;
 };

@@ -1,13 +1,10 @@
-// Circle geometry, record and plotter commands.
+// Circle geometry.
 #include "model/circle.h"
 
 #include <cmath>
 #include <string_view>
 
-#include "files/cut_tags.h"
-#include "files/tag_reader.h"
 #include "model/cut_object_list.h"
-#include "output/command_text.h"
 
 namespace morvik {
 
@@ -21,16 +18,6 @@ void Circle::CopyMoved(const Circle& source, Point offset) {
   CopyAttributes(source);
   centre = {source.centre.x + offset.x, source.centre.y + offset.y};
   radius = source.radius;
-}
-
-void Circle::LoadOwn(TagStream& stream) {
-  centre = ReadPointItem(stream);
-  radius = ReadDoubleItem(stream);
-}
-
-void Circle::SaveOwn(TagStream& stream) const {
-  WritePointItem(stream, kTagPoint, centre);
-  WriteDoubleItem(stream, kTagRadius, radius);
 }
 
 double Circle::Distance(double x, double y, double, double) const {
@@ -60,49 +47,6 @@ bool Circle::MiddleOfCut(Point& middle) const {
   // A divided circle is cut in two halves that meet at 180 degrees.
   middle = CirclePoint(centre, radius, 180.0);
   return true;
-}
-
-namespace {
-// The offset from the centre to the point where the plotter's circle command begins: its
-// angle 0, which under a rotated output is not the drawing's angle 0.
-Point CircleStartOffset(double radius, std::int32_t rotation) {
-  switch (rotation) {
-    case 0: return {radius, 0};
-    case 90: return {0, -radius};
-    case 180: return {-radius, 0};
-    case 270: return {0, radius};
-    default:
-      return {radius * std::cos(-rotation * kDegToRad), radius * std::sin(-rotation * kDegToRad)};
-  }
-}
-}  // namespace
-
-int Circle::Output(CommandSink& sink, CutObjectList& context) {
-  if (!IsActive()) return 1;
-  CommandText text(context);
-  // A negative radius draws the same circle as its magnitude.
-  const double r = std::fabs(radius);
-  const Point offset = CircleStartOffset(r, text.Rotation());
-  const Point from{centre.x + offset.x, centre.y + offset.y};
-  auto circle = [&](std::string_view angles) {
-    text.Move(from);  // always: the command starts the circle where it is
-    text.Word("W");
-    text.Coordinates(centre);
-    text.Comma();
-    text.Radius(r);
-    text.Comma();
-    text.Radius(r);
-    text.Comma();
-    text.Word(angles);
-    text.End();
-  };
-  if (divided == 0) {
-    circle(reversed != 0 ? "3600,0" : "0,3600");
-    return text.Write(sink, from);
-  }
-  circle(reversed != 0 ? "3600,1800" : "0,1800");
-  circle(reversed != 0 ? "0,1800" : "3600,1800");
-  return text.Write(sink, Point{centre.x - offset.x, centre.y - offset.y});
 }
 
 }  // namespace morvik

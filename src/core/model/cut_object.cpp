@@ -1,18 +1,12 @@
-// The behaviour every cut object kind shares: records, drawing, bounds and selection tests.
+// The behaviour every cut object kind shares: drawing, bounds and selection tests.
 #include "model/cut_object.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "files/cut_tags.h"
-#include "files/file_result.h"
-#include "files/tag_reader.h"
-#include "files/tag_stream.h"
 #include "model/clip.h"
 #include "model/cut_object_list.h"
-#include "model/event_pump.h"
-#include "output/command_sink.h"
 
 namespace morvik {
 
@@ -94,50 +88,6 @@ void CutObject::RecalcBounds() { Draw(nullptr, nullptr); }
 void CutObject::CopyAttributes(const CutObject& other) {
   layerName = other.layerName;
   colourNumber = other.colourNumber;
-}
-
-int CutObject::Load(TagStream& stream, int itemCount) {
-  static ThrottledPump pump(64);
-  pump.Tick();
-  if (cancelRequested.load(std::memory_order_relaxed)) throw CancelError();
-
-  for (int i = 0; i < itemCount - 1; ++i) {
-    const Tag tag = stream.ReadTag();
-    switch (tag.id) {
-      case kTagLayerIndex: layerIndex = ReadIntegerValue(stream, tag); break;
-      case kTagColourNumber: colourNumber = ReadIntegerValue(stream, tag); break;
-      case kTagObjectColour: colour = static_cast<Rgb>(ReadIntegerValue(stream, tag)); break;
-      // Flags are stored as bytes and saved as their low byte; any non-zero value reads as
-      // set, so that what was loaded saves and reloads the same.
-      case kTagEnabled: enabled = ReadIntegerValue(stream, tag) != 0 ? 1 : 0; break;
-      case kTagObjectReversed: reversed = ReadIntegerValue(stream, tag) != 0 ? 1 : 0; break;
-      case kTagDeleted: deleted = ReadIntegerValue(stream, tag) != 0 ? 1 : 0; break;
-      case kTagObjectDivided: divided = ReadIntegerValue(stream, tag) != 0 ? 1 : 0; break;
-      default: throw FormatError("unexpected item in an object record");
-    }
-  }
-  const Tag tag = stream.ReadTag();
-  if (tag.id != kTagItemNumber || tag.kind != kTagU32 || tag.count != 1) {
-    throw FormatError("object record without its item number");
-  }
-  if (stream.ReadI32() != ItemNumber()) throw FormatError("object record of the wrong size");
-  LoadOwn(stream);
-  return 1;
-}
-
-int CutObject::Save(TagStream& stream) const {
-  stream.WriteTag(kTagObject, kTagGroup, 9);
-  WriteI32Item(stream, kTagKind, Kind());
-  WriteI32Item(stream, kTagLayerIndex, layerIndex);
-  WriteI32Item(stream, kTagColourNumber, colourNumber);
-  WriteI32Item(stream, kTagObjectColour, static_cast<std::int32_t>(colour));
-  WriteByteItem(stream, kTagEnabled, enabled);
-  WriteByteItem(stream, kTagObjectReversed, reversed);
-  WriteByteItem(stream, kTagDeleted, deleted);
-  WriteByteItem(stream, kTagObjectDivided, divided);
-  WriteI32Item(stream, kTagItemNumber, ItemNumber());
-  SaveOwn(stream);
-  return 1;
 }
 
 Bounds CutObject::ComputeBounds() const {
@@ -227,11 +177,6 @@ int CutObject::Draw(Canvas* device, const CutObjectList* context) {
   }
   device->RestorePen();
   return 1;
-}
-
-int CutObject::Output(CommandSink& /*sink*/, CutObjectList& /*context*/) {
-  if (!IsActive()) return 1;
-  return 0;
 }
 
 bool CutObject::InRect(double x1, double y1, double x2, double y2, double toleranceX,

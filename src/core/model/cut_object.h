@@ -13,8 +13,6 @@
 namespace morvik {
 
 class CutObjectList;
-class TagStream;
-class CommandSink;
 
 enum ObjectKind : std::int32_t {
   kKindLine = 0,
@@ -40,22 +38,10 @@ class CutObject {
   // Copies the layer name and the colour number.
   virtual void CopyAttributes(const CutObject& other);
 
-  // Reads the rest of an object record whose kind tag (1025) was read already; `itemCount`
-  // is the group tag's count minus one. Returns 1; throws CancelError or FormatError.
-  virtual int Load(TagStream& stream, int itemCount);
-  // Writes the whole object record, group tag included. Returns 1; throws on write errors.
-  virtual int Save(TagStream& stream) const;
-
   // With no device: computes `bounds` and returns 0. With a device: draws an active object
   // through the context's mapping and clipping (the default list's values when `context` is
   // null) and returns 1, or returns 0 for an inactive object.
   virtual int Draw(Canvas* device, const CutObjectList* context);
-
-  // Writes the object's plotter command text to `sink` in one write and returns that write's
-  // result (0 = failed); an inactive object writes nothing and returns 1. The context's
-  // lastPoint becomes the point where the blade stands afterwards. Every kind has its own;
-  // the base writes nothing and reports failure.
-  virtual int Output(CommandSink& sink, CutObjectList& context);
 
   // True when the active object's bounds lie inside the rectangle (corners in any order)
   // widened by the tolerances. Millimetres.
@@ -71,9 +57,6 @@ class CutObject {
   // The points of the outline in drawing order, curves stepped as `step` says; a spline
   // gives its flattening. Used by drawing, bounds, hit tests and the simulation.
   virtual void AppendOutline(std::vector<Point>& points, const CurveStep& step) const = 0;
-
-  // Number of kind-specific items in the record (the value of item 1032).
-  virtual std::int32_t ItemNumber() const = 0;
 
   std::string layerName;
   std::int32_t colourNumber = 256;
@@ -92,9 +75,6 @@ class CutObject {
   CutObject(const CutObject&) = default;
   CutObject& operator=(const CutObject&) = default;
 
-  // The kind's own items, in their fixed order.
-  virtual void LoadOwn(TagStream& stream) = 0;
-  virtual void SaveOwn(TagStream& stream) const = 0;
   // The kind's distance from (x, y) to its outline, for HitTest; the base test passed.
   virtual double Distance(double x, double y, double toleranceX, double toleranceY) const = 0;
   // Bounds from the outline at 1 degree; kinds may compute the same result faster.

@@ -1,13 +1,10 @@
-// Ellipse geometry, record and plotter commands.
+// Ellipse geometry.
 #include "model/ellipse.h"
 
 #include <cmath>
 #include <utility>
 
-#include "files/cut_tags.h"
-#include "files/tag_reader.h"
 #include "model/cut_object_list.h"
-#include "output/command_text.h"
 
 namespace morvik {
 
@@ -91,22 +88,6 @@ void Ellipse::CopyMoved(const Ellipse& source, Point offset) {
   endParam = source.endParam;
 }
 
-void Ellipse::LoadOwn(TagStream& stream) {
-  centre = ReadPointItem(stream);
-  majorAxis = ReadPointItem(stream);
-  axisRatio = ReadDoubleItem(stream);
-  startParam = ReadDoubleItem(stream);
-  endParam = ReadDoubleItem(stream);
-}
-
-void Ellipse::SaveOwn(TagStream& stream) const {
-  WritePointItem(stream, kTagPoint, centre);
-  WritePointItem(stream, kTagPoint, majorAxis);
-  WriteDoubleItem(stream, kTagRatio, axisRatio);
-  WriteDoubleItem(stream, kTagParam, startParam);
-  WriteDoubleItem(stream, kTagParam, endParam);
-}
-
 namespace {
 // The polar angle (degrees, in the ellipse's own frame) of the point at eccentric parameter
 // p (radians): the plotter's elliptical arcs are given by polar angles.
@@ -136,48 +117,6 @@ void Ellipse::PolarAngles(double& t1, double& t2) const {
   }
   t2 = IntoOneTurn(PolarDegrees(a, b, p2));
   if (t1 > t2) t2 += 360.0;
-}
-
-int Ellipse::Output(CommandSink& sink, CutObjectList& context) {
-  if (!IsActive()) return 1;
-  const double a = std::hypot(majorAxis.x, majorAxis.y);
-  const double b = a * axisRatio;
-  const double tilt = std::atan2(majorAxis.y, majorAxis.x) / kDegToRad;
-
-  double t1;
-  double t2;
-  PolarAngles(t1, t2);
-  const double tm = (t2 - t1) / 2 + t1;
-  if (reversed != 0) std::swap(t1, t2);
-
-  CommandText text(context);
-  auto arc = [&](bool fromHere, double first, double second) {
-    text.Word(fromHere ? ")1," : ")0,");
-    text.Coordinates(centre);
-    text.Comma();
-    text.Radius(a);
-    text.Comma();
-    text.Radius(b);
-    text.Comma();
-    text.RelativeAngle(first);
-    text.Comma();
-    text.RelativeAngle(second);
-    text.Comma();
-    text.Angle(tilt);
-    text.End();
-  };
-  arc(text.Joined(), t1, divided != 0 ? tm : t2);
-  if (divided != 0) arc(false, t2, tm);
-
-  // The blade stands at the point of polar angle `stop`; its eccentric parameter u has
-  // tan u = (a / b) tan(stop).
-  const double stop = (divided != 0 ? tm : t2) * kDegToRad;
-  const double u = std::atan2(a * std::sin(stop), b * std::cos(stop));
-  const double ct = std::cos(tilt * kDegToRad);
-  const double st = std::sin(tilt * kDegToRad);
-  const Point blade{centre.x + a * std::cos(u) * ct - b * std::sin(u) * st,
-                    centre.y + a * std::cos(u) * st + b * std::sin(u) * ct};
-  return text.Write(sink, blade);
 }
 
 }  // namespace morvik

@@ -9,12 +9,9 @@ class Ellipse : public CutObject {
  public:
   std::int32_t Kind() const override { return kKindEllipse; }
   std::unique_ptr<CutObject> Clone() const override { return std::make_unique<Ellipse>(*this); }
-  std::int32_t ItemNumber() const override { return 5; }
   void AppendOutline(std::vector<Point>& points, const CurveStep& step) const override;
   // Copies the layer name, colour number, the centre moved by `offset` and the shape.
   void CopyMoved(const Ellipse& source, Point offset);
-  // The plotter commands of the cut (see CutObject::Output).
-  int Output(CommandSink& sink, CutObjectList& context) override;
 
   // The point at eccentric-anomaly parameter t (radians).
   Point PointAt(double t) const;
@@ -38,8 +35,6 @@ class Ellipse : public CutObject {
   double endParam = 0.0;
 
  protected:
-  void LoadOwn(TagStream& stream) override;
-  void SaveOwn(TagStream& stream) const override;
   double Distance(double x, double y, double toleranceX, double toleranceY) const override;
   Bounds ComputeBounds() const override;
   bool MiddleOfCut(Point& middle) const override;

@@ -9,19 +9,14 @@ class Line : public CutObject {
  public:
   std::int32_t Kind() const override { return kKindLine; }
   std::unique_ptr<CutObject> Clone() const override { return std::make_unique<Line>(*this); }
-  std::int32_t ItemNumber() const override { return 2; }
   void AppendOutline(std::vector<Point>& points, const CurveStep& step) const override;
   // Copies the layer name, colour number and the end points moved by `offset`.
   void CopyMoved(const Line& source, Point offset);
-  // The plotter commands of the cut (see CutObject::Output).
-  int Output(CommandSink& sink, CutObjectList& context) override;
 
   Point start;
   Point end;
 
  protected:
-  void LoadOwn(TagStream& stream) override;
-  void SaveOwn(TagStream& stream) const override;
   double Distance(double x, double y, double toleranceX, double toleranceY) const override;
   Bounds ComputeBounds() const override;
   bool MiddleOfCut(Point& middle) const override;

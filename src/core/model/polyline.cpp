@@ -1,4 +1,4 @@
-// Polyline geometry, bulge arcs, record and plotter commands.
+// Polyline geometry and bulge arcs.
 #include "model/polyline.h"
 
 #include <algorithm>
@@ -6,11 +6,7 @@
 #include <limits>
 #include <utility>
 
-#include "files/cut_tags.h"
-#include "files/file_result.h"
-#include "files/tag_reader.h"
 #include "model/cut_object_list.h"
-#include "output/command_text.h"
 
 namespace morvik {
 
@@ -123,106 +119,6 @@ void Polyline::CopyMoved(const Polyline& source, Point offset) {
     v.x += offset.x;
     v.y += offset.y;
   }
-}
-
-void Polyline::LoadOwn(TagStream& stream) {
-  polylineFlags = ReadI32Item(stream);
-  const std::int32_t count = ReadI32Item(stream);
-  if (count <= 0) throw FormatError("polyline without vertices");
-  vertices.clear();
-  // Never trust the count for the allocation: each vertex takes 28 bytes of the file.
-  const std::int64_t room = (stream.Length() - stream.Position()) / 28;
-  vertices.reserve(
-      static_cast<std::size_t>(std::max<std::int64_t>(0, std::min<std::int64_t>(count, room))));
-  for (std::int32_t i = 0; i < count; ++i) {
-    ExpectDoubles(stream, 3);
-    Vertex v;
-    v.x = stream.ReadDouble();
-    v.y = stream.ReadDouble();
-    v.bulge = stream.ReadDouble();
-    vertices.push_back(v);
-  }
-}
-
-void Polyline::SaveOwn(TagStream& stream) const {
-  WriteI32Item(stream, kTagFlags, polylineFlags);
-  WriteI32Item(stream, kTagVertexCount, static_cast<std::int32_t>(vertices.size()));
-  for (const Vertex& v : vertices) {
-    stream.WriteTag(kTagVertex, kTagDouble, 3);
-    stream.WriteDouble(v.x);
-    stream.WriteDouble(v.y);
-    stream.WriteDouble(v.bulge);
-  }
-}
-
-namespace {
-// The "]" command of the bulge segment p -> q (bulge as stored with p), cut from the point
-// where the blade stands: q when `backwards`, else p. The centre is not written.
-void AppendBulgeArc(CommandText& text, Point p, Point q, double bulge, bool backwards) {
-  // Segments the drawing shows as straight are cut straight.
-  BulgeArc shown;
-  if (!BulgeArcOf(p, q, bulge, shown)) return;
-  double theta = 4.0 * std::atan(bulge) / kDegToRad;
-  Point a = p;
-  Point b = q;
-  if (bulge >= 0) {
-    theta = -theta;
-  } else {
-    std::swap(a, b);
-  }
-  // Seen from a, the centre lies so that the arc runs counter-clockwise from a to b.
-  const double h = std::tan(theta / 2 * kDegToRad);
-  const Point c{(b.y - a.y) / (2 * h) + (a.x + b.x) / 2, (a.y + b.y) / 2 - (b.x - a.x) / (2 * h)};
-  const double r = std::hypot(a.x - c.x, a.y - c.y);
-  double alphaA = std::atan2(a.y - c.y, a.x - c.x) / kDegToRad;
-  double alphaB = std::atan2(b.y - c.y, b.x - c.x) / kDegToRad;
-  if (alphaA < 0) alphaA += 360.0;
-  if (alphaB < 0) alphaB += 360.0;
-  if (alphaA > alphaB) alphaB += 360.0;
-  // The first angle is always that of the point where the blade stands.
-  const bool swapped = (bulge < 0 && !backwards) || (bulge > 0 && backwards);
-  text.Word("]");
-  text.Radius(r);
-  text.Comma();
-  text.Radius(r);
-  text.Comma();
-  text.Angle(swapped ? alphaB : alphaA);
-  text.Comma();
-  text.Angle(swapped ? alphaA : alphaB);
-  text.End();
-}
-}  // namespace
-
-int Polyline::Output(CommandSink& sink, CutObjectList& context) {
-  if (!IsActive()) return 1;
-  CommandText text(context);
-  const std::size_t n = vertices.size();
-  if (n == 0) return text.Write(sink, context.lastPoint);
-  // Polylines are never cut divided. The first vertex is always moved to unless joined.
-  if (reversed == 0) {
-    if (!text.Joined()) text.Move(At(vertices[0]));
-    for (std::size_t i = 1; i < n; ++i) {
-      AppendBulgeArc(text, At(vertices[i - 1]), At(vertices[i]), vertices[i - 1].bulge, false);
-      text.Draw(At(vertices[i]));
-    }
-    if (IsClosed()) {
-      AppendBulgeArc(text, At(vertices[n - 1]), At(vertices[0]), vertices[n - 1].bulge, false);
-      text.Draw(At(vertices[0]));
-      return text.Write(sink, At(vertices[0]));
-    }
-    return text.Write(sink, At(vertices[n - 1]));
-  }
-  if (!text.Joined()) text.Move(At(vertices[n - 1]));
-  for (std::size_t i = n - 1; i-- > 0;) {
-    AppendBulgeArc(text, At(vertices[i]), At(vertices[i + 1]), vertices[i].bulge, true);
-    text.Draw(At(vertices[i]));
-  }
-  if (IsClosed()) {
-    AppendBulgeArc(text, At(vertices[n - 1]), At(vertices[0]), vertices[n - 1].bulge, true);
-    text.Draw(At(vertices[n - 1]));
-    return text.Write(sink, At(vertices[n - 1]));
-  }
-  return text.Write(sink, At(vertices[0]));
 }
 
 }  // namespace morvik

@@ -32,12 +32,9 @@ class Polyline : public CutObject {
  public:
   std::int32_t Kind() const override { return kKindPolyline; }
   std::unique_ptr<CutObject> Clone() const override { return std::make_unique<Polyline>(*this); }
-  std::int32_t ItemNumber() const override { return 2; }
   void AppendOutline(std::vector<Point>& points, const CurveStep& step) const override;
   // Copies the layer name, colour number, flags and the vertices moved by `offset`.
   void CopyMoved(const Polyline& source, Point offset);
-  // The plotter commands of the cut (see CutObject::Output).
-  int Output(CommandSink& sink, CutObjectList& context) override;
 
   bool IsClosed() const { return (polylineFlags & 1) != 0; }
   // Number of segments drawn: one per vertex pair, plus the closing one when closed.
@@ -47,8 +44,6 @@ class Polyline : public CutObject {
   std::vector<Vertex> vertices;
 
  protected:
-  void LoadOwn(TagStream& stream) override;
-  void SaveOwn(TagStream& stream) const override;
   double Distance(double x, double y, double toleranceX, double toleranceY) const override;
   Bounds ComputeBounds() const override;
   bool MiddleOfCut(Point& middle) const override;

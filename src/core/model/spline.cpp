@@ -1,4 +1,4 @@
-// Spline evaluation, flattening, record and plotter commands.
+// Spline evaluation and flattening.
 #include "model/spline.h"
 
 #include <algorithm>
@@ -6,11 +6,7 @@
 #include <cstring>
 #include <utility>
 
-#include "files/cut_tags.h"
-#include "files/file_result.h"
-#include "files/tag_reader.h"
 #include "model/cut_object_list.h"
-#include "output/command_text.h"
 
 namespace morvik {
 
@@ -24,33 +20,6 @@ void AppendUnlessRepeated(std::vector<Point>& points, Point p) {
   if (!points.empty() && points.back().x == p.x && points.back().y == p.y) return;
   points.push_back(p);
 }
-
-template <typename T>
-void ReadCountedArray(TagStream& stream, std::vector<T>& out, std::uint8_t doublesEach,
-                      T (*readOne)(TagStream&)) {
-  const std::int32_t count = ReadI32Item(stream);
-  if (count < 0) throw FormatError("negative spline array count");
-  out.clear();
-  // Each element takes a tag and its doubles in the file; never reserve more than it holds.
-  const std::int64_t each = 4 + 8 * doublesEach;
-  const std::int64_t room = (stream.Length() - stream.Position()) / each;
-  out.reserve(
-      static_cast<std::size_t>(std::max<std::int64_t>(0, std::min<std::int64_t>(count, room))));
-  for (std::int32_t i = 0; i < count; ++i) {
-    ExpectDoubles(stream, doublesEach);
-    out.push_back(readOne(stream));
-  }
-  if (out.size() != static_cast<std::size_t>(count)) throw FormatError("spline array size");
-}
-
-Point ReadTwo(TagStream& s) {
-  Point p;
-  p.x = s.ReadDouble();
-  p.y = s.ReadDouble();
-  return p;
-}
-
-double ReadOne(TagStream& s) { return s.ReadDouble(); }
 
 }  // namespace
 
@@ -465,82 +434,6 @@ void Spline::CopyMoved(const Spline& source, Point offset) {
   knots = source.knots;
   for (Point& p : controlPoints) p = {p.x + offset.x, p.y + offset.y};
   for (Point& p : fitPoints) p = {p.x + offset.x, p.y + offset.y};
-}
-
-void Spline::LoadOwn(TagStream& stream) {
-  splineFlags = ReadI32Item(stream);
-  degree = ReadI32Item(stream);
-  tolerance2 = ReadDoubleItem(stream);
-  tolerance3 = ReadDoubleItem(stream);
-  tolerance1 = ReadDoubleItem(stream);
-  ReadCountedArray<Point>(stream, controlPoints, 2, ReadTwo);
-  ReadCountedArray<Point>(stream, fitPoints, 2, ReadTwo);
-  ReadCountedArray<double>(stream, knots, 1, ReadOne);
-}
-
-void Spline::SaveOwn(TagStream& stream) const {
-  WriteI32Item(stream, kTagFlags, splineFlags);
-  WriteI32Item(stream, kTagDegree, degree);
-  WriteDoubleItem(stream, kTagTolerance, tolerance2);
-  WriteDoubleItem(stream, kTagTolerance, tolerance3);
-  WriteDoubleItem(stream, kTagTolerance, tolerance1);
-  WriteI32Item(stream, kTagControlCount, static_cast<std::int32_t>(controlPoints.size()));
-  for (const Point& p : controlPoints) WritePointItem(stream, kTagControlPoint, p);
-  WriteI32Item(stream, kTagFitCount, static_cast<std::int32_t>(fitPoints.size()));
-  for (const Point& p : fitPoints) WritePointItem(stream, kTagFitPoint, p);
-  WriteI32Item(stream, kTagKnotCount, static_cast<std::int32_t>(knots.size()));
-  for (double k : knots) WriteDoubleItem(stream, kTagKnot, k);
-}
-
-namespace {
-std::vector<Point>& OutputScratch() {
-  thread_local std::vector<Point> points;
-  return points;
-}
-}  // namespace
-
-int Spline::Output(CommandSink& sink, CutObjectList& context) {
-  if (!IsActive()) return 1;
-  CommandText text(context);
-  if (controlPoints.empty()) return text.Write(sink, context.lastPoint);
-  const long long first = FirstSpan();
-  const long long last = LastSpan();
-  std::vector<Point>& points = OutputScratch();
-  // One half (or the whole curve): from `from`, spans lo..hi forward or hi..lo backward,
-  // each flattened point that differs from the previous one cut with "D".
-  auto cut = [&](Point from, long long lo, long long hi, bool forward) {
-    points.clear();
-    points.push_back(from);
-    lo = std::max(lo, first);
-    hi = std::min(hi, last);
-    if (forward) {
-      for (long long k = lo; k <= hi; ++k) FlattenSpan(static_cast<int>(k), true, points);
-    } else {
-      for (long long k = hi; k >= lo; --k) FlattenSpan(static_cast<int>(k), false, points);
-    }
-    for (std::size_t i = 1; i < points.size(); ++i) text.Draw(points[i]);
-    return points.back();
-  };
-  const Point front = controlPoints.front();
-  const Point back = controlPoints.back();
-  const long long c = static_cast<long long>(controlPoints.size());
-  if (divided == 0) {
-    const Point from = reversed != 0 ? back : front;
-    if (!text.Joined()) text.Move(from);
-    return text.Write(sink, cut(from, first, last, reversed == 0));
-  }
-  // The halves meet at the start of span m; the second half always starts with a move.
-  const long long m = (c - degree) / 2 + degree - 1;
-  const Point from = reversed != 0 ? back : front;
-  if (!text.Joined()) text.Move(from);
-  if (reversed == 0) {
-    cut(front, first, m - 1, true);
-    text.Move(back);
-    return text.Write(sink, cut(back, m, c - 2, false));
-  }
-  cut(back, m, c - 2, false);
-  text.Move(front);
-  return text.Write(sink, cut(front, first, m - 1, true));
 }
 
 }  // namespace morvik

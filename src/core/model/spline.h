@@ -11,15 +11,12 @@ class Spline : public CutObject {
  public:
   std::int32_t Kind() const override { return kKindSpline; }
   std::unique_ptr<CutObject> Clone() const override { return std::make_unique<Spline>(*this); }
-  std::int32_t ItemNumber() const override { return 8; }
   // The flattening (forward). The angle steps do not apply to splines; for the screen, each
   // span keeps only every so many of its points, as far apart as its chords may be while
   // staying within the step's tolerance of the curve.
   void AppendOutline(std::vector<Point>& points, const CurveStep& step) const override;
   // Copies the layer name, colour number and the curve with its points moved by `offset`.
   void CopyMoved(const Spline& source, Point offset);
-  // The plotter commands of the cut (see CutObject::Output).
-  int Output(CommandSink& sink, CutObjectList& context) override;
 
   // The curve point at parameter t in span k (de Boor, knot indices shifted up by one).
   Point DeBoorPoint(double t, int k) const;
@@ -40,8 +37,6 @@ class Spline : public CutObject {
   std::vector<double> knots;
 
  protected:
-  void LoadOwn(TagStream& stream) override;
-  void SaveOwn(TagStream& stream) const override;
   double Distance(double x, double y, double toleranceX, double toleranceY) const override;
   Bounds ComputeBounds() const override;
   bool MiddleOfCut(Point& middle) const override;

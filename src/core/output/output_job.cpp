@@ -13,6 +13,7 @@
 #include "model/polyline.h"
 #include "output/command_document.h"
 #include "output/layout.h"
+#include "output/object_commands.h"
 #include "output/plotter_conditions.h"
 #include "output/plotter_transform.h"
 #include "sort/cut_sorter.h"
@@ -248,7 +249,7 @@ class Job {
           object.reversed = item.reversed;
           object.divided = item.divided;
           // Not examined: a queue that stopped taking data shows when the page is ended.
-          object.Output(*handle_, objects);
+          WriteObjectCommands(*handle_, object, objects);
           previousCut = object.IsActive();
         }
       }
@@ -282,7 +283,7 @@ class Job {
                         {frame.x2 - kFarSideInset, frame.y1, 0.0},
                         {frame.x1, frame.y1, 0.0}};
     if (WriteConditions(state, *handle_, table.DefaultCondition()) == 0) return false;
-    return outline.Output(*handle_, context) != 0;
+    return WriteObjectCommands(*handle_, outline, context) != 0;
   }
 
   // The edges of page k shared with a neighbouring page, cut in an order of their own.
@@ -339,7 +340,7 @@ class Job {
         context.joined = first ? 0 : item.joined;
         line.reversed = item.reversed;
         line.divided = item.divided;
-        line.Output(*handle_, context);  // not examined, as the objects' writes
+        WriteObjectCommands(*handle_, line, context);  // not examined, as the objects' writes
         first = false;
       }
     }

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "files/document_settings.h"
 #include "model/cut_object_list.h"
-#include "model/document_settings.h"
 #include "model/operator_prompts.h"
 #include "output/print_queue_port.h"
 

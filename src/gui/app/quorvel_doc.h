@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "app/command_ids.h"
-#include "model/drawing_document.h"
-#include "sort/driver_document_sorter.h"
+#include "document/drawing_document.h"
+#include "document/driver_document_sorter.h"
 
 namespace morvik::gui {
 

@@ -5,7 +5,7 @@
 
 #include "app/command_ids.h"
 #include "app/view_host.h"
-#include "model/drawing_document.h"
+#include "document/drawing_document.h"
 
 namespace morvik::gui {
 

@@ -15,7 +15,7 @@
 #include "app/view_host.h"
 #include "conditions/condition_folders.h"
 #include "conditions/cut_spec_dlg.h"
-#include "model/drawing_document.h"
+#include "document/drawing_document.h"
 #include "model/event_pump.h"
 #include "model/operator_prompts.h"
 #include "output/object_area.h"

@@ -8,7 +8,7 @@
 #include <chrono>
 
 #include "app/command_ids.h"
-#include "model/document_observer.h"
+#include "document/document_observer.h"
 #include "output/output_job.h"
 #include "views/drawing_mapping.h"
 #include "views/zoom_view.h"

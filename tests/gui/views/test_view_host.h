@@ -11,11 +11,11 @@
 #include "../../document/scripted_prompts.h"
 #include "../../platform/memory_profile.h"
 #include "app/view_host.h"
-#include "model/drawing_document.h"
+#include "document/drawing_document.h"
+#include "document/driver_document_sorter.h"
 #include "model/progress.h"
 #include "output/print_queue_port.h"
 #include "prefs/preferences.h"
-#include "sort/driver_document_sorter.h"
 #include "views/quorvel_view.h"
 
 namespace morvik::test {

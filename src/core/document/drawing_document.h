@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "document/document_observer.h"
+#include "document/document_sorter.h"
+#include "files/document_settings.h"
 #include "files/drawing_import.h"
 #include "files/file_result.h"
 #include "model/canvas.h"
 #include "model/cut_object_list.h"
 #include "model/cut_order.h"
-#include "model/document_observer.h"
-#include "model/document_settings.h"
-#include "model/document_sorter.h"
 #include "model/layer_list.h"
 #include "model/left_out_objects.h"
 #include "model/operator_prompts.h"

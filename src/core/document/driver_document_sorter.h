@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "model/document_sorter.h"
+#include "document/document_sorter.h"
 #include "model/progress.h"
 
 namespace morvik {

@@ -1,9 +1,9 @@
 // The hook through which a drawing document rebuilds its cutting order.
 #pragma once
 
+#include "files/document_settings.h"
 #include "model/cut_object_list.h"
 #include "model/cut_order.h"
-#include "model/document_settings.h"
 #include "model/left_out_objects.h"
 
 namespace morvik {

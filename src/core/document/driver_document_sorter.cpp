@@ -1,5 +1,5 @@
 // The document's sort over the sort driver.
-#include "sort/driver_document_sorter.h"
+#include "document/driver_document_sorter.h"
 
 #include "conditions/condition_table.h"
 #include "model/event_pump.h"

@@ -1,5 +1,5 @@
 // The drawing document: opening, saving, the modified state, selection, deletion and undo.
-#include "model/drawing_document.h"
+#include "document/drawing_document.h"
 
 #include <algorithm>
 #include <array>

@@ -1,0 +1,20 @@
+# Fails when a folder of the core includes from a folder above it. The objects and their
+# containers are the ground; the formats, the sort, the conditions and the output stand on
+# them; the document stands on all of those.
+set(model_may_not files sort output conditions document)
+set(middle_may_not document)
+foreach(folder model files sort output conditions)
+  if(folder STREQUAL "model")
+    set(forbidden ${model_may_not})
+  else()
+    set(forbidden ${middle_may_not})
+  endif()
+  string(JOIN "|" pattern ${forbidden})
+  file(GLOB_RECURSE sources "${ROOT}/${folder}/*.h" "${ROOT}/${folder}/*.cpp")
+  foreach(source IN LISTS sources)
+    file(STRINGS "${source}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"(${pattern})/")
+    if(lines)
+      message(SEND_ERROR "${source} includes from a layer above ${folder}/: ${lines}")
+    endif()
+  endforeach()
+endforeach()
