@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
@@ -33,6 +34,7 @@
 #include "prefs/profile_paths.h"
 #include "render_svg.h"
 #include "sort/sort_driver.h"
+#include "sort/sort_mode.h"
 
 namespace {
 
@@ -108,7 +110,8 @@ struct SortOptions {
 
 void AddSortOptions(CLI::App* command, SortOptions& options) {
   command->add_option("--mode", options.mode, "sort mode")
-      ->check(CLI::IsMember({"none", "layer", "color", "all", "unsorted"}));
+      ->check(CLI::IsMember(
+          std::vector<std::string>(morvik::kSortModeWords.begin(), morvik::kSortModeWords.end())));
   // The record stores each value in one byte.
   command->add_option("--spacing", options.spacing, "joining distance, tenths of a mm")
       ->check(CLI::Range(0, 255));
@@ -142,11 +145,8 @@ bool OpenDocument(const std::string& path, const SortOptions& options,
   if (options.Any()) {
     morvik::SortSettings& sort = document->settings.sortSettings;
     if (!options.mode.empty()) {
-      sort.sortMode = options.mode == "none"    ? morvik::kSortModeNone
-                      : options.mode == "layer" ? morvik::kSortModeLayer
-                      : options.mode == "color" ? morvik::kSortModeColor
-                      : options.mode == "all"   ? morvik::kSortModeAll
-                                                : morvik::kSortModeUnsorted;
+      // The option's check let only the mode words through.
+      sort.sortMode = morvik::ParseSortMode(options.mode).value_or(morvik::kSortModeNone);
     }
     if (options.spacing) sort.spacing = *options.spacing;
     if (options.chain) sort.chainLine = *options.chain;

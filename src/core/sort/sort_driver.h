@@ -11,17 +11,11 @@
 #include "model/left_out_objects.h"
 #include "model/progress.h"
 #include "sort/sort_engine.h"
+#include "sort/sort_mode.h"
 #include "sort/sort_pump.h"
 #include "sort/sort_settings.h"
 
 namespace morvik {
-
-// Sort modes of SortSettings::sortMode.
-inline constexpr std::int32_t kSortModeNone = 0;
-inline constexpr std::int32_t kSortModeLayer = 1;
-inline constexpr std::int32_t kSortModeColor = 2;
-inline constexpr std::int32_t kSortModeAll = 3;
-inline constexpr std::int32_t kSortModeUnsorted = 255;
 
 // Everything a rebuild reads besides the objects and the CutSpecification.
 struct SortRequest {

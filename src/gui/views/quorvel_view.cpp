@@ -23,6 +23,7 @@
 #include "output/output_progress_dlg.h"
 #include "output/print_queue_port.h"
 #include "prefs/profile_store.h"
+#include "sort/sort_mode.h"
 #include "sort/sort_setup_dlg.h"
 #include "views/group_cursor.h"
 #include "views/qpainter_canvas.h"
@@ -36,6 +37,14 @@ IntPoint ToIntPoint(const QPoint& p) { return IntPoint{p.x(), p.y()}; }
 // Pixels an object may reach beyond its bounds: chords stepped differently from the bounds,
 // and arrow heads of 13 pixels.
 constexpr double kCullMarginPixels = 16.0;
+
+// The sort modes' names in the status bar, for the translation.
+[[maybe_unused]] const char* const kSortModeTexts[] = {
+    QT_TRANSLATE_NOOP("morvik::gui::CQUORVELView", "Layer"),
+    QT_TRANSLATE_NOOP("morvik::gui::CQUORVELView", "Color"),
+    QT_TRANSLATE_NOOP("morvik::gui::CQUORVELView", "All"),
+    QT_TRANSLATE_NOOP("morvik::gui::CQUORVELView", "None"),
+};
 
 }  // namespace
 
@@ -51,12 +60,8 @@ CQUORVELView::CQUORVELView(morvik::DrawingDocument& document, ViewHost& host, QW
 CQUORVELView::~CQUORVELView() { document_.RemoveObserver(*this); }
 
 QString CQUORVELView::SortModeName(int mode) {
-  switch (mode) {
-    case 1: return tr("Layer");
-    case 2: return tr("Color");
-    case 3: return tr("All");
-    default: return tr("None");  // 0, and 255: none without sorting
-  }
+  // The core's names are the translation's sources (kSortModeTexts marks them for it).
+  return tr(morvik::SortModeName(mode).data());
 }
 
 void CQUORVELView::OnInitialUpdate() {
