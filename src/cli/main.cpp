@@ -20,7 +20,6 @@
 #include "document/drawing_document.h"
 #include "document/driver_document_sorter.h"
 #include "drawing_json.h"
-#include "files/cut_file.h"
 #include "files/drawing_files.h"
 #include "files/file_result.h"
 #include "files/replacement_file.h"
@@ -67,24 +66,20 @@ bool OutputIsNotInput(const char* command, const std::string& input, const std::
 // their settings and cutting order.
 bool OpenDrawing(const std::string& path, morvik::LayerList& layers, morvik::CutObjectList& objects,
                  std::optional<morvik::DocumentSettings>& settings, morvik::ImportNotes& notes) {
-  const morvik::DrawingKind kind = morvik::DrawingKindOf(path);
-  if (kind == morvik::DrawingKind::Unsupported) {
-    LoadFailed(path, "This file format is not supported.");
-    return false;
-  }
   morvik::NullProgress progress;
   morvik::cancelRequested = false;
-  morvik::FileResult result;
-  if (morvik::IsImported(kind)) {
-    result = morvik::ImportDrawing(kind, path, layers, objects, progress, &notes);
-  } else {
-    settings.emplace();
-    result = morvik::LoadCut(path, layers, objects, *settings, progress);
-  }
-  if (result != morvik::FileResult::Ok) {
-    LoadFailed(path, morvik::FileResultMessage(result));
+  morvik::DocumentSettings read;
+  const morvik::DrawingLoad load =
+      morvik::LoadDrawing(path, layers, objects, read, progress, &notes);
+  if (load.kind == morvik::DrawingKind::Unsupported) {
+    LoadFailed(path, morvik::kUnsupportedFormatMessage);
     return false;
   }
+  if (load.result != morvik::FileResult::Ok) {
+    LoadFailed(path, morvik::FileResultMessage(load.result));
+    return false;
+  }
+  if (load.kind == morvik::DrawingKind::Cut) settings = std::move(read);
   return true;
 }
 

@@ -136,27 +136,23 @@ bool DrawingDocument::Open(const std::string& path) {
     LoadScope scope(*this);
     cancelRequested = false;
     Discard();
-    const DrawingKind kind = DrawingKindOf(path);
     FileResult result = FileResult::Ok;
     importNotes = ImportNotes{};
     try {
-      if (IsImported(kind)) {
-        result = ImportDrawing(kind, path, layers, objects, progress_, &importNotes);
-        if (result == FileResult::Ok) {
-          LoadDxfDrawing();
-          ok = true;
-        }
-      } else if (kind == DrawingKind::Cut) {
-        result = LoadCut(path, layers, objects, settings, progress_);
-        if (result == FileResult::Ok) {
-          TakeDataSize();
-          SetModifiedFlag(false);
-          needsSaveAs = 0;
-          fromCutFile = 1;
-          ok = true;
-        }
-      } else {
-        failure = "This file format is not supported.";
+      const DrawingLoad load =
+          LoadDrawing(path, layers, objects, settings, progress_, &importNotes);
+      result = load.result;
+      if (load.kind == DrawingKind::Unsupported) {
+        failure = std::string(kUnsupportedFormatMessage);
+      } else if (result == FileResult::Ok && IsImported(load.kind)) {
+        LoadDxfDrawing();
+        ok = true;
+      } else if (result == FileResult::Ok) {
+        TakeDataSize();
+        SetModifiedFlag(false);
+        needsSaveAs = 0;
+        fromCutFile = 1;
+        ok = true;
       }
     } catch (const std::bad_alloc&) {
       result = FileResult::OutOfMemory;

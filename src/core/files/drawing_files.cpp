@@ -4,6 +4,7 @@
 #include <cctype>
 #include <filesystem>
 
+#include "files/cut_file.h"
 #include "files/dxf_reader.h"
 #include "files/hpgl_reader.h"
 #include "files/svg_reader.h"
@@ -22,14 +23,18 @@ DrawingKind DrawingKindOf(const std::string& path) {
   return DrawingKind::Unsupported;
 }
 
-FileResult ImportDrawing(DrawingKind kind, const std::string& path, LayerList& layers,
-                         CutObjectList& objects, Progress& progress, ImportNotes* notes) {
-  switch (kind) {
-    case DrawingKind::Dxf: return LoadDxf(path, layers, objects, progress);
-    case DrawingKind::Svg: return LoadSvg(path, layers, objects, progress, notes);
-    case DrawingKind::Hpgl: return LoadHpgl(path, layers, objects, progress, notes);
-    default: return FileResult::FileError;
+DrawingLoad LoadDrawing(const std::string& path, LayerList& layers, CutObjectList& objects,
+                        DocumentSettings& settings, Progress& progress, ImportNotes* notes) {
+  DrawingLoad load;
+  load.kind = DrawingKindOf(path);
+  switch (load.kind) {
+    case DrawingKind::Dxf: load.result = LoadDxf(path, layers, objects, progress); break;
+    case DrawingKind::Svg: load.result = LoadSvg(path, layers, objects, progress, notes); break;
+    case DrawingKind::Hpgl: load.result = LoadHpgl(path, layers, objects, progress, notes); break;
+    case DrawingKind::Cut: load.result = LoadCut(path, layers, objects, settings, progress); break;
+    case DrawingKind::Unsupported: break;
   }
+  return load;
 }
 
 }  // namespace morvik

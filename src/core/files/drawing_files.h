@@ -2,10 +2,12 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "files/drawing_import.h"
 #include "files/file_result.h"
 #include "model/cut_object_list.h"
+#include "model/document_settings.h"
 #include "model/layer_list.h"
 #include "model/progress.h"
 
@@ -21,8 +23,20 @@ inline bool IsImported(DrawingKind kind) {
   return kind == DrawingKind::Dxf || kind == DrawingKind::Svg || kind == DrawingKind::Hpgl;
 }
 
-// Runs the reader of an imported kind. `notes` may be null.
-FileResult ImportDrawing(DrawingKind kind, const std::string& path, LayerList& layers,
-                         CutObjectList& objects, Progress& progress, ImportNotes* notes);
+// What the operator reads when a file's extension names no kind Morvik opens.
+inline constexpr std::string_view kUnsupportedFormatMessage = "This file format is not supported.";
+
+struct DrawingLoad {
+  DrawingKind kind = DrawingKind::Unsupported;
+  // Ok, or the reader's result; FileError for an unsupported kind, which no reader saw.
+  FileResult result = FileResult::FileError;
+};
+
+// The one load of a drawing by its extension, for the document and the command line alike:
+// an imported kind through its reader into `layers` and `objects`, a CUT file also with its
+// settings and cutting order into `settings` (untouched for the other kinds). `notes` (may be
+// null) gets what an SVG or HPGL import left out.
+DrawingLoad LoadDrawing(const std::string& path, LayerList& layers, CutObjectList& objects,
+                        DocumentSettings& settings, Progress& progress, ImportNotes* notes);
 
 }  // namespace morvik
