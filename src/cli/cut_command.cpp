@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <limits>
+#include <sstream>
 #include <string_view>
 #include <vector>
 
@@ -11,7 +12,9 @@
 #include "one_file_queue.h"
 #include "output/layout.h"
 #include "output/object_area.h"
+#include "output/output_dialog_form.h"
 #include "output/output_layout_form.h"
+#include "output/user_paper_form.h"
 #include "platform/system_queues.h"
 #include "prefs/ini_profile.h"
 #include "prefs/profile_paths.h"
@@ -25,9 +28,6 @@ constexpr int kExitUsage = 2;
 constexpr int kExitOutput = 4;
 constexpr int kExitUnconfirmed = 5;
 constexpr const char* kApplicationName = "Morvik";
-
-// The largest medium the Edit Media Size dialog accepts, and its smallest side.
-constexpr double kSmallestMediaSide = 50.0;
 
 int Usage(const std::string& text) {
   std::cerr << "cut: " << text << "\n";
@@ -48,6 +48,13 @@ bool ParseMillimetres(const std::string& text, double& value) {
   char* end = nullptr;
   value = std::strtod(text.c_str(), &end);
   return end == text.c_str() + text.size() && value == value;
+}
+
+// A limit in mm as the messages give it: 50, 15240.
+std::string Millimetres(double value) {
+  std::ostringstream text;
+  text << value;
+  return text.str();
 }
 
 // The option a layout field is typed through, for the message.
@@ -105,9 +112,12 @@ int ApplyLayout(const LayoutOptions& o, DrawingDocument& document, Preferences& 
         !ParseMillimetres(h, length)) {
       return Usage("--media takes WxH in mm, e.g. 300x600");
     }
-    if (width < kSmallestMediaSide || width > kValidAreaWidth || length < kSmallestMediaSide ||
-        length > kValidAreaLength) {
-      return Usage("--media: the width must lie in 50..16000 mm and the length in 50..15240 mm");
+    // The sizes the Edit Media Size dialog accepts for a user medium.
+    if (!UserMediaWidthFits(width) || !UserMediaLengthFits(length)) {
+      return Usage("--media: the width must lie in " + Millimetres(kMinUserMediaSize) + ".." +
+                   Millimetres(kMaxUserMediaWidth) + " mm and the length in " +
+                   Millimetres(kMinUserMediaSize) + ".." + Millimetres(kMaxUserMediaLength) +
+                   " mm");
     }
     s.media = MediaSize{*o.media + " mm", width, length};
   }
@@ -142,9 +152,9 @@ int ApplyLayout(const LayoutOptions& o, DrawingDocument& document, Preferences& 
   }
   if (o.copies) s.copies = *o.copies;
   // Also a CUT file's own count: the Output dialog takes no other.
-  if (s.copies < 1 || s.copies > 999) {
+  if (s.copies < kMinCopies || s.copies > kMaxCopies) {
     return Usage(std::string(o.copies ? "--copies: " : "the drawing's copies: ") +
-                 "Please enter an integer between 1 and 999.");
+                 CopiesRangeMessage());
   }
   if (o.header) preferences.headerCommands = *o.header;
   if (o.footer) preferences.footerCommands = *o.footer;

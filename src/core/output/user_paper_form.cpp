@@ -62,6 +62,14 @@ bool UserPaperForm::CommitName() {
   return true;
 }
 
+bool UserMediaWidthFits(double width) {
+  return width >= kMinUserMediaSize - kLimitSlack && width <= kMaxUserMediaWidth + kLimitSlack;
+}
+
+bool UserMediaLengthFits(double length) {
+  return length >= kMinUserMediaSize - kLimitSlack && length <= kMaxUserMediaLength + kLimitSlack;
+}
+
 std::optional<UserPaperError> UserPaperForm::ValidateSizes() {
   MediaSize& entry = sizes_[current_];
   // A text left as it was shown keeps the exact size, so that two decimals or inches never
@@ -70,17 +78,14 @@ std::optional<UserPaperError> UserPaperForm::ValidateSizes() {
     if (text == loaded) return exact;
     return EnteredLength(ReadDecimalField(text).value_or(0.0), unit_);
   };
-  const auto inRange = [](double value, double high) {
-    return value >= kMinUserMediaSize - kLimitSlack && value <= high + kLimitSlack;
-  };
   const double width = read(widthText_, loadedWidth_, entry.width);
-  if (!inRange(width, kMaxUserMediaWidth)) {
+  if (!UserMediaWidthFits(width)) {
     return UserPaperError{UserPaperField::Width, current_,
                           DecimalRangeMessage(LimitInUnit(kMinUserMediaSize, unit_),
                                               LimitInUnit(kMaxUserMediaWidth, unit_))};
   }
   const double length = read(lengthText_, loadedLength_, entry.length);
-  if (!inRange(length, kMaxUserMediaLength)) {
+  if (!UserMediaLengthFits(length)) {
     return UserPaperError{UserPaperField::Length, current_,
                           DecimalRangeMessage(LimitInUnit(kMinUserMediaSize, unit_),
                                               LimitInUnit(kMaxUserMediaLength, unit_))};

@@ -19,6 +19,11 @@ inline constexpr double kMinUserMediaSize = 50.0;
 inline constexpr double kMaxUserMediaWidth = 16000.0;
 inline constexpr double kMaxUserMediaLength = 15240.0;
 
+// Whether a width or a length in mm lies within the sizes above: the check of the size fields,
+// also for a size that comes from elsewhere (the command line's --media).
+bool UserMediaWidthFits(double width);
+bool UserMediaLengthFits(double length);
+
 enum class UserPaperField : std::uint8_t { Name, Width, Length };
 
 // The message to show with an exclamation icon, and the field to focus with its text
