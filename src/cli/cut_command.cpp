@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "document/output_scenario.h"
 #include "interrupt.h"
 #include "one_file_queue.h"
 #include "output/layout.h"
@@ -208,6 +209,29 @@ int ExitCodeOf(const OutputJobResult& result) {
   return result.status == OutputJobStatus::Unconfirmed ? kExitUnconfirmed : kExitOutput;
 }
 
+// The command line's answers to the Output command: the dialog is left with Output and the
+// settings the options made, and the terminal watches the job.
+class CommandLineOutput final : public OutputScenarioPort {
+ public:
+  explicit CommandLineOutput(OutputMonitor& monitor) : monitor_(monitor) {}
+  OutputDialogAnswer AskOutputSettings(const OutputDialogRequest& request) override {
+    return OutputDialogAnswer{OutputDialogChoice::Output, request.settings, request.userSizes};
+  }
+  OutputMonitor* JobStarting() override { return &monitor_; }
+  void JobEnded(const OutputJobResult&) override {}
+
+ private:
+  OutputMonitor& monitor_;
+};
+
+// The Output command on `port`, as the desktop runs it after its dialog.
+OutputJobResult RunOutput(DrawingDocument& document, Preferences& preferences, PrintQueuePort& port,
+                          OutputMonitor& monitor) {
+  CommandLineOutput answers(monitor);
+  // Output was chosen, so there is always a job.
+  return *OutputScenario(document, preferences, port, answers, kApplicationName).Run();
+}
+
 }  // namespace
 
 void AddLayoutOptions(CLI::App* command, LayoutOptions& options) {
@@ -245,7 +269,7 @@ int RunCut(DrawingDocument& document, Preferences& preferences, CliPrompts& prom
     s.printerName = options.outputFile;
     s.portName.clear();
     s.driverName.clear();
-    const OutputJobResult result = document.Output(port, kApplicationName, &monitor);
+    const OutputJobResult result = RunOutput(document, preferences, port, monitor);
     if (result.status == OutputJobStatus::InitFailed ||
         result.status == OutputJobStatus::OutputFailed ||
         result.status == OutputJobStatus::Interrupted) {
@@ -286,7 +310,7 @@ int RunCut(DrawingDocument& document, Preferences& preferences, CliPrompts& prom
     return Usage("\"" + options.queue +
                  "\" asks for a file name before every page: use -o FILE, or --pause to be asked");
   }
-  const OutputJobResult result = document.Output(*port, kApplicationName, &monitor);
+  const OutputJobResult result = RunOutput(document, preferences, *port, monitor);
   if (prompts.inputEnded && result.status != OutputJobStatus::InitFailed &&
       result.status != OutputJobStatus::OutputFailed) {
     std::cerr << "cut: the job was not finished; " << result.documentsEnded

@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
+#include "files/document_settings.h"
 #include "files/drawing_import.h"
 #include "files/file_result.h"
 #include "model/cut_object_list.h"
-#include "model/document_settings.h"
 #include "model/layer_list.h"
 #include "model/progress.h"
 

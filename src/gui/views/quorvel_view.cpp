@@ -11,14 +11,15 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <memory>
 
 #include "app/view_host.h"
 #include "conditions/condition_folders.h"
 #include "conditions/cut_spec_dlg.h"
 #include "document/drawing_document.h"
+#include "document/output_scenario.h"
 #include "model/event_pump.h"
 #include "model/operator_prompts.h"
-#include "output/object_area.h"
 #include "output/output_dlg.h"
 #include "output/output_progress_dlg.h"
 #include "output/print_queue_port.h"
@@ -296,55 +297,51 @@ void CQUORVELView::SetSortMode(int mode) {
 
 void CQUORVELView::OutputToPlotter() {
   EndSelection();
-  DrawingDocument& document = document_;
-  OutputSettings& settings = document.settings.outputSettings;
-  // While a preview of this document is open its layout is the one being looked at; the
-  // extents are refreshed only when none is.
-  if (document.previewState == 0) settings.dataExtents = ObjectArea(document.objects);
-  Preferences& preferences = host_.preferences();
   const std::unique_ptr<PrintQueuePort> queues = host_.OpenPrintQueues();
   if (queues == nullptr) return;
-  const auto groups = static_cast<std::int32_t>(document.settings.cutOrder.groups.size());
-  int result = COutputDlg::kCancel;
-  OutputSettings chosen;
-  UserMediaSizes sizes;
-  {
-    COutputDlg dialog(settings, preferences.userMediaSizes, groups, document.layoutPage,
-                      preferences.unit, *queues, host_.prompts(), this);
-    connect(&dialog, &COutputDlg::helpRequested, this,
-            [this](const QString&) { host_.ShowHelpPage(QStringLiteral("output.htm")); });
-    result = dialog.exec();
-    chosen = dialog.Settings();
-    sizes = dialog.UserSizes();
-  }
-  switch (result) {
-    case COutputDlg::kOutput:
-    case COutputDlg::kClose:
-      if (!(chosen == settings)) document.SetModifiedFlag(true);
-      settings = chosen;
-      document.previewState = 0;
-      preferences.simulationInterval = document.simulationInterval;
-      preferences.userMediaSizes = sizes;
-      if (result == COutputDlg::kOutput) {
-        COutputProgressDlg progress(this);
-        // The job sets the objects' output context and processes events while it waits;
-        // a repaint in between would set the drawing context in its place.
-        outputRunning_ = true;
-        const OutputJobResult job = document.Output(*queues, "Morvik", &progress);
-        outputRunning_ = false;
-        host_.ShowStatusMessage(OutputStatusText(job, settings.printerName));
-        // The job leaves each object with the direction it was cut in.
-        InvalidateContent();
+
+  // The desktop's answers: the Output dialog, then the progress window while the job runs.
+  class DesktopOutput final : public OutputScenarioPort {
+   public:
+    explicit DesktopOutput(CQUORVELView& view) : view_(view) {}
+    OutputDialogAnswer AskOutputSettings(const OutputDialogRequest& request) override {
+      COutputDlg dialog(request.settings, request.userSizes, request.groupCount, request.layoutPage,
+                        request.displayUnit, request.queues, view_.host_.prompts(), &view_);
+      connect(&dialog, &COutputDlg::helpRequested, &view_,
+              [this](const QString&) { view_.host_.ShowHelpPage(QStringLiteral("output.htm")); });
+      OutputDialogAnswer answer;
+      switch (dialog.exec()) {
+        case COutputDlg::kOutput: answer.choice = OutputDialogChoice::Output; break;
+        case COutputDlg::kClose: answer.choice = OutputDialogChoice::Close; break;
+        default: answer.choice = OutputDialogChoice::Cancel; break;
       }
-      document.layoutPage = 0;
-      return;
-    default:
-      // Preview and Confirm are not offered yet; anything else is Cancel. A preview keeps
-      // no saved settings yet either, so there is nothing to restore.
-      document.previewState = 0;
-      document.layoutPage = 0;
-      return;
-  }
+      answer.settings = dialog.Settings();
+      answer.userSizes = dialog.UserSizes();
+      return answer;
+    }
+    OutputMonitor* JobStarting() override {
+      progress_ = std::make_unique<COutputProgressDlg>(&view_);
+      // The job sets the objects' output context and processes events while it waits;
+      // a repaint in between would set the drawing context in its place.
+      view_.outputRunning_ = true;
+      return progress_.get();
+    }
+    void JobEnded(const OutputJobResult& result) override {
+      view_.outputRunning_ = false;
+      view_.host_.ShowStatusMessage(
+          OutputStatusText(result, view_.document_.settings.outputSettings.printerName));
+      progress_.reset();
+      // The job leaves each object with the direction it was cut in.
+      view_.InvalidateContent();
+    }
+
+   private:
+    CQUORVELView& view_;
+    std::unique_ptr<COutputProgressDlg> progress_;
+  };
+
+  DesktopOutput desktop(*this);
+  OutputScenario(document_, host_.preferences(), *queues, desktop, "Morvik").Run();
 }
 
 QString CQUORVELView::OutputStatusText(const OutputJobResult& job, const std::string& queue) {

@@ -1,0 +1,50 @@
+// The Output command's sequence.
+#include "document/output_scenario.h"
+
+#include <utility>
+
+#include "output/object_area.h"
+
+namespace morvik {
+
+OutputScenario::OutputScenario(DrawingDocument& document, Preferences& preferences,
+                               PrintQueuePort& queues, OutputScenarioPort& port,
+                               std::string applicationName)
+    : document_(document),
+      preferences_(preferences),
+      queues_(queues),
+      port_(port),
+      applicationName_(std::move(applicationName)) {}
+
+std::optional<OutputJobResult> OutputScenario::Run() {
+  DrawingDocument& document = document_;
+  OutputSettings& settings = document.settings.outputSettings;
+  // While a preview of this document is open its layout is the one being looked at; the
+  // extents are refreshed only when none is.
+  if (document.previewState == 0) settings.dataExtents = ObjectArea(document.objects);
+  const auto groups = static_cast<std::int32_t>(document.settings.cutOrder.groups.size());
+  const OutputDialogAnswer answer =
+      port_.AskOutputSettings(OutputDialogRequest{settings, preferences_.userMediaSizes, groups,
+                                                  document.layoutPage, preferences_.unit, queues_});
+  std::optional<OutputJobResult> job;
+  if (answer.choice != OutputDialogChoice::Cancel) {
+    if (!(answer.settings == settings)) document.SetModifiedFlag(true);
+    settings = answer.settings;
+    document.previewState = 0;
+    // The dialog's simulation interval is kept as the preference for the next drawing.
+    preferences_.simulationInterval = document.simulationInterval;
+    preferences_.userMediaSizes = answer.userSizes;
+    if (answer.choice == OutputDialogChoice::Output) {
+      OutputMonitor* monitor = port_.JobStarting();
+      job = document.Output(queues_, applicationName_, monitor);
+      port_.JobEnded(*job);
+    }
+  } else {
+    // A preview keeps no saved settings yet, so there is nothing to restore.
+    document.previewState = 0;
+  }
+  document.layoutPage = 0;
+  return job;
+}
+
+}  // namespace morvik

@@ -1,0 +1,69 @@
+// The Output command from start to end: the extents, the Output dialog, the settings and
+// preferences it hands back, and the job. The desktop and the command line both run it.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "document/drawing_document.h"
+#include "output/output_dialog_form.h"
+#include "output/output_job.h"
+#include "output/output_monitor.h"
+#include "output/output_settings.h"
+#include "output/print_queue_port.h"
+#include "prefs/preferences.h"
+
+namespace morvik {
+
+// How the Output dialog was left. Preview and Confirm are not offered yet.
+enum class OutputDialogChoice { Output, Close, Cancel };
+
+// What the Output dialog starts from. The references stay valid while it is shown.
+struct OutputDialogRequest {
+  const OutputSettings& settings;  // the drawing's, with its current extents
+  const UserMediaSizes& userSizes;
+  std::int32_t groupCount;  // of the cutting order; 0 disables Output
+  std::int32_t layoutPage;  // the tab shown first: 0 "Option", 1 "Page"
+  std::int32_t displayUnit;
+  PrintQueuePort& queues;
+};
+
+// What the dialog hands back; settings and sizes count only for Output and Close.
+struct OutputDialogAnswer {
+  OutputDialogChoice choice = OutputDialogChoice::Cancel;
+  OutputSettings settings;
+  UserMediaSizes userSizes;
+};
+
+// The front door's side of the command: the desktop shows its dialogs and progress window,
+// the command line answers from its options, tests from a script.
+class OutputScenarioPort {
+ public:
+  virtual ~OutputScenarioPort() = default;
+  virtual OutputDialogAnswer AskOutputSettings(const OutputDialogRequest& request) = 0;
+  // The job is about to run: what watches it and can stop it (not owned; nullptr for
+  // nothing), kept until JobEnded.
+  virtual OutputMonitor* JobStarting() = 0;
+  virtual void JobEnded(const OutputJobResult& result) = 0;
+};
+
+class OutputScenario {
+ public:
+  // Nothing is owned; all must outlive the scenario. `applicationName` begins every spooled
+  // document's name.
+  OutputScenario(DrawingDocument& document, Preferences& preferences, PrintQueuePort& queues,
+                 OutputScenarioPort& port, std::string applicationName);
+
+  // The whole command. The job's result when the operator chose Output, else std::nullopt.
+  std::optional<OutputJobResult> Run();
+
+ private:
+  DrawingDocument& document_;
+  Preferences& preferences_;
+  PrintQueuePort& queues_;
+  OutputScenarioPort& port_;
+  std::string applicationName_;
+};
+
+}  // namespace morvik

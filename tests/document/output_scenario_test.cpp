@@ -1,0 +1,167 @@
+// The Output command's sequence with a scripted dialog and a recording queue.
+#include "document/output_scenario.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "../support/recording_queue.h"
+#include "document_fixture.h"
+#include "output/object_area.h"
+
+namespace morvik::test {
+namespace {
+
+// Answers the dialog by script and records what the scenario asked.
+class ScriptedOutput final : public OutputScenarioPort {
+ public:
+  struct Asked {
+    OutputSettings settings;
+    std::int32_t groupCount;
+    std::int32_t layoutPage;
+    std::int32_t displayUnit;
+  };
+  // Turns what the dialog was given into its answer; unset: Cancel.
+  std::function<OutputDialogAnswer(const OutputDialogRequest&)> answer;
+  OutputMonitor* monitor = nullptr;
+
+  std::vector<Asked> asked;
+  std::vector<std::string> events;
+  std::vector<OutputJobResult> ended;
+
+  OutputDialogAnswer AskOutputSettings(const OutputDialogRequest& request) override {
+    asked.push_back(
+        {request.settings, request.groupCount, request.layoutPage, request.displayUnit});
+    events.push_back("ask");
+    if (!answer) return OutputDialogAnswer{};
+    return answer(request);
+  }
+  OutputMonitor* JobStarting() override {
+    events.push_back("start");
+    return monitor;
+  }
+  void JobEnded(const OutputJobResult& result) override {
+    events.push_back("end");
+    ended.push_back(result);
+  }
+};
+
+class StopAtOnce final : public OutputMonitor {
+ public:
+  bool StopRequested() override { return true; }
+  void Report(const DeliveryReport&) override {}
+};
+
+// What the operator does in the dialog: pick the recording queue, and maybe more.
+OutputDialogAnswer Chosen(const OutputDialogRequest& request, OutputDialogChoice choice) {
+  OutputDialogAnswer answer{choice, request.settings, request.userSizes};
+  answer.settings.printerName = "Cutter";
+  answer.userSizes[0].name = "Vinyl";
+  return answer;
+}
+
+class OutputScenarioTest : public DocumentTest {
+ protected:
+  OutputScenarioTest() {
+    OpenSample();
+    document->SetModifiedFlag(false);
+    document->layoutPage = 1;
+    document->simulationInterval = 7;
+    document->settings.outputSettings.dataExtents = {};  // stale: the command refreshes it
+    preferences.unit = 1;
+  }
+  std::optional<OutputJobResult> Run() {
+    return OutputScenario(*document, preferences, queue, port, "Morvik").Run();
+  }
+
+  RecordingQueue queue;
+  ScriptedOutput port;
+};
+
+TEST_F(OutputScenarioTest, OutputAsksWithFreshExtentsTakesTheAnswerBackAndRunsTheJob) {
+  port.answer = [](const OutputDialogRequest& r) { return Chosen(r, OutputDialogChoice::Output); };
+  const std::optional<OutputJobResult> job = Run();
+
+  ASSERT_EQ(port.asked.size(), 1u);
+  const ScriptedOutput::Asked& asked = port.asked[0];
+  EXPECT_EQ(asked.settings.dataExtents, ObjectArea(document->objects));
+  EXPECT_EQ(asked.groupCount, static_cast<std::int32_t>(document->settings.cutOrder.GroupCount()));
+  EXPECT_GT(asked.groupCount, 0);
+  EXPECT_EQ(asked.layoutPage, 1);
+  EXPECT_EQ(asked.displayUnit, 1);
+
+  EXPECT_EQ(port.events, (std::vector<std::string>{"ask", "start", "end"}));
+  ASSERT_TRUE(job);
+  EXPECT_EQ(job->status, OutputJobStatus::Done);
+  EXPECT_EQ(port.ended.size(), 1u);
+  EXPECT_EQ(queue.DeliveredNames(), std::vector<std::string>{"Morvik - sample.dxf (Page 1)"});
+
+  EXPECT_EQ(document->settings.outputSettings.printerName, "Cutter");
+  EXPECT_TRUE(document->IsModified());
+  EXPECT_EQ(preferences.simulationInterval, 7);
+  EXPECT_EQ(preferences.userMediaSizes[0].name, "Vinyl");
+  EXPECT_EQ(document->layoutPage, 0);
+  EXPECT_EQ(document->previewState, 0);
+
+  // The same answer again changes nothing, so the drawing stays unmodified.
+  document->SetModifiedFlag(false);
+  ASSERT_TRUE(Run());
+  EXPECT_FALSE(document->IsModified());
+  EXPECT_EQ(queue.Delivered().size(), 2u);
+}
+
+TEST_F(OutputScenarioTest, TheJobIsWatchedByTheMonitorTheFrontDoorGives) {
+  StopAtOnce stop;
+  port.monitor = &stop;
+  port.answer = [](const OutputDialogRequest& r) { return Chosen(r, OutputDialogChoice::Output); };
+  const std::optional<OutputJobResult> job = Run();
+  ASSERT_TRUE(job);
+  EXPECT_EQ(job->status, OutputJobStatus::Interrupted);
+  EXPECT_TRUE(queue.Delivered().empty());
+}
+
+TEST_F(OutputScenarioTest, CloseTakesTheAnswerWithoutAJobAndCancelTakesNothing) {
+  port.answer = [](const OutputDialogRequest& r) { return Chosen(r, OutputDialogChoice::Close); };
+  EXPECT_FALSE(Run());
+  EXPECT_EQ(port.events, std::vector<std::string>{"ask"});
+  EXPECT_TRUE(queue.calls.empty());
+  EXPECT_EQ(document->settings.outputSettings.printerName, "Cutter");
+  EXPECT_TRUE(document->IsModified());
+  EXPECT_EQ(preferences.userMediaSizes[0].name, "Vinyl");
+  EXPECT_EQ(document->layoutPage, 0);
+
+  document->SetModifiedFlag(false);
+  document->layoutPage = 1;
+  document->previewState = 1;
+  preferences.simulationInterval = 3;
+  const OutputSettings before = document->settings.outputSettings;
+  port.answer = [](const OutputDialogRequest& r) {
+    OutputDialogAnswer answer = Chosen(r, OutputDialogChoice::Cancel);
+    answer.settings.printerName = "Elsewhere";
+    return answer;
+  };
+  EXPECT_FALSE(Run());
+  EXPECT_TRUE(queue.calls.empty());
+  EXPECT_EQ(document->settings.outputSettings, before);
+  EXPECT_FALSE(document->IsModified());
+  EXPECT_EQ(preferences.simulationInterval, 3);
+  EXPECT_EQ(document->layoutPage, 0);
+  EXPECT_EQ(document->previewState, 0);
+}
+
+// While a preview is open its layout is the one looked at: the extents stay as they are.
+TEST_F(OutputScenarioTest, AnOpenPreviewKeepsTheExtentsItShows) {
+  document->previewState = 2;
+  LayoutRect shown;
+  shown.x2 = 123.0;
+  document->settings.outputSettings.dataExtents = shown;
+  Run();
+  ASSERT_EQ(port.asked.size(), 1u);
+  EXPECT_EQ(port.asked[0].settings.dataExtents, shown);
+  EXPECT_EQ(document->previewState, 0);
+}
+
+}  // namespace
+}  // namespace morvik::test
