@@ -30,9 +30,9 @@ using test::RecordingSink;
 using test::SetContext;
 
 // Runs one object's Output and returns the single text it wrote.
-std::string OutputOf(CutObject& object, CutObjectList& context) {
+std::string OutputOf(CutObject& object, OutputContext& context) {
   RecordingSink sink;
-  EXPECT_EQ(WriteObjectCommands(sink, object, context), 1);
+  EXPECT_EQ(WriteObjectCommands(sink, object, test::OwnFlags(object), context), 1);
   EXPECT_EQ(sink.writes.size(), 1u);
   return sink.All();
 }
@@ -96,7 +96,7 @@ TEST(TransformPoint, MovesIntoThePositiveQuadrantRotatesScalesAndPlaces) {
       {{5, 5}, {30, 15}, 1, {0, 0}, 270, {10, 6}, {6, 20}},
   };
   for (const Case& c : cases) {
-    CutObjectList list;
+    OutputContext list;
     list.extMin = c.extMin;
     list.extMax = c.extMax;
     list.zoom = c.zoom;
@@ -109,7 +109,7 @@ TEST(TransformPoint, MovesIntoThePositiveQuadrantRotatesScalesAndPlaces) {
 }
 
 TEST(LineOutput, MovesOnlyWhenTheStartIsNotReached) {
-  CutObjectList list;
+  OutputContext list;
   SetContext(list, 10);
   Line line;
   line.start = {0, 0};
@@ -130,7 +130,7 @@ TEST(LineOutput, MovesOnlyWhenTheStartIsNotReached) {
 }
 
 TEST(LineOutput, ReversedAndDividedCuts) {
-  CutObjectList list;
+  OutputContext list;
   SetContext(list, 10);
   Line line;
   line.start = {0, 0};
@@ -151,7 +151,7 @@ TEST(LineOutput, ReversedAndDividedCuts) {
 TEST(LineOutput, LastPointIsWhereTheBladeStandsEvenForAShortCut) {
   // A cut shorter than the join distance still moves the blade; the next object measures
   // from the blade, not from where the short cut began.
-  CutObjectList list;
+  OutputContext list;
   SetContext(list, 10, 0, 5);
   list.lastPoint = {0, 0};
   Line line;
@@ -162,27 +162,27 @@ TEST(LineOutput, LastPointIsWhereTheBladeStandsEvenForAShortCut) {
 }
 
 TEST(Output, InactiveObjectsWriteNothingAndFailedWritesAreReported) {
-  CutObjectList list;
+  OutputContext list;
   SetContext(list, 10);
   Line line;
   line.end = {1, 1};
   RecordingSink sink;
   line.enabled = 0;
-  EXPECT_EQ(WriteObjectCommands(sink, line, list), 1);
+  EXPECT_EQ(WriteObjectCommands(sink, line, test::OwnFlags(line), list), 1);
   line.enabled = 1;
   line.deleted = 1;
-  EXPECT_EQ(WriteObjectCommands(sink, line, list), 1);
+  EXPECT_EQ(WriteObjectCommands(sink, line, test::OwnFlags(line), list), 1);
   EXPECT_TRUE(sink.writes.empty());
   EXPECT_EQ(list.lastPoint, kFarAwayPoint);
 
   line.deleted = 0;
   sink.result = 0;
-  EXPECT_EQ(WriteObjectCommands(sink, line, list), 0);
+  EXPECT_EQ(WriteObjectCommands(sink, line, test::OwnFlags(line), list), 0);
   EXPECT_EQ(sink.writes.size(), 1u);
 }
 
 TEST(CircleOutput, FullHalfAndReversedCircles) {
-  CutObjectList list;
+  OutputContext list;
   SetContext(list, 10);
   Circle circle;
   circle.centre = {10, 10};
@@ -216,7 +216,7 @@ TEST(CircleOutput, RotatedOutputMovesToWhereTheCircleCommandBegins) {
       {270, "M150,50,W100,50,50,50,0,3600\x03", {10, 15}},
   };
   for (const Case& c : cases) {
-    CutObjectList list;
+    OutputContext list;
     SetContext(list, 10, c.rotation);
     list.extMin = {5, 5};
     list.extMax = {15, 15};
@@ -244,7 +244,7 @@ TEST(ArcOutput, AnglesNormalisedAsDrawn) {
       {350, 10, 90, ")0,0,0,10,10,4400,4600,0\x03"},
   };
   for (const Case& c : cases) {
-    CutObjectList list;
+    OutputContext list;
     SetContext(list, 10, c.rotation);
     Arc arc;
     arc.radius = 1;
@@ -255,7 +255,7 @@ TEST(ArcOutput, AnglesNormalisedAsDrawn) {
 }
 
 TEST(ArcOutput, ContinuesWhenJoinedOrReachedAndCutsHalvesToTheMiddle) {
-  CutObjectList list;
+  OutputContext list;
   SetContext(list, 10, 0, 5);
   Arc arc;
   arc.radius = 1;
@@ -304,7 +304,7 @@ TEST(PolylineOutput, BulgeArcsStartWhereTheBladeStands) {
        "D0,0\x03"},
   };
   for (const Case& c : cases) {
-    CutObjectList list;
+    OutputContext list;
     SetContext(list, 1);
     Polyline polyline;
     polyline.vertices = {{0, 0, c.bulge}, {10, 0, 0}};
@@ -314,7 +314,7 @@ TEST(PolylineOutput, BulgeArcsStartWhereTheBladeStands) {
 }
 
 TEST(PolylineOutput, ClosedOpenJoinedAndSingleVertex) {
-  CutObjectList list;
+  OutputContext list;
   SetContext(list, 1);
   Polyline polyline;
   polyline.vertices = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}};
@@ -370,7 +370,7 @@ TEST(EllipseOutput, PolarAnglesOfTheDrawnSweep) {
       {{0, 10}, 0, kTwoPi / 4, 90, ")0,0,0,100,50,0,900,1800\x03"},
   };
   for (const Case& c : cases) {
-    CutObjectList list;
+    OutputContext list;
     SetContext(list, 10, c.rotation);
     Ellipse ellipse;
     ellipse.majorAxis = c.majorAxis;
@@ -381,7 +381,7 @@ TEST(EllipseOutput, PolarAnglesOfTheDrawnSweep) {
   }
 
   // Equal parameters draw the whole ellipse; it is cut whole as well.
-  CutObjectList list;
+  OutputContext list;
   SetContext(list, 10);
   Ellipse ellipse;
   ellipse.majorAxis = {10, 0};
@@ -395,7 +395,7 @@ TEST(EllipseOutput, PolarAnglesOfTheDrawnSweep) {
 }
 
 TEST(EllipseOutput, LastPointIsTheEndOfTheCutAndHalvesMeetInTheMiddle) {
-  CutObjectList list;
+  OutputContext list;
   SetContext(list, 10);
   Ellipse ellipse;
   ellipse.majorAxis = {10, 0};
@@ -436,7 +436,7 @@ TEST(SplineOutput, ForwardBackwardAndDivided) {
     return s;
   };
   // Span 0 ends at knot 10: ten steps of 1; span 1 ends at knot 20: twenty steps of 0.5 mm.
-  CutObjectList list;
+  OutputContext list;
   SetContext(list, 1);
   Spline spline = Corner();
   EXPECT_EQ(OutputOf(spline, list), "M0,0," + draws(0, 0, 1, 0, 10) + draws(10, 0, 0, 0.5, 20));

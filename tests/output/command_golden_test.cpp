@@ -147,6 +147,7 @@ struct Encoded {
   std::vector<std::size_t> objectStart;
   std::vector<std::size_t> objectEnd;
   CutObjectList list;
+  OutputContext context;
 };
 
 void SetExtents(CutObjectList& list) {
@@ -179,9 +180,9 @@ Encoded Encode(const Scenario& s, double stepsPerMm) {
   WriteHeader(sink, settings, "", stepsPerMm);
   ConditionState state;
   WriteConditions(state, sink, {3, 25, 12, 4});
-  test::SetContext(e.list, stepsPerMm * s.scale, s.rotation, 5);
-  e.list.origin = {static_cast<std::int32_t>(2 * stepsPerMm),
-                   static_cast<std::int32_t>(stepsPerMm)};
+  e.context = test::ContextOf(e.list, stepsPerMm * s.scale, s.rotation, 5);
+  e.context.origin = {static_cast<std::int32_t>(2 * stepsPerMm),
+                      static_cast<std::int32_t>(stepsPerMm)};
   // A chain is reversed as a whole: its last object first.
   const std::size_t n = e.list.Count();
   for (std::size_t k = 0; k < n; ++k) {
@@ -189,7 +190,7 @@ Encoded Encode(const Scenario& s, double stepsPerMm) {
     CutObject& object = e.list.At(i);
     object.reversed = s.reversed;
     object.divided = s.divided;
-    e.list.joined = s.chain && k > 0 ? 1 : 0;
+    e.context.joined = s.chain && k > 0 ? 1 : 0;
     auto written = [&] {
       std::size_t size = 0;
       for (const std::string& w : sink.writes) size += w.size();
@@ -198,7 +199,7 @@ Encoded Encode(const Scenario& s, double stepsPerMm) {
     e.objectStart.resize(n);
     e.objectEnd.resize(n);
     e.objectStart[i] = written();
-    WriteObjectCommands(sink, object, e.list);
+    WriteObjectCommands(sink, object, test::OwnFlags(object), e.context);
     e.objectEnd[i] = written();
   }
   WriteFooter(sink, settings, "M0,0,", stepsPerMm);
@@ -224,11 +225,14 @@ struct Mapping {
   }
 };
 
-Mapping MappingOf(const CutObjectList& list) {
-  const Point shift{std::min(list.extMin.x, 0.0), std::min(list.extMin.y, 0.0)};
-  return Mapping{
-      shift,        list.extMax.x - shift.x, list.extMax.y - shift.y, list.zoom, list.origin,
-      list.rotation};
+Mapping MappingOf(const OutputContext& context) {
+  const Point shift{std::min(context.extMin.x, 0.0), std::min(context.extMin.y, 0.0)};
+  return Mapping{shift,
+                 context.extMax.x - shift.x,
+                 context.extMax.y - shift.y,
+                 context.zoom,
+                 context.origin,
+                 context.rotation};
 }
 
 // Points along a chain no farther apart than `spacing`.
@@ -300,7 +304,7 @@ void CheckPath(const std::string& text, const Encoded& e, const std::string& wha
   constexpr double kOneStep = 1.0;
   const BladePath path = ReadBladePath(text);
   ASSERT_TRUE(path.Ok()) << what << ": " << path.error << " at " << path.errorOffset;
-  const Mapping map = MappingOf(e.list);
+  const Mapping map = MappingOf(e.context);
   for (std::size_t i = 0; i < e.list.Count(); ++i) {
     const CutObject& object = e.list.At(i);
     const std::size_t from = e.objectStart[i];

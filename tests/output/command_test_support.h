@@ -7,6 +7,7 @@
 
 #include "model/cut_object_list.h"
 #include "output/command_sink.h"
+#include "output/output_context.h"
 
 namespace morvik::test {
 
@@ -27,14 +28,27 @@ class RecordingSink : public CommandSink {
 };
 
 // An output context: no rotation, origin 0,0, nothing cut before.
-inline void SetContext(CutObjectList& list, double zoom, std::int32_t rotation = 0,
+inline void SetContext(OutputContext& context, double zoom, std::int32_t rotation = 0,
                        std::int32_t joinDistance = 0) {
-  list.zoom = zoom;
-  list.rotation = rotation;
-  list.origin = {0, 0};
-  list.lastPoint = kFarAwayPoint;
-  list.joined = 0;
-  list.joinDistance = joinDistance;
+  context.zoom = zoom;
+  context.rotation = rotation;
+  context.origin = {0, 0};
+  context.lastPoint = kFarAwayPoint;
+  context.joined = 0;
+  context.joinDistance = joinDistance;
 }
+
+// The context of a drawing's output: its extents, with the mapping values given.
+inline OutputContext ContextOf(const CutObjectList& list, double zoom, std::int32_t rotation = 0,
+                               std::int32_t joinDistance = 0) {
+  OutputContext context;
+  context.extMin = list.extMin;
+  context.extMax = list.extMax;
+  SetContext(context, zoom, rotation, joinDistance);
+  return context;
+}
+
+// The flags the object carries, as a test sets them on it.
+inline CutFlags OwnFlags(const CutObject& object) { return {object.reversed, object.divided}; }
 
 }  // namespace morvik::test

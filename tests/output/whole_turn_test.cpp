@@ -231,9 +231,9 @@ TEST(WholeTurn, CurvesAreBoundedDrawnAndCutWhole) {
     }
 
     // The command text, read back: one cut along the whole curve and nowhere else.
-    test::SetContext(objects, 1000.0 / size);  // about 1000 steps across
+    OutputContext context = test::ContextOf(objects, 1000.0 / size);  // about 1000 steps across
     test::RecordingSink sink;
-    ASSERT_EQ(WriteObjectCommands(sink, object, objects), 1);
+    ASSERT_EQ(WriteObjectCommands(sink, object, test::OwnFlags(object), context), 1);
     const BladePath path = ReadBladePath(sink.All());
     ASSERT_TRUE(path.Ok()) << path.error;
     std::vector<Point> cut;
@@ -242,7 +242,7 @@ TEST(WholeTurn, CurvesAreBoundedDrawnAndCutWhole) {
     }
     ASSERT_GT(cut.size(), 2u) << sink.All();
     std::vector<Point> expected;
-    for (const Point& p : curve) expected.push_back(TransformPoint(objects, p));
+    for (const Point& p : curve) expected.push_back(TransformPoint(context, p));
     for (std::size_t i = 0; i < expected.size(); i += 20) {
       ASSERT_LE(DistanceToChain(expected[i], cut), 0.5)
           << "not cut: curve sample " << i << " of " << sink.All();

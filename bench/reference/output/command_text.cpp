@@ -3,9 +3,9 @@
 
 #include <cmath>
 
-#include "model/cut_object_list.h"
 #include "output/command_sink.h"
 #include "output/format_number.h"
+#include "output/output_context.h"
 
 namespace morvik {
 
@@ -16,7 +16,7 @@ std::string& SharedBuffer() {
 }
 }  // namespace
 
-CommandText::CommandText(CutObjectList& context)
+CommandText::CommandText(OutputContext& context)
     : context_(context), transform_(context), text_(SharedBuffer()) {
   text_.clear();
 }

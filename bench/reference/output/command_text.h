@@ -12,7 +12,7 @@
 namespace morvik {
 
 class CommandSink;
-class CutObjectList;
+struct OutputContext;
 
 inline constexpr char kEtx = '\x03';  // ends a command's parameter list
 
@@ -21,7 +21,7 @@ inline constexpr char kEtx = '\x03';  // ends a command's parameter list
 // builders of a thread share one buffer, which keeps its capacity from object to object.
 class CommandText {
  public:
-  explicit CommandText(CutObjectList& context);
+  explicit CommandText(OutputContext& context);
   CommandText(const CommandText&) = delete;
   CommandText& operator=(const CommandText&) = delete;
 
@@ -57,7 +57,7 @@ class CommandText {
   int Write(CommandSink& sink, Point blade);
 
  private:
-  CutObjectList& context_;
+  OutputContext& context_;
   PlotterTransform transform_;
   std::string& text_;
 };

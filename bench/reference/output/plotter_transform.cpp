@@ -3,11 +3,11 @@
 
 #include <cmath>
 
-#include "model/cut_object_list.h"
+#include "output/output_context.h"
 
 namespace morvik {
 
-PlotterTransform::PlotterTransform(const CutObjectList& context)
+PlotterTransform::PlotterTransform(const OutputContext& context)
     : shiftX_(context.extMin.x < 0 ? context.extMin.x : 0.0),
       shiftY_(context.extMin.y < 0 ? context.extMin.y : 0.0),
       width_(context.extMax.x - shiftX_),
@@ -52,7 +52,7 @@ Point PlotterTransform::Apply(Point p) const {
   return Point{originX_ + zoom_ * x, originY_ + zoom_ * y};
 }
 
-Point TransformPoint(const CutObjectList& context, Point p) {
+Point TransformPoint(const OutputContext& context, Point p) {
   return PlotterTransform(context).Apply(p);
 }
 

@@ -565,7 +565,6 @@ void DrawingDocument::DrawInCutOrder(Canvas& device, double zoom, DevicePoint or
   objects.zoom = zoom;
   objects.origin = origin;
   objects.rotation = rotation;
-  objects.lastPoint = kFarAwayPoint;
   const CutOrder& order = settings.cutOrder;
   const std::size_t groupCount =
       lastGroup < 0 ? order.GroupCount()

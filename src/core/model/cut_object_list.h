@@ -1,5 +1,5 @@
-// The document's cut objects with the drawing extents; also the drawing and output context
-// that objects read while they draw or output themselves.
+// The document's cut objects with the drawing extents; also the drawing context that objects
+// read while they draw themselves.
 #pragma once
 
 #include <cstdint>
@@ -12,9 +12,6 @@
 #include "model/geometry.h"
 
 namespace morvik {
-
-// The "nowhere" value of lastPoint, reset before each drawing or output pass.
-constexpr Point kFarAwayPoint{-9999999999.99, -9999999999.99};
 
 class CutObjectList {
  public:
@@ -58,16 +55,13 @@ class CutObjectList {
   Point limMin;
   Point limMax;
 
-  // Drawing: device units per 0.001 mm. Output: plotter steps per millimetre.
+  // Device units per 0.001 mm.
   double zoom = 1.0;
   DevicePoint origin;
   std::int32_t rotation = 0;  // 0, 90, 180 or 270 degrees
   DeviceRect clipRect;        // empty = no clipping
   DevicePoint clipOrigin;
   Rgb selectionColour = kDefaultSelectionColour;
-  Point lastPoint = kFarAwayPoint;
-  std::int32_t joined = 0;
-  std::int32_t joinDistance = 0;  // tenths of a millimetre
 
  private:
   std::vector<std::unique_ptr<CutObject>> objects_;

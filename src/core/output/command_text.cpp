@@ -4,8 +4,8 @@
 #include <cmath>
 #include <memory>
 
-#include "model/cut_object_list.h"
 #include "output/command_sink.h"
+#include "output/output_context.h"
 
 namespace morvik {
 
@@ -24,7 +24,7 @@ SharedBuffer& Shared() {
 constexpr std::size_t kFirstCapacity = 4096;
 }  // namespace
 
-CommandText::CommandText(CutObjectList& context) : context_(context), transform_(context) {
+CommandText::CommandText(OutputContext& context) : context_(context), transform_(context) {
   SharedBuffer& shared = Shared();
   if (shared.capacity == 0) {
     shared.bytes = std::make_unique<char[]>(kFirstCapacity);

@@ -14,7 +14,7 @@
 namespace morvik {
 
 class CommandSink;
-class CutObjectList;
+struct OutputContext;
 
 inline constexpr char kEtx = '\x03';  // ends a command's parameter list
 
@@ -25,7 +25,7 @@ inline constexpr char kEtx = '\x03';  // ends a command's parameter list
 // job is mostly numbers, and a growth test per character would cost more than the digits.
 class CommandText {
  public:
-  explicit CommandText(CutObjectList& context);
+  explicit CommandText(OutputContext& context);
   CommandText(const CommandText&) = delete;
   CommandText& operator=(const CommandText&) = delete;
 
@@ -81,7 +81,7 @@ class CommandText {
     cursor_ = WriteNumber(cursor_, value);
   }
 
-  CutObjectList& context_;
+  OutputContext& context_;
   PlotterTransform transform_;
   char* begin_;
   char* cursor_;

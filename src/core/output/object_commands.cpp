@@ -21,13 +21,13 @@ namespace morvik {
 
 namespace {
 
-int LineCommands(CommandSink& sink, const Line& line, CutObjectList& context) {
+int LineCommands(CommandSink& sink, const Line& line, CutFlags flags, OutputContext& context) {
   Point from = line.start;
   Point to = line.end;
-  if (line.reversed != 0) std::swap(from, to);
+  if (flags.reversed != 0) std::swap(from, to);
   CommandText text(context);
   if (text.NeedsMove(from)) text.Move(from);
-  if (line.divided == 0) {
+  if (flags.divided == 0) {
     text.Draw(to);
     return text.Write(sink, to);
   }
@@ -77,13 +77,14 @@ void AppendBulgeArc(CommandText& text, Point p, Point q, double bulge, bool back
   text.End();
 }
 
-int PolylineCommands(CommandSink& sink, const Polyline& polyline, CutObjectList& context) {
+int PolylineCommands(CommandSink& sink, const Polyline& polyline, CutFlags flags,
+                     OutputContext& context) {
   CommandText text(context);
   const std::vector<Vertex>& vertices = polyline.vertices;
   const std::size_t n = vertices.size();
   if (n == 0) return text.Write(sink, context.lastPoint);
   // Polylines are never cut divided. The first vertex is always moved to unless joined.
-  if (polyline.reversed == 0) {
+  if (flags.reversed == 0) {
     if (!text.Joined()) text.Move(At(vertices[0]));
     for (std::size_t i = 1; i < n; ++i) {
       AppendBulgeArc(text, At(vertices[i - 1]), At(vertices[i]), vertices[i - 1].bulge, false);
@@ -109,7 +110,7 @@ int PolylineCommands(CommandSink& sink, const Polyline& polyline, CutObjectList&
   return text.Write(sink, At(vertices[0]));
 }
 
-int ArcCommands(CommandSink& sink, const Arc& arcObject, CutObjectList& context) {
+int ArcCommands(CommandSink& sink, const Arc& arcObject, CutFlags flags, OutputContext& context) {
   // The sweep the drawing shows: the start in [0, 360), however far out it was stored.
   double a1;
   double a2;
@@ -123,7 +124,7 @@ int ArcCommands(CommandSink& sink, const Arc& arcObject, CutObjectList& context)
     a2 += 180.0;
   }
   const double am = (a1 + a2) / 2;
-  if (arcObject.reversed != 0) std::swap(a1, a2);
+  if (flags.reversed != 0) std::swap(a1, a2);
   const Point from = CirclePoint(centre, r, a1);
 
   CommandText text(context);
@@ -142,7 +143,7 @@ int ArcCommands(CommandSink& sink, const Arc& arcObject, CutObjectList& context)
     text.End();
   };
   const bool fromHere = text.Joined() || text.Reached(from);
-  if (arcObject.divided == 0) {
+  if (flags.divided == 0) {
     arc(fromHere, a1, a2);
     return text.Write(sink, CirclePoint(centre, r, a2));
   }
@@ -165,7 +166,8 @@ Point CircleStartOffset(double radius, std::int32_t rotation) {
   }
 }
 
-int CircleCommands(CommandSink& sink, const Circle& circle, CutObjectList& context) {
+int CircleCommands(CommandSink& sink, const Circle& circle, CutFlags flags,
+                   OutputContext& context) {
   CommandText text(context);
   const Point centre = circle.centre;
   // A negative radius draws the same circle as its magnitude.
@@ -184,8 +186,8 @@ int CircleCommands(CommandSink& sink, const Circle& circle, CutObjectList& conte
     text.Word(angles);
     text.End();
   };
-  const bool reversed = circle.reversed != 0;
-  if (circle.divided == 0) {
+  const bool reversed = flags.reversed != 0;
+  if (flags.divided == 0) {
     command(reversed ? "3600,0" : "0,3600");
     return text.Write(sink, from);
   }
@@ -194,19 +196,20 @@ int CircleCommands(CommandSink& sink, const Circle& circle, CutObjectList& conte
   return text.Write(sink, Point{centre.x - offset.x, centre.y - offset.y});
 }
 
-int EllipseCommands(CommandSink& sink, const Ellipse& ellipse, CutObjectList& context) {
+int EllipseCommands(CommandSink& sink, const Ellipse& ellipse, CutFlags flags,
+                    OutputContext& context) {
   const Point centre = ellipse.centre;
   const Point majorAxis = ellipse.majorAxis;
   const double a = std::hypot(majorAxis.x, majorAxis.y);
   const double b = a * ellipse.axisRatio;
   const double tilt = std::atan2(majorAxis.y, majorAxis.x) / kDegToRad;
-  const bool divided = ellipse.divided != 0;
+  const bool divided = flags.divided != 0;
 
   double t1;
   double t2;
   ellipse.PolarAngles(t1, t2);
   const double tm = (t2 - t1) / 2 + t1;
-  if (ellipse.reversed != 0) std::swap(t1, t2);
+  if (flags.reversed != 0) std::swap(t1, t2);
 
   CommandText text(context);
   auto arc = [&](bool fromHere, double first, double second) {
@@ -243,7 +246,8 @@ std::vector<Point>& SplineScratch() {
   return points;
 }
 
-int SplineCommands(CommandSink& sink, const Spline& spline, CutObjectList& context) {
+int SplineCommands(CommandSink& sink, const Spline& spline, CutFlags flags,
+                   OutputContext& context) {
   CommandText text(context);
   const std::vector<Point>& controlPoints = spline.controlPoints;
   if (controlPoints.empty()) return text.Write(sink, context.lastPoint);
@@ -268,8 +272,8 @@ int SplineCommands(CommandSink& sink, const Spline& spline, CutObjectList& conte
   const Point front = controlPoints.front();
   const Point back = controlPoints.back();
   const long long c = static_cast<long long>(controlPoints.size());
-  const bool reversed = spline.reversed != 0;
-  if (spline.divided == 0) {
+  const bool reversed = flags.reversed != 0;
+  if (flags.divided == 0) {
     const Point from = reversed ? back : front;
     if (!text.Joined()) text.Move(from);
     return text.Write(sink, cut(from, first, last, !reversed));
@@ -290,16 +294,20 @@ int SplineCommands(CommandSink& sink, const Spline& spline, CutObjectList& conte
 
 }  // namespace
 
-int WriteObjectCommands(CommandSink& sink, const CutObject& object, CutObjectList& context) {
+int WriteObjectCommands(CommandSink& sink, const CutObject& object, CutFlags flags,
+                        OutputContext& context) {
   if (!object.IsActive()) return 1;
   switch (object.Kind()) {
-    case kKindLine: return LineCommands(sink, static_cast<const Line&>(object), context);
+    case kKindLine: return LineCommands(sink, static_cast<const Line&>(object), flags, context);
     case kKindPolyline:
-      return PolylineCommands(sink, static_cast<const Polyline&>(object), context);
-    case kKindArc: return ArcCommands(sink, static_cast<const Arc&>(object), context);
-    case kKindCircle: return CircleCommands(sink, static_cast<const Circle&>(object), context);
-    case kKindEllipse: return EllipseCommands(sink, static_cast<const Ellipse&>(object), context);
-    case kKindSpline: return SplineCommands(sink, static_cast<const Spline&>(object), context);
+      return PolylineCommands(sink, static_cast<const Polyline&>(object), flags, context);
+    case kKindArc: return ArcCommands(sink, static_cast<const Arc&>(object), flags, context);
+    case kKindCircle:
+      return CircleCommands(sink, static_cast<const Circle&>(object), flags, context);
+    case kKindEllipse:
+      return EllipseCommands(sink, static_cast<const Ellipse&>(object), flags, context);
+    case kKindSpline:
+      return SplineCommands(sink, static_cast<const Spline&>(object), flags, context);
     default: return 0;
   }
 }

@@ -62,20 +62,20 @@ std::string Format(std::string_view pattern, std::int32_t a, std::int32_t b) {
   return Format(text, b);
 }
 
-// A temporary list that gives the cut frames and the tile lines their context: already in
-// layout millimetres, so only the drawing's shift into the positive quadrant (scaled, since
-// the rectangles were moved by the scaled extents) and the step size apply.
-void SetLayoutContext(CutObjectList& context, const CutObjectList& drawing, double scale,
-                      double stepsPerMm, DevicePoint origin) {
+// The context of the cut frames and the tile lines: already in layout millimetres, so only the
+// drawing's shift into the positive quadrant (scaled, since the rectangles were moved by the
+// scaled extents) and the step size apply.
+OutputContext LayoutContext(const CutObjectList& drawing, double scale, double stepsPerMm,
+                            DevicePoint origin) {
+  OutputContext context;
   context.extMin = {drawing.extMin.x * scale, drawing.extMin.y * scale};
   context.extMax = {drawing.extMax.x * scale, drawing.extMax.y * scale};
   context.zoom = stepsPerMm;
   context.origin = origin;
   context.rotation = 0;
-  context.lastPoint = kFarAwayPoint;
-  context.joined = 0;
   // Every move is written: the lines of a tile are apart by whole edges anyway.
   context.joinDistance = 0;
+  return context;
 }
 
 class Job {
@@ -155,16 +155,18 @@ class Job {
     const std::int32_t ox = -TruncSteps(page.x1 * stepsPerMm_);
     const std::int32_t oy = -TruncSteps(page.y1 * stepsPerMm_);
 
-    CutObjectList& objects = document_.objects;
+    const CutObjectList& objects = document_.objects;
     for (std::size_t i = 0; i < output_.copyRects.size(); ++i) {
       if (Stopping()) return Interrupt();
       const LayoutRect& copy = output_.copyRects[i];
-      objects.zoom = drawScale_;
-      objects.origin = {AddSteps(TruncSteps((copy.x1 - output_.dataRect.x1) * stepsPerMm_), ox),
+      OutputContext context;
+      context.extMin = objects.extMin;
+      context.extMax = objects.extMax;
+      context.zoom = drawScale_;
+      context.origin = {AddSteps(TruncSteps((copy.x1 - output_.dataRect.x1) * stepsPerMm_), ox),
                         AddSteps(TruncSteps((copy.y1 - output_.dataRect.y1) * stepsPerMm_), oy)};
-      objects.rotation = output_.rotation;
-      objects.lastPoint = kFarAwayPoint;
-      if (!ObjectPasses(state, table)) return Fail();
+      context.rotation = output_.rotation;
+      if (!ObjectPasses(state, table, context)) return Fail();
       if (output_.cutFrameOn && i < output_.frameRects.size()) {
         if (!CutFrame(state, table, output_.frameRects[i], {ox, oy})) return Fail();
       }
@@ -216,14 +218,14 @@ class Job {
   }
 
   // Every pass of the CutSpecification over the cutting order, into the copy's context.
-  bool ObjectPasses(ConditionState& state, ConditionTable& table) {
-    CutObjectList& objects = document_.objects;
+  bool ObjectPasses(ConditionState& state, ConditionTable& table, OutputContext& context) {
+    const CutObjectList& objects = document_.objects;
     const DocumentSettings& settings = document_.settings;
     const bool byLayer = settings.cutSpecification.cutMethod == kCutMethodLayer;
     for (int p = 0; p < table.PassCount(); ++p) {
       table.BuildForPass(p);
       for (const CutGroup& group : settings.cutOrder.groups) {
-        objects.joinDistance = settings.sortSettings.spacing;
+        context.joinDistance = settings.sortSettings.spacing;
         // Whether the previous item of this group was cut in this pass. An item continues
         // the previous one without lifting the blade only when that one was cut: after a
         // skipped item the blade stands elsewhere, and a joined cut would draw a line the
@@ -237,7 +239,7 @@ class Job {
             previousCut = false;
             continue;
           }
-          CutObject& object = objects.At(static_cast<std::size_t>(item.objectIndex));
+          const CutObject& object = objects.At(static_cast<std::size_t>(item.objectIndex));
           const CutCondition& condition =
               table.Lookup(byLayer ? object.layerIndex : object.colourNumber);
           if (condition.conditionNumber == CutCondition::kNoCondition) {
@@ -245,11 +247,9 @@ class Job {
             continue;
           }
           if (WriteConditions(state, *handle_, condition) == 0) return false;
-          objects.joined = previousCut ? item.joined : 0;
-          object.reversed = item.reversed;
-          object.divided = item.divided;
+          context.joined = previousCut ? item.joined : 0;
           // Not examined: a queue that stopped taking data shows when the page is ended.
-          WriteObjectCommands(*handle_, object, objects);
+          WriteObjectCommands(*handle_, object, CutFlags{item.reversed, item.divided}, context);
           previousCut = object.IsActive();
         }
       }
@@ -272,8 +272,8 @@ class Job {
     frame.x2 += shift.x;
     frame.y1 += shift.y;
     frame.y2 += shift.y;
-    CutObjectList context;
-    SetLayoutContext(context, document_.objects, output_.scalePercent * 0.01, stepsPerMm_, origin);
+    OutputContext context =
+        LayoutContext(document_.objects, output_.scalePercent * 0.01, stepsPerMm_, origin);
     Polyline outline;
     outline.colourNumber = kFrameColourNumber;
     outline.polylineFlags = 0;  // open: the fifth vertex closes it
@@ -283,7 +283,7 @@ class Job {
                         {frame.x2 - kFarSideInset, frame.y1, 0.0},
                         {frame.x1, frame.y1, 0.0}};
     if (WriteConditions(state, *handle_, table.DefaultCondition()) == 0) return false;
-    return WriteObjectCommands(*handle_, outline, context) != 0;
+    return WriteObjectCommands(*handle_, outline, CutFlags{}, context) != 0;
   }
 
   // The edges of page k shared with a neighbouring page, cut in an order of their own.
@@ -313,8 +313,9 @@ class Job {
     const Point b{t.x1, t.y1};
     const Point c{t.x1, t.y2 - kFarSideInset};
     const Point d{t.x2 - kFarSideInset, t.y2 - kFarSideInset};
-    CutObjectList context;
-    SetLayoutContext(context, document_.objects, output_.scalePercent * 0.01, stepsPerMm_, origin);
+    OutputContext context =
+        LayoutContext(document_.objects, output_.scalePercent * 0.01, stepsPerMm_, origin);
+    CutObjectList lines;
     const auto add = [&](bool shared, Point from, Point to) {
       if (!shared || std::hypot(to.x - from.x, to.y - from.y) < kShortestTileLine) return;
       auto line = std::make_unique<Line>();
@@ -322,25 +323,24 @@ class Job {
       line->start = from;
       line->end = to;
       line->RecalcBounds();
-      context.Append(std::move(line));
+      lines.Append(std::move(line));
     };
     add(v != 0, a, b);
     add(u != 0, b, c);
     add(v + 1 != output_.pagesY, c, d);
     add(u + 1 != output_.pagesX, d, a);
-    if (context.Count() == 0) return true;
+    if (lines.Count() == 0) return true;
 
-    const CutOrder order = OrderTileLines(context);
+    const CutOrder order = OrderTileLines(lines, context);
     if (WriteConditions(state, *handle_, table.DefaultCondition()) == 0) return false;
     for (const CutGroup& group : order.groups) {
       bool first = true;
       for (const CutItem& item : group.items) {
         if (Stopping()) return false;
-        CutObject& line = context.At(static_cast<std::size_t>(item.objectIndex));
+        const CutObject& line = lines.At(static_cast<std::size_t>(item.objectIndex));
         context.joined = first ? 0 : item.joined;
-        line.reversed = item.reversed;
-        line.divided = item.divided;
-        WriteObjectCommands(*handle_, line, context);  // not examined, as the objects' writes
+        // Not examined, as the objects' writes.
+        WriteObjectCommands(*handle_, line, CutFlags{item.reversed, item.divided}, context);
         first = false;
       }
     }
@@ -348,8 +348,8 @@ class Job {
   }
 
   // The tile lines through the cut-order engine, in the plotter steps they are cut in.
-  CutOrder OrderTileLines(const CutObjectList& lines) const {
-    const PlotterTransform transform(lines);
+  CutOrder OrderTileLines(const CutObjectList& lines, const OutputContext& context) const {
+    const PlotterTransform transform(context);
     CutSorter engine;
     engine.Begin(static_cast<std::int32_t>(lines.Count()), 0, 0);
     const auto steps = [&](Point p) {

@@ -8,13 +8,13 @@
 
 namespace morvik {
 
-class CutObjectList;
+struct OutputContext;
 
 // The mapping of one output context, worked out once so that each point costs a few
 // multiplications. The context's extents, zoom, origin and rotation are read when it is made.
 class PlotterTransform {
  public:
-  explicit PlotterTransform(const CutObjectList& context);
+  explicit PlotterTransform(const OutputContext& context);
 
   // A drawing point (mm) in plotter steps.
   Point Apply(Point p) const;
@@ -68,6 +68,6 @@ inline Point PlotterTransform::Apply(Point p) const {
 }
 
 // Convenience for a single point: PlotterTransform(context).Apply(p).
-Point TransformPoint(const CutObjectList& context, Point p);
+Point TransformPoint(const OutputContext& context, Point p);
 
 }  // namespace morvik
