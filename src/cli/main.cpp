@@ -138,7 +138,7 @@ bool OpenDocument(const std::string& path, const SortOptions& options,
   prompts.loading.clear();
   if (!opened) return false;
   if (options.Any()) {
-    morvik::SortSettings& sort = document->settings.sortSettings;
+    morvik::SortSettings sort = document->settings.sortSettings;
     if (!options.mode.empty()) {
       // The option's check let only the mode words through.
       sort.sortMode = morvik::ParseSortMode(options.mode).value_or(morvik::kSortModeNone);
@@ -146,9 +146,12 @@ bool OpenDocument(const std::string& path, const SortOptions& options,
     if (options.spacing) sort.spacing = *options.spacing;
     if (options.chain) sort.chainLine = *options.chain;
     if (options.priority) sort.groupPriority = *options.priority;
+    document->SetSortSettings(sort);
     if (!options.method.empty()) {
-      document->settings.cutSpecification.cutMethod =
+      morvik::CutSpecification specification = document->settings.cutSpecification;
+      specification.cutMethod =
           options.method == "layer" ? morvik::kCutMethodLayer : morvik::kCutMethodColor;
+      document->SetCutSpecification(specification);
     }
     document->Sort(true);
   }

@@ -52,7 +52,7 @@ class EditingTest : public DocumentTest {
 };
 
 TEST_F(EditingTest, DeleteOneObjectUndoRedo) {
-  d().selectionMode = 0;
+  d().SetSelectionMode(0);
   d().SetModifiedFlag(false);
   EXPECT_FALSE(d().CanUndo());
   EXPECT_FALSE(d().CanRedo());
@@ -94,7 +94,7 @@ TEST_F(EditingTest, ObjectModeSplitsAGroupAndUndoJoinsIt) {
   d().settings.cutOrder.groups = {
       CutGroup{0, {{3, 0, 0, 0}, {1, 1, 1, 0}, {0, 0, 1, 0}, {2, 0, 0, 0}}}};
   SelectObjects(d(), {1, 0, 0, 0});
-  d().selectionMode = 0;
+  d().SetSelectionMode(0);
   d().DeleteSelection();
   EXPECT_EQ(GroupNumbers(d()), (Groups{{3, 1}, {2}}));
   d().Undo();
@@ -103,7 +103,7 @@ TEST_F(EditingTest, ObjectModeSplitsAGroupAndUndoJoinsIt) {
 }
 
 TEST_F(EditingTest, GroupModeDeletesWholeGroupsAndANewDeletionDropsTheRedoState) {
-  d().selectionMode = 1;
+  d().SetSelectionMode(1);
   d().SelectGroup(0);
   EXPECT_EQ(Flags(d(), &CutObject::selected), (Marks{1, 1, 0, 0}));
   d().DeleteSelection();
@@ -130,7 +130,7 @@ TEST_F(EditingTest, GroupModeDeletesWholeGroupsAndANewDeletionDropsTheRedoState)
 TEST_F(EditingTest, SnapshotsKeepTheirRemovedItemsInNumberOrder) {
   d().settings.cutOrder.groups = {CutGroup{0, {{3, 0, 0, 0}, {0, 0, 0, 0}}},
                                   CutGroup{0, {{1, 0, 0, 0}, {2, 0, 0, 0}}}};
-  d().selectionMode = 1;
+  d().SetSelectionMode(1);
   d().SelectGroup(0);
   d().DeleteSelection();
   EXPECT_EQ(Numbers(d().History().back().removed), (Marks{0, 3}));
@@ -140,7 +140,7 @@ TEST_F(EditingTest, SnapshotsKeepTheirRemovedItemsInNumberOrder) {
 }
 
 TEST_F(EditingTest, UndoAllRestoresAndSortsAndUndoGoesBack) {
-  d().selectionMode = 0;
+  d().SetSelectionMode(0);
   SelectObjects(d(), {0, 1, 1, 0});
   d().DeleteSelection();
   ASSERT_EQ(GroupNumbers(d()), (Groups{{0}, {3}}));
@@ -172,7 +172,7 @@ TEST_F(EditingTest, UndoAllOnAFreshHistoryCanBeUndone) {
 }
 
 TEST_F(EditingTest, ASortThatResetsTheHistoryDisablesUndoAndRedo) {
-  d().selectionMode = 0;
+  d().SetSelectionMode(0);
   d().objects.At(0).selected = 1;
   d().DeleteSelection();
   d().Undo();
@@ -190,7 +190,7 @@ TEST_F(EditingTest, RestoreIgnoresObjectNumbersBeyondTheDrawing) {
   d().Restore(0);
   EXPECT_EQ(Flags(d(), &CutObject::deleted), (Marks{0, 0, 1, 0}));
   d().Restore(5);  // no such snapshot
-  d().selectionMode = 1;
+  d().SetSelectionMode(1);
   d().DeleteSelection();
   d().UndoAll();
   EXPECT_EQ(Flags(d(), &CutObject::deleted), (Marks{0, 0, 0, 0}));
@@ -222,7 +222,7 @@ TEST_F(EditingTest, SelectInRectObjectByObject) {
       {"ctrl, no hit", kKeyControl, kNothing, {0, 1, 1, 0}, {0, 1, 1, 0}, true},
       {"ctrl, toggled off", kKeyControl, kBottomRow, {1, 0, 1, 0}, {0, 0, 0, 0}, false},
   };
-  d().selectionMode = 0;
+  d().SetSelectionMode(0);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SelectObjects(d(), c.before);
@@ -248,7 +248,7 @@ TEST_F(EditingTest, SelectInRectGroupByGroup) {
       {"ctrl toggles off", kKeyControl, {1, 1}, {0, 1}},
       {"shift toggles off", kKeyShift, {1, 1}, {0, 0}},
   };
-  d().selectionMode = 1;
+  d().SetSelectionMode(1);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     for (std::size_t g = 0; g < 2; ++g) d().settings.cutOrder.Group(g).selected = c.before[g];
@@ -272,7 +272,7 @@ TEST_F(EditingTest, RectangleSelectsGroupsInSimulationAndObjectsInPreview) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.previewState << "/" << c.selectionMode);
     d().previewState = c.previewState;
-    d().selectionMode = c.selectionMode;
+    d().SetSelectionMode(c.selectionMode);
     d().ClearSelection();
     EXPECT_TRUE(d().SelectInRect(-1, -1, 11, 1, 0, 0.0, 0.0));
     EXPECT_EQ(Flags(d(), &CutObject::selected),
@@ -310,7 +310,7 @@ TEST_F(EditingTest, SelectAtObjectMode) {
        false},
       {"plain click in simulation", 5, 0, 1, 0, 2, {0, 0, 1, 0}, {1, 0, 0, 0}, true},
   };
-  d().selectionMode = 0;
+  d().SetSelectionMode(0);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     d().previewState = c.previewState;
@@ -336,7 +336,7 @@ TEST_F(EditingTest, SelectAtGroupMode) {
       {"nothing there, shift", 15, 5, kKeyShift, {1, 1}, {0, 0}},
       {"nothing there, ctrl", 15, 5, kKeyControl, {1, 1}, {1, 1}},
   };
-  d().selectionMode = 1;
+  d().SetSelectionMode(1);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     for (std::size_t g = 0; g < 2; ++g) d().settings.cutOrder.Group(g).selected = c.before[g];
@@ -412,7 +412,7 @@ TEST_F(EditingTest, ViewsAreToldWhatChanged) {
       {"modified", [](DrawingDocument& doc) { doc.SetModifiedFlag(!doc.IsModified()); },
        kChangeTitle},
   };
-  d().selectionMode = 1;
+  d().SetSelectionMode(1);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ChangeRecorder view;

@@ -312,7 +312,7 @@ TEST_F(DocumentTest, CancelDuringLoadAbortsButAnEarlierEscapeDoesNot) {
 
 TEST_F(DocumentTest, CutLoadKeepsItsOrderAndIsNotModified) {
   DrawingDocument& d = OpenSample();
-  d.selectionMode = 0;
+  d.SetSelectionMode(0);
   d.objects.At(2).selected = 1;
   d.DeleteSelection();
   const CutOrder saved = d.settings.cutOrder;

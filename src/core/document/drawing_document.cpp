@@ -322,6 +322,27 @@ std::string DrawingDocument::WindowTitle() const {
   return modified_ ? FileNameForPrompt() + " *" : FileNameForPrompt();
 }
 
+void DrawingDocument::SetSelectionMode(std::int32_t mode) {
+  if (selectionMode_ == mode) return;
+  selectionMode_ = mode;
+  Notify(kChangeSelection);
+}
+
+void DrawingDocument::SetSortSettings(const SortSettings& value) {
+  settings.sortSettings = value;
+  Notify(kChangeSettings);
+}
+
+void DrawingDocument::SetCutSpecification(const CutSpecification& value) {
+  settings.cutSpecification = value;
+  Notify(kChangeSettings);
+}
+
+void DrawingDocument::SetOutputSettings(const OutputSettings& value) {
+  settings.outputSettings = value;
+  Notify(kChangeSettings);
+}
+
 void DrawingDocument::Sort(bool resetHistory) {
   if (resetHistory) {
     history_.clear();
@@ -416,7 +437,7 @@ void DrawingDocument::DeleteSelection() {
   {
     WaitCursor wait(prompts_);
     CutOrder& order = settings.cutOrder;
-    if (selectionMode == 1) {
+    if (selectionMode_ == 1) {
       for (std::size_t g = 0; g < order.GroupCount();) {
         if (order.Group(g).selected == 0) {
           ++g;
@@ -451,7 +472,7 @@ bool DrawingDocument::SelectInRect(double x1, double y1, double x2, double y2,
                                    std::uint32_t keyFlags, double toleranceX, double toleranceY) {
   bool any = false;
   CutOrder& order = settings.cutOrder;
-  if (previewState == 2 || (previewState == 0 && selectionMode == 1)) {
+  if (previewState == 2 || (previewState == 0 && selectionMode_ == 1)) {
     for (CutGroup& group : order.groups) {
       bool hit = false;
       for (const CutItem& item : group.items) {
@@ -481,7 +502,7 @@ bool DrawingDocument::SelectInRect(double x1, double y1, double x2, double y2,
 bool DrawingDocument::SelectAt(double x, double y, std::uint32_t keyFlags, double toleranceX,
                                double toleranceY) {
   CutOrder& order = settings.cutOrder;
-  if (selectionMode == 1) {
+  if (selectionMode_ == 1) {
     const std::int32_t found = GroupAt(x, y, toleranceX, toleranceY);
     bool any = false;
     for (std::size_t g = 0; g < order.GroupCount(); ++g) {

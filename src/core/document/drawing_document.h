@@ -96,6 +96,17 @@ class DrawingDocument {
   const std::vector<CutOrder>& History() const { return history_; }
   std::size_t HistoryIndex() const { return historyIndex_; }
 
+  // 1: the selection commands pick whole groups; 0: single objects. A change tells the views
+  // (kChangeSelection), which show the mode's cursor.
+  std::int32_t SelectionMode() const { return selectionMode_; }
+  void SetSelectionMode(std::int32_t mode);
+
+  // The settings the dialogs and the status bar change. Each tells the views
+  // (kChangeSettings); none rebuilds the cutting order, which Sort does.
+  void SetSortSettings(const SortSettings& value);
+  void SetCutSpecification(const CutSpecification& value);
+  void SetOutputSettings(const OutputSettings& value);
+
   // Deletes the selected groups (selectionMode 1) or objects (0): objects are only marked
   // deleted, their items go to the removed group.
   void DeleteSelection();
@@ -123,8 +134,7 @@ class DrawingDocument {
   OutputJobResult Output(PrintQueuePort& port, const std::string& applicationName,
                          OutputMonitor* monitor = nullptr);
 
-  std::int32_t selectionMode = 0;  // 1 whole groups, 0 single objects
-  std::int32_t previewState = 0;   // 0 none, 1 preview open, 2 cut simulation open
+  std::int32_t previewState = 0;  // 0 none, 1 preview open, 2 cut simulation open
   std::int32_t layoutPage = 0;
   DocumentSettings settings;
   std::int32_t fromCutFile = 0;
@@ -161,6 +171,7 @@ class DrawingDocument {
   std::string pathName_;
   std::string lastSaveError_;
   bool modified_ = false;
+  std::int32_t selectionMode_ = 0;
   std::vector<CutOrder> history_;
   std::size_t historyIndex_ = 0;
   LeftOutObjects leftOut_;

@@ -29,7 +29,7 @@ std::optional<OutputJobResult> OutputScenario::Run() {
   std::optional<OutputJobResult> job;
   if (answer.choice != OutputDialogChoice::Cancel) {
     if (!(answer.settings == settings)) document.SetModifiedFlag(true);
-    settings = answer.settings;
+    document.SetOutputSettings(answer.settings);
     document.previewState = 0;
     // The dialog's simulation interval is kept as the preference for the next drawing.
     preferences_.simulationInterval = document.simulationInterval;

@@ -99,6 +99,7 @@ void CQUORVELView::DocumentChanged(unsigned changes) {
   } else if ((changes & kChangeSettings) != 0) {
     host_.ShowSortMode(SortModeName(document_.settings.sortSettings.sortMode));
   }
+  if ((changes & kChangeSelection) != 0) UpdateCursor();
   InvalidateContent();
 }
 
@@ -200,27 +201,24 @@ bool CQUORVELView::OnCommand(int id) {
     case kCmdZoomOut: ZoomAboutCentre(false); return true;
     case kCmdSelectGroup: SetSelectionMode(1); return true;
     case kCmdSelectObject: SetSelectionMode(0); return true;
+    // The document's notices repaint after these.
     case kCmdUndo:
       document_.Undo();
       EndSelection();
-      InvalidateContent();
       return true;
     case kCmdRedo:
       document_.Redo();
       EndSelection();
-      InvalidateContent();
       return true;
     case kCmdUndoAll:
       document_.UndoAll();
       EndSelection();
-      InvalidateContent();
       return true;
     case kCmdDelete:
       // The command is disabled without a selection; a stray accelerator does nothing.
       if (!hasSelection_) return true;
       document_.DeleteSelection();
       EndSelection();
-      InvalidateContent();
       return true;
     case kCmdSortNone: SetSortMode(0); return true;
     case kCmdSortLayer: SetSortMode(1); return true;
@@ -242,11 +240,11 @@ bool CQUORVELView::UpdateCommandState(int id, CommandState& state) const {
     case kCmdFit: state.enabled = true; return true;
     case kCmdSelectGroup:
       state.enabled = true;
-      state.checked = document_.selectionMode == 1;
+      state.checked = document_.SelectionMode() == 1;
       return true;
     case kCmdSelectObject:
       state.enabled = true;
-      state.checked = document_.selectionMode == 0;
+      state.checked = document_.SelectionMode() == 0;
       return true;
     case kCmdDelete: state.enabled = hasSelection_; return true;
     case kCmdUndo: state.enabled = document_.CanUndo(); return true;
@@ -279,20 +277,19 @@ void CQUORVELView::EndSelection() {
 }
 
 void CQUORVELView::SetSelectionMode(int mode) {
-  if (document_.selectionMode == mode) return;
-  document_.selectionMode = mode;
-  UpdateCursor();
-  InvalidateContent();
+  // The document's notice brings the cursor and the repaint.
+  document_.SetSelectionMode(mode);
 }
 
 void CQUORVELView::SetSortMode(int mode) {
   EndSelection();
   // None leaves the drawing unsorted when the operator asked for that.
   if (mode == 0 && host_.profile().GetInt("Option", "SortNoneDisable", 0) != 0) mode = 255;
-  document_.settings.sortSettings.sortMode = mode;
-  host_.ShowSortMode(SortModeName(mode));
+  SortSettings sort = document_.settings.sortSettings;
+  sort.sortMode = mode;
+  // The notices of both show the mode and the new order.
+  document_.SetSortSettings(sort);
   document_.Sort(true);
-  InvalidateContent();
 }
 
 void CQUORVELView::OutputToPlotter() {
@@ -365,9 +362,8 @@ void CQUORVELView::EditSortSettings() {
   EndSelection();
   CSortSetupDlg dialog(document_.settings.sortSettings, host_.preferences().unit, this);
   if (dialog.exec() != QDialog::Accepted) return;
-  document_.settings.sortSettings = dialog.settings();
+  document_.SetSortSettings(dialog.settings());
   document_.Sort(true);
-  InvalidateContent();
 }
 
 void CQUORVELView::EditCutSpecification() {
@@ -378,7 +374,7 @@ void CQUORVELView::EditCutSpecification() {
           [this] { host_.ShowHelpPage(QStringLiteral("main_index.htm")); });
   if (dialog.exec() != QDialog::Accepted) return;
   const CutSpecification& chosen = dialog.Result();
-  document_.settings.cutSpecification = chosen;
+  document_.SetCutSpecification(chosen);
   document_.Sort(true);
   // A drawing of its own (not a CUT file) makes its choice the default for new drawings.
   if (document_.fromCutFile == 0) {
@@ -388,7 +384,6 @@ void CQUORVELView::EditCutSpecification() {
     host_.preferences().defaultCutMethod = chosen.cutMethod;
     host_.preferences().defaultSettingName = chosen.defaultSettingName;
   }
-  InvalidateContent();
 }
 
 void CQUORVELView::Fit() {
@@ -409,7 +404,7 @@ void CQUORVELView::ZoomAboutCentre(bool in) {
 }
 
 void CQUORVELView::UpdateCursor() {
-  if (document_.selectionMode == 1) {
+  if (document_.SelectionMode() == 1) {
     viewport()->setCursor(GroupCursor());
   } else {
     viewport()->unsetCursor();

@@ -275,7 +275,7 @@ class AppShellTest : public QObject {
     CChildFrame* child = app.OpenDocumentFile(kSampleCut);
     QVERIFY(child != nullptr);
     DrawingDocument& drawing = child->document().drawing();
-    drawing.selectionMode = 1;
+    drawing.SetSelectionMode(1);
     drawing.SelectGroup(0);
     drawing.DeleteSelection();
     frame->UpdateCommands();
@@ -336,7 +336,7 @@ class AppShellTest : public QObject {
     QCOMPARE(child->windowTitle(), QStringLiteral("sign.CUT"));
 
     // Any change brings the star back.
-    child->document().drawing().selectionMode = 1;
+    child->document().drawing().SetSelectionMode(1);
     child->document().drawing().SelectGroup(0);
     child->document().drawing().DeleteSelection();
     QCOMPARE(child->windowTitle(), QStringLiteral("sign.CUT *"));
@@ -362,7 +362,7 @@ class AppShellTest : public QObject {
     QVERIFY(!frame->QueryCommand(kCmdRedo).enabled);
     QCOMPARE(frame->QueryCommand(kCmdUndoAll).enabled, storedRemovals);
 
-    drawing.selectionMode = 1;
+    drawing.SetSelectionMode(1);
     drawing.SelectGroup(0);
     drawing.DeleteSelection();
     frame->UpdateCommands();
