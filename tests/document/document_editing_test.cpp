@@ -271,7 +271,7 @@ TEST_F(EditingTest, RectangleSelectsGroupsInSimulationAndObjectsInPreview) {
                         {1, 1, false}, {2, 0, true}, {2, 1, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.previewState << "/" << c.selectionMode);
-    d().previewState = c.previewState;
+    d().SetPreviewState(c.previewState);
     d().SetSelectionMode(c.selectionMode);
     d().ClearSelection();
     EXPECT_TRUE(d().SelectInRect(-1, -1, 11, 1, 0, 0.0, 0.0));
@@ -313,7 +313,7 @@ TEST_F(EditingTest, SelectAtObjectMode) {
   d().SetSelectionMode(0);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    d().previewState = c.previewState;
+    d().SetPreviewState(c.previewState);
     SelectObjects(d(), c.before);
     EXPECT_EQ(d().SelectAt(c.x, c.y, c.keys, c.tolerance, c.tolerance), c.result);
     EXPECT_EQ(Flags(d(), &CutObject::selected), c.after);
@@ -470,8 +470,8 @@ TEST_F(EditingTest, DrawInCutOrderStopsAtTheGivenGroupAndItem) {
 
 TEST_F(EditingTest, ArrowsOnlyInTheSimulationAndOnlyWhileDrawing) {
   auto segments = [this](std::int32_t previewState, std::int32_t showArrows) {
-    d().previewState = previewState;
-    d().showArrows = showArrows;
+    d().SetPreviewState(previewState);
+    d().SetShowArrows(showArrows != 0);
     PenCanvas canvas;
     d().DrawInCutOrder(canvas, 1.0, DevicePoint{}, 0, -1, -1);
     EXPECT_EQ(Flags(d(), &CutObject::arrows), (Marks{0, 0, 0, 0}));

@@ -177,8 +177,8 @@ TEST_F(DocumentTest, ASortHoldsTheInputWhileItRuns) {
 
 TEST_F(DocumentTest, ANewDocumentTakesTheSimulationIntervalOfThePreferences) {
   preferences.simulationInterval = 25;
-  EXPECT_EQ(Fresh().simulationInterval, 25);
-  EXPECT_EQ(OpenSample().simulationInterval, 25);
+  EXPECT_EQ(Fresh().SimulationInterval(), 25);
+  EXPECT_EQ(OpenSample().SimulationInterval(), 25);
 }
 
 // The sort's count of objects left out reaches the document: 13 lines, one 60 km out and one

@@ -67,8 +67,8 @@ class OutputScenarioTest : public DocumentTest {
   OutputScenarioTest() {
     OpenSample();
     document->SetModifiedFlag(false);
-    document->layoutPage = 1;
-    document->simulationInterval = 7;
+    document->SetLayoutPage(1);
+    document->SetSimulationInterval(7);
     document->settings.outputSettings.dataExtents = {};  // stale: the command refreshes it
     preferences.unit = 1;
   }
@@ -102,8 +102,8 @@ TEST_F(OutputScenarioTest, OutputAsksWithFreshExtentsTakesTheAnswerBackAndRunsTh
   EXPECT_TRUE(document->IsModified());
   EXPECT_EQ(preferences.simulationInterval, 7);
   EXPECT_EQ(preferences.userMediaSizes[0].name, "Vinyl");
-  EXPECT_EQ(document->layoutPage, 0);
-  EXPECT_EQ(document->previewState, 0);
+  EXPECT_EQ(document->LayoutPage(), 0);
+  EXPECT_EQ(document->PreviewState(), 0);
 
   // The same answer again changes nothing, so the drawing stays unmodified.
   document->SetModifiedFlag(false);
@@ -130,11 +130,11 @@ TEST_F(OutputScenarioTest, CloseTakesTheAnswerWithoutAJobAndCancelTakesNothing) 
   EXPECT_EQ(document->settings.outputSettings.printerName, "Cutter");
   EXPECT_TRUE(document->IsModified());
   EXPECT_EQ(preferences.userMediaSizes[0].name, "Vinyl");
-  EXPECT_EQ(document->layoutPage, 0);
+  EXPECT_EQ(document->LayoutPage(), 0);
 
   document->SetModifiedFlag(false);
-  document->layoutPage = 1;
-  document->previewState = 1;
+  document->SetLayoutPage(1);
+  document->SetPreviewState(1);
   preferences.simulationInterval = 3;
   const OutputSettings before = document->settings.outputSettings;
   port.answer = [](const OutputDialogRequest& r) {
@@ -147,20 +147,20 @@ TEST_F(OutputScenarioTest, CloseTakesTheAnswerWithoutAJobAndCancelTakesNothing) 
   EXPECT_EQ(document->settings.outputSettings, before);
   EXPECT_FALSE(document->IsModified());
   EXPECT_EQ(preferences.simulationInterval, 3);
-  EXPECT_EQ(document->layoutPage, 0);
-  EXPECT_EQ(document->previewState, 0);
+  EXPECT_EQ(document->LayoutPage(), 0);
+  EXPECT_EQ(document->PreviewState(), 0);
 }
 
 // While a preview is open its layout is the one looked at: the extents stay as they are.
 TEST_F(OutputScenarioTest, AnOpenPreviewKeepsTheExtentsItShows) {
-  document->previewState = 2;
+  document->SetPreviewState(2);
   LayoutRect shown;
   shown.x2 = 123.0;
   document->settings.outputSettings.dataExtents = shown;
   Run();
   ASSERT_EQ(port.asked.size(), 1u);
   EXPECT_EQ(port.asked[0].settings.dataExtents, shown);
-  EXPECT_EQ(document->previewState, 0);
+  EXPECT_EQ(document->PreviewState(), 0);
 }
 
 }  // namespace

@@ -63,11 +63,11 @@ std::string_view SaveResultText(FileResult result) {
 
 DrawingDocument::DrawingDocument(const Preferences& preferences, OperatorPrompts& prompts,
                                  Progress& progress, DocumentSorter& sorter)
-    : simulationInterval(preferences.simulationInterval),
-      preferences_(preferences),
+    : preferences_(preferences),
       prompts_(prompts),
       progress_(progress),
-      sorter_(sorter) {}
+      sorter_(sorter),
+      simulationInterval_(preferences.simulationInterval) {}
 
 void DrawingDocument::AddObserver(DocumentObserver& observer) { observers_.push_back(&observer); }
 
@@ -472,7 +472,7 @@ bool DrawingDocument::SelectInRect(double x1, double y1, double x2, double y2,
                                    std::uint32_t keyFlags, double toleranceX, double toleranceY) {
   bool any = false;
   CutOrder& order = settings.cutOrder;
-  if (previewState == 2 || (previewState == 0 && selectionMode_ == 1)) {
+  if (previewState_ == 2 || (previewState_ == 0 && selectionMode_ == 1)) {
     for (CutGroup& group : order.groups) {
       bool hit = false;
       for (const CutItem& item : group.items) {
@@ -528,7 +528,7 @@ bool DrawingDocument::SelectAt(double x, double y, std::uint32_t keyFlags, doubl
   }
   if (found == objects.Count()) return false;
   // The simulation edits the order with Ctrl clicks; they must not change the selection.
-  if (previewState == 2 && (keyFlags & kKeyShift) == 0 && (keyFlags & kKeyControl) != 0) {
+  if (previewState_ == 2 && (keyFlags & kKeyShift) == 0 && (keyFlags & kKeyControl) != 0) {
     return false;
   }
   bool any = false;
@@ -590,7 +590,7 @@ void DrawingDocument::DrawInCutOrder(Canvas& device, double zoom, DevicePoint or
   const std::size_t groupCount =
       lastGroup < 0 ? order.GroupCount()
                     : std::min(order.GroupCount(), static_cast<std::size_t>(lastGroup) + 1);
-  const bool arrows = previewState == 2 && showArrows != 0;
+  const bool arrows = previewState_ == 2 && showArrows_;
   for (std::size_t g = 0; g < groupCount; ++g) {
     const std::vector<CutItem>& items = order.Group(g).items;
     std::size_t itemCount = items.size();

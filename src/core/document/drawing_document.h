@@ -127,6 +127,20 @@ class DrawingDocument {
   void DrawInCutOrder(Canvas& device, double zoom, DevicePoint origin, std::int32_t rotation,
                       std::int32_t lastGroup, std::int32_t lastObject);
 
+  // The Output command's state. The preview: 0 none, 1 preview open, 2 cut simulation open;
+  // in the simulation the selection picks groups and the order is drawn with arrows (when
+  // shown). The layout page is the Output dialog's tab to show first (0 "Option", 1 "Page").
+  // The simulation interval is in tenths of a second; it starts as the preference, which the
+  // Output dialog's Output and Close set back from it.
+  std::int32_t PreviewState() const { return previewState_; }
+  void SetPreviewState(std::int32_t state) { previewState_ = state; }
+  std::int32_t LayoutPage() const { return layoutPage_; }
+  void SetLayoutPage(std::int32_t page) { layoutPage_ = page; }
+  std::int32_t SimulationInterval() const { return simulationInterval_; }
+  void SetSimulationInterval(std::int32_t tenths) { simulationInterval_ = tenths; }
+  bool ShowArrows() const { return showArrows_; }
+  void SetShowArrows(bool show) { showArrows_ = show; }
+
   // The output job on the queue outputSettings.printerName names, reached through `port`;
   // every document name begins with `applicationName`. The operator is told of failures
   // here; the result is for callers that report more (the command line). `monitor` (not
@@ -134,8 +148,6 @@ class DrawingDocument {
   OutputJobResult Output(PrintQueuePort& port, const std::string& applicationName,
                          OutputMonitor* monitor = nullptr);
 
-  std::int32_t previewState = 0;  // 0 none, 1 preview open, 2 cut simulation open
-  std::int32_t layoutPage = 0;
   DocumentSettings settings;
   std::int32_t fromCutFile = 0;
   LayerList layers;
@@ -144,11 +156,7 @@ class DrawingDocument {
   std::int32_t sorting = 0;      // a sort outside a load runs, with the input held
   std::int32_t needsSaveAs = 0;  // imported (DXF, SVG, HPGL) and not saved as CUT yet
   ImportNotes importNotes;       // what the import of the drawing left out
-  std::int32_t showArrows = 1;
   std::string printFileName;
-  // Tenths of a second. Starts as the preference, which the Output dialog's Output and Close
-  // set back from it.
-  std::int32_t simulationInterval;
 
  private:
   bool DoSave(const std::string& path);
@@ -172,6 +180,10 @@ class DrawingDocument {
   std::string lastSaveError_;
   bool modified_ = false;
   std::int32_t selectionMode_ = 0;
+  std::int32_t previewState_ = 0;
+  std::int32_t layoutPage_ = 0;
+  std::int32_t simulationInterval_;
+  bool showArrows_ = true;
   std::vector<CutOrder> history_;
   std::size_t historyIndex_ = 0;
   LeftOutObjects leftOut_;

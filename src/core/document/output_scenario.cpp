@@ -21,18 +21,18 @@ std::optional<OutputJobResult> OutputScenario::Run() {
   OutputSettings& settings = document.settings.outputSettings;
   // While a preview of this document is open its layout is the one being looked at; the
   // extents are refreshed only when none is.
-  if (document.previewState == 0) settings.dataExtents = ObjectArea(document.objects);
+  if (document.PreviewState() == 0) settings.dataExtents = ObjectArea(document.objects);
   const auto groups = static_cast<std::int32_t>(document.settings.cutOrder.groups.size());
-  const OutputDialogAnswer answer =
-      port_.AskOutputSettings(OutputDialogRequest{settings, preferences_.userMediaSizes, groups,
-                                                  document.layoutPage, preferences_.unit, queues_});
+  const OutputDialogAnswer answer = port_.AskOutputSettings(
+      OutputDialogRequest{settings, preferences_.userMediaSizes, groups, document.LayoutPage(),
+                          preferences_.unit, queues_});
   std::optional<OutputJobResult> job;
   if (answer.choice != OutputDialogChoice::Cancel) {
     if (!(answer.settings == settings)) document.SetModifiedFlag(true);
     document.SetOutputSettings(answer.settings);
-    document.previewState = 0;
+    document.SetPreviewState(0);
     // The dialog's simulation interval is kept as the preference for the next drawing.
-    preferences_.simulationInterval = document.simulationInterval;
+    preferences_.simulationInterval = document.SimulationInterval();
     preferences_.userMediaSizes = answer.userSizes;
     if (answer.choice == OutputDialogChoice::Output) {
       OutputMonitor* monitor = port_.JobStarting();
@@ -41,9 +41,9 @@ std::optional<OutputJobResult> OutputScenario::Run() {
     }
   } else {
     // A preview keeps no saved settings yet, so there is nothing to restore.
-    document.previewState = 0;
+    document.SetPreviewState(0);
   }
-  document.layoutPage = 0;
+  document.SetLayoutPage(0);
   return job;
 }
 

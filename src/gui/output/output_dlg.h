@@ -4,7 +4,7 @@
 // Driving it from the drawing view's "&Output to Plotter..." command:
 //
 //   COutputDlg dialog(document.outputSettings, prefs.userMediaSizes, groupCount,
-//                     document.layoutPage, prefs.unit, queuePort, prompts, view);
+//                     document.LayoutPage(), prefs.unit, queuePort, prompts, view);
 //   const int result = dialog.exec();
 //   if (result != COutputDlg::kCancel) {
 //     // take back dialog.Settings(), dialog.LayoutPageIndex() and dialog.UserSizes()

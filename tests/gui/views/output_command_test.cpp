@@ -90,8 +90,8 @@ void OutputCommandTest::outputRunsTheJobWithTheSettingsTakenBack() {
   test::RecordingQueue queue;
   f.host.queueFactory = [&queue] { return std::make_unique<BorrowedQueue>(queue); };
   f.document.SetModifiedFlag(false);
-  f.document.layoutPage = 1;
-  f.document.simulationInterval = 7;
+  f.document.SetLayoutPage(1);
+  f.document.SetSimulationInterval(7);
   f.document.settings.outputSettings.dataExtents = {};  // stale: the command refreshes it
   const std::size_t groups = f.document.settings.cutOrder.GroupCount();
   QVERIFY(groups > 0);
@@ -110,7 +110,7 @@ void OutputCommandTest::outputRunsTheJobWithTheSettingsTakenBack() {
 
   QCOMPARE(f.document.settings.outputSettings.printerName, std::string("Cutter"));
   QVERIFY(f.document.IsModified());  // the queue was chosen: the settings changed
-  QCOMPARE(f.document.layoutPage, 0);
+  QCOMPARE(f.document.LayoutPage(), 0);
   QCOMPARE(f.host.preferencesValue.simulationInterval, 7);
   QCOMPARE(queue.DeliveredNames(), std::vector<std::string>{"Morvik - shop-sign.dxf (Page 1)"});
   // The status bar says where the job went.
@@ -165,12 +165,12 @@ void OutputCommandTest::closeTakesTheSettingsAndCancelTakesNothing() {
   QVERIFY(!f.document.IsModified());
   QVERIFY(queue.calls.empty());
 
-  f.document.layoutPage = 1;
+  f.document.SetLayoutPage(1);
   WhenTheDialogOpens([](COutputDlg& dialog) { Press(dialog, "close"); });
   f.view->OnCommand(kCmdOutputToPlotter);
   QCOMPARE(f.document.settings.outputSettings.printerName, std::string("Cutter"));
   QVERIFY(f.document.IsModified());
-  QCOMPARE(f.document.layoutPage, 0);
+  QCOMPARE(f.document.LayoutPage(), 0);
   // The document's interval came from the preference, so handing it back keeps "Simulate
   // Time" as it was.
   QCOMPARE(f.host.preferencesValue.simulationInterval, Preferences{}.simulationInterval);
