@@ -48,7 +48,8 @@ int main(int argc, char** argv) {
     CutObjectList objects;
     DocumentSettings settings;
     NullProgress progress;
-    if (LoadDxf(dxf, layers, objects, progress) != FileResult::Ok) return 1;
+    LoadControl control(progress);
+    if (LoadDxf(dxf, layers, objects, control) != FileResult::Ok) return 1;
     if (SaveCut(cut, layers, objects, settings, progress) != FileResult::Ok) return 1;
   }
   const auto now = bench_side::CurrentCutFiles();

@@ -24,7 +24,8 @@ void LoadFile(benchmark::State& state, const std::string& path, DxfGeneratorStat
     morvik::LayerList layers;
     morvik::CutObjectList objects;
     morvik::NullProgress progress;
-    const morvik::FileResult result = morvik::LoadDxf(path, layers, objects, progress);
+    morvik::LoadControl control(progress);
+    const morvik::FileResult result = morvik::LoadDxf(path, layers, objects, control);
     if (result != morvik::FileResult::Ok) {
       state.SkipWithError("LoadDxf failed");
       break;

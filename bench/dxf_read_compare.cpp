@@ -132,7 +132,8 @@ bool MeasureMemory(const std::string& path, MemoryReport& report) {
       LayerList layers;
       CutObjectList objects;
       morvik::NullProgress progress;
-      r.result = static_cast<int>(morvik::LoadDxf(path, layers, objects, progress));
+      morvik::LoadControl control(progress);
+      r.result = static_cast<int>(morvik::LoadDxf(path, layers, objects, control));
       r.peakRss = MaxRssBytes();
       r.model = morvik::bench::MeasureModel(layers, objects);
       r.objects = static_cast<std::int64_t>(objects.Count());
@@ -301,8 +302,9 @@ int main(int argc, char** argv) {
     morvikLayers = LayerList();
     morvikObjects = CutObjectList();
     morvik::NullProgress progress;
+    morvik::LoadControl control(progress);
     t0 = Clock::now();
-    const morvik::FileResult result = morvik::LoadDxf(path, morvikLayers, morvikObjects, progress);
+    const morvik::FileResult result = morvik::LoadDxf(path, morvikLayers, morvikObjects, control);
     morvikTime.Add(Clock::now() - t0);
     if (result != morvik::FileResult::Ok) {
       std::fprintf(stderr, "dxf_read_compare: Morvik: %s\n",

@@ -28,7 +28,7 @@
 #include "document/drawing_document.h"
 #include "document/driver_document_sorter.h"
 #include "files/cut_file.h"
-#include "model/event_pump.h"
+#include "model/load_control.h"
 #include "model/progress.h"
 #include "platform/composite_queue_port.h"
 #include "platform/direct_port_config.h"
@@ -83,7 +83,7 @@ bool ConvertLayers(const fs::path& dxf, const fs::path& cut) {
   Preferences preferences;
   QuietPrompts prompts;
   NullProgress progress;
-  DriverDocumentSorter sorter([&preferences] { return preferences.StepMicrometres(); }, progress);
+  DriverDocumentSorter sorter([&preferences] { return preferences.StepMicrometres(); });
   DrawingDocument document(preferences, prompts, progress, sorter);
   return document.Open(dxf.string()) && document.Save(cut.string());
 }

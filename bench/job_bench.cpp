@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
   Preferences preferences;
   BenchPrompts prompts(commands);
   NullProgress progress;
-  DriverDocumentSorter sorter([&preferences] { return preferences.StepMicrometres(); }, progress);
+  DriverDocumentSorter sorter([&preferences] { return preferences.StepMicrometres(); });
   DrawingDocument document(preferences, prompts, progress, sorter);
   auto start = std::chrono::steady_clock::now();
   if (!document.Open(dxf)) return 1;  // a DXF is sorted as it opens

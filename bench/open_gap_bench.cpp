@@ -22,7 +22,7 @@
 #include "document/drawing_document.h"
 #include "document/driver_document_sorter.h"
 #include "dxf_generator.h"
-#include "model/event_pump.h"
+#include "model/load_control.h"
 #include "model/progress.h"
 #include "prefs/preferences.h"
 
@@ -189,20 +189,26 @@ int main(int argc, char** argv) {
   DrawingDocument* opened = nullptr;
   bool resorting = false;
   DriverDocumentSorter sorter(
-      [&preferences] { return preferences.StepMicrometres(); }, progress,
+      [&preferences] { return preferences.StepMicrometres(); },
       [&opened, &resorting] { return resorting || (opened != nullptr && opened->loading != 0); });
-  DrawingDocument document(preferences, prompts, progress, sorter);
+  // The document's pump stays; each measured stretch has a GapPump of its own behind it.
+  struct Forward final : EventPump {
+    EventPump* to = nullptr;
+    void Pump() override {
+      if (to != nullptr) to->Pump();
+    }
+  } forward;
+  DrawingDocument document(preferences, prompts, progress, sorter, &forward);
   opened = &document;
 
   GapPump pump(progress);
-  EventPump* previous = CurrentEventPump();
-  SetEventPump(&pump);
+  forward.to = &pump;
   const auto start = Clock::now();
   pump.Start();
   const bool ok = document.Open(path);
   pump.Finish();
   const auto end = Clock::now();
-  SetEventPump(previous);
+  forward.to = nullptr;
   if (!ok) {
     std::fprintf(stderr, "opening %s failed\n", path.c_str());
     return 1;
@@ -232,11 +238,11 @@ int main(int argc, char** argv) {
     for (const auto& [name, priority] : {std::pair{"distance", 100}, std::pair{"feed", 0}}) {
       document.settings.sortSettings.groupPriority = priority;
       GapPump again(progress);
-      SetEventPump(&again);
+      forward.to = &again;
       again.Start();
       document.Sort(true);
       again.Finish();
-      SetEventPump(previous);
+      forward.to = nullptr;
       std::printf(
           "sort, %-8s priority: %9.1f ms, %8lld pump calls, longest gap %7.1f ms, "
           "groups %zu, order digest %016llx\n",

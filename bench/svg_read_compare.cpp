@@ -123,9 +123,10 @@ int main(int argc, char** argv) {
     morvik::LayerList layers;
     morvik::CutObjectList list;
     morvik::NullProgress progress;
+    morvik::LoadControl control(progress);
     start = std::chrono::steady_clock::now();
     const morvik::FileResult result =
-        morvik::LoadSvgFromMemory(svg.data(), svg.size(), "bench.svg", layers, list, progress);
+        morvik::LoadSvgFromMemory(svg.data(), svg.size(), "bench.svg", layers, list, control);
     const double morvik = Seconds(std::chrono::steady_clock::now() - start);
     if (result != morvik::FileResult::Ok) {
       std::fprintf(stderr, "the SVG reader failed: %s\n",

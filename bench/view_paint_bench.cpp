@@ -81,7 +81,7 @@ class BenchHost final : public gui::ViewHost {
 // 100,000 entities, loaded unsorted: the sort is not what is measured.
 struct Drawing {
   BenchHost host;
-  DriverDocumentSorter sorter{[] { return 100; }, host.progressValue};
+  DriverDocumentSorter sorter{[] { return 100; }};
   DrawingDocument document{host.preferencesValue, host.promptsValue, host.progressValue, sorter};
   std::unique_ptr<gui::CQUORVELView> view;
 
@@ -108,7 +108,7 @@ struct Drawing {
 // curves do not dominate.
 struct StraightDrawing {
   BenchHost host;
-  DriverDocumentSorter sorter{[] { return 100; }, host.progressValue};
+  DriverDocumentSorter sorter{[] { return 100; }};
   DrawingDocument document{host.preferencesValue, host.promptsValue, host.progressValue, sorter};
   std::unique_ptr<gui::CQUORVELView> view;
 

@@ -9,15 +9,16 @@ namespace morvik::cli {
 
 namespace {
 
-// Written by the handlers, so only lock-free atomics: they are safe in a signal handler.
+// Used by the handlers, so only lock-free atomics: they are safe in a signal handler.
 std::atomic<int> caughtSignal{0};
+std::atomic<LoadControl*> watchedTask{nullptr};
 static_assert(std::atomic<int>::is_always_lock_free);
-static_assert(std::atomic<bool>::is_always_lock_free);
+static_assert(std::atomic<LoadControl*>::is_always_lock_free);
 
 extern "C" void OnStopSignal(int signal) {
   int none = 0;
   caughtSignal.compare_exchange_strong(none, signal);
-  cancelRequested.store(true);
+  if (LoadControl* task = watchedTask.load(); task != nullptr) task->Cancel();
 }
 
 // The text without its digits: states that differ only in numbers are one kind.
@@ -42,13 +43,19 @@ void CatchInterrupts() {
   sigaction(SIGTERM, &action, nullptr);
 }
 
+InterruptedTask::~InterruptedTask() { watchedTask.store(nullptr); }
+
+void InterruptedTask::Watch(LoadControl& task) {
+  watchedTask.store(&task);
+  if (InterruptSignal() != 0) task.Cancel();
+}
+
 int InterruptSignal() { return caughtSignal.load(); }
 
 int InterruptExitCode() { return 128 + InterruptSignal(); }
 
 void InterruptPump::Pump() {
   if (InterruptSignal() == 0) return;
-  cancelRequested.store(true);  // a load that catches the throw takes it as its cancel
   throw Interrupted{};
 }
 

@@ -24,7 +24,7 @@
 #include "files/file_result.h"
 #include "files/replacement_file.h"
 #include "interrupt.h"
-#include "model/event_pump.h"
+#include "model/load_control.h"
 #include "model/left_out_objects.h"
 #include "output/print_queue_port.h"
 #include "platform/system_queues.h"
@@ -66,11 +66,13 @@ bool OutputIsNotInput(const char* command, const std::string& input, const std::
 // their settings and cutting order.
 bool OpenDrawing(const std::string& path, morvik::LayerList& layers, morvik::CutObjectList& objects,
                  std::optional<morvik::DocumentSettings>& settings, morvik::ImportNotes& notes) {
+  morvik::cli::InterruptPump pump;
   morvik::NullProgress progress;
-  morvik::cancelRequested = false;
+  morvik::LoadControl control(progress, &pump);
+  const morvik::cli::InterruptedTask interrupted(control);
   morvik::DocumentSettings read;
   const morvik::DrawingLoad load =
-      morvik::LoadDrawing(path, layers, objects, read, progress, &notes);
+      morvik::LoadDrawing(path, layers, objects, read, control, &notes);
   if (load.kind == morvik::DrawingKind::Unsupported) {
     LoadFailed(path, morvik::kUnsupportedFormatMessage);
     return false;
@@ -126,13 +128,16 @@ bool OpenDocument(const std::string& path, const SortOptions& options,
                   morvik::Preferences& preferences,
                   std::unique_ptr<morvik::DrawingDocument>& document,
                   morvik::cli::CliPrompts& prompts, morvik::NullProgress& progress,
-                  std::unique_ptr<morvik::DriverDocumentSorter>& sorter) {
+                  morvik::cli::InterruptPump& pump,
+                  std::unique_ptr<morvik::DriverDocumentSorter>& sorter,
+                  morvik::cli::InterruptedTask& interrupted) {
   if (options.step) preferences.stepSize = *options.step;
   // The sort pumps, so that a signal can stop it (the command line's pump only does that).
   sorter = std::make_unique<morvik::DriverDocumentSorter>(
-      [&preferences] { return preferences.StepMicrometres(); }, progress, [] { return true; });
-  document = std::make_unique<morvik::DrawingDocument>(preferences, prompts, progress, *sorter);
-  morvik::cancelRequested = false;
+      [&preferences] { return preferences.StepMicrometres(); }, [] { return true; });
+  document =
+      std::make_unique<morvik::DrawingDocument>(preferences, prompts, progress, *sorter, &pump);
+  interrupted.Watch(document->Control());
   prompts.loading = path;
   const bool opened = document->Open(path);
   prompts.loading.clear();
@@ -328,10 +333,14 @@ int Run(int argc, char** argv) {
     morvik::Preferences preferences;
     morvik::cli::CliPrompts prompts;
     morvik::NullProgress progress;
+    morvik::cli::InterruptPump pump;
     std::unique_ptr<morvik::DriverDocumentSorter> sorter;
     std::unique_ptr<morvik::DrawingDocument> document;
-    if (!OpenDocument(file, sortOptions, preferences, document, prompts, progress, sorter))
+    morvik::cli::InterruptedTask interrupted;  // goes before the document
+    if (!OpenDocument(file, sortOptions, preferences, document, prompts, progress, pump, sorter,
+                      interrupted)) {
       return kExitLoad;
+    }
     if (info->parsed()) {
       // Opened as the desktop opens it, so that the count of objects left out is the one
       // the operator would meet.
@@ -364,15 +373,12 @@ int Run(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   morvik::cli::CatchInterrupts();
-  morvik::cli::InterruptPump pump;
-  morvik::SetEventPump(&pump);
   int code = kExitLoad;
   try {
     code = Run(argc, argv);
   } catch (const morvik::cli::Interrupted&) {
     // unwound: what was written is discarded on the way
   }
-  morvik::SetEventPump(nullptr);
   if (const int signal = morvik::cli::InterruptSignal(); signal != 0) {
     std::cerr << "Stopped by " << (signal == SIGINT ? "SIGINT (Ctrl-C)" : "SIGTERM") << ".\n";
     return morvik::cli::InterruptExitCode();

@@ -10,7 +10,7 @@
 #include "document/driver_document_sorter.h"
 #include "document_fixture.h"
 #include "files/cut_file.h"
-#include "model/event_pump.h"
+#include "model/load_control.h"
 #include "model/left_out_objects.h"
 
 namespace morvik::test {
@@ -184,7 +184,7 @@ TEST_F(DocumentTest, ANewDocumentTakesTheSimulationIntervalOfThePreferences) {
 // The sort's count of objects left out reaches the document: 13 lines, one 60 km out and one
 // of 0.05 mm.
 TEST_F(DocumentTest, TheObjectsTheSortLeftOutAreCountedByReason) {
-  DriverDocumentSorter driver([this] { return preferences.StepMicrometres(); }, progress);
+  DriverDocumentSorter driver([this] { return preferences.StepMicrometres(); });
   DrawingDocument d(preferences, prompts, progress, driver);
   ASSERT_TRUE(d.Open(MORVIK_TEST_DATA "/left_out.dxf"));
   EXPECT_EQ(d.LeftOut(), (LeftOutObjects{1, 1, 0}));
@@ -289,23 +289,22 @@ TEST_F(DocumentTest, LoadMessagesByResult) {
   for (const auto& [result, text] : saves) EXPECT_EQ(SaveResultText(result), text);
 }
 
-// Escape during a load: the pump sets the flag the reader tests.
+// Escape during a load: the pump cancels the task the reader tests.
 struct EscapePump : EventPump {
-  void Pump() override { cancelRequested = true; }
+  LoadControl* task = nullptr;
+  void Pump() override { task->Cancel(); }
 };
 
 TEST_F(DocumentTest, CancelDuringLoadAbortsButAnEarlierEscapeDoesNot) {
   const std::string path = Write("sample.dxf", SampleDxf());
-  cancelRequested = true;  // left over from before the open
+  document->Control().Cancel();  // left over from before the open
   EXPECT_TRUE(document->Open(path));
 
   EscapePump pump;
-  SetEventPump(&pump);
-  DrawingDocument& d = Fresh();
+  DrawingDocument& d = Fresh(&pump);
+  pump.task = &d.Control();
   prompts.messages.clear();
   EXPECT_FALSE(d.Open(path));
-  SetEventPump(nullptr);
-  cancelRequested = false;
   EXPECT_EQ(prompts.Texts(), std::vector<std::string>{"File loading aborted."});
   EXPECT_EQ(d.objects.Count(), 0u);
 }

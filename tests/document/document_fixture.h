@@ -66,9 +66,9 @@ class DocumentTest : public ::testing::Test {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
-  // A new document on the same ports, replacing the current one.
-  DrawingDocument& Fresh() {
-    document = std::make_unique<DrawingDocument>(preferences, prompts, progress, sorter);
+  // A new document on the same ports, replacing the current one; its loads pump `pump`.
+  DrawingDocument& Fresh(EventPump* pump = nullptr) {
+    document = std::make_unique<DrawingDocument>(preferences, prompts, progress, sorter, pump);
     return *document;
   }
   // Opens the sample drawing and forgets the prompts of the load.

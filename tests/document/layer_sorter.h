@@ -18,7 +18,8 @@ class LayerSorter : public DocumentSorter {
   // Runs inside every Rebuild: what the document looks like in the middle of a sort.
   std::function<void()> duringRebuild;
 
-  CutOrder Rebuild(CutObjectList& objects, const DocumentSettings& settings) override {
+  CutOrder Rebuild(CutObjectList& objects, const DocumentSettings& settings,
+                   LoadControl&) override {
     ++calls;
     if (duringRebuild) duringRebuild();
     const CutSpecification& cutSpecification = settings.cutSpecification;

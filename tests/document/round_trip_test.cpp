@@ -41,7 +41,8 @@ TEST(RoundTrip, DxfToCutAndBackGivesEveryFieldAndTheSameBytes) {
   preferences.stepSize = 2;
   test::ScriptedPrompts prompts;
   NullProgress progress;
-  DriverDocumentSorter sorter([&] { return preferences.StepMicrometres(); }, progress);
+  LoadControl control(progress);
+  DriverDocumentSorter sorter([&] { return preferences.StepMicrometres(); });
   DrawingDocument document(preferences, prompts, progress, sorter);
   ASSERT_TRUE(document.Open(std::string(MORVIK_SAMPLES) + "/shop-sign.dxf"));
   ASSERT_GT(document.settings.cutOrder.GroupCount(), 0u);
@@ -54,7 +55,7 @@ TEST(RoundTrip, DxfToCutAndBackGivesEveryFieldAndTheSameBytes) {
   LayerList layers;
   CutObjectList objects;
   DocumentSettings settings;
-  ASSERT_EQ(LoadCut(first.string(), layers, objects, settings, progress), FileResult::Ok);
+  ASSERT_EQ(LoadCut(first.string(), layers, objects, settings, control), FileResult::Ok);
   EXPECT_EQ(layers.Records(), document.layers.Records());
   EXPECT_EQ(objects.extMin, document.objects.extMin);
   EXPECT_EQ(objects.extMax, document.objects.extMax);

@@ -14,7 +14,7 @@
 #include "../support/recording_progress.h"
 #include "files/object_records.h"
 #include "files/tag_stream.h"
-#include "model/event_pump.h"
+#include "model/load_control.h"
 
 namespace morvik {
 namespace {
@@ -47,10 +47,14 @@ std::string Saved(const Drawing& d, const fs::path& path) {
   return ReadFile(path);
 }
 
-FileResult LoadBytes(const std::string& bytes, Drawing& d) {
-  NullProgress progress;
+FileResult LoadBytes(const std::string& bytes, Drawing& d, LoadControl& control) {
   return LoadCutFromMemory(bytes.data(), bytes.size(), "t.cut", d.layers, d.objects, d.settings,
-                           progress);
+                           control);
+}
+
+FileResult LoadBytes(const std::string& bytes, Drawing& d) {
+  LoadControl control;
+  return LoadBytes(bytes, d, control);
 }
 
 // Every record with values other than the defaults: two layers, every kind, a two-pass
@@ -247,17 +251,38 @@ TEST(CutFile, ResultsOfTheFileSystemAndCancel) {
   TempFolder folder;
   Drawing d;
   NullProgress progress;
+  LoadControl control(progress);
   EXPECT_EQ(
-      LoadCut((folder.path / "missing.cut").string(), d.layers, d.objects, d.settings, progress),
+      LoadCut((folder.path / "missing.cut").string(), d.layers, d.objects, d.settings, control),
       FileResult::FileNotFound);
   const std::string bytes = Saved(RichDrawing(), folder.path / "rich.cut");
-  cancelRequested = true;
+  LoadControl cancelledTask;
+  cancelledTask.Cancel();
   Drawing cancelled;
-  EXPECT_EQ(LoadBytes(bytes, cancelled), FileResult::Cancelled);
-  cancelRequested = false;
+  EXPECT_EQ(LoadBytes(bytes, cancelled, cancelledTask), FileResult::Cancelled);
   EXPECT_EQ(SaveCut((folder.path / "no" / "folder.cut").string(), d.layers, d.objects, d.settings,
                     progress),
             FileResult::CannotCreate);
+}
+
+// Escape while the object records are read: the reader tests its task before every record.
+TEST(CutFile, ACancelAmongTheObjectRecordsStopsTheLoad) {
+  TempFolder folder;
+  const std::string bytes = Saved(RichDrawing(), folder.path / "rich.cut");
+  struct CancelOnSecondPump : EventPump {
+    LoadControl* task = nullptr;
+    int calls = 0;
+    void Pump() override {
+      if (++calls == 2) task->Cancel();  // the first pump is the layers'
+    }
+  } pump;
+  NullProgress progress;
+  LoadControl control(progress, &pump);
+  pump.task = &control;
+  Drawing d;
+  EXPECT_EQ(LoadBytes(bytes, d, control), FileResult::Cancelled);
+  EXPECT_EQ(pump.calls, 2);
+  EXPECT_EQ(d.objects.Count(), 0u);
 }
 
 TEST(CutFile, AFailedSaveKeepsTheFileSavedBefore) {
@@ -317,7 +342,8 @@ TEST(CutFile, ALargeDrawingRoundTripsWithEachObjectsOwnBounds) {
   const std::string bytes = Saved(big, path);
   Drawing loaded;
   NullProgress progress;
-  ASSERT_EQ(LoadCut(path.string(), loaded.layers, loaded.objects, loaded.settings, progress),
+  LoadControl control(progress);
+  ASSERT_EQ(LoadCut(path.string(), loaded.layers, loaded.objects, loaded.settings, control),
             FileResult::Ok);
   ASSERT_EQ(loaded.objects.Count(), big.objects.Count());
   for (std::size_t n = 0; n < loaded.objects.Count(); ++n) {

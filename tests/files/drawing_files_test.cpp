@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "model/progress.h"
+#include "model/load_control.h"
 
 namespace morvik {
 namespace {
@@ -45,9 +45,9 @@ TEST(DrawingFiles, EachKindIsReadByItsReaderAndOnlyACutFileSetsTheSettings) {
     CutObjectList objects;
     DocumentSettings settings;
     settings.outputSettings.copies = 7;
-    NullProgress progress;
+    LoadControl control;
     ImportNotes notes;
-    const DrawingLoad load = LoadDrawing(c.path, layers, objects, settings, progress, &notes);
+    const DrawingLoad load = LoadDrawing(c.path, layers, objects, settings, control, &notes);
     EXPECT_EQ(load.kind, c.kind) << c.path;
     EXPECT_EQ(load.result, FileResult::Ok) << c.path;
     EXPECT_GT(objects.Count(), 0u) << c.path;
@@ -59,13 +59,13 @@ TEST(DrawingFiles, AnUnknownExtensionReadsNothing) {
   LayerList layers;
   CutObjectList objects;
   DocumentSettings settings;
-  NullProgress progress;
+  LoadControl control;
   // A real CUT file under another name: the name decides, not the contents.
   const std::filesystem::path copy =
       std::filesystem::path(::testing::TempDir()) / "drawing_files_every_record.txt";
   std::filesystem::copy_file(kData + "/every_record.cut", copy,
                              std::filesystem::copy_options::overwrite_existing);
-  const DrawingLoad load = LoadDrawing(copy.string(), layers, objects, settings, progress, nullptr);
+  const DrawingLoad load = LoadDrawing(copy.string(), layers, objects, settings, control, nullptr);
   EXPECT_EQ(load.kind, DrawingKind::Unsupported);
   EXPECT_EQ(load.result, FileResult::FileError);
   EXPECT_EQ(objects.Count(), 0u);

@@ -38,8 +38,9 @@ struct Loaded {
 Loaded Load(const std::string& text) {
   Loaded loaded;
   NullProgress progress;
+  LoadControl control(progress);
   loaded.result = LoadDxfFromMemory(text.data(), text.size(), "hostile.dxf", loaded.layers,
-                                    loaded.objects, progress);
+                                    loaded.objects, control);
   return loaded;
 }
 
@@ -52,7 +53,8 @@ Loaded LoadFromFile(const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
   Loaded loaded;
   NullProgress progress;
-  loaded.result = LoadDxf(path.string(), loaded.layers, loaded.objects, progress);
+  LoadControl control(progress);
+  loaded.result = LoadDxf(path.string(), loaded.layers, loaded.objects, control);
   std::filesystem::remove(path);
   return loaded;
 }

@@ -9,7 +9,7 @@
 #include "../support/dxf_text.h"
 #include "files/aci_palette.h"
 #include "model/arc.h"
-#include "model/event_pump.h"
+#include "model/load_control.h"
 #include "model/line.h"
 #include "model/polyline.h"
 #include "model/spline.h"
@@ -25,12 +25,16 @@ struct Loaded {
   CutObjectList objects;
 };
 
-Loaded Load(const std::string& text) {
+Loaded Load(const std::string& text, LoadControl& control) {
   Loaded loaded;
-  NullProgress progress;
   loaded.result = LoadDxfFromMemory(text.data(), text.size(), "test.dxf", loaded.layers,
-                                    loaded.objects, progress);
+                                    loaded.objects, control);
   return loaded;
+}
+
+Loaded Load(const std::string& text) {
+  LoadControl control;
+  return Load(text, control);
 }
 
 template <typename T>
@@ -451,9 +455,10 @@ TEST(DxfReader, FilesOnDisk) {
     std::int64_t maximum = -1, position = -1;
     bool ended = false;
   } progress;
+  LoadControl control(progress);
   LayerList layers;
   CutObjectList objects;
-  EXPECT_EQ(LoadDxf(path, layers, objects, progress), FileResult::Ok);
+  EXPECT_EQ(LoadDxf(path, layers, objects, control), FileResult::Ok);
   EXPECT_EQ(progress.message, "Loading file drawing.DXF (Press ESC key to cancel)");
   EXPECT_EQ(progress.sizePercent, 100);
   EXPECT_EQ(progress.maximum, static_cast<std::int64_t>(std::filesystem::file_size(path)));
@@ -462,34 +467,35 @@ TEST(DxfReader, FilesOnDisk) {
 
   LayerList l2;
   CutObjectList o2;
-  EXPECT_EQ(LoadDxf((dir / "missing.dxf").string(), l2, o2, progress), FileResult::FileNotFound);
-  EXPECT_EQ(LoadDxf(dir.string(), l2, o2, progress), FileResult::FileError);
+  EXPECT_EQ(LoadDxf((dir / "missing.dxf").string(), l2, o2, control), FileResult::FileNotFound);
+  EXPECT_EQ(LoadDxf(dir.string(), l2, o2, control), FileResult::FileError);
   std::filesystem::remove_all(dir);
 }
 
 TEST(DxfReader, EscapeDuringTheLoadCancelsIt) {
   // The pump stands for the GUI: the operator presses Escape while the load runs.
   struct EscapeAfter : EventPump {
+    LoadControl* task = nullptr;
     int calls = 0;
     void Pump() override {
-      if (++calls == 3) cancelRequested = true;
+      if (++calls == 3) task->Cancel();
     }
   } pump;
   DxfText body;
   for (int i = 0; i < 5000; ++i) body.Line(i, 0, i, 1);
   const std::string text = Entities(body.Text());
-  SetEventPump(&pump);
-  const Loaded loaded = Load(text);
-  SetEventPump(nullptr);
+  NullProgress progress;
+  LoadControl control(progress, &pump);
+  pump.task = &control;
+  const Loaded loaded = Load(text, control);
   EXPECT_EQ(loaded.result, FileResult::Cancelled);
   EXPECT_EQ(FileResultMessage(loaded.result), "File loading aborted.");
   EXPECT_LT(loaded.objects.Count(), 5000u);
-  cancelRequested = false;
 
   // A cancel pending before the load starts stops it at once.
-  cancelRequested = true;
-  EXPECT_EQ(Load(text).result, FileResult::Cancelled);
-  cancelRequested = false;
+  LoadControl cancelled;
+  cancelled.Cancel();
+  EXPECT_EQ(Load(text, cancelled).result, FileResult::Cancelled);
 }
 
 TEST(DxfReader, ResultMessages) {

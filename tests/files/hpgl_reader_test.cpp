@@ -16,7 +16,7 @@
 #include "files/hpgl_reader.h"
 #include "model/circle.h"
 #include "model/ellipse.h"
-#include "model/event_pump.h"
+#include "model/load_control.h"
 #include "model/polyline.h"
 
 namespace morvik {
@@ -36,12 +36,16 @@ struct Loaded {
   ImportNotes notes;
 };
 
-Loaded Load(const std::string& text) {
+Loaded Load(const std::string& text, LoadControl& control) {
   Loaded loaded;
-  NullProgress progress;
   loaded.result = LoadHpglFromMemory(text.data(), text.size(), "test.plt", loaded.layers,
-                                     loaded.objects, progress, &loaded.notes);
+                                     loaded.objects, control, &loaded.notes);
   return loaded;
+}
+
+Loaded Load(const std::string& text) {
+  LoadControl control;
+  return Load(text, control);
 }
 
 // An object written out the way the table below states it: kind letter, then numbers.
@@ -184,7 +188,8 @@ TEST(HpglReader, ResultCodes) {
     LayerList layers;
     CutObjectList objects;
     NullProgress progress;
-    EXPECT_EQ(LoadHpgl(path, layers, objects, progress), result);
+    LoadControl control(progress);
+    EXPECT_EQ(LoadHpgl(path, layers, objects, control), result);
   }
   std::filesystem::remove_all(dir);
 
@@ -198,9 +203,9 @@ TEST(HpglReader, ResultCodes) {
                 .result,
             FileResult::InvalidContents);
 
-  cancelRequested = true;
-  EXPECT_EQ(Load("SP1;PD40,0;").result, FileResult::Cancelled);
-  cancelRequested = false;
+  LoadControl cancelled;
+  cancelled.Cancel();
+  EXPECT_EQ(Load("SP1;PD40,0;", cancelled).result, FileResult::Cancelled);
 }
 
 }  // namespace

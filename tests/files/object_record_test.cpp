@@ -12,7 +12,6 @@
 #include "files/object_records.h"
 #include "files/tag_stream.h"
 #include "model/cut_object_list.h"
-#include "model/event_pump.h"
 
 namespace morvik {
 namespace {
@@ -145,14 +144,6 @@ TEST(ObjectRecord, ReaderRejectsMalformedRecords) {
   const std::int32_t count = 0x7FFFFFFF;
   std::memcpy(huge.data() + huge.size() - 28 - 4, &count, 4);
   EXPECT_THROW(LoadRecord(huge), FormatError);
-}
-
-TEST(ObjectRecord, CancelStopsTheLoad) {
-  Line line;
-  const std::string bytes = SaveRecord(line);
-  cancelRequested = true;
-  EXPECT_THROW(LoadRecord(bytes), CancelError);
-  cancelRequested = false;
 }
 
 }  // namespace

@@ -20,7 +20,7 @@
 #include "files/svg_reader.h"
 #include "model/circle.h"
 #include "model/ellipse.h"
-#include "model/event_pump.h"
+#include "model/load_control.h"
 #include "model/polyline.h"
 #include "model/spline.h"
 
@@ -50,12 +50,16 @@ struct Loaded {
   }
 };
 
-Loaded Load(const std::string& text) {
+Loaded Load(const std::string& text, LoadControl& control) {
   Loaded loaded;
-  NullProgress progress;
   loaded.result = LoadSvgFromMemory(text.data(), text.size(), "test.svg", loaded.layers,
-                                    loaded.objects, progress, &loaded.notes);
+                                    loaded.objects, control, &loaded.notes);
   return loaded;
+}
+
+Loaded Load(const std::string& text) {
+  LoadControl control;
+  return Load(text, control);
 }
 
 // A page of 100 x 100 px (user units are px), y flipped about its height.
@@ -223,8 +227,9 @@ TEST(SvgReader, UsesOfSymbolsTakeTheirViewport) {
 TEST(SvgReader, LayersAndColoursAsTheDesignerMadeThem) {
   Loaded d;
   NullProgress progress;
+  LoadControl control(progress);
   d.result = LoadSvg(std::string(MORVIK_TEST_DATA) + "/svg/layers.svg", d.layers, d.objects,
-                     progress, &d.notes);
+                     control, &d.notes);
   ASSERT_EQ(d.result, FileResult::Ok);
   std::vector<std::string> names;
   for (const LayerRecord& layer : d.layers.Records()) {
@@ -294,7 +299,8 @@ TEST(SvgReader, ResultCodesOfFilesAndContents) {
     LayerList layers;
     CutObjectList objects;
     NullProgress progress;
-    EXPECT_EQ(LoadSvg(c.path, layers, objects, progress), c.result);
+    LoadControl control(progress);
+    EXPECT_EQ(LoadSvg(c.path, layers, objects, control), c.result);
   }
   std::filesystem::remove_all(dir);
 
@@ -413,8 +419,9 @@ class CancelOnPump final : public EventPump {
  public:
   explicit CancelOnPump(int after) : left_(after) {}
   void Pump() override {
-    if (--left_ == 0) cancelRequested = true;
+    if (--left_ == 0) task->Cancel();
   }
+  LoadControl* task = nullptr;
 
  private:
   int left_;
@@ -423,9 +430,10 @@ class CancelOnPump final : public EventPump {
 TEST(SvgReader, ProgressAndCancel) {
   const std::string text = Page(Repeat("<path d=\"M 0 0 L 1 1\"/>", 20'000));
   test::RecordingProgress progress;
+  LoadControl control(progress);
   LayerList layers;
   CutObjectList objects;
-  ASSERT_EQ(LoadSvgFromMemory(text.data(), text.size(), "many.svg", layers, objects, progress),
+  ASSERT_EQ(LoadSvgFromMemory(text.data(), text.size(), "many.svg", layers, objects, control),
             FileResult::Ok);
   EXPECT_EQ(progress.message, "Loading file many.svg (Press ESC key to cancel)");
   EXPECT_TRUE(progress.ended);
@@ -434,18 +442,17 @@ TEST(SvgReader, ProgressAndCancel) {
   for (int after : {1, 3, 40}) {
     SCOPED_TRACE(after);
     CancelOnPump pump(after);
-    SetEventPump(&pump);
     LayerList l;
     CutObjectList o;
     NullProgress quiet;
-    EXPECT_EQ(LoadSvgFromMemory(text.data(), text.size(), "many.svg", l, o, quiet),
+    LoadControl task(quiet, &pump);
+    pump.task = &task;
+    EXPECT_EQ(LoadSvgFromMemory(text.data(), text.size(), "many.svg", l, o, task),
               FileResult::Cancelled);
-    SetEventPump(nullptr);
-    cancelRequested = false;
   }
-  cancelRequested = true;
-  EXPECT_EQ(Load(Page("<path d=\"M 0 0 L 1 1\"/>")).result, FileResult::Cancelled);
-  cancelRequested = false;
+  LoadControl cancelled;
+  cancelled.Cancel();
+  EXPECT_EQ(Load(Page("<path d=\"M 0 0 L 1 1\"/>"), cancelled).result, FileResult::Cancelled);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@ std::string SaveToBytes(const morvik::LayerList& layers, const morvik::CutObject
   const auto path = std::filesystem::temp_directory_path() /
                     ("morvik_fuzz_cut_" + std::to_string(::getpid()) + ".cut");
   morvik::NullProgress progress;
+  morvik::LoadControl control(progress);
   if (morvik::SaveCut(path.string(), layers, objects, settings, progress) !=
       morvik::FileResult::Ok) {
     std::abort();
@@ -37,8 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   morvik::CutObjectList objects;
   morvik::DocumentSettings settings;
   morvik::NullProgress progress;
+  morvik::LoadControl control(progress);
   const morvik::FileResult result =
-      morvik::LoadCutFromMemory(data, size, "fuzz.cut", layers, objects, settings, progress);
+      morvik::LoadCutFromMemory(data, size, "fuzz.cut", layers, objects, settings, control);
   if (result != morvik::FileResult::Ok) {
     if (result != morvik::FileResult::InvalidContents) std::abort();
     return 0;
@@ -63,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   morvik::CutObjectList objects2;
   morvik::DocumentSettings settings2;
   if (morvik::LoadCutFromMemory(bytes.data(), bytes.size(), "again.cut", layers2, objects2,
-                                settings2, progress) != morvik::FileResult::Ok) {
+                                settings2, control) != morvik::FileResult::Ok) {
     std::abort();
   }
   if (SaveToBytes(layers2, objects2, settings2) != bytes) std::abort();

@@ -6,6 +6,7 @@
 #include "drawing_invariants.h"
 #include "files/dxf_reader.h"
 #include "files/file_result.h"
+#include "model/load_control.h"
 #include "model/progress.h"
 
 using namespace morvik;
@@ -15,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   LayerList layers;
   CutObjectList objects;
   NullProgress progress;
-  const FileResult result = LoadDxfFromMemory(data, size, "fuzz.dxf", layers, objects, progress);
+  LoadControl control(progress);
+  const FileResult result = LoadDxfFromMemory(data, size, "fuzz.dxf", layers, objects, control);
   switch (result) {
     case FileResult::Ok: morvik::fuzz::CheckDrawing(layers, objects); break;
     case FileResult::InvalidContents:

@@ -140,7 +140,7 @@ class JobGeometryTest : public ::testing::Test {
     test::ScriptedPrompts prompts;
     prompts.pauseAnswers = {PauseAnswer::Continuous};
     NullProgress progress;
-    DriverDocumentSorter sorter([&preferences] { return preferences.StepMicrometres(); }, progress);
+    DriverDocumentSorter sorter([&preferences] { return preferences.StepMicrometres(); });
     DrawingDocument document(preferences, prompts, progress, sorter);
     ASSERT_TRUE(document.Open(drawing));
     OutputSettings& s = document.settings.outputSettings;
@@ -302,7 +302,7 @@ TEST_F(JobGeometryTest, EveryEllipseOfAnElectricalSymbolIsCutWhole) {
   Preferences preferences;
   test::ScriptedPrompts prompts;
   NullProgress progress;
-  DriverDocumentSorter sorter([&preferences] { return preferences.StepMicrometres(); }, progress);
+  DriverDocumentSorter sorter([&preferences] { return preferences.StepMicrometres(); });
   DrawingDocument document(preferences, prompts, progress, sorter);
   ASSERT_TRUE(document.Open(drawing.string()));
   OutputSettings& s = document.settings.outputSettings;

@@ -13,6 +13,7 @@
 #include "files/dxf_reader.h"
 #include "model/cut_object_list.h"
 #include "model/layer_list.h"
+#include "model/load_control.h"
 #include "model/progress.h"
 #include "output/command_reader.h"
 #include "output/object_commands.h"
@@ -187,7 +188,8 @@ TEST(WholeTurn, CurvesAreBoundedDrawnAndCutWhole) {
     LayerList layers;
     CutObjectList objects;
     NullProgress progress;
-    ASSERT_EQ(LoadDxfFromMemory(text.data(), text.size(), "t.dxf", layers, objects, progress),
+    LoadControl control(progress);
+    ASSERT_EQ(LoadDxfFromMemory(text.data(), text.size(), "t.dxf", layers, objects, control),
               FileResult::Ok);
     ASSERT_EQ(objects.Count(), 1u);
     CutObject& object = objects.At(0);

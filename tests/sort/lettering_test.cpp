@@ -61,11 +61,11 @@ std::vector<Contour> ReadContours(const std::string& path) {
 class ReferenceDocumentSorter final : public DocumentSorter {
  public:
   explicit ReferenceDocumentSorter(std::int32_t stepMicrometres) : step_(stepMicrometres) {}
-  CutOrder Rebuild(CutObjectList& objects, const DocumentSettings& settings) override {
+  CutOrder Rebuild(CutObjectList& objects, const DocumentSettings& settings,
+                   LoadControl& control) override {
     SortDriver::ApplyCutSpecification(objects, settings.cutSpecification);
     reference::ReferenceSorter engine;
-    NullProgress progress;
-    SortDriver driver(engine, progress);
+    SortDriver driver(engine, control.progress());
     ConditionTable table;
     const SortRequest request{settings.sortSettings, settings.outputSettings.scalePercent,
                               settings.outputSettings.rotation, step_};
@@ -221,7 +221,7 @@ class LetteringTest : public ::testing::Test {
   Preferences preferences_;
   test::ScriptedPrompts prompts_;
   NullProgress progress_;
-  DriverDocumentSorter sorter_{[this] { return preferences_.StepMicrometres(); }, progress_};
+  DriverDocumentSorter sorter_{[this] { return preferences_.StepMicrometres(); }};
 };
 
 TEST_F(LetteringTest, HolesAreCutBeforeTheirLettersAndBothEnginesAgree) {

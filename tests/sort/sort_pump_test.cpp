@@ -16,7 +16,7 @@
 #include "conditions/condition_file.h"
 #include "document/driver_document_sorter.h"
 #include "model/circle.h"
-#include "model/event_pump.h"
+#include "model/load_control.h"
 #include "model/line.h"
 #include "model/polyline.h"
 #include "sort/cut_sorter.h"
@@ -191,21 +191,19 @@ class CountingPump final : public EventPump {
 // lock keeps the document alive); without that it runs to its end as before.
 TEST_F(SortPumpTest, DocumentSorterPumpsOnlyWhenAllowed) {
   CountingPump counting;
-  EventPump* previous = CurrentEventPump();
-  SetEventPump(&counting);
   NullProgress progress;
+  LoadControl control(progress, &counting);
   DocumentSettings settings;
   settings.cutSpecification = specification_;
   for (const bool allowed : {false, true}) {
     SCOPED_TRACE(allowed ? "allowed" : "not allowed");
     counting.calls = 0;
     int asked = 0;
-    DriverDocumentSorter sorter([] { return 100; }, progress,
-                                [&] {
-                                  ++asked;
-                                  return allowed;
-                                });
-    sorter.Rebuild(objects_, settings);
+    DriverDocumentSorter sorter([] { return 100; }, [&] {
+      ++asked;
+      return allowed;
+    });
+    sorter.Rebuild(objects_, settings, control);
     EXPECT_EQ(asked, 1);
     if (allowed) {
       EXPECT_GE(counting.calls, 1);
@@ -214,10 +212,9 @@ TEST_F(SortPumpTest, DocumentSorterPumpsOnlyWhenAllowed) {
     }
   }
   counting.calls = 0;
-  DriverDocumentSorter unset([] { return 100; }, progress);
-  unset.Rebuild(objects_, settings);
+  DriverDocumentSorter unset([] { return 100; });
+  unset.Rebuild(objects_, settings, control);
   EXPECT_EQ(counting.calls, 0);
-  SetEventPump(previous);
 }
 
 }  // namespace

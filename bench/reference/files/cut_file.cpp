@@ -13,7 +13,7 @@
 #include "files/replacement_file.h"
 #include "files/tag_reader.h"
 #include "files/tag_stream.h"
-#include "model/event_pump.h"
+#include "model/load_control.h"
 
 namespace morvik {
 
@@ -52,17 +52,17 @@ void WriteBody(TagStream& out, const LayerList& layers, const CutObjectList& obj
   WriteCutOrder(out, settings.cutOrder);
 }
 
-void PumpThenCheckCancel(ThrottledPump& pump) {
+void PumpThenCheckCancel(ThrottledPump& pump, const LoadControl& control) {
   pump.Tick();
-  if (cancelRequested.load(std::memory_order_relaxed)) throw CancelError();
+  if (control.Cancelled()) throw CancelError();
 }
 
 void ReadBody(TagStream& in, LayerList& layers, CutObjectList& objects, DocumentSettings& settings,
-              Progress& progress) {
+              LoadControl& control) {
   char header[kHeaderSize];
   in.ReadRaw(header, sizeof header);  // not checked: files with any header load
 
-  ThrottledPump pump(16);
+  ThrottledPump pump(control, 16);
   const Tag layerList = ExpectGroupTag(in, kTagLayerList);
   std::int32_t layerCount = 0;
   for (int i = 0; i < layerList.count; ++i) {
@@ -75,7 +75,7 @@ void ReadBody(TagStream& in, LayerList& layers, CutObjectList& objects, Document
   if (layerCount <= 0) throw FormatError("no layer");
   // One record at a time: a count far larger than the data ends at the data's end.
   for (std::int32_t n = 0; n < layerCount; ++n) {
-    PumpThenCheckCancel(pump);
+    PumpThenCheckCancel(pump, control);
     layers.Append(ReadLayerRecord(in));
   }
 
@@ -109,15 +109,17 @@ void ReadBody(TagStream& in, LayerList& layers, CutObjectList& objects, Document
     }
   }
   if (objectCount <= 0) throw FormatError("no object");
+  ThrottledPump objectPump(control, 64);
   for (std::int32_t n = 0; n < objectCount; ++n) {
-    progress.SetPosition(in.Position());
+    PumpThenCheckCancel(objectPump, control);
+    control.progress().SetPosition(in.Position());
     const Tag group = ExpectGroupTag(in, kTagObject);
     const Tag kindTag = in.ReadTag();
     if (kindTag.id != kTagKind || group.count < 2)
       throw FormatError("object record without its kind");
     auto object = CutObjectList::CreateObject(ReadIntegerValue(in, kindTag));
     if (!object) throw FormatError("unknown object kind");
-    ReadObjectRecord(in, *object, group.count - 1);  // pumps and tests the cancel flag itself
+    ReadObjectRecord(in, *object, group.count - 1);
     objects.Append(std::move(object));
   }
 
@@ -139,29 +141,30 @@ void ReadBody(TagStream& in, LayerList& layers, CutObjectList& objects, Document
 
 template <typename OpenFn>
 FileResult LoadWith(OpenFn&& open, const std::string& name, LayerList& layers,
-                    CutObjectList& objects, DocumentSettings& settings, Progress& progress) {
-  if (cancelRequested.load()) return FileResult::Cancelled;
+                    CutObjectList& objects, DocumentSettings& settings, LoadControl& control) {
+  if (control.Cancelled()) return FileResult::Cancelled;
   FileResult error = FileResult::Ok;
   try {
     TagStream in;
     if (!open(in))
       return in.LastOpenFailedNotFound() ? FileResult::FileNotFound : FileResult::FileError;
-    ProgressScope scope(progress, "Loading file " + name + " (Press ESC key to cancel)", 100,
+    ProgressScope scope(control.progress(),
+                        "Loading file " + name + " (Press ESC key to cancel)", 100,
                         in.Length());
     try {
-      ReadBody(in, layers, objects, settings, progress);
+      ReadBody(in, layers, objects, settings, control);
     } catch (const std::bad_alloc&) {
       error = FileResult::OutOfMemory;
     } catch (const FileSystemError& e) {
       error = e.NotFound() ? FileResult::FileNotFound : FileResult::FileError;
     } catch (...) {
-      error = cancelRequested.load() ? FileResult::Cancelled : FileResult::InvalidContents;
+      error = control.Cancelled() ? FileResult::Cancelled : FileResult::InvalidContents;
     }
     in.Abort();
   } catch (const std::bad_alloc&) {
     error = FileResult::OutOfMemory;
   }
-  if (cancelRequested.load()) return FileResult::Cancelled;
+  if (control.Cancelled()) return FileResult::Cancelled;
   if (error != FileResult::Ok) return error;
   if (objects.Count() == 0 || layers.Count() == 0) return FileResult::InvalidContents;
   // The layout places the drawing by its extents: ones that are not finite would fail every
@@ -233,20 +236,20 @@ FileResult SaveCut(const std::string& path, const LayerList& layers, const CutOb
 }
 
 FileResult LoadCut(const std::string& path, LayerList& layers, CutObjectList& objects,
-                   DocumentSettings& settings, Progress& progress) {
+                   DocumentSettings& settings, LoadControl& control) {
   return LoadWith([&](TagStream& in) { return in.OpenForRead(path); }, FileNameOf(path), layers,
-                  objects, settings, progress);
+                  objects, settings, control);
 }
 
 FileResult LoadCutFromMemory(const void* data, std::size_t size, const std::string& name,
                              LayerList& layers, CutObjectList& objects, DocumentSettings& settings,
-                             Progress& progress) {
+                             LoadControl& control) {
   return LoadWith(
       [&](TagStream& in) {
         in.OpenMemory(data, size);
         return true;
       },
-      name, layers, objects, settings, progress);
+      name, layers, objects, settings, control);
 }
 
 }  // namespace morvik

@@ -13,7 +13,7 @@
 #include "conditions/media_name.h"
 #include "files/cut_file.h"
 #include "files/drawing_files.h"
-#include "model/event_pump.h"
+#include "model/load_control.h"
 
 namespace morvik {
 
@@ -62,10 +62,10 @@ std::string_view SaveResultText(FileResult result) {
 }
 
 DrawingDocument::DrawingDocument(const Preferences& preferences, OperatorPrompts& prompts,
-                                 Progress& progress, DocumentSorter& sorter)
+                                 Progress& progress, DocumentSorter& sorter, EventPump* pump)
     : preferences_(preferences),
       prompts_(prompts),
-      progress_(progress),
+      control_(progress, pump),
       sorter_(sorter),
       simulationInterval_(preferences.simulationInterval) {}
 
@@ -134,13 +134,13 @@ bool DrawingDocument::Open(const std::string& path) {
   bool ok = false;
   {
     LoadScope scope(*this);
-    cancelRequested = false;
+    control_.ResetCancel();
     Discard();
     FileResult result = FileResult::Ok;
     importNotes = ImportNotes{};
     try {
       const DrawingLoad load =
-          LoadDrawing(path, layers, objects, settings, progress_, &importNotes);
+          LoadDrawing(path, layers, objects, settings, control_, &importNotes);
       result = load.result;
       if (load.kind == DrawingKind::Unsupported) {
         failure = std::string(kUnsupportedFormatMessage);
@@ -182,7 +182,7 @@ bool DrawingDocument::Open(const std::string& path) {
 void DrawingDocument::LoadDxfDrawing() {
   CutSpecification& cutSpecification = settings.cutSpecification;
   std::array<bool, 256> seen{};
-  ThrottledPump pump(4096);
+  ThrottledPump pump(control_, 4096);
   for (std::size_t i = 0; i < objects.Count(); ++i) {
     pump.Tick();
     const CutObject& object = objects.At(i);
@@ -224,7 +224,7 @@ bool DrawingDocument::Save(const std::string& path) {
   {
     WaitCursor wait(prompts_);
     try {
-      result = SaveCut(path, layers, objects, settings, progress_, lastSaveError_);
+      result = SaveCut(path, layers, objects, settings, control_.progress(), lastSaveError_);
     } catch (const std::bad_alloc&) {
       result = FileResult::OutOfMemory;
       lastSaveError_ = "Cannot write \"" + path + "\": out of memory";
@@ -366,7 +366,7 @@ void DrawingDocument::Sort(bool resetHistory) {
         document.sorting = 0;
       }
     } hold(*this);
-    settings.cutOrder = sorter_.Rebuild(objects, settings);
+    settings.cutOrder = sorter_.Rebuild(objects, settings, control_);
     leftOut_ = sorter_.LeftOut();
   }
   SetModifiedFlag(true);

@@ -17,6 +17,7 @@
 #include "model/cut_order.h"
 #include "model/layer_list.h"
 #include "model/left_out_objects.h"
+#include "model/load_control.h"
 #include "model/operator_prompts.h"
 #include "model/progress.h"
 #include "output/output_job.h"
@@ -34,12 +35,14 @@ std::string_view LoadResultText(FileResult result);
 std::string_view SaveResultText(FileResult result);
 
 // The document logic the desktop document binds to. Lengths are drawing millimetres.
-// The preferences, prompts, progress and sorter are not owned and must outlive the document;
-// the preferences are read when they are needed, so later changes to them count.
+// The preferences, prompts, progress, sorter and pump are not owned and must outlive the
+// document; the preferences are read when they are needed, so later changes to them count.
+// The document's loads and sorts are its own task: they pump through `pump` (none on a worker
+// thread) and stop when the task, not any other, is cancelled.
 class DrawingDocument {
  public:
   DrawingDocument(const Preferences& preferences, OperatorPrompts& prompts, Progress& progress,
-                  DocumentSorter& sorter);
+                  DocumentSorter& sorter, EventPump* pump = nullptr);
   DrawingDocument(const DrawingDocument&) = delete;
   DrawingDocument& operator=(const DrawingDocument&) = delete;
 
@@ -53,8 +56,10 @@ class DrawingDocument {
 
   // Loads a ".DXF", ".SVG", ".PLT" (or ".HPGL") or ".CUT" file (extension in any case) into
   // this document, which becomes the drawing at `path`. False after the operator was shown why; the
-  // document is then empty.
+  // document is then empty. A cancel of the task from before the load counts no more.
   bool Open(const std::string& path);
+  // The task of this document's loads and sorts; Escape cancels it.
+  LoadControl& Control() { return control_; }
   // Writes the drawing as a CUT file to `path`. False after the operator was shown why; the
   // document, its path and its modified state stay as they were, and so does an existing file.
   bool Save(const std::string& path);
@@ -172,7 +177,7 @@ class DrawingDocument {
 
   const Preferences& preferences_;
   OperatorPrompts& prompts_;
-  Progress& progress_;
+  LoadControl control_;
   DocumentSorter& sorter_;
   std::function<bool()> openingFile_;
   std::vector<DocumentObserver*> observers_;

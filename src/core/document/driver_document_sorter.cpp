@@ -2,26 +2,26 @@
 #include "document/driver_document_sorter.h"
 
 #include "conditions/condition_table.h"
-#include "model/event_pump.h"
 #include "sort/cut_sorter.h"
 #include "sort/sort_driver.h"
 
 namespace morvik {
 
-CutOrder DriverDocumentSorter::Rebuild(CutObjectList& objects, const DocumentSettings& settings) {
+CutOrder DriverDocumentSorter::Rebuild(CutObjectList& objects, const DocumentSettings& settings,
+                                       LoadControl& control) {
   // Events are processed only when the caller says it is safe: while a load locks the input.
   SortPump pump;
   const bool pumping = pumpEvents_ && pumpEvents_();
   if (pumping) {
-    pump = SortPump([] { PumpEvents(); });
-    PumpEvents();  // whatever ran before the sort has had its time
+    pump = SortPump([&control] { control.PumpEvents(); });
+    control.PumpEvents();  // whatever ran before the sort has had its time
   }
   SortPump* const hook = pumping ? &pump : nullptr;
   SortDriver::ApplyCutSpecification(objects, settings.cutSpecification, hook);
   CutOrder order;
   {
     CutSorter engine;
-    SortDriver driver(engine, progress_, hook);
+    SortDriver driver(engine, control.progress(), hook);
     ConditionTable table;
     const SortRequest request{settings.sortSettings, settings.outputSettings.scalePercent,
                               settings.outputSettings.rotation, stepMicrometres_()};
@@ -30,7 +30,7 @@ CutOrder DriverDocumentSorter::Rebuild(CutObjectList& objects, const DocumentSet
     leftOut_ = driver.LeftOut();
     engine.Release();
   }
-  if (pumping) PumpEvents();  // the engine's stores have been freed
+  if (pumping) control.PumpEvents();  // the engine's stores have been freed
   return order;
 }
 

@@ -10,6 +10,7 @@
 #include "files/file_result.h"
 #include "model/cut_object_list.h"
 #include "model/layer_list.h"
+#include "model/load_control.h"
 #include "model/progress.h"
 
 namespace morvik {
@@ -33,12 +34,12 @@ FileResult SaveCut(const std::string& path, const LayerList& layers, const CutOb
 // no layer or no object), Cancelled. On failure the containers keep what was read; the
 // caller discards them.
 FileResult LoadCut(const std::string& path, LayerList& layers, CutObjectList& objects,
-                   DocumentSettings& settings, Progress& progress);
+                   DocumentSettings& settings, LoadControl& control);
 
 // The same from bytes in memory; `name` only fills the progress message.
 FileResult LoadCutFromMemory(const void* data, std::size_t size, const std::string& name,
                              LayerList& layers, CutObjectList& objects, DocumentSettings& settings,
-                             Progress& progress);
+                             LoadControl& control);
 
 // The 128-byte header every CUT file starts with: the signature, version 1, zeros.
 std::string CutFileHeader();

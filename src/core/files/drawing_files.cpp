@@ -24,14 +24,14 @@ DrawingKind DrawingKindOf(const std::string& path) {
 }
 
 DrawingLoad LoadDrawing(const std::string& path, LayerList& layers, CutObjectList& objects,
-                        DocumentSettings& settings, Progress& progress, ImportNotes* notes) {
+                        DocumentSettings& settings, LoadControl& control, ImportNotes* notes) {
   DrawingLoad load;
   load.kind = DrawingKindOf(path);
   switch (load.kind) {
-    case DrawingKind::Dxf: load.result = LoadDxf(path, layers, objects, progress); break;
-    case DrawingKind::Svg: load.result = LoadSvg(path, layers, objects, progress, notes); break;
-    case DrawingKind::Hpgl: load.result = LoadHpgl(path, layers, objects, progress, notes); break;
-    case DrawingKind::Cut: load.result = LoadCut(path, layers, objects, settings, progress); break;
+    case DrawingKind::Dxf: load.result = LoadDxf(path, layers, objects, control); break;
+    case DrawingKind::Svg: load.result = LoadSvg(path, layers, objects, control, notes); break;
+    case DrawingKind::Hpgl: load.result = LoadHpgl(path, layers, objects, control, notes); break;
+    case DrawingKind::Cut: load.result = LoadCut(path, layers, objects, settings, control); break;
     case DrawingKind::Unsupported: break;
   }
   return load;

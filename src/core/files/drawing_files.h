@@ -9,7 +9,7 @@
 #include "files/file_result.h"
 #include "model/cut_object_list.h"
 #include "model/layer_list.h"
-#include "model/progress.h"
+#include "model/load_control.h"
 
 namespace morvik {
 
@@ -37,6 +37,6 @@ struct DrawingLoad {
 // settings and cutting order into `settings` (untouched for the other kinds). `notes` (may be
 // null) gets what an SVG or HPGL import left out.
 DrawingLoad LoadDrawing(const std::string& path, LayerList& layers, CutObjectList& objects,
-                        DocumentSettings& settings, Progress& progress, ImportNotes* notes);
+                        DocumentSettings& settings, LoadControl& control, ImportNotes* notes);
 
 }  // namespace morvik

@@ -13,7 +13,7 @@
 
 #include "files/aci_palette.h"
 #include "files/object_bounds.h"
-#include "model/event_pump.h"
+#include "model/load_control.h"
 
 namespace morvik {
 
@@ -119,9 +119,9 @@ void DrawingBuilder::AppendNumbered(std::unique_ptr<CutObject> object, std::int3
 
 FileResult DrawingBuilder::Finish(Point limMin, Point limMax) {
   if (objects_.Count() == 0) return FileResult::NoValidData;
-  PumpEvents();
-  if (cancelRequested.load()) return FileResult::Cancelled;
-  RecalcAllBounds(objects_, true);
+  control_.PumpEvents();
+  if (control_.Cancelled()) return FileResult::Cancelled;
+  RecalcAllBounds(objects_, &control_);
   Bounds box{std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity(),
              -std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
   for (std::size_t n = 0; n < objects_.Count(); ++n) {

@@ -11,6 +11,7 @@
 #include "files/file_result.h"
 #include "model/cut_object_list.h"
 #include "model/layer_list.h"
+#include "model/load_control.h"
 
 namespace morvik {
 
@@ -35,7 +36,9 @@ constexpr Rgb RgbOf(unsigned red, unsigned green, unsigned blue) {
 // Fills the layer and object lists of one load.
 class DrawingBuilder {
  public:
-  DrawingBuilder(LayerList& layers, CutObjectList& objects) : layers_(layers), objects_(objects) {}
+  // `control` is the load's: Finish pumps through it and stops when it is cancelled.
+  DrawingBuilder(LayerList& layers, CutObjectList& objects, LoadControl& control)
+      : layers_(layers), objects_(objects), control_(control) {}
 
   // The index of the layer of that name, appended (on, with the palette colour of
   // `colourNumber`) when new.
@@ -56,6 +59,7 @@ class DrawingBuilder {
  private:
   LayerList& layers_;
   CutObjectList& objects_;
+  LoadControl& control_;
   std::unordered_map<std::string, std::int32_t> layerByName_;
   std::unordered_map<Rgb, std::int32_t> numberByColour_;
 };

@@ -21,7 +21,7 @@
 #include "model/arc.h"
 #include "model/circle.h"
 #include "model/ellipse.h"
-#include "model/event_pump.h"
+#include "model/load_control.h"
 #include "model/line.h"
 #include "model/polyline.h"
 #include "model/spline.h"
@@ -33,8 +33,6 @@ namespace {
 constexpr std::size_t kBufferSize = 1 << 20;
 // The progress bar hears about the position once per this many bytes.
 constexpr std::int64_t kProgressGrain = 1 << 16;
-// Groups read between two calls of the event pump.
-constexpr unsigned kPumpInterval = 256;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -186,7 +184,7 @@ bool ExtentsUnusable(Point min, Point max) {
   return (width == 0 && height == 0) || max.x < min.x || max.y < min.y;
 }
 
-void ResolveObjects(LayerList& layers, CutObjectList& objects) {
+void ResolveObjects(LayerList& layers, CutObjectList& objects, LoadControl& control) {
   if (layers.Count() == 0) layers.Append(LayerRecord{"0", 7, 0, 1});
   // First match wins, as a scan from the front would find it.
   std::unordered_map<std::string_view, std::int32_t> byName;
@@ -195,10 +193,10 @@ void ResolveObjects(LayerList& layers, CutObjectList& objects) {
     byName.emplace(layers.At(static_cast<std::int64_t>(i))->name, static_cast<std::int32_t>(i));
   }
   // The bounds of a large drawing take a good part of a second: the window keeps going.
-  RecalcAllBounds(objects, true);
+  RecalcAllBounds(objects, &control);
   const std::string* lastName = nullptr;
   std::int32_t lastIndex = -1;
-  ThrottledPump pump(256);
+  ThrottledPump pump(control, 256);
   for (std::size_t n = 0; n < objects.Count(); ++n) {
     pump.Tick();
     CutObject& object = objects.At(n);
@@ -248,7 +246,9 @@ void FixExtents(CutObjectList& objects) {
 
 }  // namespace
 
-DxfReader::DxfReader() = default;
+DxfReader::DxfReader() : control_(quiet_) {}
+
+DxfReader::DxfReader(LoadControl& control) : control_(control) {}
 
 DxfReader::~DxfReader() {
   if (file_ != nullptr) std::fclose(file_);
@@ -379,12 +379,8 @@ bool DxfReader::ReadLine(char* buffer, std::size_t capacity) {
 }
 
 bool DxfReader::ReadGroup() {
-  if (pumpCountdown_ == 0) {
-    pumpCountdown_ = kPumpInterval;
-    PumpEvents();
-  }
-  --pumpCountdown_;
-  if (cancelRequested.load(std::memory_order_relaxed)) throw CancelError();
+  pump_.Tick();
+  if (control_.Cancelled()) throw CancelError();
 
   // Nearly every code line is a few spaces and digits ended by LF ("  8", " 10", "100"):
   // read in place, without the general line scan. Anything else (a sign, a tab, a CR, a
@@ -434,11 +430,10 @@ bool DxfReader::ReadGroup() {
 }
 
 void DxfReader::ReportPosition() {
-  if (progress_ == nullptr) return;
   const std::int64_t position = Position();
   if (position - reported_ < kProgressGrain && position != length_) return;
   reported_ = position;
-  progress_->SetPosition(position);
+  control_.progress().SetPosition(position);
 }
 
 bool DxfReader::ReadHeader(CutObjectList& objects) {
@@ -527,7 +522,7 @@ void DxfReader::ReadGroups(bool& have, Take&& take) {
 }
 
 void DxfReader::Keep(CutObjectList& objects, std::unique_ptr<CutObject> object, bool have) {
-  if (have && !cancelRequested.load(std::memory_order_relaxed)) objects.Append(std::move(object));
+  if (have && !control_.Cancelled()) objects.Append(std::move(object));
 }
 
 bool DxfReader::ReadEntity(CutObjectList& objects, std::string_view name, bool& have) {
@@ -694,19 +689,19 @@ namespace {
 
 template <typename OpenFn>
 FileResult LoadWith(OpenFn&& open, const std::string& name, LayerList& layers,
-                    CutObjectList& objects, Progress& progress) {
-  if (cancelRequested.load()) return FileResult::Cancelled;
+                    CutObjectList& objects, LoadControl& control) {
+  if (control.Cancelled()) return FileResult::Cancelled;
   FileResult error = FileResult::Ok;
   try {
-    DxfReader reader;
+    DxfReader reader(control);
     try {
       open(reader);
     } catch (const FileSystemError& e) {
       return e.NotFound() ? FileResult::FileNotFound : FileResult::FileError;
     }
-    ProgressScope scope(progress, "Loading file " + name + " (Press ESC key to cancel)", 100,
+    ProgressScope scope(control.progress(),
+                        "Loading file " + name + " (Press ESC key to cancel)", 100,
                         reader.Length());
-    reader.SetProgress(&progress);
     try {
       bool sawEof = false;
       while (reader.ReadGroup()) {
@@ -735,7 +730,7 @@ FileResult LoadWith(OpenFn&& open, const std::string& name, LayerList& layers,
           if (!ended) break;
         }
         reader.ReportPosition();
-        if (cancelRequested.load(std::memory_order_relaxed)) break;
+        if (control.Cancelled()) break;
       }
       if (!sawEof) throw FormatError("the file does not end with EOF");
     } catch (const std::bad_alloc&) {
@@ -743,23 +738,23 @@ FileResult LoadWith(OpenFn&& open, const std::string& name, LayerList& layers,
     } catch (const FileSystemError& e) {
       error = e.NotFound() ? FileResult::FileNotFound : FileResult::FileError;
     } catch (...) {
-      error = cancelRequested.load() ? FileResult::Cancelled : FileResult::InvalidContents;
+      error = control.Cancelled() ? FileResult::Cancelled : FileResult::InvalidContents;
     }
   } catch (const std::bad_alloc&) {
     error = FileResult::OutOfMemory;
   }
-  if (cancelRequested.load()) return FileResult::Cancelled;
+  if (control.Cancelled()) return FileResult::Cancelled;
   if (error != FileResult::Ok) return error;
   if (objects.Count() == 0) return FileResult::NoValidData;
   try {
-    ResolveObjects(layers, objects);
+    ResolveObjects(layers, objects, control);
     FixExtents(objects);
   } catch (const std::bad_alloc&) {
     return FileResult::OutOfMemory;
   }
   // Every value was a finite number, but a shape can still overflow (a radius of 1e308 at
   // 1e308): such a drawing cannot be shown, laid out or cut.
-  ThrottledPump pump(4096);
+  ThrottledPump pump(control, 4096);
   for (std::size_t n = 0; n < objects.Count(); ++n) {
     pump.Tick();
     const Bounds& b = objects.At(n).bounds;
@@ -774,15 +769,15 @@ FileResult LoadWith(OpenFn&& open, const std::string& name, LayerList& layers,
 }  // namespace
 
 FileResult LoadDxf(const std::string& path, LayerList& layers, CutObjectList& objects,
-                   Progress& progress) {
+                   LoadControl& control) {
   return LoadWith([&](DxfReader& reader) { reader.Open(path); }, FileNameOf(path), layers, objects,
-                  progress);
+                  control);
 }
 
 FileResult LoadDxfFromMemory(const void* data, std::size_t size, const std::string& name,
-                             LayerList& layers, CutObjectList& objects, Progress& progress) {
+                             LayerList& layers, CutObjectList& objects, LoadControl& control) {
   return LoadWith([&](DxfReader& reader) { reader.OpenMemory(data, size); }, name, layers, objects,
-                  progress);
+                  control);
 }
 
 }  // namespace morvik

@@ -11,7 +11,7 @@
 #include "files/file_result.h"
 #include "model/cut_object_list.h"
 #include "model/layer_list.h"
-#include "model/progress.h"
+#include "model/load_control.h"
 
 namespace morvik {
 
@@ -22,11 +22,11 @@ class Circle;
 // OutOfMemory, FileNotFound, FileError, InvalidContents, NoValidData, Cancelled. On failure
 // the lists keep what was read and the caller discards them.
 FileResult LoadDxf(const std::string& path, LayerList& layers, CutObjectList& objects,
-                   Progress& progress);
+                   LoadControl& control);
 
 // The same from bytes in memory; `name` is only shown in the progress message.
 FileResult LoadDxfFromMemory(const void* data, std::size_t size, const std::string& name,
-                             LayerList& layers, CutObjectList& objects, Progress& progress);
+                             LayerList& layers, CutObjectList& objects, LoadControl& control);
 
 // One load's reader. The line and group primitives are public so that their rules can be
 // tested on their own.
@@ -34,7 +34,11 @@ class DxfReader {
  public:
   static constexpr std::size_t kValueCapacity = 1024;
 
+  // A reader of its own task: no progress, no pump, never cancelled.
   DxfReader();
+  // A reader that shows its position through `control`, pumps through it and stops when it is
+  // cancelled. Not owned.
+  explicit DxfReader(LoadControl& control);
   ~DxfReader();
   DxfReader(const DxfReader&) = delete;
   DxfReader& operator=(const DxfReader&) = delete;
@@ -51,7 +55,7 @@ class DxfReader {
   // CR LF and (once a CR without LF was seen) CR alone end lines. False at the end of the file.
   bool ReadLine(char* buffer, std::size_t capacity);
 
-  // Pumps events, tests the cancel flag (throws CancelError), then reads a code line and a
+  // Pumps events, tests the task's cancel (throws CancelError), then reads a code line and a
   // value line. False at the end of the file; FormatError for a code line that holds
   // anything but digits, blanks and '-'.
   bool ReadGroup();
@@ -65,8 +69,7 @@ class DxfReader {
   std::string_view groupValue;
   bool crOnly = false;
 
-  // Reports the file position to `progress`, often enough to move the bar smoothly.
-  void SetProgress(Progress* progress) { progress_ = progress; }
+  // Reports the file position to the task's progress, often enough to move the bar smoothly.
   void ReportPosition();
 
  private:
@@ -105,8 +108,10 @@ class DxfReader {
   std::int64_t consumedBefore_ = 0;
   std::int64_t length_ = 0;
   std::int64_t reported_ = -1;
-  Progress* progress_ = nullptr;
-  unsigned pumpCountdown_ = 0;
+  LoadControl quiet_;
+  LoadControl& control_;
+  // Groups read between two calls of the event pump.
+  ThrottledPump pump_{control_, 256};
 };
 
 }  // namespace morvik

@@ -14,7 +14,7 @@
 
 #include "model/circle.h"
 #include "model/ellipse.h"
-#include "model/event_pump.h"
+#include "model/load_control.h"
 #include "model/polyline.h"
 
 namespace morvik {
@@ -48,8 +48,8 @@ char Upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned 
 
 class HpglReader {
  public:
-  HpglReader(const char* data, std::size_t size, DrawingBuilder& builder, Progress& progress)
-      : data_(data), size_(size), builder_(builder), progress_(progress) {}
+  HpglReader(const char* data, std::size_t size, DrawingBuilder& builder, LoadControl& control)
+      : data_(data), size_(size), builder_(builder), control_(control) {}
 
   void Run();
   std::int64_t Unknown() const { return unknown_; }
@@ -113,7 +113,7 @@ class HpglReader {
   std::size_t size_;
   std::size_t pos_ = 0;
   DrawingBuilder& builder_;
-  Progress& progress_;
+  LoadControl& control_;
   std::vector<double> numbers_;
   std::int64_t unknown_ = 0;
   std::int64_t known_ = 0;
@@ -386,14 +386,14 @@ void HpglReader::Rectangle(Point corner) {
 }
 
 void HpglReader::Run() {
-  ThrottledPump pump(256);
+  ThrottledPump pump(control_, 256);
   std::size_t reported = 0;
   while (true) {
     pump.Tick();
-    if (cancelRequested.load(std::memory_order_relaxed)) throw CancelError();
+    if (control_.Cancelled()) throw CancelError();
     if (pos_ - reported >= (1u << 16)) {
       reported = pos_;
-      progress_.SetPosition(static_cast<std::int64_t>(pos_));
+      control_.progress().SetPosition(static_cast<std::int64_t>(pos_));
     }
     // Anything between instructions that is not one (separators, stray bytes) is passed over.
     while (!AtEnd() && !IsLetter(data_[pos_]) && data_[pos_] != kEscape) ++pos_;
@@ -506,27 +506,27 @@ void HpglReader::Run() {
     }
   }
   FlushRun();
-  progress_.SetPosition(static_cast<std::int64_t>(size_));
+  control_.progress().SetPosition(static_cast<std::int64_t>(size_));
 }
 
 FileResult LoadBytes(const char* data, std::size_t size, const std::string& name, LayerList& layers,
-                     CutObjectList& objects, Progress& progress, ImportNotes* notes) {
-  ProgressScope scope(progress, "Loading file " + name + " (Press ESC key to cancel)", 100,
+                     CutObjectList& objects, LoadControl& control, ImportNotes* notes) {
+  ProgressScope scope(control.progress(), "Loading file " + name + " (Press ESC key to cancel)", 100,
                       static_cast<std::int64_t>(size));
-  DrawingBuilder builder(layers, objects);
+  DrawingBuilder builder(layers, objects, control);
   try {
-    HpglReader reader(data, size, builder, progress);
+    HpglReader reader(data, size, builder, control);
     reader.Run();
     if (notes != nullptr) notes->unknownInstructions = reader.Unknown();
     if (!reader.SawInstruction()) return FileResult::InvalidContents;
   } catch (const std::bad_alloc&) {
-    return cancelRequested.load() ? FileResult::Cancelled : FileResult::OutOfMemory;
+    return control.Cancelled() ? FileResult::Cancelled : FileResult::OutOfMemory;
   } catch (const CancelError&) {
     return FileResult::Cancelled;
   } catch (...) {
-    return cancelRequested.load() ? FileResult::Cancelled : FileResult::InvalidContents;
+    return control.Cancelled() ? FileResult::Cancelled : FileResult::InvalidContents;
   }
-  if (cancelRequested.load()) return FileResult::Cancelled;
+  if (control.Cancelled()) return FileResult::Cancelled;
   try {
     return builder.Finish({0, 0}, {0, 0});
   } catch (const std::bad_alloc&) {
@@ -537,8 +537,8 @@ FileResult LoadBytes(const char* data, std::size_t size, const std::string& name
 }  // namespace
 
 FileResult LoadHpgl(const std::string& path, LayerList& layers, CutObjectList& objects,
-                    Progress& progress, ImportNotes* notes) {
-  if (cancelRequested.load()) return FileResult::Cancelled;
+                    LoadControl& control, ImportNotes* notes) {
+  if (control.Cancelled()) return FileResult::Cancelled;
   std::vector<char> bytes;
   try {
     bytes = ReadRegularFile(path);
@@ -547,14 +547,14 @@ FileResult LoadHpgl(const std::string& path, LayerList& layers, CutObjectList& o
   } catch (const std::bad_alloc&) {
     return FileResult::OutOfMemory;
   }
-  return LoadBytes(bytes.data(), bytes.size(), FileNameOf(path), layers, objects, progress, notes);
+  return LoadBytes(bytes.data(), bytes.size(), FileNameOf(path), layers, objects, control, notes);
 }
 
 FileResult LoadHpglFromMemory(const void* data, std::size_t size, const std::string& name,
-                              LayerList& layers, CutObjectList& objects, Progress& progress,
+                              LayerList& layers, CutObjectList& objects, LoadControl& control,
                               ImportNotes* notes) {
-  if (cancelRequested.load()) return FileResult::Cancelled;
-  return LoadBytes(static_cast<const char*>(data), size, name, layers, objects, progress, notes);
+  if (control.Cancelled()) return FileResult::Cancelled;
+  return LoadBytes(static_cast<const char*>(data), size, name, layers, objects, control, notes);
 }
 
 }  // namespace morvik

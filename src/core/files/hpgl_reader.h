@@ -8,7 +8,7 @@
 #include "files/file_result.h"
 #include "model/cut_object_list.h"
 #include "model/layer_list.h"
-#include "model/progress.h"
+#include "model/load_control.h"
 
 namespace morvik {
 
@@ -17,11 +17,11 @@ namespace morvik {
 // its pen with the pen's number as colour number. Results as LoadDxf gives them; `notes`
 // (may be null) counts the instructions skipped.
 FileResult LoadHpgl(const std::string& path, LayerList& layers, CutObjectList& objects,
-                    Progress& progress, ImportNotes* notes = nullptr);
+                    LoadControl& control, ImportNotes* notes = nullptr);
 
 // The same from bytes in memory; `name` is only shown in the progress message.
 FileResult LoadHpglFromMemory(const void* data, std::size_t size, const std::string& name,
-                              LayerList& layers, CutObjectList& objects, Progress& progress,
+                              LayerList& layers, CutObjectList& objects, LoadControl& control,
                               ImportNotes* notes = nullptr);
 
 }  // namespace morvik

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "model/event_pump.h"
+#include "model/load_control.h"
 
 namespace morvik {
 
@@ -25,13 +25,14 @@ constexpr unsigned kMostBoundsThreads = 8;
 
 // They take about half of a large load. A thread that cannot be started leaves its share to
 // the others.
-void RecalcAllBounds(CutObjectList& objects, bool pumpEvents) {
+void RecalcAllBounds(CutObjectList& objects, LoadControl* control) {
   const std::size_t count = objects.Count();
   const unsigned threads = std::min(std::thread::hardware_concurrency(), kMostBoundsThreads);
   if (count < kParallelBoundsFrom || threads < 2) {
-    ThrottledPump pump(256);
+    LoadControl quiet;
+    ThrottledPump pump(control != nullptr ? *control : quiet, 256);
     for (std::size_t n = 0; n < count; ++n) {
-      if (pumpEvents) pump.Tick();
+      pump.Tick();
       objects.At(n).RecalcBounds();
     }
     return;
@@ -40,14 +41,14 @@ void RecalcAllBounds(CutObjectList& objects, bool pumpEvents) {
   std::atomic<bool> failed{false};
   std::exception_ptr error;
   std::atomic_flag errorTaken = ATOMIC_FLAG_INIT;
-  auto work = [&](bool pump) {
+  auto work = [&](LoadControl* pump) {
     try {
       for (;;) {
         const std::size_t begin = next.fetch_add(kBoundsChunk, std::memory_order_relaxed);
         if (begin >= count || failed.load(std::memory_order_relaxed)) return;
         const std::size_t end = std::min(count, begin + kBoundsChunk);
         for (std::size_t n = begin; n < end; ++n) objects.At(n).RecalcBounds();
-        if (pump) PumpEvents();
+        if (pump != nullptr) pump->PumpEvents();
       }
     } catch (...) {
       failed = true;
@@ -58,12 +59,12 @@ void RecalcAllBounds(CutObjectList& objects, bool pumpEvents) {
   helpers.reserve(threads - 1);
   for (unsigned t = 1; t < threads; ++t) {
     try {
-      helpers.emplace_back(work, false);
+      helpers.emplace_back(work, nullptr);
     } catch (const std::system_error&) {
       break;
     }
   }
-  work(pumpEvents);
+  work(control);
   for (std::thread& helper : helpers) helper.join();
   if (error) std::rethrow_exception(error);
 }

@@ -9,7 +9,6 @@
 #include "model/arc.h"
 #include "model/circle.h"
 #include "model/ellipse.h"
-#include "model/event_pump.h"
 #include "model/line.h"
 #include "model/polyline.h"
 #include "model/spline.h"
@@ -188,10 +187,6 @@ std::int32_t ObjectItemNumber(std::int32_t kind) {
 }
 
 void ReadObjectRecord(TagStream& stream, CutObject& object, int itemCount) {
-  static ThrottledPump pump(64);
-  pump.Tick();
-  if (cancelRequested.load(std::memory_order_relaxed)) throw CancelError();
-
   for (int i = 0; i < itemCount - 1; ++i) {
     const Tag tag = stream.ReadTag();
     switch (tag.id) {

@@ -14,8 +14,8 @@ namespace morvik {
 std::int32_t ObjectItemNumber(std::int32_t kind);
 
 // Reads the rest of an object record whose kind tag (1025) was read already into `object`, made
-// for that kind; `itemCount` is the group tag's count minus one. Throws CancelError or
-// FormatError.
+// for that kind; `itemCount` is the group tag's count minus one. Throws FormatError. The reader
+// of the whole file pumps and tests its task's cancel between records.
 void ReadObjectRecord(TagStream& stream, CutObject& object, int itemCount);
 
 // Writes the whole object record, group tag included. Throws on write errors.

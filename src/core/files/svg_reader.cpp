@@ -32,7 +32,7 @@
 
 #include "model/circle.h"
 #include "model/ellipse.h"
-#include "model/event_pump.h"
+#include "model/load_control.h"
 #include "model/polyline.h"
 #include "model/spline.h"
 
@@ -349,12 +349,12 @@ struct Traversal;
 
 class Context {
  public:
-  Context(DrawingBuilder& builder, std::size_t elementCount, Progress& progress,
+  Context(DrawingBuilder& builder, std::size_t elementCount, LoadControl& control,
           std::int64_t progressBase, std::int64_t progressSpan)
       : builder_(builder),
         expansionLimit_(elementCount * kExpansionFactor + kExpansionFloor),
         elementCount_(std::max<std::size_t>(elementCount, 1)),
-        progress_(progress),
+        control_(control),
         progressBase_(progressBase),
         progressSpan_(progressSpan) {
     states_.push_back(State{});
@@ -560,9 +560,9 @@ class Context {
   void Tick() {
     if (++entered_ > expansionLimit_) throw FormatError("the drawing reuses its parts too often");
     pump_.Tick();
-    if (cancelRequested.load(std::memory_order_relaxed)) throw CancelError();
+    if (control_.Cancelled()) throw CancelError();
     if ((entered_ & 1023) == 0) {
-      progress_.SetPosition(
+      control_.progress().SetPosition(
           progressBase_ +
           static_cast<std::int64_t>(
               static_cast<double>(progressSpan_) *
@@ -621,10 +621,10 @@ class Context {
   std::size_t entered_ = 0;
   std::size_t expansionLimit_;
   std::size_t elementCount_;
-  Progress& progress_;
+  LoadControl& control_;
   std::int64_t progressBase_;
   std::int64_t progressSpan_;
-  ThrottledPump pump_{256};
+  ThrottledPump pump_{control_, 256};
 };
 
 // The elements that are drawn or that hold drawn elements; everything else (defs, clipPath,
@@ -1047,7 +1047,7 @@ struct ParserDeleter {
 
 // Parses in slices so that the window stays alive and Escape is heard during a long parse.
 std::unique_ptr<xmlDoc, DocumentDeleter> Parse(const char* data, std::size_t size,
-                                               Progress& progress) {
+                                               LoadControl& control) {
   constexpr std::size_t kSlice = 1 << 18;
   const int first = static_cast<int>(std::min<std::size_t>(size, 4));
   std::unique_ptr<xmlParserCtxt, ParserDeleter> ctxt(
@@ -1058,15 +1058,15 @@ std::unique_ptr<xmlDoc, DocumentDeleter> Parse(const char* data, std::size_t siz
   xmlCtxtUseOptions(ctxt.get(), XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING |
                                     XML_PARSE_NOCDATA | XML_PARSE_COMPACT);
   xmlSetStructuredErrorFunc(nullptr, reinterpret_cast<xmlStructuredErrorFunc>(IgnoreXmlError));
-  ThrottledPump pump(1);
+  ThrottledPump pump(control, 1);
   std::size_t done = static_cast<std::size_t>(first);
   while (done < size) {
     const std::size_t n = std::min(kSlice, size - done);
     if (xmlParseChunk(ctxt.get(), data + done, static_cast<int>(n), 0) != 0) break;
     done += n;
-    progress.SetPosition(static_cast<std::int64_t>(done));
+    control.progress().SetPosition(static_cast<std::int64_t>(done));
     pump.Tick();
-    if (cancelRequested.load()) throw CancelError();
+    if (control.Cancelled()) throw CancelError();
   }
   const bool ended = done >= size && xmlParseChunk(ctxt.get(), nullptr, 0, 1) == 0;
   std::unique_ptr<xmlDoc, DocumentDeleter> doc(ctxt->myDoc);
@@ -1113,23 +1113,23 @@ std::optional<std::pair<double, double>> ViewBoxSize(const xmlNode* root) {
 }
 
 FileResult LoadBytes(const char* data, std::size_t size, const std::string& name, LayerList& layers,
-                     CutObjectList& objects, Progress& progress, ImportNotes* notes) {
+                     CutObjectList& objects, LoadControl& control, ImportNotes* notes) {
   const std::int64_t length = std::max<std::int64_t>(static_cast<std::int64_t>(size), 1);
-  ProgressScope scope(progress, "Loading file " + name + " (Press ESC key to cancel)", 100,
+  ProgressScope scope(control.progress(), "Loading file " + name + " (Press ESC key to cancel)", 100,
                       2 * length);
-  DrawingBuilder builder(layers, objects);
+  DrawingBuilder builder(layers, objects, control);
   double pageWidthPx = 0, pageHeightPx = 0;
   std::int64_t clipPaths = 0;
   try {
     svg_detail::entityBudget.Reset(size);
-    auto doc = Parse(data, size, progress);
+    auto doc = Parse(data, size, control);
     xmlNode* root = xmlDocGetRootElement(doc.get());
     if (root == nullptr || !svg_detail::IsSvgElement(root) ||
         std::strcmp(reinterpret_cast<const char*>(root->name), "svg") != 0) {
       return FileResult::InvalidContents;
     }
     const std::size_t elements = CountElements(root);
-    Context context(builder, elements, progress, length, length);
+    Context context(builder, elements, control, length, length);
     // A root without a size takes its viewBox's, as viewers show a file of its own.
     const auto viewBox = ViewBoxSize(root);
     if (viewBox) context.SetInitialViewport(viewBox->first, viewBox->second);
@@ -1142,13 +1142,13 @@ FileResult LoadBytes(const char* data, std::size_t size, const std::string& name
     pageHeightPx = context.PageHeightPx();
     clipPaths = context.ClipPaths();
   } catch (const std::bad_alloc&) {
-    return cancelRequested.load() ? FileResult::Cancelled : FileResult::OutOfMemory;
+    return control.Cancelled() ? FileResult::Cancelled : FileResult::OutOfMemory;
   } catch (const CancelError&) {
     return FileResult::Cancelled;
   } catch (...) {
-    return cancelRequested.load() ? FileResult::Cancelled : FileResult::InvalidContents;
+    return control.Cancelled() ? FileResult::Cancelled : FileResult::InvalidContents;
   }
-  if (cancelRequested.load()) return FileResult::Cancelled;
+  if (control.Cancelled()) return FileResult::Cancelled;
   if (notes != nullptr) notes->clipPathsIgnored = clipPaths;
   try {
     return builder.Finish({0, 0}, {pageWidthPx * kMmPerPx, pageHeightPx * kMmPerPx});
@@ -1160,8 +1160,8 @@ FileResult LoadBytes(const char* data, std::size_t size, const std::string& name
 }  // namespace
 
 FileResult LoadSvg(const std::string& path, LayerList& layers, CutObjectList& objects,
-                   Progress& progress, ImportNotes* notes) {
-  if (cancelRequested.load()) return FileResult::Cancelled;
+                   LoadControl& control, ImportNotes* notes) {
+  if (control.Cancelled()) return FileResult::Cancelled;
   std::vector<char> bytes;
   try {
     bytes = ReadRegularFile(path);
@@ -1170,14 +1170,14 @@ FileResult LoadSvg(const std::string& path, LayerList& layers, CutObjectList& ob
   } catch (const std::bad_alloc&) {
     return FileResult::OutOfMemory;
   }
-  return LoadBytes(bytes.data(), bytes.size(), FileNameOf(path), layers, objects, progress, notes);
+  return LoadBytes(bytes.data(), bytes.size(), FileNameOf(path), layers, objects, control, notes);
 }
 
 FileResult LoadSvgFromMemory(const void* data, std::size_t size, const std::string& name,
-                             LayerList& layers, CutObjectList& objects, Progress& progress,
+                             LayerList& layers, CutObjectList& objects, LoadControl& control,
                              ImportNotes* notes) {
-  if (cancelRequested.load()) return FileResult::Cancelled;
-  return LoadBytes(static_cast<const char*>(data), size, name, layers, objects, progress, notes);
+  if (control.Cancelled()) return FileResult::Cancelled;
+  return LoadBytes(static_cast<const char*>(data), size, name, layers, objects, control, notes);
 }
 
 }  // namespace morvik

@@ -8,7 +8,7 @@
 #include "files/file_result.h"
 #include "model/cut_object_list.h"
 #include "model/layer_list.h"
-#include "model/progress.h"
+#include "model/load_control.h"
 
 namespace morvik {
 
@@ -19,11 +19,11 @@ namespace morvik {
 // a drawing needs), NoValidData (nothing to cut), Cancelled. `notes` (may be null) counts
 // what was left out.
 FileResult LoadSvg(const std::string& path, LayerList& layers, CutObjectList& objects,
-                   Progress& progress, ImportNotes* notes = nullptr);
+                   LoadControl& control, ImportNotes* notes = nullptr);
 
 // The same from bytes in memory; `name` is only shown in the progress message.
 FileResult LoadSvgFromMemory(const void* data, std::size_t size, const std::string& name,
-                             LayerList& layers, CutObjectList& objects, Progress& progress,
+                             LayerList& layers, CutObjectList& objects, LoadControl& control,
                              ImportNotes* notes = nullptr);
 
 }  // namespace morvik

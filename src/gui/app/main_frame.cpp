@@ -23,7 +23,7 @@
 #include "app/quorvel_app.h"
 #include "app/quorvel_doc.h"
 #include "app/toolbar_icons.h"
-#include "model/event_pump.h"
+#include "model/load_control.h"
 #include "views/quorvel_view.h"
 
 namespace morvik::gui {
@@ -90,6 +90,12 @@ CMainFrame::CMainFrame(CQUORVELApp& app, ProfileStore& profile, QWidget* parent)
   connect(&prompts_, &QtPrompts::inputLockChanged, this, [this](bool locked) {
     setAcceptDrops(!locked);
     UpdateCommands();
+  });
+  // The lock is held by the one load running on this thread: Escape stops that load alone.
+  connect(&prompts_, &QtPrompts::escapePressed, this, [this] {
+    for (CChildFrame* child : childFrames()) {
+      if (child->document().loading()) child->document().drawing().Control().Cancel();
+    }
   });
   // Menus are brought up to date when they open; the toolbar a few times a second.
   idleUpdate_.setInterval(250);
@@ -785,10 +791,12 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
 }
 
 void CMainFrame::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::ActivationChange && isActiveWindow() && !cancelRequested) {
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
     // Back from another window while a drawing loads: Escape must keep reaching its view.
     for (CChildFrame* child : childFrames()) {
-      if (!child->document().loading()) continue;
+      if (!child->document().loading() || child->document().drawing().Control().Cancelled()) {
+        continue;
+      }
       if (child->view() != nullptr) child->view()->setFocus();
       prompts_.RestoreWaitCursor();
       break;

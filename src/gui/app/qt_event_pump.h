@@ -1,9 +1,10 @@
-// The event pump of long loads: processes pending Qt events, at most every few milliseconds.
+// The event pump of long loads on the interface thread: processes pending Qt events, at most
+// every few milliseconds. Tasks on other threads have no pump.
 #pragma once
 
 #include <QElapsedTimer>
 
-#include "model/event_pump.h"
+#include "model/load_control.h"
 
 namespace morvik::gui {
 
@@ -18,23 +19,6 @@ class QtEventPump final : public EventPump {
   int intervalMs_;
   QElapsedTimer since_;
   long long rounds_ = 0;
-};
-
-// Installs a QtEventPump for the lifetime of the object; the pump installed before comes
-// back afterwards.
-class ScopedQtEventPump {
- public:
-  ScopedQtEventPump() : previous_(CurrentEventPump()) { SetEventPump(&pump_); }
-  ~ScopedQtEventPump() {
-    if (CurrentEventPump() == &pump_) SetEventPump(previous_);
-  }
-  ScopedQtEventPump(const ScopedQtEventPump&) = delete;
-  ScopedQtEventPump& operator=(const ScopedQtEventPump&) = delete;
-  QtEventPump& pump() { return pump_; }
-
- private:
-  EventPump* previous_;
-  QtEventPump pump_;
 };
 
 }  // namespace morvik::gui

@@ -9,7 +9,7 @@
 #include <QPushButton>
 
 #include "app/core_text.h"
-#include "model/event_pump.h"
+#include "model/load_control.h"
 
 namespace morvik::gui {
 
@@ -145,7 +145,7 @@ bool QtPrompts::eventFilter(QObject* watched, QEvent* event) {
       event->accept();
       return true;
     case QEvent::KeyPress:
-      if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) cancelRequested = true;
+      if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) emit escapePressed();
       return true;
     case QEvent::KeyRelease:
     case QEvent::MouseButtonPress:

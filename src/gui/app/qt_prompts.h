@@ -36,6 +36,8 @@ class QtPrompts final : public QObject, public OperatorPrompts {
 
  signals:
   void inputLockChanged(bool locked);
+  // Escape while the input is locked, wherever the focus is: the task holding the lock stops.
+  void escapePressed();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

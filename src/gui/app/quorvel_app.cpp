@@ -144,12 +144,12 @@ CChildFrame* CQUORVELApp::OpenDocumentFile(const QString& path) {
       return child;
     }
   }
-  // One load at a time: the readers, the cancel flag and the progress bar serve one file.
+  // One load at a time on this thread: its input lock and the progress bar serve one file.
   if (frame_->AnyDocumentLoading()) return nullptr;
   OpeningScope opening(openingFile_);
   auto document =
       std::make_unique<CQUORVELDoc>(frame_->preferences(), frame_->prompts(), frame_->progress(),
-                                    [this] { return openingFile(); });
+                                    &pump_, [this] { return openingFile(); });
   CChildFrame* child = frame_->AddDocumentFrame(std::move(document));
   if (!child->document().drawing().Open(encoded)) {
     child->SetCloseApproved();

@@ -84,7 +84,8 @@ class CQUORVELApp final : public QObject, public CommandTarget {
   std::unique_ptr<QTranslator> qtTranslator_;
   QString translationFile_;
   std::unique_ptr<CMainFrame> frame_;
-  ScopedQtEventPump pump_;
+  // The pump of the documents' loads and sorts, which run on this thread.
+  QtEventPump pump_;
   int openingFile_ = 0;
 };
 

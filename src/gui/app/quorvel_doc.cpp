@@ -8,14 +8,15 @@
 namespace morvik::gui {
 
 CQUORVELDoc::CQUORVELDoc(const Preferences& preferences, OperatorPrompts& prompts,
-                         Progress& progress, std::function<bool()> openingFile, QObject* parent)
+                         Progress& progress, EventPump* pump, std::function<bool()> openingFile,
+                         QObject* parent)
     : QObject(parent),
       prompts_(prompts),
       // The sort may let the window work only while the input is held (by a load, or by the
       // sort itself): then no command can reach the document in the middle of a sort.
-      sorter_([&preferences] { return preferences.StepMicrometres(); }, progress,
+      sorter_([&preferences] { return preferences.StepMicrometres(); },
               [this] { return drawing_.loading != 0 || drawing_.sorting != 0; }),
-      drawing_(preferences, prompts, progress, sorter_) {
+      drawing_(preferences, prompts, progress, sorter_, pump) {
   drawing_.SetOpeningFileQuery(std::move(openingFile));
 }
 

@@ -16,10 +16,11 @@ class CQUORVELDoc final : public QObject, public CommandTarget {
   Q_OBJECT
 
  public:
-  // None of the references is owned; they outlive the document. `openingFile` tells whether
-  // the application is opening a file or showing its DXF Load or Open dialog.
+  // None of the references is owned; they outlive the document. `pump` runs the interface
+  // thread's events during the document's loads and sorts. `openingFile` tells whether the
+  // application is opening a file or showing its DXF Load or Open dialog.
   CQUORVELDoc(const Preferences& preferences, OperatorPrompts& prompts, Progress& progress,
-              std::function<bool()> openingFile, QObject* parent = nullptr);
+              EventPump* pump, std::function<bool()> openingFile, QObject* parent = nullptr);
   ~CQUORVELDoc() override;
 
   DrawingDocument& drawing() { return drawing_; }

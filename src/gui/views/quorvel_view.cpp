@@ -18,7 +18,6 @@
 #include "conditions/cut_spec_dlg.h"
 #include "document/drawing_document.h"
 #include "document/output_scenario.h"
-#include "model/event_pump.h"
 #include "model/operator_prompts.h"
 #include "output/output_dlg.h"
 #include "output/output_progress_dlg.h"
@@ -499,8 +498,8 @@ void CQUORVELView::keyPressEvent(QKeyEvent* event) {
   const bool page = (event->modifiers() & Qt::ShiftModifier) != 0;
   switch (event->key()) {
     case Qt::Key_Escape:
-      // Long operations poll this flag.
-      morvik::cancelRequested.store(true);
+      // Stops this drawing's load; other tasks go on.
+      document_.Control().Cancel();
       break;
     case Qt::Key_Left:
       ApplyScrollAction(Axis::Horizontal, page ? ScrollAction::PageUp : ScrollAction::LineUp);

@@ -44,7 +44,6 @@
 #include "app/quorvel_app.h"
 #include "app/quorvel_doc.h"
 #include "app/single_instance.h"
-#include "model/event_pump.h"
 #include "output/output_dlg.h"
 #include "output/output_job.h"
 #include "output/user_paper_dlg.h"
@@ -127,7 +126,6 @@ class AppShellTest : public QObject {
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   }
   void cleanup() {
-    cancelRequested = false;
     dir_.reset();
   }
 

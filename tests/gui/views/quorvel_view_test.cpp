@@ -12,7 +12,6 @@
 #include <chrono>
 #include <cmath>
 
-#include "model/event_pump.h"
 #include "sort/sort_setup_dlg.h"
 #include "test_view_host.h"
 
@@ -75,8 +74,6 @@ class QuorvelViewTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void init() { morvik::cancelRequested = false; }
-
   void fitGivesTheWholeDrawing() {
     ViewFixture f;
     QVERIFY(f.Open(kShopSign));
@@ -105,8 +102,7 @@ class QuorvelViewTest : public QObject {
   // (not the zoom of 1 a view starts with, 26458.33 %) until the first size fits it.
   void theZoomPaneWaitsForTheFit() {
     morvik::test::TestViewHost host;
-    morvik::DriverDocumentSorter sorter{[&host] { return host.preferencesValue.StepMicrometres(); },
-                                        host.progressValue};
+    morvik::DriverDocumentSorter sorter{[&host] { return host.preferencesValue.StepMicrometres(); }};
     morvik::DrawingDocument document{host.preferencesValue, host.promptsValue, host.progressValue,
                                      sorter};
     QVERIFY(document.Open(kShopSign));
@@ -498,7 +494,7 @@ class QuorvelViewTest : public QObject {
     ViewFixture f;
     QVERIFY(f.Open(kShopSign));
     QTest::keyClick(f.view.get(), Qt::Key_Escape);
-    QVERIFY(morvik::cancelRequested.load());
+    QVERIFY(f.document.Control().Cancelled());
 
     f.view->OnCommand(kCmdZoomIn);
     f.view->OnCommand(kCmdZoomIn);

@@ -54,8 +54,7 @@ class TestViewHost final : public gui::ViewHost {
 // the viewport is the whole widget while no scroll bar shows).
 struct ViewFixture {
   TestViewHost host;
-  DriverDocumentSorter sorter{[this] { return host.preferencesValue.StepMicrometres(); },
-                              host.progressValue};
+  DriverDocumentSorter sorter{[this] { return host.preferencesValue.StepMicrometres(); }};
   DrawingDocument document{host.preferencesValue, host.promptsValue, host.progressValue, sorter};
   std::unique_ptr<gui::CQUORVELView> view;
 
