@@ -10,7 +10,6 @@
 #include "document/driver_document_sorter.h"
 #include "document_fixture.h"
 #include "files/cut_file.h"
-#include "model/load_control.h"
 #include "model/left_out_objects.h"
 
 namespace morvik::test {

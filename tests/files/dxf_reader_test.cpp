@@ -9,8 +9,8 @@
 #include "../support/dxf_text.h"
 #include "files/aci_palette.h"
 #include "model/arc.h"
-#include "model/load_control.h"
 #include "model/line.h"
+#include "model/load_control.h"
 #include "model/polyline.h"
 #include "model/spline.h"
 

@@ -16,8 +16,8 @@
 #include "conditions/condition_file.h"
 #include "document/driver_document_sorter.h"
 #include "model/circle.h"
-#include "model/load_control.h"
 #include "model/line.h"
+#include "model/load_control.h"
 #include "model/polyline.h"
 #include "sort/cut_sorter.h"
 #include "sort/sort_driver.h"
@@ -199,10 +199,11 @@ TEST_F(SortPumpTest, DocumentSorterPumpsOnlyWhenAllowed) {
     SCOPED_TRACE(allowed ? "allowed" : "not allowed");
     counting.calls = 0;
     int asked = 0;
-    DriverDocumentSorter sorter([] { return 100; }, [&] {
-      ++asked;
-      return allowed;
-    });
+    DriverDocumentSorter sorter([] { return 100; },
+                                [&] {
+                                  ++asked;
+                                  return allowed;
+                                });
     sorter.Rebuild(objects_, settings, control);
     EXPECT_EQ(asked, 1);
     if (allowed) {

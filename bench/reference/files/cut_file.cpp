@@ -148,9 +148,8 @@ FileResult LoadWith(OpenFn&& open, const std::string& name, LayerList& layers,
     TagStream in;
     if (!open(in))
       return in.LastOpenFailedNotFound() ? FileResult::FileNotFound : FileResult::FileError;
-    ProgressScope scope(control.progress(),
-                        "Loading file " + name + " (Press ESC key to cancel)", 100,
-                        in.Length());
+    ProgressScope scope(control.progress(), "Loading file " + name + " (Press ESC key to cancel)",
+                        100, in.Length());
     try {
       ReadBody(in, layers, objects, settings, control);
     } catch (const std::bad_alloc&) {

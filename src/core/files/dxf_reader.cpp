@@ -21,8 +21,8 @@
 #include "model/arc.h"
 #include "model/circle.h"
 #include "model/ellipse.h"
-#include "model/load_control.h"
 #include "model/line.h"
+#include "model/load_control.h"
 #include "model/polyline.h"
 #include "model/spline.h"
 
@@ -699,9 +699,8 @@ FileResult LoadWith(OpenFn&& open, const std::string& name, LayerList& layers,
     } catch (const FileSystemError& e) {
       return e.NotFound() ? FileResult::FileNotFound : FileResult::FileError;
     }
-    ProgressScope scope(control.progress(),
-                        "Loading file " + name + " (Press ESC key to cancel)", 100,
-                        reader.Length());
+    ProgressScope scope(control.progress(), "Loading file " + name + " (Press ESC key to cancel)",
+                        100, reader.Length());
     try {
       bool sawEof = false;
       while (reader.ReadGroup()) {

@@ -511,8 +511,8 @@ void HpglReader::Run() {
 
 FileResult LoadBytes(const char* data, std::size_t size, const std::string& name, LayerList& layers,
                      CutObjectList& objects, LoadControl& control, ImportNotes* notes) {
-  ProgressScope scope(control.progress(), "Loading file " + name + " (Press ESC key to cancel)", 100,
-                      static_cast<std::int64_t>(size));
+  ProgressScope scope(control.progress(), "Loading file " + name + " (Press ESC key to cancel)",
+                      100, static_cast<std::int64_t>(size));
   DrawingBuilder builder(layers, objects, control);
   try {
     HpglReader reader(data, size, builder, control);

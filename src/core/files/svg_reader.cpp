@@ -1115,8 +1115,8 @@ std::optional<std::pair<double, double>> ViewBoxSize(const xmlNode* root) {
 FileResult LoadBytes(const char* data, std::size_t size, const std::string& name, LayerList& layers,
                      CutObjectList& objects, LoadControl& control, ImportNotes* notes) {
   const std::int64_t length = std::max<std::int64_t>(static_cast<std::int64_t>(size), 1);
-  ProgressScope scope(control.progress(), "Loading file " + name + " (Press ESC key to cancel)", 100,
-                      2 * length);
+  ProgressScope scope(control.progress(), "Loading file " + name + " (Press ESC key to cancel)",
+                      100, 2 * length);
   DrawingBuilder builder(layers, objects, control);
   double pageWidthPx = 0, pageHeightPx = 0;
   std::int64_t clipPaths = 0;

@@ -125,9 +125,7 @@ class AppShellTest : public QObject {
     QFile::setPermissions(dir_->path() + QStringLiteral("/run"),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   }
-  void cleanup() {
-    dir_.reset();
-  }
+  void cleanup() { dir_.reset(); }
 
   void opensDxfAndCutDrawingsWithTheirTitles() {
     CQUORVELApp app(Options());

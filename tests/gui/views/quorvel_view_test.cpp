@@ -102,7 +102,8 @@ class QuorvelViewTest : public QObject {
   // (not the zoom of 1 a view starts with, 26458.33 %) until the first size fits it.
   void theZoomPaneWaitsForTheFit() {
     morvik::test::TestViewHost host;
-    morvik::DriverDocumentSorter sorter{[&host] { return host.preferencesValue.StepMicrometres(); }};
+    morvik::DriverDocumentSorter sorter{
+        [&host] { return host.preferencesValue.StepMicrometres(); }};
     morvik::DrawingDocument document{host.preferencesValue, host.promptsValue, host.progressValue,
                                      sorter};
     QVERIFY(document.Open(kShopSign));
