@@ -346,7 +346,7 @@ int Run(int argc, char** argv) {
       // the operator would meet.
       std::cout << morvik::cli::DrawingSummary(file, document->layers, document->objects,
                                                document->settings.cutOrder, document->LeftOut());
-      ImportNotesSummary(document->importNotes);
+      ImportNotesSummary(document->LastImportNotes());
       return kExitOk;
     }
     WarnLeftOut(*document);

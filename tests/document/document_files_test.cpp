@@ -52,7 +52,7 @@ TEST_F(DocumentTest, OpenChoosesTheReaderByExtensionInAnyCase) {
       EXPECT_TRUE(prompts.messages.empty());
       EXPECT_EQ(d.PathName(), path);
       EXPECT_EQ(d.objects.Count(), 4u);
-      EXPECT_EQ(d.fromCutFile, c.dxf ? 0 : 1);
+      EXPECT_EQ(d.FromCutFile(), c.dxf ? 0 : 1);
     } else {
       EXPECT_EQ(prompts.Texts(), std::vector<std::string>{c.message});
       EXPECT_EQ(d.objects.Count(), 0u);
@@ -85,8 +85,8 @@ TEST_F(DocumentTest, SvgAndPlotFilesAreImportedLikeDxf) {
     ASSERT_TRUE(d.Open(path));
     EXPECT_TRUE(prompts.messages.empty());
     EXPECT_TRUE(d.IsModified());
-    EXPECT_EQ(d.needsSaveAs, 1);
-    EXPECT_EQ(d.fromCutFile, 0);
+    EXPECT_EQ(d.NeedsSaveAs(), 1);
+    EXPECT_EQ(d.FromCutFile(), 0);
     EXPECT_GT(sorter.calls, 0);
     // A row per colour number met and per layer, as a DXF load makes them.
     const CutSpecification& spec = d.settings.cutSpecification;
@@ -145,8 +145,8 @@ TEST_F(DocumentTest, DxfLoadBuildsRowsDataSizeAndTakesPreferences) {
   EXPECT_FALSE(d.settings.cutOrder.groups.empty());
   EXPECT_TRUE(d.History().empty());
   EXPECT_TRUE(d.IsModified());
-  EXPECT_EQ(d.needsSaveAs, 1);
-  EXPECT_EQ(d.fromCutFile, 0);
+  EXPECT_EQ(d.NeedsSaveAs(), 1);
+  EXPECT_EQ(d.FromCutFile(), 0);
   EXPECT_EQ(d.WindowTitle(), "sample.dxf *");
   EXPECT_EQ(d.FileNameForPrompt(), "sample.dxf");
   EXPECT_EQ(prompts.lockCount, 1);
@@ -324,8 +324,8 @@ TEST_F(DocumentTest, CutLoadKeepsItsOrderAndIsNotModified) {
   EXPECT_EQ(cut.settings.cutOrder, saved);
   EXPECT_FALSE(cut.IsModified());
   EXPECT_EQ(cut.WindowTitle(), "sample.CUT");
-  EXPECT_EQ(cut.needsSaveAs, 0);
-  EXPECT_EQ(cut.fromCutFile, 1);
+  EXPECT_EQ(cut.NeedsSaveAs(), 0);
+  EXPECT_EQ(cut.FromCutFile(), 1);
   EXPECT_DOUBLE_EQ(cut.settings.outputSettings.dataMediaWidth, 35.0);
   EXPECT_FALSE(cut.CanUndo());
   EXPECT_FALSE(cut.CanRedo());
@@ -355,7 +355,7 @@ TEST_F(DocumentTest, SaveProposesTheDxfNameAsCutAndCancelChangesNothing) {
   EXPECT_TRUE(request.confirmOverwrite);
   EXPECT_TRUE(d.IsModified());
   EXPECT_EQ(d.PathName(), dxfPath);
-  EXPECT_EQ(d.needsSaveAs, 1);
+  EXPECT_EQ(d.NeedsSaveAs(), 1);
   EXPECT_TRUE(prompts.messages.empty());
 
   // OK on the proposal: the CUT file is written and becomes the document's path.
@@ -364,7 +364,7 @@ TEST_F(DocumentTest, SaveProposesTheDxfNameAsCutAndCancelChangesNothing) {
   d.SaveCommand();
   EXPECT_FALSE(d.IsModified());
   EXPECT_EQ(d.PathName(), cutPath);
-  EXPECT_EQ(d.needsSaveAs, 0);
+  EXPECT_EQ(d.NeedsSaveAs(), 0);
   EXPECT_EQ(d.WindowTitle(), "sample.CUT");
   EXPECT_TRUE(std::filesystem::exists(cutPath));
 
@@ -389,7 +389,7 @@ TEST_F(DocumentTest, FailedSaveKeepsTheDocumentModifiedAndItsPath) {
   EXPECT_EQ(prompts.Texts(), std::vector<std::string>{"A file cannot be created."});
   EXPECT_EQ(prompts.messages[0].icon, MessageIcon::Exclamation);
   EXPECT_TRUE(d.IsModified());
-  EXPECT_EQ(d.needsSaveAs, 1);
+  EXPECT_EQ(d.NeedsSaveAs(), 1);
   EXPECT_EQ(d.PathName(), dxfPath);
   EXPECT_EQ(d.WindowTitle(), "sample.dxf *");
   EXPECT_EQ(prompts.waitDepth, 0);

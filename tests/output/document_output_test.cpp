@@ -30,7 +30,7 @@ TEST_F(DocumentOutputTest, OutputsWithTheDocumentsTitleStepAndCommandsAndKeepsTh
   const test::RecordedDocument& d = *queue.Delivered()[0];
   EXPECT_EQ(d.name, "Morvik - sample.dxf (Page 1)");
   EXPECT_EQ(d.outputFile, std::optional<std::string>("/tmp/sign.cmd"));
-  EXPECT_EQ(doc.printFileName, "/tmp/sign.cmd");
+  EXPECT_EQ(doc.PrintFileName(), "/tmp/sign.cmd");
   EXPECT_NE(d.writes.front().find("H!"), std::string::npos);
   // The default footer commands come before the end commands.
   EXPECT_EQ(d.writes.back(), "M0,0,&1,1,1,L0,=\x03\x03,");

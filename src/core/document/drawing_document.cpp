@@ -137,10 +137,10 @@ bool DrawingDocument::Open(const std::string& path) {
     control_.ResetCancel();
     Discard();
     FileResult result = FileResult::Ok;
-    importNotes = ImportNotes{};
+    importNotes_ = ImportNotes{};
     try {
       const DrawingLoad load =
-          LoadDrawing(path, layers, objects, settings, control_, &importNotes);
+          LoadDrawing(path, layers, objects, settings, control_, &importNotes_);
       result = load.result;
       if (load.kind == DrawingKind::Unsupported) {
         failure = std::string(kUnsupportedFormatMessage);
@@ -150,8 +150,8 @@ bool DrawingDocument::Open(const std::string& path) {
       } else if (result == FileResult::Ok) {
         TakeDataSize();
         SetModifiedFlag(false);
-        needsSaveAs = 0;
-        fromCutFile = 1;
+        needsSaveAs_ = 0;
+        fromCutFile_ = 1;
         ok = true;
       }
     } catch (const std::bad_alloc&) {
@@ -165,8 +165,8 @@ bool DrawingDocument::Open(const std::string& path) {
       if (failure.empty()) failure = std::string(LoadResultText(result));
       Discard();
       modified_ = false;
-      needsSaveAs = 0;
-      fromCutFile = 0;
+      needsSaveAs_ = 0;
+      fromCutFile_ = 0;
     }
   }
   // The message comes after the lock is released, so the operator can answer it.
@@ -215,8 +215,8 @@ void DrawingDocument::LoadDxfDrawing() {
   if (preferences_.sortNoneDisable != 0) settings.sortSettings.sortMode = 255;
   Sort(true);
   SetModifiedFlag(true);
-  needsSaveAs = 1;
-  fromCutFile = 0;
+  needsSaveAs_ = 1;
+  fromCutFile_ = 0;
 }
 
 bool DrawingDocument::Save(const std::string& path) {
@@ -235,7 +235,7 @@ bool DrawingDocument::Save(const std::string& path) {
     return false;
   }
   SetModifiedFlag(false);
-  needsSaveAs = 0;
+  needsSaveAs_ = 0;
   Notify(kChangeAll);
   return true;
 }
@@ -254,7 +254,7 @@ bool DrawingDocument::DoSave(const std::string& path) {
 
 void DrawingDocument::SaveCommand() {
   if (openingFile_ && openingFile_()) return;
-  if (needsSaveAs == 0) {
+  if (needsSaveAs_ == 0) {
     DoSave(pathName_);
     return;
   }
@@ -273,7 +273,7 @@ void DrawingDocument::SaveAsCommand() {
   request.defaultExtension = ".CUT";
   request.folder = current.parent_path().string();
   request.fileName = current.filename().string();
-  if (needsSaveAs == 1) {
+  if (needsSaveAs_ == 1) {
     request.fileName = std::filesystem::path(request.fileName).replace_extension(".CUT").string();
   }
   request.hideReadOnly = true;
@@ -290,7 +290,7 @@ bool DrawingDocument::SaveModified() {
                            MessageButtons::YesNoCancel);
   if (answer == MessageAnswer::No) return true;
   if (answer != MessageAnswer::Yes) return false;
-  if (needsSaveAs == 1) {
+  if (needsSaveAs_ == 1) {
     const std::string remembered = pathName_;
     SaveAsCommand();
     if (modified_) {
@@ -617,7 +617,7 @@ OutputJobResult DrawingDocument::Output(PrintQueuePort& port, const std::string&
   setup.stepMicrometres = preferences_.StepMicrometres();
   setup.headerCommands = preferences_.headerCommands;
   setup.footerCommands = preferences_.footerCommands;
-  return RunOutputJob(port, prompts_, {objects, settings, printFileName, FileNameForPrompt()},
+  return RunOutputJob(port, prompts_, {objects, settings, printFileName_, FileNameForPrompt()},
                       setup);
 }
 

@@ -132,6 +132,15 @@ class DrawingDocument {
   void DrawInCutOrder(Canvas& device, double zoom, DevicePoint origin, std::int32_t rotation,
                       std::int32_t lastGroup, std::int32_t lastObject);
 
+  // 1 when the drawing was read from a CUT file, 0 for a drawing of its own (imported).
+  std::int32_t FromCutFile() const { return fromCutFile_; }
+  // 1 while an imported drawing (DXF, SVG, HPGL) has not been saved as CUT yet.
+  std::int32_t NeedsSaveAs() const { return needsSaveAs_; }
+  // What the import of the drawing left out.
+  const ImportNotes& LastImportNotes() const { return importNotes_; }
+  // The command file the last "Print to File" job wrote, which its next prompt proposes.
+  const std::string& PrintFileName() const { return printFileName_; }
+
   // The Output command's state. The preview: 0 none, 1 preview open, 2 cut simulation open;
   // in the simulation the selection picks groups and the order is drawn with arrows (when
   // shown). The layout page is the Output dialog's tab to show first (0 "Option", 1 "Page").
@@ -154,14 +163,10 @@ class DrawingDocument {
                          OutputMonitor* monitor = nullptr);
 
   DocumentSettings settings;
-  std::int32_t fromCutFile = 0;
   LayerList layers;
   CutObjectList objects;
   std::int32_t loading = 0;
-  std::int32_t sorting = 0;      // a sort outside a load runs, with the input held
-  std::int32_t needsSaveAs = 0;  // imported (DXF, SVG, HPGL) and not saved as CUT yet
-  ImportNotes importNotes;       // what the import of the drawing left out
-  std::string printFileName;
+  std::int32_t sorting = 0;  // a sort outside a load runs, with the input held
 
  private:
   bool DoSave(const std::string& path);
@@ -185,6 +190,10 @@ class DrawingDocument {
   std::string lastSaveError_;
   bool modified_ = false;
   std::int32_t selectionMode_ = 0;
+  std::int32_t fromCutFile_ = 0;
+  std::int32_t needsSaveAs_ = 0;
+  ImportNotes importNotes_;
+  std::string printFileName_;
   std::int32_t previewState_ = 0;
   std::int32_t layoutPage_ = 0;
   std::int32_t simulationInterval_;

@@ -376,7 +376,7 @@ void CQUORVELView::EditCutSpecification() {
   document_.SetCutSpecification(chosen);
   document_.Sort(true);
   // A drawing of its own (not a CUT file) makes its choice the default for new drawings.
-  if (document_.fromCutFile == 0) {
+  if (document_.FromCutFile() == 0) {
     ProfileStore& profile = host_.profile();
     profile.WriteInt("CutSpecify", "SettingType", chosen.cutMethod);
     profile.WriteString("CutSpecify", "DefaultSetting", chosen.defaultSettingName);
