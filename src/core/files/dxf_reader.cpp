@@ -379,8 +379,8 @@ bool DxfReader::ReadLine(char* buffer, std::size_t capacity) {
 }
 
 bool DxfReader::ReadGroup() {
-  pump_.Tick();
-  if (control_.Cancelled()) throw CancelError();
+  // A cancel from another thread or a signal waits for the next pump: a few hundred groups.
+  if (pump_.Tick() && control_.Cancelled()) throw CancelError();
 
   // Nearly every code line is a few spaces and digits ended by LF ("  8", " 10", "100"):
   // read in place, without the general line scan. Anything else (a sign, a tab, a CR, a

@@ -55,9 +55,9 @@ class DxfReader {
   // CR LF and (once a CR without LF was seen) CR alone end lines. False at the end of the file.
   bool ReadLine(char* buffer, std::size_t capacity);
 
-  // Pumps events, tests the task's cancel (throws CancelError), then reads a code line and a
-  // value line. False at the end of the file; FormatError for a code line that holds
-  // anything but digits, blanks and '-'.
+  // Pumps events now and then and tests the task's cancel then (throws CancelError), then reads a
+  // code line and a value line. False at the end of the file; FormatError for a code line that
+  // holds anything but digits, blanks and '-'.
   bool ReadGroup();
 
   bool ReadHeader(CutObjectList& objects);

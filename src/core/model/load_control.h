@@ -52,17 +52,20 @@ class LoadControl {
 
 // Readers pump before every group or record; most of those calls would only cost time, so this
 // passes on one call in `interval`. The first call always pumps, so that a cancel requested
-// while the previous work ran is still seen at once by the test that follows.
+// while the previous work ran is still seen at once by the test that follows. True when it
+// pumped: a reader whose every group would cost a cancel test tests only then.
 class ThrottledPump {
  public:
   explicit ThrottledPump(LoadControl& control, unsigned interval = 512)
       : control_(control), interval_(interval) {}
-  void Tick() {
-    if (countdown_ == 0) {
+  bool Tick() {
+    const bool pumping = countdown_ == 0;
+    if (pumping) {
       countdown_ = interval_;
       control_.PumpEvents();
     }
     --countdown_;
+    return pumping;
   }
 
  private:
