@@ -50,7 +50,18 @@ COutputDlg::COutputDlg(const OutputSettings& settings, const UserMediaSizes& use
       prompts_(prompts) {
   setObjectName(QStringLiteral("outputDialog"));
   setWindowTitle(tr("Output"));
+  // Qt's tab order follows the order the widgets are made in; the parts keep that order.
+  CreatePages();
+  CreateFields();
+  CreateButtons();
+  ArrangeWidgets();
+  FillFields(queues);
+  ConnectButtons();
+}
 
+COutputDlg::~COutputDlg() = default;
+
+void COutputDlg::CreatePages() {
   // The two pages inside the tab control, both asking for a recompute.
   tabs_ = new CDlgTabCtrl(this);
   tabs_->setObjectName(QStringLiteral("layoutTabs"));
@@ -64,7 +75,9 @@ COutputDlg::COutputDlg(const OutputSettings& settings, const UserMediaSizes& use
   connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
     if (index >= 0) form_.PageShown(index);
   });
+}
 
+void COutputDlg::CreateFields() {
   destination_ = new QComboBox(this);
   destination_->setObjectName(QStringLiteral("destination"));
   dataSize_ = new QComboBox(this);
@@ -82,7 +95,9 @@ COutputDlg::COutputDlg(const OutputSettings& settings, const UserMediaSizes& use
   validUnit_->setObjectName(QStringLiteral("validUnit"));
   copies_ = new QLineEdit(this);
   copies_->setObjectName(QStringLiteral("copies"));
+}
 
+void COutputDlg::CreateButtons() {
   output_ = MakeButton(this, tr("Output"), "output");
   output_->setAutoDefault(true);
   output_->setDefault(true);
@@ -91,7 +106,9 @@ COutputDlg::COutputDlg(const OutputSettings& settings, const UserMediaSizes& use
   confirm_ = MakeButton(this, tr("Confir&m..."), "confirm");
   preview_ = MakeButton(this, tr("Previe&w..."), "preview");
   help_ = MakeButton(this, tr("&Help"), "help");
+}
 
+void COutputDlg::ArrangeWidgets() {
   auto* layoutFrame = new QGroupBox(tr("Layout:"), this);
   pictureArea_ = new QWidget(layoutFrame);
   pictureArea_->setObjectName(QStringLiteral("pictureArea"));
@@ -136,7 +153,9 @@ COutputDlg::COutputDlg(const OutputSettings& settings, const UserMediaSizes& use
   top->addWidget(layoutFrame, 1);
   top->addLayout(buttons);
   setLayout(top);
+}
 
+void COutputDlg::FillFields(PrintQueuePort& queues) {
   // Destinations.
   form_.FillDestinations(queues);
   for (const std::string& item : form_.DestinationItems()) destination_->addItem(ToQt(item));
@@ -165,7 +184,9 @@ COutputDlg::COutputDlg(const OutputSettings& settings, const UserMediaSizes& use
   copies_->setText(ToQt(form_.CopiesText()));
   ShowValidArea();
   LayoutChanged();
+}
 
+void COutputDlg::ConnectButtons() {
   output_->setEnabled(form_.OutputEnabled());
   SetPreviewAvailable(false);
 
@@ -178,8 +199,6 @@ COutputDlg::COutputDlg(const OutputSettings& settings, const UserMediaSizes& use
   connect(help_, &QPushButton::clicked, this,
           [this] { emit helpRequested(QLatin1String(kHelpTopic)); });
 }
-
-COutputDlg::~COutputDlg() = default;
 
 void COutputDlg::SetPreviewAvailable(bool available) {
   previewAvailable_ = available;

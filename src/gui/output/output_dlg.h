@@ -91,6 +91,14 @@ class COutputDlg : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The constructor's parts, in the order it calls them.
+  void CreatePages();
+  void CreateFields();
+  void CreateButtons();
+  void ArrangeWidgets();
+  void FillFields(PrintQueuePort& queues);
+  void ConnectButtons();
+
   void LayoutChanged();
   void ShowValidArea();
   void FillMediaList();
