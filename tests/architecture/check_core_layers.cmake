@@ -1,9 +1,9 @@
 # Fails when a folder of the core includes from a folder above it. The objects and their
 # containers are the ground; the formats, the sort, the conditions and the output stand on
-# them; the document stands on all of those.
-set(model_may_not files sort output conditions document)
+# them, and so does the thumbnail browser's logic; the document stands on all of those.
+set(model_may_not files sort output conditions browse document)
 set(middle_may_not document)
-foreach(folder model files sort output conditions)
+foreach(folder model files sort output conditions browse)
   if(folder STREQUAL "model")
     set(forbidden ${model_may_not})
   else()
