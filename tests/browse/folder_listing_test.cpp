@@ -101,8 +101,12 @@ TEST(FolderListing, MissingUnreadableAndCancelled) {
   const DrawingListing stopped = ListDrawings(folder.path(), control);
   EXPECT_TRUE(stopped.cancelled);
   EXPECT_TRUE(stopped.drawings.empty());
+}
 
+TEST(FolderListing, AFolderWithoutReadPermissionListsNothing) {
   if (geteuid() == 0) GTEST_SKIP() << "root reads every folder";
+  TempFolder folder;
+  folder.File("a.dxf");
   fs::permissions(folder.path(), fs::perms::owner_write | fs::perms::owner_exec);
   LoadControl fresh;
   EXPECT_FALSE(ListDrawings(folder.path(), fresh).readable);
