@@ -26,6 +26,12 @@
 
 namespace morvik {
 
+// The moves of MoveInOrder in object mode.
+inline constexpr std::int32_t kMoveBack = 1;
+inline constexpr std::int32_t kMoveOn = 2;
+inline constexpr std::int32_t kMoveTop = 3;
+inline constexpr std::int32_t kMoveLast = 4;
+
 // Mouse key flags of the selection calls.
 inline constexpr std::uint32_t kKeyShift = 4;
 inline constexpr std::uint32_t kKeyControl = 8;
@@ -132,6 +138,37 @@ class DrawingDocument {
   void DrawInCutOrder(Canvas& device, double zoom, DevicePoint origin, std::int32_t rotation,
                       std::int32_t lastGroup, std::int32_t lastObject);
 
+  // Order edits of the cut simulation on group `group` of the cutting order. In group mode
+  // (selectionMode 1) they act on the whole group, in object mode on the group's selected
+  // objects, "the selected object" being the first of them in cutting order. Each edit that
+  // changes the order is one undoable step: the order before the first edit is kept, the one
+  // after it goes into the history, and the document is marked modified. Unknown groups,
+  // items naming objects that do not exist and disabled commands change nothing.
+  //
+  // Group mode: moves the group so that it stands before position `targetOrCode` (0 .. the
+  // number of groups) and returns its new index. Object mode: moves the selected object by
+  // the code kMoveBack, kMoveOn, kMoveTop or kMoveLast and returns its old position (from 1;
+  // 0 when nothing moved).
+  std::int32_t MoveInOrder(std::int32_t group, std::int32_t targetOrCode);
+  // Reverses the group (its items in the other order, each cut the other way) or each
+  // selected object.
+  void ReverseInOrder(std::int32_t group);
+  // Toggles the divided mark of every item of the group, or of each selected object.
+  void DivideInOrder(std::int32_t group);
+  // The divided marks of the group's (selected) items combined with OR.
+  std::int32_t DividedMarkOf(std::int32_t group) const;
+  // Where the selected object stands in the group, from 1; 0 when none is selected.
+  std::int32_t SelectedPosition(std::int32_t group) const;
+  // The (selected) polylines of the group.
+  std::int32_t SelectedPolylineCount(std::int32_t group) const;
+  // Replaces the group's first (selected) polyline by line and arc objects, one per segment,
+  // each appended as a group of its own at the end of the order, and deletes the polyline.
+  // Its number goes to `objectNumber`; false when the group holds no such polyline.
+  bool ConvertPolyline(std::int32_t group, std::int32_t& objectNumber);
+  // Converts every (selected) polyline of the group once, as one undoable step, wherever
+  // the earlier conversions moved it; returns how many were converted.
+  std::int32_t ConvertSelectedPolylines(std::int32_t group);
+
   // 1 when the drawing was read from a CUT file, 0 for a drawing of its own (imported).
   std::int32_t FromCutFile() const { return fromCutFile_; }
   // 1 while an imported drawing (DXF, SVG, HPGL) has not been saved as CUT yet.
@@ -178,6 +215,15 @@ class DrawingDocument {
   void Notify(unsigned changes);
   void SetObjectsSelected(const CutGroup& group, std::int32_t value);
   CutObject* ObjectAt(std::int32_t number);
+  // Order edits: the history's first entry before, one entry after.
+  void BeginOrderEdit();
+  void EndOrderEdit();
+  // Whether an item of group g counts as selected for the order edits.
+  bool ItemSelected(const CutItem& item) const;
+  // The first (selected) polyline item of group g, or -1.
+  std::int32_t FirstPolylineItem(std::size_t g) const;
+  // Converts the polyline of item i of group g without touching the history.
+  void ConvertItem(std::size_t g, std::size_t i);
   const CutObject* ObjectAt(std::int32_t number) const;
 
   const Preferences& preferences_;
