@@ -100,9 +100,11 @@ constexpr double kZoom = 1000.0 / 2050.0 / 1000.0;
 
 void BM_DrawAllThroughCanvas(benchmark::State& state) {
   CutObjectList list = MakeDrawing(static_cast<std::size_t>(state.range(0)));
+  DrawContext context(list.Mapping());
+  context.zoom = kZoom;
   SummingCanvas canvas;
   for (auto _ : state) {
-    list.DrawAll(canvas, kZoom, DevicePoint{0, 0}, 0);
+    list.DrawAll(canvas, context);
     benchmark::DoNotOptimize(canvas.sum);
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -111,7 +113,8 @@ void BM_DrawAllThroughCanvas(benchmark::State& state) {
 // The same outlines mapped to the same device points, handed to nobody.
 void BM_SegmentsWithoutCanvas(benchmark::State& state) {
   CutObjectList list = MakeDrawing(static_cast<std::size_t>(state.range(0)));
-  list.zoom = kZoom;
+  DrawContext context(list.Mapping());
+  context.zoom = kZoom;
   std::vector<Point> outline;
   std::uint64_t sum = 0;
   for (auto _ : state) {
@@ -120,7 +123,7 @@ void BM_SegmentsWithoutCanvas(benchmark::State& state) {
       list.At(n).AppendOutline(outline, CurveStep::ForZoom(kZoom));
       DevicePoint previous{};
       for (std::size_t i = 0; i < outline.size(); ++i) {
-        const DevicePoint d = list.MapToDevice(outline[i]);
+        const DevicePoint d = context.MapToDevice(outline[i]);
         if (i > 0) sum += d.x ^ previous.y;
         previous = d;
       }

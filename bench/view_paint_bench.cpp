@@ -194,11 +194,9 @@ void BM_RepaintAtMiddleZoom(benchmark::State& state) {
   d.view->OnCommand(gui::kCmdFit);
   for (int i = 0; i < 4; ++i) d.view->OnCommand(gui::kCmdZoomIn);
   // On the sheet, not on the far-away construction geometry around it.
-  CutObjectList& objects = d.document.objects;
-  objects.zoom = d.view->zoom();
-  objects.origin = DevicePoint{0, 0};
-  objects.rotation = 0;
-  const DevicePoint sheet = objects.MapToDevice(Point{600, 400});
+  DrawContext context(d.document.objects.Mapping());
+  context.zoom = d.view->zoom();
+  const DevicePoint sheet = context.MapToDevice(Point{600, 400});
   d.view->CentreOnDevicePoint(gui::IntPoint{sheet.x, sheet.y});
   Repaint(state, *d.view);
   if (std::getenv("MORVIK_BENCH_PICTURE") != nullptr) {
@@ -238,14 +236,14 @@ struct CountingCanvas final : Canvas {
 void BM_ObjectsAloneAtFit(benchmark::State& state) {
   Drawing& d = TheDrawing();
   d.view->OnCommand(gui::kCmdFit);
-  CutObjectList& objects = d.document.objects;
+  const CutObjectList& objects = d.document.objects;
   CountingCanvas canvas;
   for (auto _ : state) {
     canvas.segments = 0;
-    objects.zoom = d.view->zoom();
-    objects.SetClipRect(DeviceRect{0, 0, 1280, 800});
-    objects.DrawAll(canvas, d.view->zoom(), DevicePoint{0, 0}, 0);
-    objects.SetClipRect(std::nullopt);
+    DrawContext context(objects.Mapping());
+    context.zoom = d.view->zoom();
+    context.SetClipRect(DeviceRect{0, 0, 1280, 800});
+    objects.DrawAll(canvas, context);
     benchmark::DoNotOptimize(canvas.segments);
   }
   state.counters["segments"] = static_cast<double>(canvas.segments);

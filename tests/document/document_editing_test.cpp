@@ -435,9 +435,11 @@ TEST_F(EditingTest, ViewsAreToldWhatChanged) {
 
 struct PenCanvas : Canvas {
   std::vector<Rgb> pens;
-  std::size_t segments = 0;
+  std::vector<DeviceSegment> segments;
   void SelectPen(PenStyle, Rgb colour) override { pens.push_back(colour); }
-  void DrawSegments(const DeviceSegment*, std::size_t n) override { segments += n; }
+  void DrawSegments(const DeviceSegment* s, std::size_t n) override {
+    segments.insert(segments.end(), s, s + n);
+  }
   void RestorePen() override {}
 };
 
@@ -455,32 +457,42 @@ TEST_F(EditingTest, DrawInCutOrderStopsAtTheGivenGroupAndItem) {
                         {0, 0, {green}},
                         {1, 0, {green, red, red}},
                         {5, 0, {green, red, red, blue}}};
+  DrawContext context(d().objects.Mapping());
+  context.zoom = 0.5;
+  context.origin = {3, 4};
+  context.rotation = 90;
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.group << "," << c.object);
     PenCanvas canvas;
-    d().DrawInCutOrder(canvas, 0.5, DevicePoint{3, 4}, 90, c.group, c.object);
+    d().DrawInCutOrder(canvas, context, c.group, c.object);
     EXPECT_EQ(canvas.pens, c.pens);
   }
-  EXPECT_EQ(d().objects.zoom, 0.5);
-  EXPECT_EQ(d().objects.origin, (DevicePoint{3, 4}));
-  EXPECT_EQ(d().objects.rotation, 90);
-  EXPECT_EQ(Flags(d(), &CutObject::reversed), (Marks{0, 1, 0, 0}));
-  EXPECT_EQ(Flags(d(), &CutObject::divided), (Marks{1, 0, 0, 0}));
 }
 
-TEST_F(EditingTest, ArrowsOnlyInTheSimulationAndOnlyWhileDrawing) {
-  auto segments = [this](std::int32_t previewState, std::int32_t showArrows) {
-    d().SetPreviewState(previewState);
-    d().SetShowArrows(showArrows != 0);
-    PenCanvas canvas;
-    d().DrawInCutOrder(canvas, 1.0, DevicePoint{}, 0, -1, -1);
-    EXPECT_EQ(Flags(d(), &CutObject::arrows), (Marks{0, 0, 0, 0}));
-    return canvas.segments;
-  };
-  const std::size_t plain = segments(0, 1);
-  EXPECT_EQ(segments(1, 1), plain);
-  EXPECT_EQ(segments(2, 0), plain);
-  EXPECT_GT(segments(2, 1), plain);
+// The items' flags reach the drawing, not the objects: arrows show the item's direction while
+// the objects keep what their file said.
+TEST_F(EditingTest, DrawInCutOrderShowsEachItemsDirectionAndChangesNoObject) {
+  d().settings.cutOrder.groups = {CutGroup{0, {{1, 1, 0, 0}, {0, 0, 0, 1}}},
+                                  CutGroup{0, {{3, 0, 0, 0}, {2, 0, 0, 0}}}};
+  DrawContext context(d().objects.Mapping());
+  context.zoom = 0.01;  // ten device units a millimetre
+  PenCanvas plain;
+  d().DrawInCutOrder(plain, context, -1, -1);
+  EXPECT_EQ(plain.segments.size(), 4u);
+
+  context.arrows = true;
+  PenCanvas arrows;
+  d().DrawInCutOrder(arrows, context, -1, -1);
+  // Object 1 reversed: one head at its start; object 0 divided: two in its middle; 3 and 2
+  // forward: one head each at their ends.
+  ASSERT_EQ(arrows.segments.size(), 4u + 2 + 4 + 2 + 2);
+  EXPECT_EQ(arrows.segments[1].from, context.MapToDevice({0, 10}));
+  for (std::size_t i = 4; i < 8; ++i) {
+    EXPECT_EQ(arrows.segments[i].from, context.MapToDevice({5, 0}));
+  }
+  EXPECT_EQ(arrows.segments[9].from, context.MapToDevice({30, 10}));
+  EXPECT_EQ(Flags(d(), &CutObject::reversed), (Marks{0, 0, 0, 0}));
+  EXPECT_EQ(Flags(d(), &CutObject::divided), (Marks{0, 0, 0, 0}));
 }
 
 }  // namespace

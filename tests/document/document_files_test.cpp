@@ -139,7 +139,7 @@ TEST_F(DocumentTest, DxfLoadBuildsRowsDataSizeAndTakesPreferences) {
   EXPECT_DOUBLE_EQ(d.settings.outputSettings.dataMediaWidth, 35.0);
   EXPECT_DOUBLE_EQ(d.settings.outputSettings.dataMediaLength, 12.0);
   EXPECT_EQ(d.settings.sortSettings.sortMode, 0);
-  EXPECT_EQ(d.objects.selectionColour, MakeRgb(1, 2, 3));
+  EXPECT_EQ(d.SelectionColour(), MakeRgb(1, 2, 3));
 
   EXPECT_EQ(sorter.calls, 1);
   EXPECT_FALSE(d.settings.cutOrder.groups.empty());

@@ -83,17 +83,14 @@ TEST(ObjectRecord, RoundTripKeepsEveryStoredField) {
   for (const auto& original : test::EveryKind()) {
     original->layerName = "lost on purpose";
     original->selected = 1;
-    original->arrows = 1;
     auto copy = LoadRecord(SaveRecord(*original));
     copy->RecalcBounds();
     SCOPED_TRACE(original->Kind());
-    // Layer name, selection and arrows are not stored: they come back as their defaults.
+    // Layer name and selection are not stored: they come back as their defaults.
     EXPECT_EQ(copy->layerName, "");
     EXPECT_EQ(copy->selected, 0);
-    EXPECT_EQ(copy->arrows, 0);
     copy->layerName = original->layerName;
     copy->selected = original->selected;
-    copy->arrows = original->arrows;
     // Saving the copy gives the same bytes: every stored field survived.
     EXPECT_EQ(SaveRecord(*copy), SaveRecord(*original));
     EXPECT_EQ(copy->bounds, original->bounds);

@@ -88,7 +88,7 @@ class CheckingCanvas final : public Canvas {
   int calls_ = 0;
 };
 
-void DrawAndCheck(CutObject& object, CutObjectList& context, bool clipped) {
+void DrawAndCheck(const CutObject& object, DrawContext& context, bool clipped) {
   DeviceRect window;
   if (clipped) {
     // A scrolled view: a clip rectangle away from the origin, where the interpolation of
@@ -102,7 +102,7 @@ void DrawAndCheck(CutObject& object, CutObjectList& context, bool clipped) {
     context.SetClipRect(std::nullopt);
   }
   CheckingCanvas canvas(clipped ? &window : nullptr);
-  const int drawn = object.Draw(&canvas, &context);
+  const int drawn = object.Draw(canvas, context, CutFlags{object.reversed, object.divided});
   if (canvas.penDepth() != 0) Fail("pen left selected");
   if (object.IsActive()) {
     if (drawn != 1 || canvas.calls() < 2) Fail("active object not drawn");
@@ -253,19 +253,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // all four mappings are exercised. The clipped pass uses the extents a DXF header may
   // declare, which need not hold the object: its points then map far outside the device
   // range on both sides. The other pass uses extents computed from the object.
-  CutObjectList context;
+  DrawContext context(DrawingMapping({0, 0}, {420, 297}));
   context.rotation = 90 * static_cast<std::int32_t>(data[size - 1] % 4);
-  context.extMin = {0, 0};
-  context.extMax = {420, 297};
   context.zoom = 0.016;
-  object->arrows = 1;
+  context.arrows = true;
   DrawAndCheck(*object, context, true);
-  context.extMin = {bounds.minX, bounds.minY};
-  context.extMax = {bounds.maxX, bounds.maxY};
+  context.mapping = DrawingMapping({bounds.minX, bounds.minY}, {bounds.maxX, bounds.maxY});
   context.zoom = 6.25e-5;
   object->selected = 1;
   DrawAndCheck(*object, context, false);
-  object->arrows = 0;
   object->selected = 0;
 
   CheckSelection(*object);

@@ -143,18 +143,18 @@ TEST(CutObjectList, CreatesKindsAndEnablesByLayerOrColour) {
   }
 }
 
-TEST(CutObjectList, ClipRectIsWidenedToWholeDrawingUnits) {
-  CutObjectList list;
-  list.zoom = 1;
-  list.SetClipRect(DeviceRect{10, 10, 20, 20});
-  EXPECT_EQ(list.clipRect, (DeviceRect{9, 9, 21, 21}));
-  EXPECT_EQ(list.clipOrigin, (DevicePoint{10, 10}));
-  list.zoom = 4;  // four device units per micrometre: outwards to multiples of 4
-  list.SetClipRect(DeviceRect{10, 10, 21, 30});
-  EXPECT_EQ(list.clipRect, (DeviceRect{7, 7, 25, 33}));
-  list.SetClipRect(std::nullopt);
-  EXPECT_TRUE(list.clipRect.IsEmpty());
-  EXPECT_EQ(list.clipOrigin, (DevicePoint{10, 10}));
+TEST(DrawContext, ClipRectIsWidenedToWholeDrawingUnits) {
+  DrawContext context;
+  context.zoom = 1;
+  context.SetClipRect(DeviceRect{10, 10, 20, 20});
+  EXPECT_EQ(context.clipRect, (DeviceRect{9, 9, 21, 21}));
+  EXPECT_EQ(context.clipOrigin, (DevicePoint{10, 10}));
+  context.zoom = 4;  // four device units per micrometre: outwards to multiples of 4
+  context.SetClipRect(DeviceRect{10, 10, 21, 30});
+  EXPECT_EQ(context.clipRect, (DeviceRect{7, 7, 25, 33}));
+  context.SetClipRect(std::nullopt);
+  EXPECT_TRUE(context.clipRect.IsEmpty());
+  EXPECT_EQ(context.clipOrigin, (DevicePoint{10, 10}));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "../support/every_kind.h"
 #include "model/clip.h"
 #include "model/cut_object_list.h"
+#include "model/draw_context.h"
 #include "model/polyline.h"
 
 namespace morvik {
@@ -31,13 +32,11 @@ struct RecordingCanvas : Canvas {
   int depth = 0;
 };
 
-CutObjectList Context(Point extMin, Point extMax, double zoom, std::int32_t rotation) {
-  CutObjectList list;
-  list.extMin = extMin;
-  list.extMax = extMax;
-  list.zoom = zoom;
-  list.rotation = rotation;
-  return list;
+DrawContext Context(Point extMin, Point extMax, double zoom, std::int32_t rotation) {
+  DrawContext context(DrawingMapping(extMin, extMax));
+  context.zoom = zoom;
+  context.rotation = rotation;
+  return context;
 }
 
 TEST(Drawing, PointMappingPerRotation) {
@@ -54,33 +53,33 @@ TEST(Drawing, PointMappingPerRotation) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rotation);
-    const CutObjectList list = Context({0, 0}, {100, 50}, 0.01, c.rotation);
-    EXPECT_EQ(list.MapToDevice(c.in), c.out);
+    const DrawContext context = Context({0, 0}, {100, 50}, 0.01, c.rotation);
+    EXPECT_EQ(context.MapToDevice(c.in), c.out);
   }
 }
 
 TEST(Drawing, RoundsHalfUpAndMovesNegativeExtentsIntoView) {
-  CutObjectList list = Context({-10, -5}, {10, 5}, 0.001, 0);  // one unit a millimetre
-  list.origin = {100, 200};
-  EXPECT_EQ(list.MapToDevice({-10, 5}), (DevicePoint{100, 200}));
-  EXPECT_EQ(list.MapToDevice({-9.5, 4.5}), (DevicePoint{101, 201}));  // halves round up
-  EXPECT_EQ(list.MapToDevice({-9.6, 4.6}), (DevicePoint{100, 200}));
+  DrawContext context = Context({-10, -5}, {10, 5}, 0.001, 0);  // one unit a millimetre
+  context.origin = {100, 200};
+  EXPECT_EQ(context.MapToDevice({-10, 5}), (DevicePoint{100, 200}));
+  EXPECT_EQ(context.MapToDevice({-9.5, 4.5}), (DevicePoint{101, 201}));  // halves round up
+  EXPECT_EQ(context.MapToDevice({-9.6, 4.6}), (DevicePoint{100, 200}));
   // Absurd coordinates saturate rather than overflow.
-  EXPECT_EQ(list.MapToDevice({1e300, -1e300}).x, 2147483647 / 2 + 100);
-  EXPECT_EQ(list.MapToDevice({std::nan(""), 0}).x, 100);
+  EXPECT_EQ(context.MapToDevice({1e300, -1e300}).x, 2147483647 / 2 + 100);
+  EXPECT_EQ(context.MapToDevice({std::nan(""), 0}).x, 100);
 }
 
 TEST(Drawing, PensFollowSelectionAndActiveState) {
-  CutObjectList list = Context({0, 0}, {10, 10}, 0.001, 0);
-  list.selectionColour = 0x00ABCDEFu;
+  DrawContext context = Context({0, 0}, {10, 10}, 0.001, 0);
+  context.selectionColour = 0x00ABCDEFu;
   Line line;
   line.start = {0, 0};
   line.end = {10, 10};
   line.colour = 0xFFu;
   RecordingCanvas canvas;
-  EXPECT_EQ(line.Draw(&canvas, &list), 1);
+  EXPECT_EQ(line.Draw(canvas, context), 1);
   line.selected = 1;
-  line.Draw(&canvas, &list);
+  line.Draw(canvas, context);
   ASSERT_EQ(canvas.pens.size(), 2u);
   EXPECT_EQ(canvas.pens[0].style, PenStyle::Solid);
   EXPECT_EQ(canvas.pens[0].colour, 0xFFu);
@@ -91,17 +90,17 @@ TEST(Drawing, PensFollowSelectionAndActiveState) {
   EXPECT_EQ(canvas.segments[0].from, (DevicePoint{0, 10}));
   EXPECT_EQ(canvas.segments[0].to, (DevicePoint{10, 0}));
 
-  // Without a context the selection colour is the default one.
+  // A context of its own defaults has the default selection colour.
   RecordingCanvas plain;
-  line.Draw(&plain, nullptr);
+  line.Draw(plain, DrawContext{});
   EXPECT_EQ(plain.pens[0].colour, kDefaultSelectionColour);
 
   RecordingCanvas none;
   line.deleted = 1;
-  EXPECT_EQ(line.Draw(&none, &list), 0);
+  EXPECT_EQ(line.Draw(none, context), 0);
   line.deleted = 0;
   line.enabled = 0;
-  EXPECT_EQ(line.Draw(&none, &list), 0);
+  EXPECT_EQ(line.Draw(none, context), 0);
   EXPECT_TRUE(none.pens.empty());
 }
 
@@ -111,16 +110,16 @@ TEST(Drawing, CurvesStepByZoomAndRadius) {
   circle.radius = 50;
   // 50 pixels radius on screen: chords of the largest angle that keeps them within the
   // screen's tolerance of the circle.
-  CutObjectList coarse = Context({0, 0}, {100, 100}, 0.001, 0);
+  DrawContext coarse = Context({0, 0}, {100, 100}, 0.001, 0);
   RecordingCanvas a;
-  circle.Draw(&a, &coarse);
+  circle.Draw(a, coarse);
   const double coarseStep = 2 * std::acos(1 - kScreenChordTolerance / 50) / kDegToRad;
   EXPECT_EQ(a.segments.size(), static_cast<std::size_t>(std::ceil(360 / coarseStep)));
   EXPECT_LT(a.segments.size(), 60u);
   // Large on screen: 2.25 / sqrt(zoom * r * 0.001) degrees.
-  CutObjectList fine = Context({0, 0}, {100, 100}, 100.0, 0);
+  DrawContext fine = Context({0, 0}, {100, 100}, 100.0, 0);
   RecordingCanvas b;
-  circle.Draw(&b, &fine);
+  circle.Draw(b, fine);
   const double step = 2.25 / std::sqrt(100.0 * 50 * 0.001);
   EXPECT_EQ(b.segments.size(), static_cast<std::size_t>(std::ceil(360 / step)));
   // The outline closes on its start.
@@ -135,16 +134,16 @@ TEST(Drawing, HugeBulgesCannotFloodTheDevice) {
   Polyline p;
   for (int i = 0; i < 200; ++i) p.vertices.push_back({static_cast<double>(i % 2), 0, 1e14});
   p.RecalcBounds();
-  CutObjectList list = Context({0, 0}, {1, 1}, 0.016, 0);
+  DrawContext context = Context({0, 0}, {1, 1}, 0.016, 0);
   RecordingCanvas canvas;
-  p.Draw(&canvas, &list);
+  p.Draw(canvas, context);
   EXPECT_LE(canvas.segments.size(), 360200u);
   EXPECT_GT(canvas.segments.size(), 199u);
 }
 
 TEST(Drawing, ClippedSegmentsLandRelativeToTheClipCorner) {
-  CutObjectList list = Context({0, 0}, {100, 100}, 0.001, 0);  // 1 unit a mm, y down
-  list.SetClipRect(DeviceRect{20, 20, 40, 40});
+  DrawContext context = Context({0, 0}, {100, 100}, 0.001, 0);  // 1 unit a mm, y down
+  context.SetClipRect(DeviceRect{20, 20, 40, 40});
   Line inside, across, outside;
   inside.start = {25, 75};  // device (25, 25)
   inside.end = {30, 70};
@@ -153,7 +152,7 @@ TEST(Drawing, ClippedSegmentsLandRelativeToTheClipCorner) {
   outside.start = {60, 10};
   outside.end = {90, 10};
   RecordingCanvas canvas;
-  for (Line* l : {&inside, &across, &outside}) l->Draw(&canvas, &list);
+  for (Line* l : {&inside, &across, &outside}) l->Draw(canvas, context);
   ASSERT_EQ(canvas.segments.size(), 2u);
   EXPECT_EQ(canvas.segments[0].from, (DevicePoint{5, 5}));
   EXPECT_EQ(canvas.segments[0].to, (DevicePoint{10, 10}));
@@ -187,14 +186,14 @@ TEST(Drawing, ClipLineToRect) {
   }
 }
 
-TEST(Drawing, ArrowHeadsMarkTheEndOfTheCut) {
-  CutObjectList list = Context({0, 0}, {100, 100}, 0.001, 0);
+TEST(Drawing, ArrowHeadsMarkTheEndOfTheCutTheItemGives) {
+  DrawContext context = Context({0, 0}, {100, 100}, 0.001, 0);
+  context.arrows = true;
   Line line;  // device (0, 100) to (100, 100): along +x
   line.start = {0, 0};
   line.end = {100, 0};
-  line.arrows = 1;
   RecordingCanvas forward;
-  line.Draw(&forward, &list);
+  line.Draw(forward, context);
   ASSERT_EQ(forward.segments.size(), 3u);
   // Two strokes of 13 units from the end, 30 degrees either side of the way back.
   for (int i = 1; i <= 2; ++i) {
@@ -204,26 +203,38 @@ TEST(Drawing, ArrowHeadsMarkTheEndOfTheCut) {
   // 13 sin 30 = 6.5 either way, rounded half up.
   EXPECT_EQ(forward.segments[1].to.y, 94);
   EXPECT_EQ(forward.segments[2].to.y, 107);
+  // The item's flags count, not the object's own (stored) ones, which drawing leaves alone.
   line.reversed = 1;
-  RecordingCanvas reversed;
-  line.Draw(&reversed, &list);
-  EXPECT_EQ(reversed.segments[1].from, (DevicePoint{0, 100}));
   line.divided = 1;
+  RecordingCanvas own;
+  line.Draw(own, context);
+  EXPECT_EQ(own.segments[1].from, (DevicePoint{100, 100}));
+  RecordingCanvas reversed;
+  line.Draw(reversed, context, CutFlags{1, 0});
+  EXPECT_EQ(reversed.segments[1].from, (DevicePoint{0, 100}));
   RecordingCanvas divided;
-  line.Draw(&divided, &list);
+  line.Draw(divided, context, CutFlags{1, 1});
   ASSERT_EQ(divided.segments.size(), 5u);
   for (int i = 1; i <= 4; ++i) EXPECT_EQ(divided.segments[i].from, (DevicePoint{50, 100}));
+  EXPECT_EQ(line.reversed, 1);
+  EXPECT_EQ(line.divided, 1);
+  // Without the context's arrows the flags draw nothing more.
+  context.arrows = false;
+  RecordingCanvas plain;
+  line.Draw(plain, context, CutFlags{1, 1});
+  EXPECT_EQ(plain.segments.size(), 1u);
 }
 
-TEST(Drawing, DrawAllStoresTheContextAndDrawsActiveObjects) {
+TEST(Drawing, DrawAllDrawsActiveObjectsWithTheContextGiven) {
   CutObjectList list;
   list.extMax = {200, 200};
   for (auto& object : test::EveryKind()) list.Append(std::move(object));
+  DrawContext context(list.Mapping());
+  context.zoom = 0.002;
+  context.origin = {3, 4};
+  context.rotation = 90;
   RecordingCanvas canvas;
-  list.DrawAll(canvas, 0.002, DevicePoint{3, 4}, 90);
-  EXPECT_EQ(list.zoom, 0.002);
-  EXPECT_EQ(list.origin, (DevicePoint{3, 4}));
-  EXPECT_EQ(list.rotation, 90);
+  list.DrawAll(canvas, context);
   std::size_t active = 0;
   for (std::size_t n = 0; n < list.Count(); ++n) active += list.At(n).IsActive() ? 1 : 0;
   EXPECT_EQ(canvas.pens.size(), active);

@@ -287,9 +287,8 @@ TEST(ScreenDetail, SplinesLeaveOutPointsTheirChordsDoNotNeed) {
 
 TEST(ScreenDetail, ObjectsWithArrowHeadsKeepTheDrawingStep) {
   // The arrow head points back along the last chord: a coarse chord would turn it.
-  CutObjectList list;
-  list.extMax = {100, 100};
-  list.zoom = 0.001;  // 50 pixels radius
+  DrawContext context(DrawingMapping({0, 0}, {100, 100}));
+  context.zoom = 0.001;  // 50 pixels radius
   Circle circle;
   circle.centre = {50, 50};
   circle.radius = 50;
@@ -300,11 +299,11 @@ TEST(ScreenDetail, ObjectsWithArrowHeadsKeepTheDrawingStep) {
     std::size_t segments = 0;
   };
   Counting plain;
-  circle.Draw(&plain, &list);
+  circle.Draw(plain, context);
   EXPECT_LT(plain.segments, 60u);
-  circle.arrows = 1;
+  context.arrows = true;
   Counting arrows;
-  circle.Draw(&arrows, &list);
+  circle.Draw(arrows, context);
   EXPECT_EQ(arrows.segments, 180u + 2u);
 }
 

@@ -168,9 +168,9 @@ TEST_F(OutputJobTest, OneCopyWithoutTilingIsOneDocumentAndNoPrompt) {
   EXPECT_EQ(objects.At(2).reversed, 0);
 }
 
-// A view's paint leaves its zoom, origin and rotation in the list and the items' flags in the
-// objects: the job reads none of them, and leaves them as they were for the next paint.
-TEST_F(OutputJobTest, AJobReadsNothingAViewDrewWithAndChangesNothingItDraws) {
+// The objects' own flags (what their file stored) are not the items': the job reads none of
+// them, and leaves them as they were for the next save.
+TEST_F(OutputJobTest, AJobReadsNoObjectsOwnFlagsAndChangesNone) {
   AddLine({0, 0}, {10, 0});
   AddLine({20, 0}, {30, 0}, 0, -1, 0, 1);
   Layout({30, 10});
@@ -178,18 +178,12 @@ TEST_F(OutputJobTest, AJobReadsNothingAViewDrewWithAndChangesNothingItDraws) {
   ASSERT_EQ(queue.documents.size(), 1u);
   const std::string clean = Body(queue.documents[0]);
 
-  objects.zoom = 0.37;
-  objects.origin = {123, -45};
-  objects.rotation = 90;
   objects.At(0).reversed = 1;
   objects.At(0).divided = 1;
   objects.At(1).reversed = 0;
   ASSERT_EQ(Run().status, OutputJobStatus::Done);
   ASSERT_EQ(queue.documents.size(), 2u);
   EXPECT_EQ(Body(queue.documents[1]), clean);
-  EXPECT_EQ(objects.zoom, 0.37);
-  EXPECT_EQ(objects.origin, (DevicePoint{123, -45}));
-  EXPECT_EQ(objects.rotation, 90);
   EXPECT_EQ(objects.At(0).reversed, 1);
   EXPECT_EQ(objects.At(0).divided, 1);
   EXPECT_EQ(objects.At(1).reversed, 0);

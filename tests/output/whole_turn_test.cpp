@@ -213,9 +213,10 @@ TEST(WholeTurn, CurvesAreBoundedDrawnAndCutWhole) {
     // Drawing: the segments on the device reach the whole curve (10 device units a mm).
     objects.extMin = {object.bounds.minX, object.bounds.minY};
     objects.extMax = {object.bounds.maxX, object.bounds.maxY};
-    objects.zoom = 100.0 / (size * 1000.0);  // the curve about 100 units across
+    DrawContext view(objects.Mapping());
+    view.zoom = 100.0 / (size * 1000.0);  // the curve about 100 units across
     SegmentCanvas canvas;
-    object.Draw(&canvas, &objects);
+    object.Draw(canvas, view);
     std::vector<Point> drawn;
     for (const DeviceSegment& s : canvas.segments) {
       drawn.push_back({static_cast<double>(s.from.x), static_cast<double>(s.from.y)});
@@ -223,7 +224,7 @@ TEST(WholeTurn, CurvesAreBoundedDrawnAndCutWhole) {
     }
     ASSERT_FALSE(drawn.empty());
     for (std::size_t i = 0; i < curve.size(); i += 50) {
-      const DevicePoint d = objects.MapToDevice(curve[i]);
+      const DevicePoint d = view.MapToDevice(curve[i]);
       double best = INFINITY;
       for (std::size_t k = 0; k + 1 < drawn.size(); k += 2) {
         best = std::min(best, SegmentDistance({static_cast<double>(d.x), static_cast<double>(d.y)},

@@ -159,7 +159,7 @@ bool DrawingDocument::Open(const std::string& path) {
       ok = false;
     }
     if (ok) {
-      objects.selectionColour = preferences_.selectionColour;
+      selectionColour_ = preferences_.selectionColour;
       SetPathName(path);
     } else {
       if (failure.empty()) failure = std::string(LoadResultText(result));
@@ -580,17 +580,12 @@ void DrawingDocument::ClearSelection() {
   Notify(kChangeSelection);
 }
 
-void DrawingDocument::DrawInCutOrder(Canvas& device, double zoom, DevicePoint origin,
-                                     std::int32_t rotation, std::int32_t lastGroup,
-                                     std::int32_t lastObject) {
-  objects.zoom = zoom;
-  objects.origin = origin;
-  objects.rotation = rotation;
+void DrawingDocument::DrawInCutOrder(Canvas& device, const DrawContext& context,
+                                     std::int32_t lastGroup, std::int32_t lastObject) const {
   const CutOrder& order = settings.cutOrder;
   const std::size_t groupCount =
       lastGroup < 0 ? order.GroupCount()
                     : std::min(order.GroupCount(), static_cast<std::size_t>(lastGroup) + 1);
-  const bool arrows = previewState_ == 2 && showArrows_;
   for (std::size_t g = 0; g < groupCount; ++g) {
     const std::vector<CutItem>& items = order.Group(g).items;
     std::size_t itemCount = items.size();
@@ -598,13 +593,8 @@ void DrawingDocument::DrawInCutOrder(Canvas& device, double zoom, DevicePoint or
       itemCount = std::min(itemCount, static_cast<std::size_t>(lastObject) + 1);
     }
     for (std::size_t i = 0; i < itemCount; ++i) {
-      CutObject* object = ObjectAt(items[i].objectIndex);
-      if (object == nullptr) continue;
-      object->reversed = items[i].reversed;
-      object->divided = items[i].divided;
-      if (arrows) object->arrows = 1;
-      object->Draw(&device, &objects);
-      if (arrows) object->arrows = 0;
+      const CutObject* object = ObjectAt(items[i].objectIndex);
+      if (object != nullptr) object->Draw(device, context, items[i].Flags());
     }
   }
 }

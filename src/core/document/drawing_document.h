@@ -15,6 +15,7 @@
 #include "model/canvas.h"
 #include "model/cut_object_list.h"
 #include "model/cut_order.h"
+#include "model/draw_context.h"
 #include "model/layer_list.h"
 #include "model/left_out_objects.h"
 #include "model/load_control.h"
@@ -134,9 +135,13 @@ class DrawingDocument {
   void ClearSelection();
 
   // Draws groups 0..lastGroup (all when negative) in cutting order, of group lastGroup only
-  // items 0..lastObject (all when negative), each object with its item's direction.
-  void DrawInCutOrder(Canvas& device, double zoom, DevicePoint origin, std::int32_t rotation,
-                      std::int32_t lastGroup, std::int32_t lastObject);
+  // items 0..lastObject (all when negative), each object with its item's flags, so that the
+  // context's arrows show the way it will be cut. The view owns the context (a cut simulation
+  // turns the arrows on while ShowArrows is set); nothing of the document changes.
+  void DrawInCutOrder(Canvas& device, const DrawContext& context, std::int32_t lastGroup,
+                      std::int32_t lastObject) const;
+  // The colour of selected objects, from the preferences when the drawing was opened.
+  Rgb SelectionColour() const { return selectionColour_; }
 
   // Order edits of the cut simulation on group `group` of the cutting order. In group mode
   // (selectionMode 1) they act on the whole group, in object mode on the group's selected
@@ -244,6 +249,7 @@ class DrawingDocument {
   std::int32_t layoutPage_ = 0;
   std::int32_t simulationInterval_;
   bool showArrows_ = true;
+  Rgb selectionColour_ = kDefaultSelectionColour;
   std::vector<CutOrder> history_;
   std::size_t historyIndex_ = 0;
   LeftOutObjects leftOut_;

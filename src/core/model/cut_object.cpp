@@ -6,7 +6,6 @@
 #include <limits>
 
 #include "model/clip.h"
-#include "model/cut_object_list.h"
 
 namespace morvik {
 
@@ -14,11 +13,6 @@ namespace {
 
 constexpr double kArrowLength = 13.0;
 constexpr double kArrowAngle = 30.0 * kDegToRad;
-
-const CutObjectList& DefaultContext() {
-  static const CutObjectList context;
-  return context;
-}
 
 // Buffers reused across Draw calls: drawing is single-threaded and per object.
 struct DrawScratch {
@@ -83,8 +77,6 @@ double ChordDistance(const std::vector<Point>& points, double x, double y, doubl
   return best;
 }
 
-void CutObject::RecalcBounds() { Draw(nullptr, nullptr); }
-
 void CutObject::CopyAttributes(const CutObject& other) {
   layerName = other.layerName;
   colourNumber = other.colourNumber;
@@ -104,13 +96,9 @@ bool CutObject::MiddleOfCut(Point& middle) const {
   return true;
 }
 
-int CutObject::Draw(Canvas* device, const CutObjectList* context) {
-  if (device == nullptr) {
-    bounds = ComputeBounds();
-    return 0;
-  }
+int CutObject::Draw(Canvas& device, const DrawContext& ctx, CutFlags flags) const {
   if (!IsActive()) return 0;
-  const CutObjectList& ctx = context != nullptr ? *context : DefaultContext();
+  const bool arrows = ctx.arrows;
 
   DrawScratch& scratch = Scratch();
   scratch.outline.clear();
@@ -121,16 +109,16 @@ int CutObject::Draw(Canvas* device, const CutObjectList* context) {
   // pixel of the curve. Arrow heads point back along the last chord, so an object showing
   // them keeps the drawing step, whose chords follow the curve's direction closely.
   AppendOutline(scratch.outline,
-                arrows != 0 ? CurveStep::ForZoom(ctx.zoom) : CurveStep::ForScreen(ctx.zoom));
+                arrows ? CurveStep::ForZoom(ctx.zoom) : CurveStep::ForScreen(ctx.zoom));
   if (scratch.outline.empty()) return 1;
   for (const Point& p : scratch.outline) scratch.device.push_back(ctx.MapToDevice(p));
 
   const std::vector<DevicePoint>& pts = scratch.device;
   for (std::size_t i = 1; i < pts.size(); ++i) scratch.segments.push_back({pts[i - 1], pts[i]});
 
-  if (arrows != 0 && pts.size() >= 2) {
+  if (arrows && pts.size() >= 2) {
     Point middle;
-    if (divided != 0 && MiddleOfCut(middle)) {
+    if (flags.divided != 0 && MiddleOfCut(middle)) {
       // Both halves end in the middle: one head arriving from each side.
       const DevicePoint m = ctx.MapToDevice(middle);
       std::size_t nearest = 0;
@@ -147,7 +135,7 @@ int CutObject::Draw(Canvas* device, const CutObjectList* context) {
       const DevicePoint after = nearest + 1 < pts.size() ? pts[nearest + 1] : pts.back();
       AddArrowHead(scratch.segments, m, before);
       AddArrowHead(scratch.segments, m, after);
-    } else if (reversed != 0) {
+    } else if (flags.reversed != 0) {
       AddArrowHead(scratch.segments, pts.front(), pts[1]);
     } else {
       AddArrowHead(scratch.segments, pts.back(), pts[pts.size() - 2]);
@@ -168,14 +156,14 @@ int CutObject::Draw(Canvas* device, const CutObjectList* context) {
   }
 
   if (selected != 0) {
-    device->SelectPen(PenStyle::Dotted, ctx.selectionColour);
+    device.SelectPen(PenStyle::Dotted, ctx.selectionColour);
   } else {
-    device->SelectPen(PenStyle::Solid, colour);
+    device.SelectPen(PenStyle::Solid, colour);
   }
   if (!scratch.segments.empty()) {
-    device->DrawSegments(scratch.segments.data(), scratch.segments.size());
+    device.DrawSegments(scratch.segments.data(), scratch.segments.size());
   }
-  device->RestorePen();
+  device.RestorePen();
   return 1;
 }
 

@@ -8,11 +8,11 @@
 
 #include "model/canvas.h"
 #include "model/curve_steps.h"
+#include "model/cut_order.h"
+#include "model/draw_context.h"
 #include "model/geometry.h"
 
 namespace morvik {
-
-class CutObjectList;
 
 enum ObjectKind : std::int32_t {
   kKindLine = 0,
@@ -34,14 +34,14 @@ class CutObject {
   virtual std::unique_ptr<CutObject> Clone() const = 0;
 
   // Computes `bounds` from the geometry (curves stepped at 1 degree); call after loading.
-  virtual void RecalcBounds();
+  void RecalcBounds() { bounds = ComputeBounds(); }
   // Copies the layer name and the colour number.
   virtual void CopyAttributes(const CutObject& other);
 
-  // With no device: computes `bounds` and returns 0. With a device: draws an active object
-  // through the context's mapping and clipping (the default list's values when `context` is
-  // null) and returns 1, or returns 0 for an inactive object.
-  virtual int Draw(Canvas* device, const CutObjectList* context);
+  // Draws an active object through the context's mapping and clip and returns 1, or returns
+  // 0 for an inactive object. `flags` (its cut item's) say where the cut ends, which the
+  // context's arrows show; they change nothing else. Writes nothing into the object.
+  int Draw(Canvas& device, const DrawContext& context, CutFlags flags = {}) const;
 
   // True when the active object's bounds lie inside the rectangle (corners in any order)
   // widened by the tolerances. Millimetres.
@@ -63,11 +63,12 @@ class CutObject {
   std::int32_t layerIndex = 0;
   Rgb colour = 0;
   std::int32_t enabled = 1;
+  // The object's own direction flags as its CUT record stores them, kept so that a file
+  // saves as it was read; drawing and output take the flags of the object's cut item.
   std::int32_t reversed = 0;
   std::int32_t selected = 0;
   std::int32_t deleted = 0;
   std::int32_t divided = 0;
-  std::int32_t arrows = 0;
   Bounds bounds;
 
  protected:

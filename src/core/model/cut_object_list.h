@@ -1,14 +1,14 @@
-// The document's cut objects with the drawing extents; also the drawing context that objects
-// read while they draw themselves.
+// The document's cut objects with the drawing extents.
 #pragma once
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "model/canvas.h"
 #include "model/cut_object.h"
+#include "model/draw_context.h"
+#include "model/drawing_mapping.h"
 #include "model/geometry.h"
 
 namespace morvik {
@@ -31,37 +31,24 @@ class CutObjectList {
   // A new object of kind 0..5, or nullptr for any other kind.
   static std::unique_ptr<CutObject> CreateObject(std::int32_t kind);
 
-  // Deletes every object; the extents and context fields stay.
+  // Deletes every object; the extents stay.
   void Clear() { objects_.clear(); }
 
-  // Stores the context values, then draws every object in number order.
-  void DrawAll(Canvas& device, double zoomValue, DevicePoint originValue,
-               std::int32_t rotationValue);
-
-  // Sets the clip rectangle widened outwards to whole drawing units at the current zoom, plus
-  // one device unit; std::nullopt draws without clipping.
-  void SetClipRect(const std::optional<DeviceRect>& rect);
+  // Draws every object in number order, each in its own direction (no cut item's flags).
+  void DrawAll(Canvas& device, const DrawContext& context) const;
 
   // Sets `enabled` of every object on the layer, or of every object of the RGB colour.
   void EnableByLayer(std::int32_t layer, std::int32_t value);
   void EnableByColour(Rgb colourValue, std::int32_t value);
 
-  // Maps a drawing point to the device with this list's extents and context.
-  DevicePoint MapToDevice(Point p) const;
+  // The mapping of these extents to a view.
+  DrawingMapping Mapping() const { return DrawingMapping(extMin, extMax); }
 
   std::int32_t angleDirection = 0;
   Point extMin;
   Point extMax;
   Point limMin;
   Point limMax;
-
-  // Device units per 0.001 mm.
-  double zoom = 1.0;
-  DevicePoint origin;
-  std::int32_t rotation = 0;  // 0, 90, 180 or 270 degrees
-  DeviceRect clipRect;        // empty = no clipping
-  DevicePoint clipOrigin;
-  Rgb selectionColour = kDefaultSelectionColour;
 
  private:
   std::vector<std::unique_ptr<CutObject>> objects_;

@@ -7,7 +7,16 @@
 
 namespace morvik {
 
+// The flags an object is cut and drawn with: its cut item's, handed over beside the object
+// and never stored in it.
+struct CutFlags {
+  std::int32_t reversed = 0;
+  std::int32_t divided = 0;
+};
+
 struct CutItem {
+  CutFlags Flags() const { return {reversed, divided}; }
+
   std::int32_t objectIndex = 0;
   std::int32_t reversed = 0;  // cut from the end towards the start
   std::int32_t joined = 0;    // continues the previous item without lifting the blade

@@ -42,6 +42,13 @@ struct DevicePoint {
   friend bool operator==(const DevicePoint&, const DevicePoint&) = default;
 };
 
+// A size on a display device or in a view's logical units.
+struct DeviceSize {
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  friend bool operator==(const DeviceSize&, const DeviceSize&) = default;
+};
+
 // A device rectangle; right and bottom are inclusive edges for clipping.
 struct DeviceRect {
   std::int32_t left = 0;

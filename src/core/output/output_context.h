@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "model/cut_order.h"  // CutFlags
 #include "model/geometry.h"
 
 namespace morvik {
@@ -22,13 +23,6 @@ struct OutputContext {
   Point lastPoint = kFarAwayPoint;
   std::int32_t joined = 0;
   std::int32_t joinDistance = 0;  // tenths of a millimetre
-};
-
-// The cut item's flags an object is cut with: from the cutting order, never stored in the
-// object.
-struct CutFlags {
-  std::int32_t reversed = 0;
-  std::int32_t divided = 0;
 };
 
 }  // namespace morvik

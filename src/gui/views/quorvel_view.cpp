@@ -114,32 +114,30 @@ bool CQUORVELView::OnDraw(QPainter& painter, const QRect& updateRect, bool resum
   if (outputRunning_) return true;
   const double z = zoom();
   if (!(z > 0.0) || !std::isfinite(z)) return true;
-  CutObjectList& objects = document_.objects;
+  const CutObjectList& objects = document_.objects;
   const IntPoint scroll = GetDeviceScrollPosition();
   const QRect client = viewport()->rect();
 
   // The client rectangle in content pixels is the clip; the objects shift what they draw back
   // by its corner, into window pixels.
-  objects.zoom = z;
-  objects.origin = DevicePoint{0, 0};
-  objects.rotation = 0;
+  DrawContext context(mapping_);
+  context.zoom = z;
+  context.selectionColour = document_.SelectionColour();
   auto sum = [](std::int32_t a, std::int64_t b) {
     return static_cast<std::int32_t>(
         std::clamp<std::int64_t>(static_cast<std::int64_t>(a) + b, INT32_MIN, INT32_MAX));
   };
-  objects.SetClipRect(DeviceRect{scroll.x, scroll.y, sum(scroll.x, client.width()),
+  context.SetClipRect(DeviceRect{scroll.x, scroll.y, sum(scroll.x, client.width()),
                                  sum(scroll.y, client.height())});
 
   // Objects wholly outside the window would be clipped away entirely; they are not asked
   // to draw, which keeps high zooms cheap.
   const double pixelsPerMm = z * kLogicalPerMm;
-  const double margin = kCullMarginPixels / pixelsPerMm;
   const double scrollX = scroll.x;
   const double scrollY = scroll.y;
-  const double left = (scrollX + updateRect.left()) / pixelsPerMm + mapping_.x0 - margin;
-  const double right = (scrollX + updateRect.right() + 1) / pixelsPerMm + mapping_.x0 + margin;
-  const double top = mapping_.ymax - (scrollY + updateRect.top()) / pixelsPerMm + margin;
-  const double bottom = mapping_.ymax - (scrollY + updateRect.bottom() + 1) / pixelsPerMm - margin;
+  const Bounds visible = mapping_.VisibleBox(
+      scrollX + updateRect.left(), scrollY + updateRect.top(), scrollX + updateRect.right() + 1,
+      scrollY + updateRect.bottom() + 1, z, kCullMarginPixels / pixelsPerMm);
 
   QPainterCanvas canvas(painter);
   const auto deadline = std::chrono::steady_clock::now() + sliceTime;
@@ -149,29 +147,29 @@ bool CQUORVELView::OnDraw(QPainter& painter, const QRect& updateRect, bool resum
   for (std::size_t i = nextObject_; i < 2 * count; ++i) {
     if (i % 512 == 0 && i > nextObject_ && std::chrono::steady_clock::now() > deadline) {
       nextObject_ = i;
-      objects.SetClipRect(std::nullopt);
       return false;
     }
     const bool selectedPass = i >= count;
-    CutObject& object = objects.At(selectedPass ? i - count : i);
+    const CutObject& object = objects.At(selectedPass ? i - count : i);
     if (!object.IsActive() || (object.selected != 0) != selectedPass) continue;
     const Bounds& b = object.bounds;
-    if (b.maxX < left || b.minX > right || b.maxY < bottom || b.minY > top) continue;
-    if (object.arrows == 0 && (b.maxX - b.minX) * pixelsPerMm < 1.0 &&
-        (b.maxY - b.minY) * pixelsPerMm < 1.0) {
+    if (b.maxX < visible.minX || b.minX > visible.maxX || b.maxY < visible.minY ||
+        b.minY > visible.maxY) {
+      continue;
+    }
+    if ((b.maxX - b.minX) * pixelsPerMm < 1.0 && (b.maxY - b.minY) * pixelsPerMm < 1.0) {
       // An object smaller than a pixel covers one pixel whatever its outline: stepping its
       // curves would only find that pixel again, at a cost that dominates a drawing seen
       // from far out.
       const DevicePoint at =
-          objects.MapToDevice(Point{(b.minX + b.maxX) / 2, (b.minY + b.maxY) / 2});
-      canvas.DrawDot(selectedPass ? objects.selectionColour : object.colour,
+          context.MapToDevice(Point{(b.minX + b.maxX) / 2, (b.minY + b.maxY) / 2});
+      canvas.DrawDot(selectedPass ? context.selectionColour : object.colour,
                      sum(at.x, -static_cast<std::int64_t>(scroll.x)),
                      sum(at.y, -static_cast<std::int64_t>(scroll.y)), selectedPass);
       continue;
     }
-    object.Draw(&canvas, &objects);
+    object.Draw(canvas, context);
   }
-  objects.SetClipRect(std::nullopt);
   nextObject_ = 2 * count;
   return true;
 }

@@ -9,8 +9,8 @@
 
 #include "app/command_ids.h"
 #include "document/document_observer.h"
+#include "model/drawing_mapping.h"
 #include "output/output_job.h"
-#include "views/drawing_mapping.h"
 #include "views/zoom_view.h"
 
 class QRubberBand;
@@ -54,7 +54,7 @@ class CQUORVELView : public CZoomView, public CommandTarget, public morvik::Docu
   static QString OutputStatusText(const morvik::OutputJobResult& job, const std::string& queue);
 
   bool hasSelection() const { return hasSelection_; }
-  const DrawingMapping& mapping() const { return mapping_; }
+  const morvik::DrawingMapping& mapping() const { return mapping_; }
   morvik::DrawingDocument& document() { return document_; }
 
  protected:
@@ -91,7 +91,7 @@ class CQUORVELView : public CZoomView, public CommandTarget, public morvik::Docu
 
   morvik::DrawingDocument& document_;
   ViewHost& host_;
-  DrawingMapping mapping_;
+  morvik::DrawingMapping mapping_;
   bool initialised_ = false;
   bool fitPending_ = false;
   bool fitting_ = false;

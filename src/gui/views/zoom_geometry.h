@@ -13,11 +13,7 @@ namespace morvik::gui {
 // Window and content pixels: the same 32-bit point the drawing canvas takes.
 using IntPoint = DevicePoint;
 
-struct IntSize {
-  std::int32_t width = 0;
-  std::int32_t height = 0;
-  friend bool operator==(const IntSize&, const IntSize&) = default;
-};
+using IntSize = DeviceSize;
 
 // Two corners in any order; Normalised() puts the smaller values first.
 struct IntRect {

@@ -1,16 +1,16 @@
-// The drawing view's mapping between millimetres and logical units, its coordinate text and
-// its selection tolerance.
+// The mapping of a drawing's extents: millimetres to logical and device units, the coordinate
+// text and the selection tolerance.
 #include <gtest/gtest.h>
 
-#include "views/drawing_mapping.h"
+#include "model/drawing_mapping.h"
 
-namespace morvik::gui {
+namespace morvik {
 namespace {
 
 TEST(DrawingMapping, ContentRunsFromTheOriginOrTheNegativeMinimum) {
   struct Case {
     Point extMin, extMax;
-    IntSize content;
+    DeviceSize content;
     double x0, y0;
   };
   const Case cases[] = {
@@ -32,7 +32,7 @@ TEST(DrawingMapping, YPointsUpOnScreen) {
   const DrawingMapping m({-5, 0}, {30, 12});
   struct Case {
     Point drawing;
-    IntPoint logical;
+    DevicePoint logical;
   };
   const Case cases[] = {
       {{-5, 12}, {0, 0}},         // the top left corner of the content
@@ -48,10 +48,26 @@ TEST(DrawingMapping, YPointsUpOnScreen) {
   }
 }
 
+TEST(DrawingMapping, DevicePointsAtZoomOneAreTheLogicalPointsAndTheVisibleBoxHoldsThem) {
+  // Views draw through ToDevice and pick and cull through ToLogical and VisibleBox: inside
+  // the content the three agree, so that what is under the pointer is what was drawn there.
+  const DrawingMapping m({-5, -2.5}, {30, 12});
+  const Point points[] = {{-5, 12}, {30, -2.5}, {0, 0}, {12.3456, 7.0005}, {-4.9995, 11.9995}};
+  for (const Point& p : points) {
+    SCOPED_TRACE(testing::Message() << p.x << "," << p.y);
+    EXPECT_EQ(m.ToDevice(p, 1.0, {0, 0}, 0), m.ToLogical(p));
+    const DevicePoint at = m.ToDevice(p, 0.25, {0, 0}, 0);
+    const Bounds box = m.VisibleBox(at.x - 1, at.y - 1, at.x + 1, at.y + 1, 0.25, 0.0);
+    EXPECT_TRUE(box.minX <= p.x && p.x <= box.maxX && box.minY <= p.y && p.y <= box.maxY);
+    const Bounds beside = m.VisibleBox(at.x + 2, at.y + 2, at.x + 9, at.y + 9, 0.25, 0.0);
+    EXPECT_FALSE(beside.minX <= p.x && p.x <= beside.maxX) << "beside on X";
+  }
+}
+
 TEST(DrawingMapping, CoordinateTextInThousandthsOfAMillimetre) {
   struct Case {
     Point extMin, extMax;
-    IntPoint logical;
+    DevicePoint logical;
     const char* text;
   };
   const Case cases[] = {
@@ -90,4 +106,4 @@ TEST(DrawingMapping, SelectionToleranceIsTenPixelsInWholeUnits) {
 }
 
 }  // namespace
-}  // namespace morvik::gui
+}  // namespace morvik
