@@ -2,7 +2,9 @@
 // either side: each side is compiled against its own core, so nothing here names a core type.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -32,5 +34,26 @@ class CutFiles {
 };
 std::unique_ptr<CutFiles> CurrentCutFiles();
 std::unique_ptr<CutFiles> ReferenceCutFiles();
+
+// Sorting one drawing through a drawing document, as the desktop's Sort does.
+class Sorting {
+ public:
+  // The stretches of a sort, in the order the engine goes through them: the check marks
+  // applied, feeding, joining, the chain boxes, the nesting, the ranking, the groups.
+  static constexpr int kPhases = 7;
+  struct Result {
+    double seconds = -1;  // negative when the sort failed
+    std::uint64_t digest = 0;  // of the order: objects, directions and joints by group
+    std::size_t groups = 0;
+    std::array<double, kPhases> phaseSeconds{};
+  };
+  virtual ~Sorting() = default;
+  // Opens the drawing at `path` (a DXF drawing is sorted as it opens); false when it fails.
+  virtual bool Open(const std::string& path) = 0;
+  // Sorts the opened drawing again: `priority` 0 standard, 1 distance, 2 feed direction.
+  virtual Result Sort(int priority) = 0;
+};
+std::unique_ptr<Sorting> CurrentSorting();
+std::unique_ptr<Sorting> ReferenceSorting();
 
 }  // namespace bench_side

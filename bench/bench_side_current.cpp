@@ -4,4 +4,5 @@
 namespace bench_side {
 std::unique_ptr<Encoder> CurrentEncoder() { return std::make_unique<EncoderSide>(); }
 std::unique_ptr<CutFiles> CurrentCutFiles() { return std::make_unique<CutFilesSide>(); }
+std::unique_ptr<Sorting> CurrentSorting() { return std::make_unique<SortingSide>(); }
 }  // namespace bench_side

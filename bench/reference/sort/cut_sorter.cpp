@@ -1,0 +1,776 @@
+// The indexed cut-order engine.
+#include "sort/cut_sorter.h"
+
+#include "sort/nesting_index.h"
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+
+namespace morvik {
+
+namespace {
+
+constexpr std::size_t kChainBlock = 20480;
+constexpr std::size_t kChainsFreedEnough = 641;
+
+}  // namespace
+
+void CutSorter::Begin(std::int32_t objectCount, std::int32_t spacing, std::int32_t chainDistance) {
+  Release();  // whatever a previous run left
+  intake_.Begin(objectCount);
+  chainCapacity_ = kChainBlock;
+  chains_.reserve(chainCapacity_);
+  spacing_ = std::max(spacing, 0);
+  chainDistance_ = std::max(chainDistance, 0);
+  threshold_ = 1;
+  overall_ = StepBox{};
+  highestCondition_ = 0;
+  reference_ = StepPoint{};
+  begun_ = true;
+  ordered_ = false;
+  SetPhase(SortPhase::Feed);
+  walkLeft_ = 0;
+}
+
+std::int32_t CutSorter::AddRecord(ObjectRecord record) {
+  return intake_.AddRecord(std::move(record));
+}
+
+EngineResult CutSorter::MoveTo(std::int32_t condition, StepPoint p, std::int32_t record) {
+  return intake_.MoveTo(condition, p, record);
+}
+
+EngineResult CutSorter::LineTo(std::int32_t condition, StepPoint p, std::int32_t record) {
+  return intake_.LineTo(condition, p, record);
+}
+
+EngineResult CutSorter::Circle(std::int32_t condition, StepPoint centre, std::int32_t radius,
+                               std::int32_t record) {
+  return intake_.Circle(condition, centre, radius, record);
+}
+
+EngineResult CutSorter::Arc(std::int32_t condition, StepPoint centre, std::int32_t radius,
+                            std::int32_t startAngle, std::int32_t endAngle, std::int32_t record) {
+  return intake_.Arc(condition, centre, radius, startAngle, endAngle, record);
+}
+
+EngineResult CutSorter::Spline(std::int32_t condition, const std::vector<StepPoint>& points,
+                               std::int32_t record) {
+  return intake_.Spline(condition, points, record);
+}
+
+EngineResult CutSorter::Ellipse(std::int32_t condition, StepPoint centre,
+                                std::int32_t majorHalfAxis, std::int32_t minorHalfAxis,
+                                std::int32_t startAngle, std::int32_t endAngle,
+                                std::int32_t rotation, std::int32_t record) {
+  return intake_.Ellipse(condition, centre, majorHalfAxis, minorHalfAxis, startAngle, endAngle,
+                         rotation, record);
+}
+
+std::size_t CutSorter::EndKeyHash::operator()(const EndKey& k) const {
+  std::uint64_t h = static_cast<std::uint32_t>(k.x);
+  h = h * 0x9E3779B97F4A7C15ull ^ static_cast<std::uint32_t>(k.y);
+  h = h * 0x9E3779B97F4A7C15ull ^ static_cast<std::uint32_t>(k.condition);
+  return static_cast<std::size_t>(h ^ (h >> 29));
+}
+
+void CutSorter::AddEnd(std::size_t chain, bool atEnd) {
+  const Chain& c = chains_[chain];
+  const StepPoint p = atEnd ? c.end : c.start;
+  ends_.Insert(EndKey{p.x, p.y, ConditionOf(c.flags)}, EndRef{c.id, atEnd ? 1 : 0}, pump_);
+}
+
+void CutSorter::RemoveEnd(std::size_t chain, bool atEnd) {
+  const Chain& c = chains_[chain];
+  const StepPoint p = atEnd ? c.end : c.start;
+  ends_.Remove(EndKey{p.x, p.y, ConditionOf(c.flags)}, EndRef{c.id, atEnd ? 1 : 0});
+}
+
+void CutSorter::NewChain(std::int32_t stroke, std::int32_t condition, bool closed) {
+  if (chains_.size() >= chainCapacity_) {
+    const std::size_t before = chains_.size();
+    Compact();  // renumbers the chains; the ends keep their creation numbers
+    if (before - chains_.size() < kChainsFreedEnough) {
+      chainCapacity_ += kChainBlock;
+      chains_.reserve(chainCapacity_);
+    }
+  }
+  Chain c;
+  c.start = StrokeStart(stroke);
+  c.end = StrokeEnd(stroke);
+  c.first = stroke;
+  c.last = closed ? 0 : stroke;
+  c.flags = StrokeIntake::ConditionBits(condition);
+  c.id = static_cast<std::int32_t>(positionOf_.size());
+  positionOf_.push_back(static_cast<std::int32_t>(chains_.size()));
+  chains_.push_back(c);
+  if (!closed) {
+    AddEnd(chains_.size() - 1, false);
+    AddEnd(chains_.size() - 1, true);
+  }
+}
+
+void CutSorter::FileStroke(std::int32_t s) {
+  const std::int32_t condition = ConditionOf(StrokeAt(s).flags);
+  const StepPoint a = StrokeStart(s);
+  const StepPoint b = StrokeEnd(s);
+  if (WithinThreshold(a, b)) {
+    NewChain(s, condition, true);
+    return;
+  }
+  // The first open chain in list order with an end at a or b is the one the scan over all
+  // chains would stop at.
+  std::int32_t k = -1;
+  for (const StepPoint p : {a, b}) {
+    ends_.ForEach(EndKey{p.x, p.y, condition}, [&k](const EndRef& r) {
+      if (k < 0 || r.chain < k) k = r.chain;
+    });
+  }
+  if (k < 0) {
+    NewChain(s, condition, false);
+    return;
+  }
+  const auto ck = static_cast<std::size_t>(positionOf_[static_cast<std::size_t>(k)]);
+  Stroke& st = StrokeAt(s);
+  Chain& c = chains_[ck];
+  bool atEnd = true;
+  if (c.end == a) {
+  } else if (c.end == b) {
+    st.flags ^= StrokeIntake::kReversedBit;
+  } else if (c.start == b) {
+    atEnd = false;
+  } else {
+    st.flags ^= StrokeIntake::kReversedBit;
+    atEnd = false;
+  }
+  RemoveEnd(ck, atEnd);
+  Chain single;
+  single.first = s;
+  single.last = s;
+  single.start = StrokeStart(s);
+  single.end = StrokeEnd(s);
+  if (atEnd) {
+    SpliceAtEnd(c, single);
+  } else {
+    SpliceAtStart(c, single);
+  }
+  if (c.end == c.start) {
+    RemoveEnd(ck, !atEnd);
+    c.last = 0;  // the links already form the ring
+    return;
+  }
+  AddEnd(ck, atEnd);
+  JoinExact(ck, atEnd);
+}
+
+void CutSorter::JoinExact(std::size_t i, bool atEnd) {
+  for (;;) {
+    Tick();
+    const Chain& ci = chains_[i];
+    const StepPoint p = atEnd ? ci.end : ci.start;
+    // Only later chains; the earliest wins, its start before its end.
+    std::int32_t winner = -1;
+    std::int32_t kind = 0;
+    const std::int32_t self = ci.id;
+    ends_.ForEach(EndKey{p.x, p.y, ConditionOf(ci.flags)}, [&](const EndRef& r) {
+      if (r.chain <= self) return;
+      if (winner < 0 || r.chain < winner || (r.chain == winner && r.kind < kind)) {
+        winner = r.chain;
+        kind = r.kind;
+      }
+    });
+    if (winner < 0) return;
+    const auto w = static_cast<std::size_t>(positionOf_[static_cast<std::size_t>(winner)]);
+    RemoveEnd(w, false);
+    RemoveEnd(w, true);
+    RemoveEnd(i, atEnd);
+    Absorb(i, atEnd, w, kind);
+    if (chains_[i].end == chains_[i].start) {
+      RemoveEnd(i, !atEnd);
+      chains_[i].last = 0;  // completed by the join: closed at once, as a stroke closes it
+      return;
+    }
+    AddEnd(i, atEnd);
+  }
+}
+
+void CutSorter::SpliceAtEnd(Chain& i, Chain& j) {
+  Stroke& iFirst = StrokeAt(i.first);
+  Stroke& iLast = StrokeAt(i.last);
+  Stroke& jFirst = StrokeAt(j.first);
+  Stroke& jLast = StrokeAt(j.last);
+  const std::int32_t iFirstN = i.first;
+  iLast.next = j.first;
+  jFirst.prev = i.last;
+  jLast.next = iFirstN;
+  iFirst.prev = j.last;
+  i.last = j.last;
+  i.end = j.end;
+  j.first = 0;
+  j.last = 0;
+}
+
+void CutSorter::SpliceAtStart(Chain& i, Chain& j) {
+  Stroke& iFirst = StrokeAt(i.first);
+  Stroke& iLast = StrokeAt(i.last);
+  Stroke& jFirst = StrokeAt(j.first);
+  Stroke& jLast = StrokeAt(j.last);
+  const std::int32_t iLastN = i.last;
+  jLast.next = i.first;
+  iFirst.prev = j.last;
+  iLast.next = j.first;
+  jFirst.prev = iLastN;
+  i.first = j.first;
+  i.start = j.start;
+  j.first = 0;
+  j.last = 0;
+}
+
+void CutSorter::ReverseChain(Chain& c) {
+  // The strokes always form a ring through next and prev, so swapping the two links of
+  // every stroke turns the whole chain round.
+  std::int32_t s = c.first;
+  do {
+    Tick();
+    Stroke& st = StrokeAt(s);
+    std::swap(st.next, st.prev);
+    st.flags ^= StrokeIntake::kReversedBit;
+    s = st.prev;  // the old next
+  } while (s != c.first);
+  if (c.last != 0) {
+    std::swap(c.first, c.last);
+  }
+  std::swap(c.start, c.end);
+}
+
+void CutSorter::Compact() {
+  std::size_t out = 0;
+  for (std::size_t k = 0; k < chains_.size(); ++k) {
+    Tick();
+    if (chains_[k].first == 0 && chains_[k].last == 0) continue;
+    chains_[out] = chains_[k];
+    if (!positionOf_.empty())
+      positionOf_[static_cast<std::size_t>(chains_[out].id)] = static_cast<std::int32_t>(out);
+    ++out;
+  }
+  chains_.resize(out);
+}
+
+namespace {
+
+// The ends of the open chains as a joining stage starts, in square cells twice the reach
+// wide, so that the ends within reach of a point lie in the few cells its reach overlaps.
+// Within a stage a chain after the current one changes only when it is absorbed, so these
+// ends, with absorbed and passed chains dropped on sight, answer every query exactly. The
+// grid is kept in flat arrays: the cells' numbers by key, and the ends grouped by cell, each
+// cell holding its live ends at the front of its range.
+class EndGrid {
+ public:
+  struct Hit {
+    std::int32_t chain = -1;  // -1: none within reach
+    std::int32_t kind = 0;    // 0 start, 1 end
+  };
+
+  // `threshold`: distance + 1 up to which an end is within reach (at least 2).
+  EndGrid(std::int64_t threshold, SortPump* pump)
+      : threshold_(threshold), reach_(threshold - 1), cell_(2 * (threshold - 1)), pump_(pump) {}
+
+  // Gathers the ends, then groups them by cell (Add them all before the first Take).
+  void Add(StepPoint p, std::int32_t chain, std::int32_t kind, std::int32_t condition);
+  void Group();
+  // The end of condition `condition` within reach of p that the scan over the chains after
+  // `self` would take: the nearest, then the earliest chain, then a start before an end.
+  // Ends of chains up to `self` and of absorbed ones are dropped on the way for good.
+  Hit Take(StepPoint p, std::int32_t condition, std::int32_t self,
+           const std::vector<bool>& absorbed);
+
+ private:
+  struct CellKey {
+    std::int64_t cx, cy;
+    std::int32_t condition;
+    bool operator==(const CellKey&) const = default;
+  };
+  struct CellHash {
+    std::size_t operator()(const CellKey& k) const {
+      std::uint64_t h = static_cast<std::uint64_t>(k.cx);
+      h = h * 0x9E3779B97F4A7C15ull ^ static_cast<std::uint64_t>(k.cy);
+      h = h * 0x9E3779B97F4A7C15ull ^ static_cast<std::uint32_t>(k.condition);
+      return static_cast<std::size_t>(h ^ (h >> 29));
+    }
+  };
+  struct GridEnd {
+    StepPoint p;
+    std::int32_t chain;
+    std::int32_t kind;
+  };
+
+  std::int64_t CellOf(std::int64_t v) const {
+    return v >= 0 ? v / cell_ : -((-v + cell_ - 1) / cell_);
+  }
+  // Looks through one cell's live ends, keeping the best in `best` and `bestD`.
+  void TakeFromCell(std::size_t cellNumber, StepPoint p, std::int32_t self,
+                    const std::vector<bool>& absorbed, Hit& best, std::int64_t& bestD);
+
+  std::int64_t threshold_;
+  std::int64_t reach_;
+  std::int64_t cell_;
+  SortPump* pump_;
+  FlatTable<CellKey, std::int32_t, CellHash> cellOf_;
+  std::vector<std::int32_t> cellBegin_;
+  std::vector<std::int32_t> cellLive_;
+  std::vector<GridEnd> ends_;
+  // While gathering: the ends in the order added, and the cell of each.
+  std::vector<GridEnd> unsorted_;
+  std::vector<std::int32_t> endCell_;
+};
+
+void EndGrid::Add(StepPoint p, std::int32_t chain, std::int32_t kind, std::int32_t condition) {
+  const CellKey key{CellOf(p.x), CellOf(p.y), condition};
+  const std::int32_t* found = cellOf_.Find(key);
+  std::int32_t cellNumber = 0;
+  if (found != nullptr) {
+    cellNumber = *found;
+  } else {
+    cellNumber = static_cast<std::int32_t>(cellLive_.size());
+    cellOf_.Insert(key, cellNumber, pump_);
+    cellLive_.push_back(0);
+  }
+  ++cellLive_[static_cast<std::size_t>(cellNumber)];
+  endCell_.push_back(cellNumber);
+  unsorted_.push_back(GridEnd{p, chain, kind});
+}
+
+void EndGrid::Group() {
+  cellBegin_.resize(cellLive_.size());
+  std::int32_t at = 0;
+  for (std::size_t c = 0; c < cellLive_.size(); ++c) {
+    TickPump(pump_);
+    cellBegin_[c] = at;
+    at += cellLive_[c];
+  }
+  std::vector<std::int32_t> fill(cellBegin_);
+  ends_.resize(unsorted_.size());
+  for (std::size_t e = 0; e < unsorted_.size(); ++e) {
+    TickPump(pump_);
+    ends_[static_cast<std::size_t>(fill[static_cast<std::size_t>(endCell_[e])]++)] = unsorted_[e];
+  }
+  unsorted_ = std::vector<GridEnd>();
+  endCell_ = std::vector<std::int32_t>();
+}
+
+EndGrid::Hit EndGrid::Take(StepPoint p, std::int32_t condition, std::int32_t self,
+                           const std::vector<bool>& absorbed) {
+  Hit best;
+  std::int64_t bestD = 0;
+  for (std::int64_t cx = CellOf(p.x - reach_); cx <= CellOf(p.x + reach_); ++cx) {
+    for (std::int64_t cy = CellOf(p.y - reach_); cy <= CellOf(p.y + reach_); ++cy) {
+      const std::int32_t* found = cellOf_.Find(CellKey{cx, cy, condition});
+      if (found == nullptr) continue;
+      TakeFromCell(static_cast<std::size_t>(*found), p, self, absorbed, best, bestD);
+    }
+  }
+  return best;
+}
+
+void EndGrid::TakeFromCell(std::size_t cellNumber, StepPoint p, std::int32_t self,
+                           const std::vector<bool>& absorbed, Hit& best, std::int64_t& bestD) {
+  const auto begin = static_cast<std::size_t>(cellBegin_[cellNumber]);
+  std::int32_t& live = cellLive_[cellNumber];
+  for (std::size_t e = begin; e < begin + static_cast<std::size_t>(live);) {
+    TickPump(pump_);
+    const GridEnd g = ends_[e];
+    if (g.chain <= self || absorbed[static_cast<std::size_t>(g.chain)]) {
+      ends_[e] = ends_[begin + static_cast<std::size_t>(live) - 1];  // never a candidate again
+      --live;
+      continue;
+    }
+    ++e;
+    const std::int64_t d = ManhattanDistance(p, g.p) + 1;
+    if (d > threshold_) continue;
+    // The full key of the scan: distance, then chain, then start before end.
+    if (best.chain < 0 || d < bestD ||
+        (d == bestD && (g.chain < best.chain || (g.chain == best.chain && g.kind < best.kind)))) {
+      bestD = d;
+      best = Hit{g.chain, g.kind};
+    }
+  }
+}
+
+}  // namespace
+
+void CutSorter::Absorb(std::size_t i, bool atEnd, std::size_t w, std::int32_t kind) {
+  Chain& cw = chains_[w];
+  if (atEnd) {
+    if (kind != 0) ReverseChain(cw);
+    SpliceAtEnd(chains_[i], cw);
+  } else {
+    if (kind == 0) ReverseChain(cw);
+    SpliceAtStart(chains_[i], cw);
+  }
+}
+
+void CutSorter::JoinStage() {
+  if (threshold_ - 1 < 1) return;
+  EndGrid grid(threshold_, pump_);
+  const std::size_t n = chains_.size();
+  for (std::size_t k = 0; k < n; ++k) {
+    Tick();
+    const Chain& c = chains_[k];
+    if (!IsOpen(c)) continue;
+    const std::int32_t condition = ConditionOf(c.flags);
+    grid.Add(c.start, static_cast<std::int32_t>(k), 0, condition);
+    grid.Add(c.end, static_cast<std::int32_t>(k), 1, condition);
+  }
+  grid.Group();
+  std::vector<bool> absorbed(n, false);
+  // Joins chain i at one side until nothing is within reach or it has closed.
+  const auto join = [&](std::size_t i, bool atEnd) {
+    for (;;) {
+      Tick();
+      const Chain& ci = chains_[i];
+      const StepPoint p = atEnd ? ci.end : ci.start;
+      const EndGrid::Hit hit =
+          grid.Take(p, ConditionOf(ci.flags), static_cast<std::int32_t>(i), absorbed);
+      if (hit.chain < 0) return;
+      const auto w = static_cast<std::size_t>(hit.chain);
+      absorbed[w] = true;
+      Absorb(i, atEnd, w, hit.kind);
+      if (CloseIfJoinedRound(chains_[i])) return;
+    }
+  };
+  for (std::size_t i = 0; i + 1 < n; ++i) {
+    Tick();
+    if (!IsOpen(chains_[i])) continue;
+    join(i, true);
+    if (!IsOpen(chains_[i])) continue;
+    join(i, false);
+  }
+}
+
+bool CutSorter::CloseIfJoinedRound(Chain& c) const {
+  // A contour that a join has just completed is closed at once: left open, it would take the
+  // next open neighbour within reach, such as a letter's hole.
+  if (!WithinThreshold(c.end, c.start)) return false;
+  c.last = 0;  // the links already form the ring
+  return true;
+}
+
+bool CutSorter::GoesSomewhere(const Chain& c) const {
+  if (c.first != c.last) return true;
+  const StepBox& box = StrokeAt(c.first).box;
+  const std::int64_t extent = static_cast<std::int64_t>(box.maxX) - box.minX +
+                              (static_cast<std::int64_t>(box.maxY) - box.minY);
+  return extent > spacing_;
+}
+
+void CutSorter::CloseNearlyClosed() {
+  // A single piece that never leaves the spacing (a short line at the end of a letter) is
+  // no ring: closing it would keep it from the contour it belongs to.
+  for (Chain& c : chains_) {
+    Tick();
+    if (IsOpen(c) && WithinThreshold(c.end, c.start) && GoesSomewhere(c)) c.last = 0;
+  }
+}
+
+void CutSorter::TakeExtents() {
+  overall_ = StepBox{};
+  highestCondition_ = 0;
+  for (Chain& c : chains_) {
+    StepBox box;
+    std::int32_t s = c.first;
+    for (;;) {
+      Tick();
+      const Stroke& st = StrokeAt(s);
+      box.Include(st.box);
+      if (s == c.last || st.next == c.first) break;
+      s = st.next;
+    }
+    c.start = StepPoint{box.minX, box.minY};
+    c.end = StepPoint{box.maxX, box.maxY};
+    overall_.Include(box);
+    highestCondition_ = std::max(highestCondition_, ConditionOf(c.flags));
+  }
+}
+
+void CutSorter::FindParents() {
+  const auto boxOf = [](const Chain& c) { return StepBox{c.start.x, c.start.y, c.end.x, c.end.y}; };
+  std::vector<std::vector<std::pair<StepBox, std::int32_t>>> byCondition(kHighestCondition + 1);
+  for (std::size_t k = 0; k < chains_.size(); ++k) {
+    Tick();
+    byCondition[static_cast<std::size_t>(ConditionOf(chains_[k].flags))].emplace_back(
+        boxOf(chains_[k]), static_cast<std::int32_t>(k));
+  }
+  NestingIndex index;
+  for (const auto& boxes : byCondition) {
+    if (boxes.empty()) continue;
+    index.Build(boxes, pump_);
+    const std::vector<std::int32_t> parents = index.Parents();
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+      Tick();
+      Chain& c = chains_[static_cast<std::size_t>(boxes[i].second)];
+      c.flags = (c.flags & ~0x7FFFFFu) | static_cast<std::uint32_t>(parents[i] + 1);
+    }
+  }
+}
+
+int CutSorter::Order(SortPriority priority, int rotationCode) {
+  if (!begun_ || ordered_) return -1;
+  intake_.Flush();
+  SetPhase(SortPhase::Join);
+  ends_.Clear();  // only feeding needs the chain ends
+  positionOf_.clear();
+  positionOf_.shrink_to_fit();
+  ordered_ = true;
+  Compact();
+  if (spacing_ > 0) {
+    threshold_ = static_cast<std::int64_t>(spacing_) + 1;
+    CloseNearlyClosed();
+    JoinStage();
+    Compact();
+  }
+  if (chainDistance_ > spacing_) {
+    threshold_ = static_cast<std::int64_t>(chainDistance_) + 1;
+    JoinStage();
+    CloseNearlyClosed();
+    Compact();
+  }
+  SetPhase(SortPhase::Extents);
+  TakeExtents();
+  if (priority == SortPriority::Distance || priority == SortPriority::Feed) {
+    SetPhase(SortPhase::Nesting);
+    FindParents();
+    SetPhase(SortPhase::Rank);
+    switch (rotationCode) {
+      case 1: reference_ = StepPoint{0, overall_.maxY}; break;
+      case 2: reference_ = StepPoint{overall_.maxX, overall_.maxY}; break;
+      case 3: reference_ = StepPoint{overall_.maxX, 0}; break;
+      default: reference_ = StepPoint{0, 0}; break;
+    }
+    RankNearest(priority, rotationCode);
+  } else {
+    SetPhase(SortPhase::Rank);
+    RankStandard();
+  }
+  intake_.ForgetPosition();
+  threshold_ = static_cast<std::int64_t>(spacing_) + 1;
+  return static_cast<int>(chains_.size());
+}
+
+void CutSorter::RankStandard() {
+  std::stable_sort(chains_.begin(), chains_.end(), [this](const Chain& a, const Chain& b) {
+    Tick();
+    return ConditionOf(a.flags) < ConditionOf(b.flags);
+  });
+}
+
+// The state of one nearest-first ranking: the entries of the unranked chains in trees by
+// condition and by holding chain, and the chains ranked so far.
+struct CutSorter::Ranking {
+  SortPriority priority = SortPriority::Distance;
+  int rotationCode = 0;
+  std::vector<bool> ranked;
+  std::vector<std::size_t> order;
+  std::vector<EntryTree> conditionTrees;
+  std::unordered_map<std::int32_t, EntryTree> parentTrees;  // by holder's chain number + 1
+  std::unordered_map<std::int32_t, std::vector<EntryTree::Entry>> perParent;
+  std::vector<std::int32_t> unrankedInner;  // by chain number + 1
+  std::vector<EntryTree::Entry> scratch;
+};
+
+void CutSorter::EntriesOf(std::size_t k, std::vector<EntryTree::Entry>& out) {
+  // An open chain's entry counts as a line when the stroke it starts with is a line.
+  const Chain& c = chains_[k];
+  const auto chain = static_cast<std::int32_t>(k);
+  if (IsOpen(c)) {
+    out.push_back(
+        EntryTree::Entry{StrokeStart(c.first), chain, 0, c.first, false, IsLine(c.first)});
+    out.push_back(EntryTree::Entry{StrokeEnd(c.last), chain, 1, c.last, false, IsLine(c.last)});
+    return;
+  }
+  std::int32_t s = c.first;
+  std::int32_t position = 0;
+  do {
+    Tick();
+    const bool line = IsLine(s);
+    out.push_back(EntryTree::Entry{StrokeStart(s), chain, position++, s, line, line});
+    s = StrokeAt(s).next;
+  } while (s != c.first);
+}
+
+void CutSorter::BuildRankTrees(Ranking& ranking) {
+  const std::size_t n = chains_.size();
+  std::vector<std::vector<EntryTree::Entry>> perCondition(
+      static_cast<std::size_t>(highestCondition_) + 1);
+  ranking.unrankedInner.assign(n + 1, 0);
+  for (std::size_t k = 0; k < n; ++k) {
+    Tick();
+    ranking.scratch.clear();
+    EntriesOf(k, ranking.scratch);
+    auto& all = perCondition[static_cast<std::size_t>(ConditionOf(chains_[k].flags))];
+    all.insert(all.end(), ranking.scratch.begin(), ranking.scratch.end());
+    const std::int32_t parent = Parent(chains_[k]);
+    if (parent != 0) {
+      auto& group = ranking.perParent[parent];
+      group.insert(group.end(), ranking.scratch.begin(), ranking.scratch.end());
+      ++ranking.unrankedInner[static_cast<std::size_t>(parent)];
+    }
+  }
+  ranking.conditionTrees.resize(perCondition.size());
+  for (std::size_t c = 0; c < perCondition.size(); ++c) {
+    ranking.conditionTrees[c].Build(std::move(perCondition[c]), pump_);
+  }
+  for (auto& [parent, entries] : ranking.perParent) {
+    Tick();
+    ranking.parentTrees[parent].Build(std::move(entries), pump_);
+  }
+}
+
+void CutSorter::RankChain(Ranking& ranking, std::size_t k, const EntryTree::Entry& e) {
+  Chain& c = chains_[k];
+  ranking.conditionTrees[static_cast<std::size_t>(ConditionOf(c.flags))].RemoveChain(
+      static_cast<std::int32_t>(k));
+  const std::int32_t parent = Parent(c);
+  if (parent != 0) {
+    ranking.parentTrees[parent].RemoveChain(static_cast<std::int32_t>(k));
+    --ranking.unrankedInner[static_cast<std::size_t>(parent)];
+  }
+  if (IsOpen(c)) {
+    if (e.position == 1) ReverseChain(c);
+    reference_ = StrokeEnd(c.last);
+  } else {
+    c.first = e.stroke;
+    reference_ = StrokeStart(e.stroke);
+  }
+  ranking.ranked[k] = true;
+  ranking.order.push_back(k);
+}
+
+EntryTree::Entry CutSorter::OwnEntry(Ranking& ranking, std::size_t k) {
+  std::vector<EntryTree::Entry>& entries = ranking.scratch;
+  entries.clear();
+  EntriesOf(k, entries);
+  std::int64_t best = 0;
+  std::size_t pick = 0;
+  bool bestLine = false;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    Tick();
+    const std::int64_t d =
+        OrderDistance(ranking.priority, ranking.rotationCode, reference_, entries[i].p);
+    const bool tieWin = entries[i].closedLine && d == best && !bestLine;
+    if (i == 0 || d < best || tieWin) {
+      best = d;
+      pick = i;
+      bestLine = entries[i].line;
+    }
+  }
+  return entries[pick];
+}
+
+void CutSorter::RankCondition(Ranking& ranking, std::int32_t condition) {
+  std::int32_t filter = 0;  // a holder's chain number + 1; 0 for the whole condition
+  for (;;) {
+    Tick();
+    EntryTree& tree = filter == 0 ? ranking.conditionTrees[static_cast<std::size_t>(condition)]
+                                  : ranking.parentTrees[filter];
+    const EntryTree::Found found = tree.Nearest(ranking.priority, ranking.rotationCode, reference_);
+    if (found.found) {
+      const auto b = static_cast<std::size_t>(found.entry.chain);
+      filter = Parent(chains_[b]);
+      if (ranking.unrankedInner[b + 1] > 0) {
+        filter = static_cast<std::int32_t>(b + 1);
+        continue;
+      }
+      RankChain(ranking, b, found.entry);
+      continue;
+    }
+    if (filter == 0) break;
+    const auto holder = static_cast<std::size_t>(filter - 1);
+    filter = Parent(chains_[holder]);
+    if (ranking.ranked[holder]) continue;
+    const EntryTree::Entry own = OwnEntry(ranking, holder);
+    RankChain(ranking, holder, own);
+  }
+}
+
+void CutSorter::FinishRanking(Ranking& ranking) {
+  std::vector<Chain> rearranged;
+  rearranged.reserve(ranking.order.size());
+  for (std::size_t k : ranking.order) {
+    Tick();
+    rearranged.push_back(chains_[k]);
+  }
+  chains_ = std::move(rearranged);
+  // The trees hold a few blocks each, and there may be one for every holding chain.
+  for (auto it = ranking.parentTrees.begin(); it != ranking.parentTrees.end();) {
+    Tick();
+    it = ranking.parentTrees.erase(it);
+  }
+  for (auto it = ranking.perParent.begin(); it != ranking.perParent.end();) {
+    Tick();
+    it = ranking.perParent.erase(it);
+  }
+  for (EntryTree& tree : ranking.conditionTrees) {
+    Tick();
+    tree = EntryTree();
+  }
+  Poll();
+}
+
+void CutSorter::RankNearest(SortPriority priority, int rotationCode) {
+  Ranking ranking;
+  ranking.priority = priority;
+  ranking.rotationCode = rotationCode;
+  ranking.ranked.assign(chains_.size(), false);
+  ranking.order.reserve(chains_.size());
+  BuildRankTrees(ranking);
+  for (std::int32_t condition = 0; condition <= highestCondition_; ++condition) {
+    RankCondition(ranking, condition);
+  }
+  FinishRanking(ranking);
+}
+
+void CutSorter::Release() {
+  intake_.Release(pump_);
+  chains_ = std::vector<Chain>();
+  Poll();
+  ends_.Clear();
+  positionOf_ = std::vector<std::int32_t>();
+  Poll();
+  begun_ = false;
+  ordered_ = false;
+  walkLeft_ = 0;
+}
+
+int CutSorter::BeginChain(int k) {
+  walkLeft_ = 0;
+  if (!ordered_ || k < 0 || static_cast<std::size_t>(k) >= chains_.size()) return -1;
+  const Chain& c = chains_[static_cast<std::size_t>(k)];
+  int count = 0;
+  std::int32_t s = c.first;
+  for (;;) {
+    ++count;
+    if (s == c.last) break;
+    s = StrokeAt(s).next;
+    if (s == c.first) break;
+  }
+  walkStroke_ = c.first;
+  walkLeft_ = count;
+  walkFirst_ = true;
+  return count;
+}
+
+bool CutSorter::NextItem(EngineItem& item) {
+  if (walkLeft_ <= 0) return false;
+  const std::int32_t s = walkStroke_;
+  item.objectIndex = intake_.ObjectIndexOf(s);
+  item.reversed = StrokeIntake::Reversed(StrokeAt(s)) ? 1 : 0;
+  item.joined = !walkFirst_ && ManhattanDistance(StrokeStart(s), walkEnd_) <= spacing_ ? 1 : 0;
+  walkEnd_ = StrokeEnd(s);
+  walkFirst_ = false;
+  walkStroke_ = StrokeAt(s).next;
+  --walkLeft_;
+  return true;
+}
+
+}  // namespace morvik

@@ -1,0 +1,151 @@
+// The cut-order engine used by the sort: the results of the straightforward engine, chain for
+// chain and tie for tie, with every all-pairs search replaced by an index (a hash table of
+// chain ends while feeding, a grid per joining stage, a box tree for nesting, point trees for
+// the ranking), so that big drawings sort in near-linear time.
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "sort/entry_tree.h"
+#include "sort/flat_table.h"
+#include "sort/sort_engine.h"
+#include "sort/sort_geometry.h"
+#include "sort/stroke_intake.h"
+
+namespace morvik {
+
+class CutSorter final : public SortEngine, private StrokeIntake::Sink {
+ public:
+  CutSorter() : intake_(*this) {}
+
+  void Begin(std::int32_t objectCount, std::int32_t spacing, std::int32_t chainDistance) override;
+  std::int32_t AddRecord(ObjectRecord record) override;
+  EngineResult MoveTo(std::int32_t condition, StepPoint p, std::int32_t record) override;
+  EngineResult LineTo(std::int32_t condition, StepPoint p, std::int32_t record) override;
+  EngineResult Circle(std::int32_t condition, StepPoint centre, std::int32_t radius,
+                      std::int32_t record) override;
+  EngineResult Arc(std::int32_t condition, StepPoint centre, std::int32_t radius,
+                   std::int32_t startAngle, std::int32_t endAngle, std::int32_t record) override;
+  EngineResult Spline(std::int32_t condition, const std::vector<StepPoint>& points,
+                      std::int32_t record) override;
+  EngineResult Ellipse(std::int32_t condition, StepPoint centre, std::int32_t majorHalfAxis,
+                       std::int32_t minorHalfAxis, std::int32_t startAngle, std::int32_t endAngle,
+                       std::int32_t rotation, std::int32_t record) override;
+  int Order(SortPriority priority, int rotationCode) override;
+  int BeginChain(int k) override;
+  bool NextItem(EngineItem& item) override;
+  // Ends the run: frees its stores, ticking the pump on the way (a million object records
+  // take a while to give back). Begin starts a new run.
+  void Release();
+
+ private:
+  using Stroke = StrokeIntake::Stroke;
+  // Chain flag word: bits 0..22 parent chain number + 1 (0 none), 23..30 condition.
+  // last == 0: closed (a ring); first == last == 0: merged away, dropped at compaction.
+  // Until the extents are taken, start and end are the chain's end points; afterwards they
+  // are the corners of its box. The strokes of a chain form a ring through next and prev.
+  struct Chain {
+    StepPoint start;
+    StepPoint end;
+    std::int32_t first = 0;
+    std::int32_t last = 0;
+    std::int32_t scratch = 0;
+    std::uint32_t flags = 0;
+    std::int32_t id = 0;  // creation number: the ends index of feeding refers to it
+  };
+  struct Ranking;
+
+  static std::int32_t ConditionOf(std::uint32_t flags) { return StrokeIntake::ConditionOf(flags); }
+  static bool IsOpen(const Chain& c) { return c.last != 0; }
+  static std::int32_t Parent(const Chain& c) {
+    return static_cast<std::int32_t>(c.flags & 0x7FFFFFu);
+  }
+
+  Stroke& StrokeAt(std::int32_t s) { return intake_.StrokeAt(s); }
+  const Stroke& StrokeAt(std::int32_t s) const { return intake_.StrokeAt(s); }
+  StepPoint StrokeStart(std::int32_t s) const { return intake_.StrokeStart(s); }
+  StepPoint StrokeEnd(std::int32_t s) const { return intake_.StrokeEnd(s); }
+  bool IsLine(std::int32_t s) const { return StrokeIntake::Kind(StrokeAt(s)) == kStrokeLine; }
+  bool WithinThreshold(StepPoint a, StepPoint b) const {
+    return ManhattanDistance(a, b) + 1 <= threshold_;
+  }
+
+  // A complete stroke from the intake: a ring of its own, or joined to the first open chain
+  // with an end on one of its ends, or a new open chain.
+  void FileStroke(std::int32_t stroke) override;
+  void NewChain(std::int32_t stroke, std::int32_t condition, bool closed);
+  void Compact();
+  void ReverseChain(Chain& c);
+  // Splices chain j's strokes after chain i's end or before its start.
+  void SpliceAtEnd(Chain& i, Chain& j);
+  void SpliceAtStart(Chain& i, Chain& j);
+  // Ends of open chains while feeding, keyed by point and condition; kind 0 start, 1 end.
+  struct EndKey {
+    std::int32_t x, y, condition;
+    friend bool operator==(const EndKey&, const EndKey&) = default;
+  };
+  struct EndKeyHash {
+    std::size_t operator()(const EndKey& k) const;
+  };
+  struct EndRef {
+    std::int32_t chain;  // the chain's creation number, in the same order as its position
+    std::int32_t kind;
+    friend bool operator==(const EndRef&, const EndRef&) = default;
+  };
+  void AddEnd(std::size_t chain, bool atEnd);
+  void RemoveEnd(std::size_t chain, bool atEnd);
+  // Joining with identical points while feeding (threshold 1).
+  void JoinExact(std::size_t i, bool atEnd);
+  // One joining stage at the present threshold over all chains.
+  void JoinStage();
+  // Splices chain w into chain i at i's end or start, turning w round as the end it joins
+  // by (kind 0 its start, 1 its end) requires.
+  void Absorb(std::size_t i, bool atEnd, std::size_t w, std::int32_t kind);
+  // Closes a chain whose end a join has brought within reach of its start; true when it did.
+  bool CloseIfJoinedRound(Chain& c) const;
+  // More than one stroke, or one whose box is wider than the spacing (|dx| + |dy|).
+  bool GoesSomewhere(const Chain& c) const;
+  void CloseNearlyClosed();
+  void TakeExtents();
+  void FindParents();
+  void RankStandard();
+  void RankNearest(SortPriority priority, int rotationCode);
+  // The entries of chain k, in the order the scan offers them (see EntryTree).
+  void EntriesOf(std::size_t k, std::vector<EntryTree::Entry>& out);
+  // The trees of the entries by condition and by holding chain.
+  void BuildRankTrees(Ranking& ranking);
+  // Ranks chain k next, entered at e.
+  void RankChain(Ranking& ranking, std::size_t k, const EntryTree::Entry& e);
+  // A holder whose inner chains are all cut: its own entry by the scan's rules.
+  EntryTree::Entry OwnEntry(Ranking& ranking, std::size_t k);
+  // Ranks the chains of one condition, inner chains before the chains that hold them.
+  void RankCondition(Ranking& ranking, std::int32_t condition);
+  // Puts the chains in ranked order and frees the trees.
+  void FinishRanking(Ranking& ranking);
+
+  StrokeIntake intake_;
+  FlatTable<EndKey, EndRef, EndKeyHash> ends_;
+  // While feeding: the present position of every chain by creation number. Compaction keeps
+  // the order, so creation numbers compare as positions do, and only this table changes.
+  std::vector<std::int32_t> positionOf_;
+  std::vector<Chain> chains_;
+  std::size_t chainCapacity_ = 0;
+  std::int32_t spacing_ = 0;
+  std::int32_t chainDistance_ = 0;
+  std::int64_t threshold_ = 1;  // distance limit + 1; 1 = only identical points
+  StepBox overall_;
+  std::int32_t highestCondition_ = 0;
+  StepPoint reference_;
+  bool begun_ = false;
+  bool ordered_ = false;
+
+  // The walk of BeginChain / NextItem.
+  std::int32_t walkStroke_ = 0;
+  int walkLeft_ = 0;
+  bool walkFirst_ = true;
+  StepPoint walkEnd_;
+};
+
+}  // namespace morvik
