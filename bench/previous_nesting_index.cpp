@@ -1,4 +1,4 @@
-// The previous nesting index, for the benchmark.
+// The chain boxes' nesting index as it was.
 #include "previous_nesting_index.h"
 
 #include <algorithm>
@@ -9,13 +9,19 @@ namespace morvik::bench {
 namespace {
 
 constexpr std::int32_t kLeafSize = 8;
-constexpr std::int64_t kLow = std::numeric_limits<std::int64_t>::min();
-constexpr std::int64_t kHigh = std::numeric_limits<std::int64_t>::max();
+// The axes split in turn: the chain position, then the four coordinates of the key. Splitting
+// on the position keeps the positions of a subtree in a narrow range, so that a query skips
+// the subtrees holding only positions at or below its own, which it can never return, and,
+// once it has a candidate, those holding only later ones.
+constexpr int kAxes = 5;
+constexpr int kPositionAxis = 0;
+constexpr std::int32_t kLow = std::numeric_limits<std::int32_t>::min();
+constexpr std::int32_t kHigh = std::numeric_limits<std::int32_t>::max();
 
 }  // namespace
 
 void PreviousNestingIndex::Build(const std::vector<std::pair<StepBox, std::int32_t>>& boxes,
-                                 SortPump* pump) {
+                         SortPump* pump) {
   pump_ = pump;
   keys_.clear();
   ids_.clear();
@@ -23,13 +29,12 @@ void PreviousNestingIndex::Build(const std::vector<std::pair<StepBox, std::int32
   nodes_.clear();
   for (const auto& [box, id] : boxes) {
     TickPump(pump_);
-    const Key key{box.minX, box.minY, -static_cast<std::int64_t>(box.maxX),
-                  -static_cast<std::int64_t>(box.maxY)};
-    items_.push_back(Item{key, id, static_cast<std::int32_t>(keys_.size())});
+    const Key key{box.minX, box.minY, ~box.maxX, ~box.maxY};
+    items_.push_back(Item{key, id});
     keys_.push_back(key);
     ids_.push_back(id);
   }
-  if (!items_.empty()) BuildNode(0, static_cast<std::int32_t>(items_.size()), 0);
+  if (!items_.empty()) BuildNode(0, static_cast<std::int32_t>(items_.size()), kPositionAxis);
 }
 
 std::int32_t PreviousNestingIndex::BuildNode(std::int32_t begin, std::int32_t end, int axis) {
@@ -54,28 +59,39 @@ std::int32_t PreviousNestingIndex::BuildNode(std::int32_t begin, std::int32_t en
   nodes_.push_back(node);
   if (end - begin <= kLeafSize) return id;
   const std::int32_t mid = begin + (end - begin) / 2;
-  const auto a = static_cast<std::size_t>(axis);
-  std::nth_element(items_.begin() + begin, items_.begin() + mid, items_.begin() + end,
-                   [this, a](const Item& x, const Item& y) {
-                     TickPump(pump_);
-                     return x.key[a] < y.key[a];
-                   });
-  const std::int32_t l = BuildNode(begin, mid, (axis + 1) % 4);
-  const std::int32_t r = BuildNode(mid, end, (axis + 1) % 4);
+  if (axis == kPositionAxis) {
+    std::nth_element(items_.begin() + begin, items_.begin() + mid, items_.begin() + end,
+                     [this](const Item& x, const Item& y) {
+                       TickPump(pump_);
+                       return x.id < y.id;
+                     });
+  } else {
+    const auto a = static_cast<std::size_t>(axis - 1);
+    std::nth_element(items_.begin() + begin, items_.begin() + mid, items_.begin() + end,
+                     [this, a](const Item& x, const Item& y) {
+                       TickPump(pump_);
+                       return x.key[a] < y.key[a];
+                     });
+  }
+  const std::int32_t l = BuildNode(begin, mid, (axis + 1) % kAxes);
+  const std::int32_t r = BuildNode(mid, end, (axis + 1) % kAxes);
   nodes_[static_cast<std::size_t>(id)].left = l;
   nodes_[static_cast<std::size_t>(id)].right = r;
   return id;
 }
 
 std::int32_t PreviousNestingIndex::FirstBetween(const Key& lo, const Key& hi, std::int32_t above,
-                                                const Key& notA, const Key& notB) const {
+                                        const Key& notA, const Key& notB) const {
   std::int32_t best = -1;
   if (nodes_.empty()) return best;
-  std::vector<std::int32_t> stack{0};
-  while (!stack.empty()) {
+  // At most one pending sibling a level: the balanced tree of up to 2^31 boxes is far
+  // shallower than this.
+  std::array<std::int32_t, 128> stack;
+  std::size_t size = 0;
+  stack[size++] = 0;
+  while (size > 0) {
     TickPump(pump_);
-    const Node& n = nodes_[static_cast<std::size_t>(stack.back())];
-    stack.pop_back();
+    const Node& n = nodes_[static_cast<std::size_t>(stack[--size])];
     if (n.maxId <= above || (best >= 0 && n.minId >= best)) continue;
     bool overlaps = true;
     for (std::size_t d = 0; d < 4 && overlaps; ++d)
@@ -96,11 +112,11 @@ std::int32_t PreviousNestingIndex::FirstBetween(const Key& lo, const Key& hi, st
     const Node& r = nodes_[static_cast<std::size_t>(n.right)];
     // The subtree with the smaller positions first, so that the bound tightens early.
     if (l.minId <= r.minId) {
-      stack.push_back(n.right);
-      stack.push_back(n.left);
+      stack[size++] = n.right;
+      stack[size++] = n.left;
     } else {
-      stack.push_back(n.left);
-      stack.push_back(n.right);
+      stack[size++] = n.left;
+      stack[size++] = n.right;
     }
   }
   return best;
@@ -114,13 +130,12 @@ std::vector<std::int32_t> PreviousNestingIndex::Parents() const {
   const auto slotOf = [this](std::int32_t id) {
     return static_cast<std::int32_t>(std::lower_bound(ids_.begin(), ids_.end(), id) - ids_.begin());
   };
-  const Key none{kLow, kLow, kLow, kLow};  // no box has this key
   const Key everything{kHigh, kHigh, kHigh, kHigh};
   // succ(c): the first later box strictly inside c, whatever it encloses. The scan for a
   // box p follows these steps for as long as they enclose p.
   std::vector<std::vector<std::int32_t>> up(1, std::vector<std::int32_t>(n, -1));
   for (std::size_t s = 0; s < n; ++s) {
-    const std::int32_t next = FirstBetween(keys_[s], everything, ids_[s], keys_[s], none);
+    const std::int32_t next = FirstBetween(keys_[s], everything, ids_[s], keys_[s], keys_[s]);
     up[0][s] = next < 0 ? -1 : slotOf(next);
   }
   for (std::size_t level = 1; (std::size_t{1} << level) <= n; ++level) {
@@ -139,7 +154,7 @@ std::vector<std::int32_t> PreviousNestingIndex::Parents() const {
   for (std::size_t p = 0; p < n; ++p) {
     const Key& key = keys_[p];
     // The first enclosing box in chain order.
-    const std::int32_t first = FirstBetween(Key{kLow, kLow, kLow, kLow}, key, -1, key, none);
+    const std::int32_t first = FirstBetween(Key{kLow, kLow, kLow, kLow}, key, -1, key, key);
     if (first < 0) continue;
     auto cur = static_cast<std::size_t>(slotOf(first));
     for (;;) {

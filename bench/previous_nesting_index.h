@@ -1,5 +1,6 @@
-// The chain boxes' nesting index as it was before its tree split by chain position as well,
-// kept so that nesting_bench times both in one run on the same boxes.
+// The chain boxes' nesting index as it was before its queries saw only the boxes after the
+// chain they ask for (a tree split by chain position as well as by box), kept so that
+// nesting_bench times both in one run on the same boxes.
 #pragma once
 
 #include <array>
@@ -22,8 +23,9 @@ class PreviousNestingIndex {
   std::vector<std::int32_t> Parents() const;
 
  private:
-  // A box as (minX, minY, -maxX, -maxY): "a contains b" becomes "a <= b" in every coordinate.
-  using Key = std::array<std::int64_t, 4>;
+  // A box as (minX, minY, ~maxX, ~maxY): "a contains b" becomes "a <= b" in every coordinate
+  // (~ reverses the order of 32-bit numbers without overflowing, unlike negation).
+  using Key = std::array<std::int32_t, 4>;
   struct Node {
     Key low, high;
     std::int32_t minId, maxId;
@@ -32,8 +34,7 @@ class PreviousNestingIndex {
   };
   struct Item {
     Key key;
-    std::int32_t id;    // chain position
-    std::int32_t slot;  // position in Build's list
+    std::int32_t id;  // chain position
   };
   std::int32_t BuildNode(std::int32_t begin, std::int32_t end, int axis);
   // The smallest chain position above `above` whose key k has lo <= k <= hi and differs

@@ -1,0 +1,91 @@
+// The nesting index against the chain scan it stands for, on random boxes: coarse lattices
+// (identical boxes, shared edges and equal keys in the queries' exclusions), deep nests in
+// random order, positions with gaps, and boxes at the ends of the 32-bit range.
+#include "sort/nesting_index.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <utility>
+#include <vector>
+
+namespace morvik {
+namespace {
+
+using Boxes = std::vector<std::pair<StepBox, std::int32_t>>;
+
+// The scan: every earlier or later box that encloses p without being identical to it, in
+// chain order; the first is kept, a later one replaces it only when strictly inside it.
+std::vector<std::int32_t> ScanParents(const Boxes& boxes) {
+  std::vector<std::int32_t> parents(boxes.size(), -1);
+  for (std::size_t p = 0; p < boxes.size(); ++p) {
+    const StepBox& inner = boxes[p].first;
+    const StepBox* cur = nullptr;
+    for (const auto& [box, id] : boxes) {
+      if (!box.Contains(inner) || box == inner) continue;
+      if (cur == nullptr || (cur->Contains(box) && !(box == *cur))) {
+        cur = &box;
+        parents[p] = id;
+      }
+    }
+  }
+  return parents;
+}
+
+StepBox Box(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1) {
+  StepBox b;
+  b.Include(StepPoint{x0, y0});
+  b.Include(StepPoint{x1, y1});
+  return b;
+}
+
+TEST(NestingIndex, AgreesWithTheChainScan) {
+  std::mt19937 random(5);
+  struct Shape {
+    int count;
+    std::int32_t lattice;  // cells across the area
+    bool nests;            // boxes shrinking round a few centres
+  };
+  for (const Shape shape : {Shape{1, 4, false}, Shape{40, 3, false}, Shape{300, 6, false},
+                            Shape{2000, 40, false}, Shape{600, 50, true}, Shape{3000, 400, true}}) {
+    SCOPED_TRACE(testing::Message() << shape.count << " boxes, lattice " << shape.lattice);
+    std::uniform_int_distribution<std::int32_t> cell(0, shape.lattice);
+    std::uniform_int_distribution<std::int32_t> centre(0, 3);
+    Boxes boxes;
+    std::int32_t id = 0;
+    for (int i = 0; i < shape.count; ++i) {
+      id += 1 + static_cast<std::int32_t>(random() % 3);
+      if (shape.nests) {
+        const std::int32_t c = 100 * centre(random);
+        const std::int32_t r = cell(random);
+        boxes.emplace_back(Box(c - r, c - r / 2, c + r, c + r / 2), id);
+      } else {
+        boxes.emplace_back(Box(cell(random), cell(random), cell(random), cell(random)), id);
+      }
+    }
+    NestingIndex index;
+    index.Build(boxes);
+    EXPECT_EQ(index.Parents(), ScanParents(boxes));
+  }
+}
+
+TEST(NestingIndex, HandlesNoBoxesAndTheWholeRange) {
+  NestingIndex index;
+  index.Build({});
+  EXPECT_TRUE(index.Parents().empty());
+  constexpr std::int32_t lo = std::numeric_limits<std::int32_t>::min();
+  constexpr std::int32_t hi = std::numeric_limits<std::int32_t>::max();
+  const Boxes boxes = {{Box(0, 0, 1, 1), 0},
+                       {Box(lo, lo, hi, hi), 1},
+                       {Box(lo, lo, hi, hi), 2},
+                       {Box(lo, 0, hi, 1), 3},
+                       {Box(0, 0, 1, 1), 4}};
+  index.Build(boxes);
+  EXPECT_EQ(index.Parents(), ScanParents(boxes));
+  EXPECT_EQ(index.Parents(), (std::vector<std::int32_t>{3, -1, -1, 1, 3}));
+}
+
+}  // namespace
+}  // namespace morvik
