@@ -1,6 +1,7 @@
 // morvik-cli cut: layout options through the layout pages' own validation, then the job.
 #include "cut_command.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <limits>
@@ -232,6 +233,33 @@ OutputJobResult RunOutput(DrawingDocument& document, Preferences& preferences, P
   return *OutputScenario(document, preferences, port, answers, kApplicationName).Run();
 }
 
+std::string Mm(double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.1f mm", value);
+  return text;
+}
+
+int PrintEstimate(DrawingDocument& document, const Preferences& preferences) {
+  const CutEstimate e = EstimateOutput(document, preferences, document.settings.outputSettings);
+  if (!e.Ok()) {
+    std::cerr << "cut: the job's commands cannot be read back for the estimate: " << e.error
+              << "\n";
+    return kExitOutput;
+  }
+  std::cout << "cut length: " << Mm(e.cutLength) << "\n"
+            << "travel length: " << Mm(e.travelLength) << "\n"
+            << "blade lifts: " << e.lifts << "\n"
+            << "estimated time: " << DurationText(e.Seconds()) << " (cut "
+            << DurationText(e.cutSeconds) << ", travel " << DurationText(e.travelSeconds)
+            << ", lifts " << DurationText(e.liftSeconds) << ")\n";
+  if (e.unsetSpeedLength > 0) {
+    std::cout << "note: " << Mm(e.unsetSpeedLength)
+              << " are cut at the plotter's own speed, counted at " << EstimateRates{}.unsetSpeed
+              << " cm/s\n";
+  }
+  return kExitOk;
+}
+
 }  // namespace
 
 void AddLayoutOptions(CLI::App* command, LayoutOptions& options) {
@@ -260,6 +288,7 @@ int RunCut(DrawingDocument& document, Preferences& preferences, CliPrompts& prom
   if (const int code = ApplyLayout(options.layout, document, preferences); code != kExitOk) {
     return code;
   }
+  if (options.estimate) return PrintEstimate(document, preferences);
   OutputSettings& s = document.settings.outputSettings;
   prompts.interactive = options.pause;
   TerminalMonitor monitor;

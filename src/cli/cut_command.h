@@ -34,12 +34,15 @@ struct CutOptions {
   std::string outputFile;  // -o
   std::string queue;       // --queue
   bool pause = false;      // prompt on the terminal between pages
+  bool estimate = false;   // print the lengths and the time instead of sending
   LayoutOptions layout;
 };
 
 void AddLayoutOptions(CLI::App* command, LayoutOptions& options);
 
-// Applies the layout options to the opened (and sorted) document and the header and footer
+// With `estimate` set, prints the cut and travel lengths, the blade lifts and the estimated
+// time of the job as laid out, and sends nothing (exit 0, or 4 when the job's commands could
+// not be read back). Otherwise applies the layout options to the opened (and sorted) document and the header and footer
 // to the preferences the document reads, then runs the output job: into one file with -o,
 // else on the queue. The exit code: 0 done (also after a stop at the terminal's prompt), 2 a
 // bad option, 4 the output failed (the operator's message and the queue's reason on stderr),

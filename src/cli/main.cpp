@@ -305,6 +305,10 @@ int Run(int argc, char** argv) {
   cutFile->excludes(cutQueue);
   cut->add_flag("--pause", cutOptions.pause,
                 "ask on the terminal between pages (and for Print to File names)");
+  cut->add_flag("--estimate", cutOptions.estimate,
+                "print the cut and travel lengths and the estimated time; send nothing")
+      ->excludes(cutFile)
+      ->excludes(cutQueue);
   AddSortOptions(cut, sortOptions);
   morvik::cli::AddLayoutOptions(cut, cutOptions.layout);
 
@@ -320,8 +324,9 @@ int Run(int argc, char** argv) {
   }
   if (queues->parsed()) return ListQueues(queuesJson);
   if (render->parsed()) return RenderCommands(file, svgOut, renderStep);
-  if (cut->parsed() && cutOptions.outputFile.empty() && cutOptions.queue.empty()) {
-    std::cerr << "cut: give -o OUTFILE or --queue NAME\n";
+  if (cut->parsed() && cutOptions.outputFile.empty() && cutOptions.queue.empty() &&
+      !cutOptions.estimate) {
+    std::cerr << "cut: give -o OUTFILE, --queue NAME or --estimate\n";
     return kExitUsage;
   }
   if (convert->parsed() && !OutputIsNotInput("convert", file, cutOut)) return kExitUsage;

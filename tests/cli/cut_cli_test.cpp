@@ -6,6 +6,7 @@
 #include <unistd.h>  // getpid
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +23,7 @@ namespace fs = std::filesystem;
 struct CliRun {
   int exitCode = -1;
   std::string err;
+  std::string out;
 };
 
 class CutCliTest : public ::testing::Test {
@@ -42,14 +44,16 @@ class CutCliTest : public ::testing::Test {
   CliRun Run(const std::string& arguments, const std::string& input = "") {
     const fs::path in = dir_ / "stdin";
     const fs::path err = dir_ / "stderr";
+    const fs::path out = dir_ / "stdout";
     std::ofstream(in, std::ios::binary) << input;
     const std::string command = "XDG_CONFIG_HOME=" + (dir_ / "config").string() + " " + MORVIK_CLI +
-                                " " + arguments + " <" + in.string() + " >/dev/null 2>" +
-                                err.string();
+                                " " + arguments + " <" + in.string() + " >" + out.string() +
+                                " 2>" + err.string();
     const int status = std::system(command.c_str());
     CliRun run;
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     run.err = Read(err);
+    run.out = Read(out);
     return run;
   }
   static std::string Read(const fs::path& path) {
@@ -218,6 +222,45 @@ TEST_F(CutCliTest, TheInputEndingAtAPromptIsReportedAndLeavesNoPartialJob) {
                            "select Continue. \nFor continuous output"),
             std::string::npos)
       << tiled.err;
+}
+
+}  // namespace
+
+namespace {
+
+// The number after `label` in the estimate's text.
+double Figure(const std::string& text, const std::string& label) {
+  const std::size_t at = text.find(label);
+  if (at == std::string::npos) return -1;
+  return std::stod(text.substr(at + label.size()));
+}
+
+TEST_F(CutCliTest, EstimatePrintsTheLengthsOfTheJobItWouldSendAndSendsNothing) {
+  const std::string out = Out("sign.cmd");
+  const std::string layout = " --matrix 2x1 --copies 2";
+  ASSERT_EQ(Run("cut " + sample_ + " -o " + out + layout).exitCode, 0);
+  double cut = 0;
+  double travel = 0;
+  const morvik::BladePath path = morvik::ReadBladePath(Read(out));
+  ASSERT_TRUE(path.Ok()) << path.error;
+  for (const morvik::BladeStroke& stroke : path.strokes) {
+    for (std::size_t i = 1; i < stroke.points.size(); ++i) {
+      const double d = std::hypot(stroke.points[i].x - stroke.points[i - 1].x,
+                                  stroke.points[i].y - stroke.points[i - 1].y) * 0.1;
+      (stroke.cut ? cut : travel) += d;
+    }
+  }
+  // Every document ends with the footer's move back to the origin, where the next starts.
+  const CliRun run = Run("cut " + sample_ + " --estimate" + layout);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NEAR(Figure(run.out, "cut length: "), cut, 0.05 + cut * 1e-9) << run.out;
+  EXPECT_NEAR(Figure(run.out, "travel length: "), travel, 0.05 + travel * 1e-9) << run.out;
+  EXPECT_NE(run.out.find("blade lifts: "), std::string::npos);
+  EXPECT_NE(run.out.find("estimated time: "), std::string::npos);
+
+  EXPECT_EQ(Run("cut " + sample_ + " --estimate -o " + Out("x.cmd")).exitCode, 2);
+  EXPECT_FALSE(fs::exists(Out("x.cmd")));
+  EXPECT_EQ(Run("cut " + sample_).exitCode, 2);
 }
 
 }  // namespace

@@ -9,3 +9,5 @@ target_compile_definitions(job_geometry_test PRIVATE
   MORVIK_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"
   MORVIK_SVG_CORPUS="/usr/share/icons/Adwaita/scalable"
   MORVIK_DXF_CORPUS="${MORVIK_DXF_CORPUS}")
+# The cut time estimate of command texts and of whole jobs.
+morvik_add_test(cut_estimate_test ${CMAKE_CURRENT_SOURCE_DIR}/cut_estimate_test.cpp)

@@ -174,6 +174,28 @@ TEST(Preferences, UnreadableValuesLoadAsDefaults) {
   EXPECT_EQ(p.userMediaSizes[3], (MediaSize{"Sign", 600.5, 297.0}));
 }
 
+TEST(Preferences, EstimatePaceFromTheProfileWithinRange) {
+  struct Case {
+    const char* travel;
+    const char* lift;
+    std::int32_t travelSpeed;
+    std::int32_t liftTime;
+  };
+  const Case kCases[] = {
+      {"80", "250", 80, 250},    {"1", "0", 1, 0},          {"1000", "10000", 1000, 10000},
+      {"0", "-1", 50, 100},      {"1001", "10001", 50, 100}, {"fast", "", 50, 100},
+  };
+  for (const Case& c : kCases) {
+    TempFolder folder;
+    const fs::path path = folder / "Morvik.ini";
+    WriteBytes(path, std::string("[Option]\nTravel Speed=") + c.travel + "\nLift Time=" + c.lift +
+                         "\n");
+    const Preferences p = LoadPreferences(IniProfile(path), "/opt/morvik");
+    EXPECT_EQ(p.travelSpeed, c.travelSpeed) << c.travel;
+    EXPECT_EQ(p.liftTime, c.liftTime) << c.lift;
+  }
+}
+
 TEST(Preferences, UserMediaSizeText) {
   struct Case {
     std::string_view text;

@@ -16,6 +16,21 @@ OutputScenario::OutputScenario(DrawingDocument& document, Preferences& preferenc
       port_(port),
       applicationName_(std::move(applicationName)) {}
 
+CutEstimate EstimateOutput(DrawingDocument& document, const Preferences& preferences,
+                           const OutputSettings& layout) {
+  DocumentSettings settings = document.settings;
+  settings.outputSettings = layout;
+  OutputJobSetup setup;
+  setup.stepMicrometres = preferences.StepMicrometres();
+  setup.headerCommands = preferences.headerCommands;
+  setup.footerCommands = preferences.footerCommands;
+  EstimateRates rates;
+  rates.travelSpeed = preferences.travelSpeed;
+  rates.liftMilliseconds = preferences.liftTime;
+  rates.stepMicrometres = setup.stepMicrometres;
+  return EstimateJob(document.objects, settings, setup, rates);
+}
+
 std::optional<OutputJobResult> OutputScenario::Run() {
   DrawingDocument& document = document_;
   OutputSettings& settings = document.settings.outputSettings;
@@ -25,7 +40,9 @@ std::optional<OutputJobResult> OutputScenario::Run() {
   const auto groups = static_cast<std::int32_t>(document.settings.cutOrder.groups.size());
   const OutputDialogAnswer answer = port_.AskOutputSettings(
       OutputDialogRequest{settings, preferences_.userMediaSizes, groups, document.LayoutPage(),
-                          preferences_.unit, queues_});
+                          preferences_.unit, queues_, [this](const OutputSettings& layout) {
+                            return EstimateOutput(document_, preferences_, layout);
+                          }});
   std::optional<OutputJobResult> job;
   if (answer.choice != OutputDialogChoice::Cancel) {
     if (!(answer.settings == settings)) document.SetModifiedFlag(true);

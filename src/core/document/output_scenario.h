@@ -3,10 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "document/drawing_document.h"
+#include "output/cut_estimate.h"
 #include "output/output_dialog_form.h"
 #include "output/output_job.h"
 #include "output/output_monitor.h"
@@ -27,6 +29,8 @@ struct OutputDialogRequest {
   std::int32_t layoutPage;  // the tab shown first: 0 "Option", 1 "Page"
   std::int32_t displayUnit;
   PrintQueuePort& queues;
+  // The cut time of the job as a layout the dialog shows would cut it.
+  std::function<CutEstimate(const OutputSettings&)> estimate;
 };
 
 // What the dialog hands back; settings and sizes count only for Output and Close.
@@ -47,6 +51,11 @@ class OutputScenarioPort {
   virtual OutputMonitor* JobStarting() = 0;
   virtual void JobEnded(const OutputJobResult& result) = 0;
 };
+
+// The cut time estimate of the document's job laid out as `layout` says (the Output dialog's
+// settings before they are taken back), paced and stepped by the preferences. Sends nothing.
+CutEstimate EstimateOutput(DrawingDocument& document, const Preferences& preferences,
+                           const OutputSettings& layout);
 
 class OutputScenario {
  public:

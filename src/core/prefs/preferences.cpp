@@ -144,6 +144,15 @@ Preferences LoadPreferences(const ProfileStore& profile, std::string programFold
   p.dxfFolder = profile.GetString(kOption, "DXF Folder", p.programFolder);
   p.cutFolder = profile.GetString(kOption, "CUT Folder", p.programFolder);
   p.sortNoneDisable = profile.GetInt(kOption, "SortNoneDisable", p.sortNoneDisable);
+  // A pace no plotter has would make the estimate nonsense: such a value reads as the default.
+  if (const std::int32_t speed = profile.GetInt(kOption, "Travel Speed", p.travelSpeed);
+      speed >= 1 && speed <= 1000) {
+    p.travelSpeed = speed;
+  }
+  if (const std::int32_t lift = profile.GetInt(kOption, "Lift Time", p.liftTime);
+      lift >= 0 && lift <= 10000) {
+    p.liftTime = lift;
+  }
 
   p.browseFolder = profile.GetString(kBrowse, "Browse Folder", p.programFolder);
   p.browseTree = profile.GetString(kBrowse, "Browse Tree", p.browseTree);

@@ -51,6 +51,9 @@ struct Preferences {
   std::int32_t sortNoneDisable = 0;      // not 0: DXF drawings load unsorted
   std::int32_t simulationInterval = 10;  // tenths of a second
   std::int32_t recentFileCount = 4;      // entries of the recent-file list; never written
+  // The plotter's pace for the cut time estimate; set in the profile only, never written.
+  std::int32_t travelSpeed = 50;  // cm/s with the blade up, 1..1000
+  std::int32_t liftTime = 100;    // ms per blade lift, 0..10000
 
   // The plotter step of stepSize in micrometres: 100, 50, 25 or 10. The unit plays no part.
   std::int32_t StepMicrometres() const;

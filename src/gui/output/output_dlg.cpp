@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <type_traits>
+#include <utility>
 
 #include "app/core_text.h"
 #include "model/operator_prompts.h"
@@ -95,6 +96,8 @@ void COutputDlg::CreateFields() {
   validUnit_->setObjectName(QStringLiteral("validUnit"));
   copies_ = new QLineEdit(this);
   copies_->setObjectName(QStringLiteral("copies"));
+  estimate_ = new QLabel(this);
+  estimate_->setObjectName(QStringLiteral("estimate"));
 }
 
 void COutputDlg::CreateButtons() {
@@ -138,6 +141,8 @@ void COutputDlg::ArrangeWidgets() {
   fields->addWidget(validUnit_, 3, 4);
   fields->addWidget(label(tr("Co&pies:"), copies_), 4, 0);
   fields->addWidget(copies_, 4, 1);
+  fields->addWidget(new QLabel(tr("Cut Time:"), this), 5, 0);
+  fields->addWidget(estimate_, 5, 1, 1, 4);
 
   auto* buttons = new QVBoxLayout;
   for (QPushButton* b : {output_, close_, cancel_, confirm_, preview_, help_}) {
@@ -182,6 +187,7 @@ void COutputDlg::FillFields(PrintQueuePort& queues) {
   }
 
   copies_->setText(ToQt(form_.CopiesText()));
+  connect(copies_, &QLineEdit::textChanged, this, &COutputDlg::ShowEstimate);
   ShowValidArea();
   LayoutChanged();
 }
@@ -207,6 +213,36 @@ void COutputDlg::SetPreviewAvailable(bool available) {
   confirm_->setEnabled(enabled);
 }
 
+void COutputDlg::SetEstimator(Estimator estimator) {
+  estimator_ = std::move(estimator);
+  ShowEstimate();
+}
+
+void COutputDlg::ShowEstimate() {
+  if (!estimator_) {
+    estimate_->clear();
+    return;
+  }
+  // The copies as typed, while they are a count the dialog would take.
+  OutputSettings layout = form_.Settings();
+  bool read = false;
+  const int copies = copies_->text().trimmed().toInt(&read);
+  if (!read || copies < kMinCopies || copies > kMaxCopies) {
+    estimate_->clear();
+    return;
+  }
+  layout.copies = copies;
+  const CutEstimate estimate = estimator_(layout);
+  if (!estimate.Ok()) {
+    estimate_->clear();
+    return;
+  }
+  estimate_->setText(tr("about %1 (cut %2 m, travel %3 m)")
+                         .arg(ToQt(DurationText(estimate.Seconds())))
+                         .arg(estimate.cutLength / 1000.0, 0, 'f', 2)
+                         .arg(estimate.travelLength / 1000.0, 0, 'f', 2));
+}
+
 void COutputDlg::FillMediaList() {
   filling_ = true;
   media_->clear();
@@ -224,12 +260,14 @@ void COutputDlg::MediaChosen(int index) {
   // Tiling and Calculate depend on the media.
   pagePage_->Refresh(false);
   picture_->Place(form_.Settings());
+  ShowEstimate();
 }
 
 void COutputDlg::LayoutChanged() {
   form_.Recompute();
   ShowValidArea();
   picture_->Place(form_.Settings());
+  ShowEstimate();
 }
 
 void COutputDlg::ShowValidArea() {

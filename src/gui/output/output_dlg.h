@@ -18,6 +18,9 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
+
+#include "output/cut_estimate.h"
 
 #include "output/output_dialog_form.h"
 
@@ -71,6 +74,10 @@ class COutputDlg : public QDialog {
 
   // Preview and Confirm are offered only where the preview exists; off until it is built.
   void SetPreviewAvailable(bool available);
+  // What works out the cut time of the layout shown (with the copies typed); without one the
+  // dialog shows no estimate.
+  using Estimator = std::function<CutEstimate(const OutputSettings&)>;
+  void SetEstimator(Estimator estimator);
 
   OutputDialogForm& Form() { return form_; }
   CDlgTabCtrl* Tabs() const { return tabs_; }
@@ -101,6 +108,7 @@ class COutputDlg : public QDialog {
 
   void LayoutChanged();
   void ShowValidArea();
+  void ShowEstimate();
   void FillMediaList();
   void MediaChosen(int index);
   void EditMediaSize();
@@ -120,6 +128,8 @@ class COutputDlg : public QDialog {
   QLineEdit* validLength_ = nullptr;
   QLabel* validUnit_ = nullptr;
   QLineEdit* copies_ = nullptr;
+  QLabel* estimate_ = nullptr;
+  Estimator estimator_;
   QPushButton* output_ = nullptr;
   QPushButton* close_ = nullptr;
   QPushButton* cancel_ = nullptr;

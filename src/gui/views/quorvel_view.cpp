@@ -301,6 +301,7 @@ void CQUORVELView::OutputToPlotter() {
     OutputDialogAnswer AskOutputSettings(const OutputDialogRequest& request) override {
       COutputDlg dialog(request.settings, request.userSizes, request.groupCount, request.layoutPage,
                         request.displayUnit, request.queues, view_.host_.prompts(), &view_);
+      dialog.SetEstimator(request.estimate);
       connect(&dialog, &COutputDlg::helpRequested, &view_,
               [this](const QString&) { view_.host_.ShowHelpPage(QStringLiteral("output.htm")); });
       OutputDialogAnswer answer;

@@ -144,6 +144,7 @@ class OutputDialogTest : public QObject {
   void mediaSizeOutOfRangeKeepsTheEntry();
   void pictureOfATiledLayout();
   void pictureOfAMatrixLayout();
+  void estimateFollowsTheLayoutAndTheCopiesTyped();
 };
 
 void OutputDialogTest::withoutAPlotterQueueListAndOutputAreDisabled() {
@@ -630,6 +631,50 @@ void OutputDialogTest::pictureOfAMatrixLayout() {
   QVERIFY(first.bottom > image.height() / 2);
   QCOMPARE(image.pixel(first.left, first.bottom), qRgb(255, 0, 0));
   CompareWithReference(image, QStringLiteral("matrix_layout.png"));
+}
+
+void OutputDialogTest::estimateFollowsTheLayoutAndTheCopiesTyped() {
+  ListedQueues none;
+  ScriptedPrompts prompts;
+  COutputDlg dialog(Drawing(), Sizes(), 1, 0, 0, none, prompts);
+  auto* estimate = Child<QLabel>(&dialog, "estimate");
+  QCOMPARE(estimate->text(), QString());  // no estimator: no estimate
+  // 1.5 m and 40 s per copy, 0.25 m of travel per matrix copy.
+  std::vector<OutputSettings> asked;
+  dialog.SetEstimator([&asked](const OutputSettings& layout) {
+    asked.push_back(layout);
+    CutEstimate e;
+    const double copies = layout.copies * static_cast<double>(layout.copyRects.size());
+    e.cutLength = 1500 * copies;
+    e.travelLength = 250 * copies;
+    e.cutSeconds = 40 * copies;
+    return e;
+  });
+  dialog.show();
+  QCOMPARE(estimate->text(), QStringLiteral("about 0:40 (cut 1.50 m, travel 0.25 m)"));
+
+  auto* copies = Child<QLineEdit>(&dialog, "copies");
+  Type(copies, QStringLiteral("3"));
+  QCOMPARE(estimate->text(), QStringLiteral("about 2:00 (cut 4.50 m, travel 0.75 m)"));
+  Type(copies, QStringLiteral("1000"));  // a count the dialog refuses has no estimate
+  QCOMPARE(estimate->text(), QString());
+  Type(copies, QStringLiteral("2"));
+
+  QWidget* page = dialog.PagePage();
+  dialog.Tabs()->SelectPage(1);
+  Child<QCheckBox>(page, "matrix")->click();
+  Type(Child<QLineEdit>(page, "horizontalRows"), QStringLiteral("3"));
+  QCOMPARE(estimate->text(), QStringLiteral("about 4:00 (cut 9.00 m, travel 1.50 m)"));
+  QCOMPARE(asked.back().copyRects.size(), std::size_t{3});
+  QCOMPARE(asked.back().copies, 2);
+  // The dialog's own settings keep the count until it is left.
+  QCOMPARE(dialog.Settings().copies, 1);
+
+  CutEstimate unreadable;
+  unreadable.error = "broken";
+  dialog.SetEstimator([unreadable](const OutputSettings&) { return unreadable; });
+  QCOMPARE(estimate->text(), QString());
+  Child<QPushButton>(&dialog, "cancel")->click();
 }
 
 }  // namespace morvik::gui
