@@ -463,6 +463,14 @@ Copyright (C) Korvanta. All rights reserved.</translation>
         <source>Co&amp;pies:</source>
         <translation>部数(&amp;P):</translation>
     </message>
+    <message>
+        <source>Cut Time:</source>
+        <translation>カット時間:</translation>
+    </message>
+    <message>
+        <source>about %1 (cut %2 m, travel %3 m)</source>
+        <translation>約 %1 (カット %2 m、移動 %3 m)</translation>
+    </message>
 </context>
 <context>
     <name>morvik::gui::COutputOptPageDlg</name>
