@@ -4,9 +4,12 @@
 #include <functional>
 #include <vector>
 
+#include "../support/recording_queue.h"
 #include "conditions/condition_assignment.h"
 #include "document/document_observer.h"
 #include "document_fixture.h"
+#include "model/draw_context.h"
+#include "output/layout.h"
 #include "sort/sort_mode.h"
 
 namespace morvik::test {
@@ -122,6 +125,154 @@ TEST_F(DocumentObserversTest, SettingTheSelectionModeItHasTellsNobody) {
   document->SetSelectionMode(1);
   EXPECT_EQ(main.selectionModes, std::vector<std::int32_t>{1});
   EXPECT_EQ(preview.selectionModes, std::vector<std::int32_t>{1});
+}
+
+// The layer sorter's groups with item flags of its own choosing: each Sort through the
+// document can change the directions the cutting order gives.
+class FlaggingSorter final : public LayerSorter {
+ public:
+  CutOrder Rebuild(CutObjectList& objects, const DocumentSettings& settings,
+                   LoadControl& control) override {
+    CutOrder order = LayerSorter::Rebuild(objects, settings, control);
+    for (CutGroup& group : order.groups) {
+      for (CutItem& item : group.items) {
+        item.reversed = reversedObject == item.objectIndex ? 1 : 0;
+        item.divided = dividedObject == item.objectIndex ? 1 : 0;
+      }
+    }
+    return order;
+  }
+  std::int32_t reversedObject = -1;
+  std::int32_t dividedObject = -1;
+};
+
+struct SegmentCanvas final : Canvas {
+  void SelectPen(PenStyle, Rgb) override {}
+  void DrawSegments(const DeviceSegment* s, std::size_t n) override {
+    segments.insert(segments.end(), s, s + n);
+  }
+  void RestorePen() override {}
+  std::vector<DeviceSegment> segments;
+};
+
+// A view that paints the document with a context of its own whenever it is told of a change:
+// in number order like the drawing window, or in cutting order like a cut simulation.
+class PaintingView final : public DocumentObserver {
+ public:
+  // `document` is the fixture's, which may be replaced before the view is told anything.
+  PaintingView(const std::unique_ptr<DrawingDocument>& document, bool inCutOrder)
+      : document_(document), inCutOrder_(inCutOrder) {}
+  void DocumentChanged(unsigned changes) override {
+    notices |= changes;
+    Paint();
+  }
+  void Paint() {
+    SegmentCanvas canvas;
+    if (inCutOrder_) {
+      document_->DrawInCutOrder(canvas, context, -1, -1);
+    } else {
+      document_->objects.DrawAll(canvas, context);
+    }
+    picture = std::move(canvas.segments);
+  }
+
+  DrawContext context;
+  unsigned notices = 0;
+  std::vector<DeviceSegment> picture;
+
+ private:
+  const std::unique_ptr<DrawingDocument>& document_;
+  bool inCutOrder_;
+};
+
+class PaintingViewsTest : public DocumentTest {
+ protected:
+  PaintingViewsTest() {
+    // On a sorter that sets item flags, before the views watch the document.
+    document = std::make_unique<DrawingDocument>(preferences, prompts, progress, flagging);
+    flagging.reversedObject = 1;
+    OpenSample();
+    window.context = DrawContext(document->objects.Mapping());
+    window.context.zoom = 0.01;
+    simulation.context = window.context;
+    simulation.context.zoom = 0.02;
+    simulation.context.origin = {7, 9};
+    simulation.context.rotation = 90;
+    simulation.context.arrows = true;
+    document->AddObserver(window);
+    document->AddObserver(simulation);
+  }
+  ~PaintingViewsTest() override {
+    document->RemoveObserver(simulation);
+    document->RemoveObserver(window);
+  }
+  // The command text of one output job on the recording queue.
+  std::string JobText() {
+    RecordingQueue queue;
+    if (document->Output(queue, "Morvik").status != OutputJobStatus::Done) return "failed";
+    return queue.Delivered().empty() ? "nothing" : queue.Delivered()[0]->Bytes();
+  }
+  std::string SavedBytes(const std::string& name) {
+    const std::string path = Write(name, "");
+    return document->Save(path) ? ReadBytes(path) : "failed";
+  }
+  std::vector<std::int32_t> OwnFlags() const {
+    std::vector<std::int32_t> flags;
+    for (std::size_t n = 0; n < document->objects.Count(); ++n) {
+      flags.push_back(document->objects.At(n).reversed * 2 + document->objects.At(n).divided);
+    }
+    return flags;
+  }
+
+  FlaggingSorter flagging;
+  PaintingView window{document, false};
+  PaintingView simulation{document, true};
+};
+
+TEST_F(PaintingViewsTest, OrderAndSettingsChangesReachBothViewsAndAPaintOfOneChangesNothingElse) {
+  // A settings change through the document reaches both views, which repaint on it.
+  OutputSettings output = document->settings.outputSettings;
+  output.printerName = "Cutter";
+  RecomputeLayout(output);
+  document->SetOutputSettings(output);
+  EXPECT_EQ(window.notices, unsigned{kChangeSettings});
+  EXPECT_EQ(simulation.notices, unsigned{kChangeSettings});
+  ASSERT_FALSE(window.picture.empty());
+  const std::vector<DeviceSegment> windowPicture = window.picture;
+  const std::vector<DeviceSegment> reversedPicture = simulation.picture;
+
+  // A new cutting order through the document: object 0 divided instead of 1 reversed. Both
+  // views are told; the simulation shows the new directions, the window is as it was.
+  window.notices = simulation.notices = 0;
+  flagging.reversedObject = -1;
+  flagging.dividedObject = 0;
+  document->Sort(false);
+  EXPECT_NE(window.notices & kChangeOrder, 0u);
+  EXPECT_NE(simulation.notices & kChangeOrder, 0u);
+  EXPECT_EQ(window.picture, windowPicture);
+  EXPECT_EQ(simulation.picture.size(), reversedPicture.size() + 2);  // two heads in the middle
+  EXPECT_NE(simulation.picture, reversedPicture);
+
+  // The simulation paints with the items' directions, in other zooms, turns and with arrows
+  // on and off: the window's picture, the next job's commands and the saved bytes stay.
+  const std::string job = JobText();
+  const std::string saved = SavedBytes("before.cut");
+  ASSERT_NE(job, "failed");
+  ASSERT_NE(job, "nothing");
+  ASSERT_NE(saved, "failed");
+  for (std::int32_t rotation : {0, 90, 180, 270}) {
+    simulation.context.rotation = rotation;
+    simulation.context.zoom *= 2;
+    simulation.context.arrows = !simulation.context.arrows;
+    simulation.Paint();
+  }
+  window.Paint();
+  EXPECT_EQ(window.picture, windowPicture);
+  EXPECT_EQ(JobText(), job);
+  EXPECT_EQ(SavedBytes("after.cut"), saved);
+  // The objects keep the flags their file gave them (none in a DXF file), whatever the
+  // items said while they were drawn.
+  EXPECT_EQ(OwnFlags(), (std::vector<std::int32_t>{0, 0, 0, 0}));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@ enum class PenStyle { Solid, Dotted };
 struct DeviceSegment {
   DevicePoint from;
   DevicePoint to;
+  friend bool operator==(const DeviceSegment&, const DeviceSegment&) = default;
 };
 
 // Objects select a pen (and a hollow brush): solid for an object, dotted for a selected one,
