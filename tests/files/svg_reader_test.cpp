@@ -279,6 +279,86 @@ TEST(SvgReader, LayersAndColoursAsTheDesignerMadeThem) {
   EXPECT_EQ(d.notes.clipPathsIgnored, 1);
 }
 
+TEST(SvgReader, StyleSheetsDecideColourAndVisibilityInCascadeOrder) {
+  Loaded d;
+  LoadControl control;
+  d.result = LoadSvg(std::string(MORVIK_TEST_DATA) + "/svg/stylesheet.svg", d.layers, d.objects,
+                     control, &d.notes);
+  ASSERT_EQ(d.result, FileResult::Ok);
+  const std::vector<Rgb> expected = {
+      RgbOf(0xE3, 0x06, 0x13),  // class rule, in a CDATA section after a comment
+      RgbOf(0x1D, 0x71, 0xB8),  // fill only; the @media rule is skipped
+      RgbOf(0x00, 0xA6, 0x51),  // a class of a grouped selector
+      RgbOf(0x00, 0xA6, 0x51),  // the element of the same group
+      RgbOf(0x66, 0x2D, 0x91),  // an element selector of the second sheet
+      RgbOf(0xF7, 0x93, 0x1E),  // the id rule beats the class rule
+      RgbOf(0xE3, 0x06, 0x13),  // the sheet beats the presentation attribute
+      RgbOf(0xFF, 0xF2, 0x00),  // the style attribute beats the sheet
+      RgbOf(0x1D, 0x71, 0xB8),  // visible again inside a group a rule hides; display:none gone
+  };
+  ASSERT_EQ(d.objects.Count(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(d.objects.At(i).colour, expected[i]) << i;
+  }
+}
+
+TEST(SvgReader, StyleSheetRulesAndTheirLimits) {
+  const Rgb red = RgbOf(0xFF, 0, 0), blue = RgbOf(0, 0, 0xFF), black = 0;
+  struct Case {
+    const char* name;
+    std::string body;
+    std::vector<Rgb> colours;  // of the objects drawn, in order
+  } cases[] = {
+      {"inherited from a group's class",
+       "<style>.g{stroke:#f00}</style><g class='g'><path d='M0 0L1 1'/></g>", {red}},
+      {"every class of a compound selector",
+       "<style>.a.b{stroke:#f00}</style><path class='b a' d='M0 0L1 1'/>"
+       "<path class='a' d='M0 0L1 1'/>",
+       {red, black}},
+      {"element and class together", "<style>rect.a{stroke:#f00}</style>"
+       "<path class='a' d='M0 0L1 1'/><rect class='a' width='1' height='1'/>",
+       {black, red}},
+      {"the later of equal rules", "<style>.a{stroke:#f00}.b{stroke:#00f}</style>"
+       "<path class='b a' d='M0 0L1 1'/>",
+       {blue}},
+      {"a class beats an element whatever the order", "<style>.a{stroke:#f00}path{stroke:#00f}</style>"
+       "<path class='a' d='M0 0L1 1'/>",
+       {red}},
+      {"important in the sheet beats the style attribute",
+       "<style>.a{stroke:#f00 !important}</style>"
+       "<path class='a' style='stroke:#00f' d='M0 0L1 1'/>",
+       {red}},
+      {"selectors with combinators or pseudo-classes match nothing, the rest of the group does",
+       "<style>g path, path:hover, [class] {stroke:#00f} g > path, .x {stroke:#f00}</style>"
+       "<g><path class='x' d='M0 0L1 1'/><path d='M0 0L1 1'/></g>",
+       {red, black}},
+      {"a value that does not parse leaves the inherited one",
+       "<style>.a{stroke:nonsense}</style><g stroke='#f00'><path class='a' d='M0 0L1 1'/></g>",
+       {red}},
+      {"property names in any case, keywords too", "<style>.a{STROKE:#f00;Display:None}</style>"
+       "<path class='a' d='M0 0L1 1'/><path d='M0 0L1 1'/>",
+       {black}},
+      {"a sheet of another language is not CSS",
+       "<style type='text/x-other'>path{stroke:#f00}</style><path d='M0 0L1 1'/>", {black}},
+      {"a stray brace spoils only its rule; an unclosed last rule still holds",
+       "<style>}.c{stroke:#0f0} .a{stroke:#f00} .b{stroke:#00f</style>"
+       "<path class='c' d='M0 0L1 1'/><path class='a' d='M0 0L1 1'/>"
+       "<path class='b' d='M0 0L1 1'/>",
+       {black, red, blue}},
+      {"the root element's own style is inherited",
+       "<path d='M0 0L1 1'/>", {blue}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool onRoot = std::string(c.name).find("root") != std::string::npos;
+    const Loaded d = Load(Page(c.body, onRoot ? "width='100' height='100' style='stroke:#00f'"
+                                              : "width='100' height='100'"));
+    ASSERT_EQ(d.result, FileResult::Ok);
+    ASSERT_EQ(d.objects.Count(), c.colours.size());
+    for (std::size_t i = 0; i < c.colours.size(); ++i) EXPECT_EQ(d.objects.At(i).colour, c.colours[i]) << i;
+  }
+}
+
 TEST(SvgReader, ResultCodesOfFilesAndContents) {
   const std::filesystem::path dir =
       std::filesystem::temp_directory_path() / ("morvik_svg_" + std::to_string(::getpid()));

@@ -34,6 +34,7 @@
 #include "model/ellipse.h"
 #include "model/load_control.h"
 #include "model/polyline.h"
+#include "files/svg_stylesheet.h"
 #include "model/spline.h"
 
 namespace morvik::svg_detail {
@@ -62,8 +63,8 @@ inline thread_local EntityBudget entityBudget;
 // An attribute's value: its text, with references to internal entities replaced by their
 // replacement text once (an entity that refers to further entities is refused). libxml2 would
 // expand them recursively and without limit.
-inline std::string AttributeText(const xmlAttr* attribute) {
-  std::string text;
+inline void AttributeTextInto(const xmlAttr* attribute, std::string& text) {
+  text.clear();
   for (const xmlNode* child = attribute->children; child != nullptr; child = child->next) {
     if (child->type == XML_TEXT_NODE && child->content != nullptr) {
       text += reinterpret_cast<const char*>(child->content);
@@ -82,6 +83,11 @@ inline std::string AttributeText(const xmlAttr* attribute) {
       text.append(content, length);
     }
   }
+}
+
+inline std::string AttributeText(const xmlAttr* attribute) {
+  std::string text;
+  svg_detail::AttributeTextInto(attribute, text);
   return text;
 }
 
@@ -200,6 +206,9 @@ struct element_iterator<xmlNode*> {
 
 }  // namespace svgpp::policy::xml
 
+// GCC takes the boost::optional members of SVG++'s shape adapters for uninitialised where it
+// inlines them deeply (they are tested before every read); the warning says nothing there.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <svgpp/svgpp.hpp>
 
 namespace morvik {
@@ -269,6 +278,76 @@ struct Segment {
 Rgb FromSvgpp(int colour) {
   return RgbOf(static_cast<unsigned>(colour >> 16), static_cast<unsigned>(colour >> 8),
                static_cast<unsigned>(colour));
+}
+
+// What one paint or colour value sets, parsed by SVG++'s own grammar so that a value means
+// the same in an attribute, a style attribute and a style sheet. Both paints go through the
+// stroke's tag: their grammar is the same.
+class PaintSink {
+ public:
+  std::optional<Paint> paint;
+  std::optional<Rgb> colour;
+
+  template <class AttributeTag, class... Args>
+  void set(AttributeTag, Args&&...) {}
+  void set(tag::attribute::stroke, tag::value::none) { paint = Paint{PaintKind::None}; }
+  void set(tag::attribute::stroke, tag::value::currentColor) {
+    paint = Paint{PaintKind::CurrentColour};
+  }
+  void set(tag::attribute::stroke, int value) { paint = Paint{PaintKind::Colour, FromSvgpp(value)}; }
+  template <class... Rest>
+  void set(tag::attribute::stroke, tag::iri_fragment, Rest&&... rest) {
+    // A gradient or pattern has no single colour: its fallback colour when one is given,
+    // else black.
+    Paint server{PaintKind::Server, 0};
+    (FallbackInto(server, rest), ...);
+    paint = server;
+  }
+  void set(tag::attribute::color, int value) { colour = FromSvgpp(value); }
+
+ private:
+  template <class T>
+  static void FallbackInto(Paint& server, const T& value) {
+    if constexpr (std::is_same_v<std::decay_t<T>, int>) {
+      server = {PaintKind::Colour, FromSvgpp(value)};
+    } else if constexpr (std::is_same_v<std::decay_t<T>, tag::value::none>) {
+      server = {PaintKind::None};
+    }
+  }
+};
+
+// A value that does not parse leaves the property as it was.
+struct SinkErrors {
+  typedef PaintSink context_type;
+  template <class AttributeTag, class Value>
+  static bool parse_failed(const PaintSink&, AttributeTag, const Value&) {
+    return true;
+  }
+};
+
+template <class Source>
+std::optional<Paint> ParsePaint(std::string_view text) {
+  PaintSink sink;
+  svgpp::value_parser<tag::type::paint, svgpp::error_policy<SinkErrors>>::parse(
+      tag::attribute::stroke(), sink,
+      boost::iterator_range<const char*>(text.data(), text.data() + text.size()), Source());
+  return sink.paint;
+}
+
+template <class Source>
+std::optional<Rgb> ParseColour(std::string_view text) {
+  PaintSink sink;
+  svgpp::value_parser<tag::type::color, svgpp::error_policy<SinkErrors>>::parse(
+      tag::attribute::color(), sink,
+      boost::iterator_range<const char*>(text.data(), text.data() + text.size()), Source());
+  return sink.colour;
+}
+
+bool EqualAnyCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
+         });
 }
 
 class Context;
@@ -360,6 +439,7 @@ class Context {
     states_.push_back(State{});
   }
 
+  // Indexes the elements by id and reads the style sheets.
   void IndexIds(xmlNode* root);
   void SetPageHeight(double px) { pageHeightPx_ = px; }
   double PageWidthPx() const { return pageWidthPx_; }
@@ -377,6 +457,7 @@ class Context {
   void Enter(ElementTag, xmlNode* node) {
     Tick();
     states_.push_back(states_.back());
+    ApplyStyle(node);
     segments_.clear();
     shape_ = Shape::None;
     node_ = node;
@@ -476,43 +557,6 @@ class Context {
   template <class AttributeTag, class... Args>
   void set(AttributeTag, Args&&...) {}
 
-  void set(tag::attribute::display, tag::value::none) { states_.back().displayNone = true; }
-  void set(tag::attribute::visibility, tag::value::hidden) { states_.back().visible = false; }
-  void set(tag::attribute::visibility, tag::value::collapse) { states_.back().visible = false; }
-  void set(tag::attribute::visibility, tag::value::visible) { states_.back().visible = true; }
-  void set(tag::attribute::color, int colour) { states_.back().currentColour = FromSvgpp(colour); }
-
-  void set(tag::attribute::stroke, tag::value::none) { states_.back().stroke = {PaintKind::None}; }
-  void set(tag::attribute::stroke, tag::value::currentColor) {
-    states_.back().stroke = {PaintKind::CurrentColour};
-  }
-  void set(tag::attribute::stroke, int colour) {
-    states_.back().stroke = {PaintKind::Colour, FromSvgpp(colour)};
-  }
-  template <class... Rest>
-  void set(tag::attribute::stroke, tag::iri_fragment, Rest&&... rest) {
-    states_.back().stroke = ServerPaint(rest...);
-  }
-  void set(tag::attribute::fill, tag::value::none) { states_.back().fill = {PaintKind::None}; }
-  void set(tag::attribute::fill, tag::value::currentColor) {
-    states_.back().fill = {PaintKind::CurrentColour};
-  }
-  void set(tag::attribute::fill, int colour) {
-    states_.back().fill = {PaintKind::Colour, FromSvgpp(colour)};
-  }
-  template <class... Rest>
-  void set(tag::attribute::fill, tag::iri_fragment, Rest&&... rest) {
-    states_.back().fill = ServerPaint(rest...);
-  }
-  template <class Range>
-  void set(tag::attribute::clip_path, tag::iri_fragment, const Range&) {
-    states_.back().hasClip = true;
-  }
-  template <class Range>
-  void set(tag::attribute::clip_path, const Range&) {
-    states_.back().hasClip = true;
-  }
-
   void set(tag::attribute::x, double v) { UseLength(use_.x, v); }
   void set(tag::attribute::y, double v) { UseLength(use_.y, v); }
   void set(tag::attribute::width, double v) {
@@ -535,23 +579,6 @@ class Context {
     if (InUse()) slot = v;
   }
 
-  template <class... Rest>
-  static Paint ServerPaint(Rest&&... rest) {
-    // A gradient or pattern has no single colour: its fallback colour when one is given,
-    // else black.
-    Paint paint{PaintKind::Server, 0};
-    (FallbackInto(paint, rest), ...);
-    return paint;
-  }
-  template <class T>
-  static void FallbackInto(Paint& paint, const T& value) {
-    if constexpr (std::is_same_v<std::decay_t<T>, int>) {
-      paint = {PaintKind::Colour, FromSvgpp(value)};
-    } else if constexpr (std::is_same_v<std::decay_t<T>, tag::value::none>) {
-      paint = {PaintKind::None};
-    }
-  }
-
   void Add(const Segment& s) {
     for (double v : s.v) Check(v);
     segments_.push_back(s);
@@ -570,6 +597,111 @@ class Context {
     }
   }
 
+ public:
+  // The properties that decide what is cut and in which colour, in the order CSS gives them:
+  // presentation attributes, then the style sheets' rules, then the style attribute, then
+  // the important declarations of the sheets and of the style attribute.
+  void ApplyStyle(xmlNode* node) {
+    std::array<std::optional<std::pair<std::string_view, bool>>, kStylePropertyCount> winners;
+    const xmlAttr* style = nullptr;
+    std::string_view id, classes;
+    for (const xmlAttr* a = node->properties; a != nullptr; a = a->next) {
+      if (a->ns != nullptr) continue;  // presentation attributes have no prefix
+      const std::string_view name(reinterpret_cast<const char*>(a->name));
+      if (name == "style") {
+        style = a;
+        continue;
+      }
+      if (!stylesheet_.Empty() && (name == "id" || name == "class")) {
+        std::string& text = name == "id" ? idText_ : classText_;
+        svg_detail::AttributeTextInto(a, text);
+        (name == "id" ? id : classes) = text;
+        continue;
+      }
+      if (const auto property = StylePropertyOf(name, false)) {
+        const auto n = static_cast<std::size_t>(*property);
+        svg_detail::AttributeTextInto(a, attributeText_[n]);
+        winners[n] = std::make_pair(std::string_view(attributeText_[n]), false);
+      }
+    }
+    sheetDeclarations_.clear();
+    if (!stylesheet_.Empty()) {
+      stylesheet_.Match(reinterpret_cast<const char*>(node->name), id, classes,
+                        sheetDeclarations_);
+    }
+    styleDeclarations_.clear();
+    if (style != nullptr) {
+      svg_detail::AttributeTextInto(style, styleText_);
+      ParseDeclarations(styleText_, styleDeclarations_);
+    }
+    for (const bool important : {false, true}) {
+      for (const StyleDeclaration* d : sheetDeclarations_) {
+        if (d->important == important) {
+          winners[static_cast<std::size_t>(d->property)] = std::make_pair(std::string_view(d->value), true);
+        }
+      }
+      for (const StyleDeclaration& d : styleDeclarations_) {
+        if (d.important == important) {
+          winners[static_cast<std::size_t>(d.property)] = std::make_pair(std::string_view(d.value), true);
+        }
+      }
+    }
+    for (std::size_t n = 0; n < winners.size(); ++n) {
+      if (winners[n]) Apply(static_cast<StyleProperty>(n), winners[n]->first, winners[n]->second);
+    }
+  }
+
+  // Keywords are exact in attributes and of any case in CSS, as SVG++ reads them.
+  void Apply(StyleProperty property, std::string_view value, bool css) {
+    State& state = states_.back();
+    const auto is = [&](std::string_view keyword) {
+      return css ? EqualAnyCase(value, keyword) : value == keyword;
+    };
+    switch (property) {
+      case StyleProperty::Stroke:
+        if (const auto paint = CachedPaint(value, css)) state.stroke = *paint;
+        break;
+      case StyleProperty::Fill:
+        if (const auto paint = CachedPaint(value, css)) state.fill = *paint;
+        break;
+      case StyleProperty::Color:
+        if (const auto colour = CachedColour(value, css)) state.currentColour = *colour;
+        break;
+      case StyleProperty::Display:
+        if (is("none")) state.displayNone = true;
+        break;
+      case StyleProperty::Visibility:
+        if (is("hidden") || is("collapse")) state.visible = false;
+        if (is("visible")) state.visible = true;
+        break;
+      case StyleProperty::ClipPath:
+        if (value.size() > 5 && value.back() == ')' &&
+            (css ? EqualAnyCase(value.substr(0, 4), "url(") : value.substr(0, 4) == "url(")) {
+          state.hasClip = true;
+        }
+        break;
+    }
+  }
+
+  // A drawing repeats a few paints many times; each text is parsed once.
+  std::optional<Paint> CachedPaint(std::string_view value, bool css) {
+    auto& cache = paintCache_[css ? 1 : 0];
+    if (const auto found = cache.find(value); found != cache.end()) return found->second;
+    const auto paint = css ? ParsePaint<tag::source::css>(value)
+                           : ParsePaint<tag::source::attribute>(value);
+    if (cache.size() < kMostCachedValues) cache.emplace(std::string(value), paint);
+    return paint;
+  }
+  std::optional<Rgb> CachedColour(std::string_view value, bool css) {
+    auto& cache = colourCache_[css ? 1 : 0];
+    if (const auto found = cache.find(value); found != cache.end()) return found->second;
+    const auto colour = css ? ParseColour<tag::source::css>(value)
+                            : ParseColour<tag::source::attribute>(value);
+    if (cache.size() < kMostCachedValues) cache.emplace(std::string(value), colour);
+    return colour;
+  }
+
+ private:
   void EnterTopLevelGroup(xmlNode* node) {
     ++topLevelGroups_;
     std::string name;
@@ -590,6 +722,7 @@ class Context {
     return svg_detail::Attribute(node, name, ns);
   }
 
+  void AddStyleSheet(const xmlNode* style);
   void EmitShape();
   void ExpandUse();
   Rgb ColourOf(const State& s) const;
@@ -608,6 +741,20 @@ class Context {
   xmlNode* node_ = nullptr;
   UseAttributes use_;
   std::unordered_map<std::string, xmlNode*> ids_;
+  SvgStylesheet stylesheet_;
+  std::array<std::string, kStylePropertyCount> attributeText_;
+  std::string styleText_, idText_, classText_;
+  std::vector<StyleDeclaration> styleDeclarations_;
+  std::vector<const StyleDeclaration*> sheetDeclarations_;
+  static constexpr std::size_t kMostCachedValues = 4096;
+  struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+  };
+  template <class Value>
+  using TextCache = std::unordered_map<std::string, Value, TextHash, std::equal_to<>>;
+  std::array<TextCache<std::optional<Paint>>, 2> paintCache_;  // attribute, CSS
+  std::array<TextCache<std::optional<Rgb>>, 2> colourCache_;
   std::unordered_set<const xmlNode*> expanding_;
   svgpp::factory::length::unitless<> lengthFactory_;
   double viewportW_ = 100, viewportH_ = 100;
@@ -642,9 +789,7 @@ typedef boost::mpl::set<tag::element::svg, tag::element::g, tag::element::symbol
 typedef boost::mpl::fold<
     boost::mpl::protect<boost::mpl::joint_view<svgpp::traits::shapes_attributes_by_element,
                                                svgpp::traits::viewport_attributes>>,
-    boost::mpl::set<tag::attribute::transform, tag::attribute::stroke, tag::attribute::fill,
-                    tag::attribute::color, tag::attribute::display, tag::attribute::visibility,
-                    tag::attribute::clip_path,
+    boost::mpl::set<tag::attribute::transform,
                     boost::mpl::pair<tag::element::use_, tag::attribute::x>,
                     boost::mpl::pair<tag::element::use_, tag::attribute::y>,
                     boost::mpl::pair<tag::element::use_, tag::attribute::width>,
@@ -657,6 +802,13 @@ struct BasicShapes {
       convert_to_path;
   typedef boost::mpl::set<tag::element::circle, tag::element::ellipse> collect_attributes;
   static const bool convert_only_rounded_rect_to_path = false;
+};
+
+// The style attribute and the presentation attributes that decide paint and visibility are
+// read by the context itself, which places the style sheets between them.
+struct AttributeTraversal : svgpp::policy::attribute_traversal::default_policy {
+  static const bool parse_style = false;
+  static const bool css_hides_presentation_attribute = false;
 };
 
 struct TraversalControl {
@@ -680,6 +832,7 @@ struct Traversal
                                 svgpp::basic_shapes_policy<BasicShapes>,
                                 svgpp::path_policy<svgpp::policy::path::no_shorthands>,
                                 svgpp::error_policy<LenientErrors>,
+                                svgpp::attribute_traversal_policy<AttributeTraversal>,
                                 svgpp::document_traversal_control_policy<TraversalControl>> {};
 
 void Context::IndexIds(xmlNode* root) {
@@ -688,6 +841,10 @@ void Context::IndexIds(xmlNode* root) {
   while (node != nullptr) {
     if (node->type == XML_ELEMENT_NODE) {
       if (auto id = Attribute(node, "id")) ids_.emplace(std::move(*id), node);
+      if (svg_detail::IsSvgElement(node) &&
+          std::strcmp(reinterpret_cast<const char*>(node->name), "style") == 0) {
+        AddStyleSheet(node);
+      }
     }
     if (node->children != nullptr && node->type == XML_ELEMENT_NODE) {
       node = node->children;
@@ -699,6 +856,24 @@ void Context::IndexIds(xmlNode* root) {
     }
     if (node != nullptr) node = node->next;
   }
+}
+
+void Context::AddStyleSheet(const xmlNode* style) {
+  // Only CSS; a type with parameters ("text/css; charset=utf-8") is CSS too.
+  if (const auto type = Attribute(style, "type")) {
+    const std::string_view t(*type);
+    if (!t.empty() && !EqualAnyCase(t.substr(0, std::min<std::size_t>(t.size(), 8)), "text/css")) {
+      return;
+    }
+  }
+  std::string css;
+  for (const xmlNode* child = style->children; child != nullptr; child = child->next) {
+    if ((child->type == XML_TEXT_NODE || child->type == XML_CDATA_SECTION_NODE) &&
+        child->content != nullptr) {
+      css += reinterpret_cast<const char*>(child->content);
+    }
+  }
+  stylesheet_.Add(css);
 }
 
 Rgb Context::ColourOf(const State& s) const {
@@ -1045,33 +1220,64 @@ struct ParserDeleter {
   }
 };
 
-// Parses in slices so that the window stays alive and Escape is heard during a long parse.
+// The parser pulls the bytes through a read callback, which keeps the window alive and hears
+// Escape during a long parse at no cost to the parse itself (pushing slices copies them into
+// the parser's buffer once more).
+class ParserInput {
+ public:
+  ParserInput(const char* data, std::size_t size, LoadControl& control)
+      : data_(data), size_(size), control_(control) {}
+
+  static int Read(void* self, char* buffer, int length) {
+    return static_cast<ParserInput*>(self)->ReadInto(buffer, length);
+  }
+  static int Close(void*) { return 0; }
+  bool Cancelled() const { return cancelled_; }
+
+ private:
+  static constexpr std::size_t kSlice = 1 << 18;
+
+  int ReadInto(char* buffer, int length) {
+    if (length < 0) return -1;
+    const std::size_t n = std::min(static_cast<std::size_t>(length), size_ - done_);
+    std::memcpy(buffer, data_ + done_, n);
+    done_ += n;
+    if (done_ >= nextReport_) {
+      nextReport_ = done_ + kSlice;
+      control_.progress().SetPosition(static_cast<std::int64_t>(done_));
+      control_.PumpEvents();
+      if (control_.Cancelled()) {
+        cancelled_ = true;
+        return -1;
+      }
+    }
+    return static_cast<int>(n);
+  }
+
+  const char* data_;
+  std::size_t size_;
+  std::size_t done_ = 0;
+  std::size_t nextReport_ = kSlice;
+  bool cancelled_ = false;
+  LoadControl& control_;
+};
+
 std::unique_ptr<xmlDoc, DocumentDeleter> Parse(const char* data, std::size_t size,
                                                LoadControl& control) {
-  constexpr std::size_t kSlice = 1 << 18;
-  const int first = static_cast<int>(std::min<std::size_t>(size, 4));
-  std::unique_ptr<xmlParserCtxt, ParserDeleter> ctxt(
-      xmlCreatePushParserCtxt(nullptr, nullptr, data, first, nullptr));
+  ParserInput input(data, size, control);
+  std::unique_ptr<xmlParserCtxt, ParserDeleter> ctxt(xmlCreateIOParserCtxt(
+      nullptr, nullptr, &ParserInput::Read, &ParserInput::Close, &input, XML_CHAR_ENCODING_NONE));
   if (!ctxt) throw std::bad_alloc();
   // No entity substitution, no DTD loading or validation, no network; the limits on depth
   // and on the size of single texts stay (no XML_PARSE_HUGE).
   xmlCtxtUseOptions(ctxt.get(), XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING |
                                     XML_PARSE_NOCDATA | XML_PARSE_COMPACT);
   xmlSetStructuredErrorFunc(nullptr, reinterpret_cast<xmlStructuredErrorFunc>(IgnoreXmlError));
-  ThrottledPump pump(control, 1);
-  std::size_t done = static_cast<std::size_t>(first);
-  while (done < size) {
-    const std::size_t n = std::min(kSlice, size - done);
-    if (xmlParseChunk(ctxt.get(), data + done, static_cast<int>(n), 0) != 0) break;
-    done += n;
-    control.progress().SetPosition(static_cast<std::int64_t>(done));
-    pump.Tick();
-    if (control.Cancelled()) throw CancelError();
-  }
-  const bool ended = done >= size && xmlParseChunk(ctxt.get(), nullptr, 0, 1) == 0;
+  const bool parsed = xmlParseDocument(ctxt.get()) == 0;
+  if (input.Cancelled() || control.Cancelled()) throw CancelError();
   std::unique_ptr<xmlDoc, DocumentDeleter> doc(ctxt->myDoc);
   ctxt->myDoc = nullptr;
-  if (!ended || !ctxt->wellFormed || !doc) {
+  if (!parsed || !ctxt->wellFormed || !doc) {
     if (ctxt->errNo == XML_ERR_NO_MEMORY) throw std::bad_alloc();
     throw FormatError("the file is not well-formed XML");
   }
@@ -1134,6 +1340,8 @@ FileResult LoadBytes(const char* data, std::size_t size, const std::string& name
     const auto viewBox = ViewBoxSize(root);
     if (viewBox) context.SetInitialViewport(viewBox->first, viewBox->second);
     context.IndexIds(root);
+    // The root element is the context's own: no Enter for it.
+    context.ApplyStyle(root);
     Traversal::load_document(root, context);
     if (!context.HavePage() && viewBox) {
       context.SetPageHeight(viewBox->second);
