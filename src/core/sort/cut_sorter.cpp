@@ -1,6 +1,7 @@
 // The indexed cut-order engine.
 #include "sort/cut_sorter.h"
 
+#include "sort/end_grid.h"
 #include "sort/nesting_index.h"
 
 #include <algorithm>
@@ -11,8 +12,8 @@ namespace morvik {
 
 namespace {
 
+// The chains feeding starts with room for; merged-away ones are dropped when it is full.
 constexpr std::size_t kChainBlock = 20480;
-constexpr std::size_t kChainsFreedEnough = 641;
 
 }  // namespace
 
@@ -91,8 +92,11 @@ void CutSorter::NewChain(std::int32_t stroke, std::int32_t condition, bool close
   if (chains_.size() >= chainCapacity_) {
     const std::size_t before = chains_.size();
     Compact();  // renumbers the chains; the ends keep their creation numbers
-    if (before - chains_.size() < kChainsFreedEnough) {
-      chainCapacity_ += kChainBlock;
+    // Where it freed less than half, the room doubles: every compaction is then followed by
+    // at least half as many new chains as it walked over, and all of them together walk a
+    // few times the run's chains, not the square of their number over the block.
+    if (chains_.size() > before / 2) {
+      chainCapacity_ = 2 * before;
       chains_.reserve(chainCapacity_);
     }
   }
@@ -256,148 +260,6 @@ void CutSorter::Compact() {
   }
   chains_.resize(out);
 }
-
-namespace {
-
-// The ends of the open chains as a joining stage starts, in square cells twice the reach
-// wide, so that the ends within reach of a point lie in the few cells its reach overlaps.
-// Within a stage a chain after the current one changes only when it is absorbed, so these
-// ends, with absorbed and passed chains dropped on sight, answer every query exactly. The
-// grid is kept in flat arrays: the cells' numbers by key, and the ends grouped by cell, each
-// cell holding its live ends at the front of its range.
-class EndGrid {
- public:
-  struct Hit {
-    std::int32_t chain = -1;  // -1: none within reach
-    std::int32_t kind = 0;    // 0 start, 1 end
-  };
-
-  // `threshold`: distance + 1 up to which an end is within reach (at least 2).
-  EndGrid(std::int64_t threshold, SortPump* pump)
-      : threshold_(threshold), reach_(threshold - 1), cell_(2 * (threshold - 1)), pump_(pump) {}
-
-  // Gathers the ends, then groups them by cell (Add them all before the first Take).
-  void Add(StepPoint p, std::int32_t chain, std::int32_t kind, std::int32_t condition);
-  void Group();
-  // The end of condition `condition` within reach of p that the scan over the chains after
-  // `self` would take: the nearest, then the earliest chain, then a start before an end.
-  // Ends of chains up to `self` and of absorbed ones are dropped on the way for good.
-  Hit Take(StepPoint p, std::int32_t condition, std::int32_t self,
-           const std::vector<bool>& absorbed);
-
- private:
-  struct CellKey {
-    std::int64_t cx, cy;
-    std::int32_t condition;
-    bool operator==(const CellKey&) const = default;
-  };
-  struct CellHash {
-    std::size_t operator()(const CellKey& k) const {
-      std::uint64_t h = static_cast<std::uint64_t>(k.cx);
-      h = h * 0x9E3779B97F4A7C15ull ^ static_cast<std::uint64_t>(k.cy);
-      h = h * 0x9E3779B97F4A7C15ull ^ static_cast<std::uint32_t>(k.condition);
-      return static_cast<std::size_t>(h ^ (h >> 29));
-    }
-  };
-  struct GridEnd {
-    StepPoint p;
-    std::int32_t chain;
-    std::int32_t kind;
-  };
-
-  std::int64_t CellOf(std::int64_t v) const {
-    return v >= 0 ? v / cell_ : -((-v + cell_ - 1) / cell_);
-  }
-  // Looks through one cell's live ends, keeping the best in `best` and `bestD`.
-  void TakeFromCell(std::size_t cellNumber, StepPoint p, std::int32_t self,
-                    const std::vector<bool>& absorbed, Hit& best, std::int64_t& bestD);
-
-  std::int64_t threshold_;
-  std::int64_t reach_;
-  std::int64_t cell_;
-  SortPump* pump_;
-  FlatTable<CellKey, std::int32_t, CellHash> cellOf_;
-  std::vector<std::int32_t> cellBegin_;
-  std::vector<std::int32_t> cellLive_;
-  std::vector<GridEnd> ends_;
-  // While gathering: the ends in the order added, and the cell of each.
-  std::vector<GridEnd> unsorted_;
-  std::vector<std::int32_t> endCell_;
-};
-
-void EndGrid::Add(StepPoint p, std::int32_t chain, std::int32_t kind, std::int32_t condition) {
-  const CellKey key{CellOf(p.x), CellOf(p.y), condition};
-  const std::int32_t* found = cellOf_.Find(key);
-  std::int32_t cellNumber = 0;
-  if (found != nullptr) {
-    cellNumber = *found;
-  } else {
-    cellNumber = static_cast<std::int32_t>(cellLive_.size());
-    cellOf_.Insert(key, cellNumber, pump_);
-    cellLive_.push_back(0);
-  }
-  ++cellLive_[static_cast<std::size_t>(cellNumber)];
-  endCell_.push_back(cellNumber);
-  unsorted_.push_back(GridEnd{p, chain, kind});
-}
-
-void EndGrid::Group() {
-  cellBegin_.resize(cellLive_.size());
-  std::int32_t at = 0;
-  for (std::size_t c = 0; c < cellLive_.size(); ++c) {
-    TickPump(pump_);
-    cellBegin_[c] = at;
-    at += cellLive_[c];
-  }
-  std::vector<std::int32_t> fill(cellBegin_);
-  ends_.resize(unsorted_.size());
-  for (std::size_t e = 0; e < unsorted_.size(); ++e) {
-    TickPump(pump_);
-    ends_[static_cast<std::size_t>(fill[static_cast<std::size_t>(endCell_[e])]++)] = unsorted_[e];
-  }
-  unsorted_ = std::vector<GridEnd>();
-  endCell_ = std::vector<std::int32_t>();
-}
-
-EndGrid::Hit EndGrid::Take(StepPoint p, std::int32_t condition, std::int32_t self,
-                           const std::vector<bool>& absorbed) {
-  Hit best;
-  std::int64_t bestD = 0;
-  for (std::int64_t cx = CellOf(p.x - reach_); cx <= CellOf(p.x + reach_); ++cx) {
-    for (std::int64_t cy = CellOf(p.y - reach_); cy <= CellOf(p.y + reach_); ++cy) {
-      const std::int32_t* found = cellOf_.Find(CellKey{cx, cy, condition});
-      if (found == nullptr) continue;
-      TakeFromCell(static_cast<std::size_t>(*found), p, self, absorbed, best, bestD);
-    }
-  }
-  return best;
-}
-
-void EndGrid::TakeFromCell(std::size_t cellNumber, StepPoint p, std::int32_t self,
-                           const std::vector<bool>& absorbed, Hit& best, std::int64_t& bestD) {
-  const auto begin = static_cast<std::size_t>(cellBegin_[cellNumber]);
-  std::int32_t& live = cellLive_[cellNumber];
-  for (std::size_t e = begin; e < begin + static_cast<std::size_t>(live);) {
-    TickPump(pump_);
-    const GridEnd g = ends_[e];
-    if (g.chain <= self || absorbed[static_cast<std::size_t>(g.chain)]) {
-      ends_[e] = ends_[begin + static_cast<std::size_t>(live) - 1];  // never a candidate again
-      --live;
-      continue;
-    }
-    ++e;
-    const std::int64_t d = ManhattanDistance(p, g.p) + 1;
-    if (d > threshold_) continue;
-    // The full key of the scan: distance, then chain, then start before end.
-    if (best.chain < 0 || d < bestD ||
-        (d == bestD && (g.chain < best.chain || (g.chain == best.chain && g.kind < best.kind)))) {
-      bestD = d;
-      best = Hit{g.chain, g.kind};
-    }
-  }
-}
-
-}  // namespace
 
 void CutSorter::Absorb(std::size_t i, bool atEnd, std::size_t w, std::int32_t kind) {
   Chain& cw = chains_[w];

@@ -1,0 +1,97 @@
+// The ends of the open chains as a joining stage starts, in square cells, so that the ends
+// within reach of a point lie in the few cells its reach overlaps. Within a stage a chain
+// after the current one changes only when it is absorbed, so these ends, with absorbed and
+// passed chains dropped on sight, answer every query exactly.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "sort/flat_table.h"
+#include "sort/sort_engine.h"
+#include "sort/sort_geometry.h"
+#include "sort/sort_pump.h"
+
+namespace morvik {
+
+class EndGrid {
+ public:
+  struct Hit {
+    std::int32_t chain = -1;  // -1: none within reach
+    std::int32_t kind = 0;    // 0 start, 1 end
+  };
+
+  // `threshold`: distance + 1 up to which an end is within reach (at least 2).
+  EndGrid(std::int64_t threshold, SortPump* pump)
+      : threshold_(threshold), reach_(threshold - 1), pump_(pump) {}
+
+  // Gathers the ends, then groups them by cell (Add them all before the first Take).
+  void Add(StepPoint p, std::int32_t chain, std::int32_t kind, std::int32_t condition);
+  void Group();
+  // The end of condition `condition` within reach of p that the scan over the chains after
+  // `self` would take: the nearest, then the earliest chain, then a start before an end.
+  // Ends of chains up to `self` and of absorbed ones are dropped on the way for good.
+  Hit Take(StepPoint p, std::int32_t condition, std::int32_t self,
+           const std::vector<bool>& absorbed);
+
+ private:
+  struct GridEnd {
+    StepPoint p;
+    std::int32_t chain;
+    std::int32_t kind;
+  };
+  // A cell's ends: its live ones first.
+  struct Cell {
+    std::int32_t begin = 0;
+    std::int32_t live = 0;
+  };
+  // The cells of one condition, on a lattice of square cells sized to how closely its ends
+  // lie. Over the window that holds most of its ends the cells are a dense array, row by
+  // row; cells outside (a few ends far away) are found by key in a hash table.
+  struct Layout {
+    std::int64_t count = 0;
+    std::int64_t x0 = 0, y0 = 0;  // the lattice's origin: the window's corner
+    std::int64_t cell = 1;        // width
+    std::int64_t columns = 0, rows = 0;  // the window, in cells
+    std::int32_t first = 0;       // the number of the window's first cell
+  };
+  struct CellKey {
+    std::int64_t cx, cy;
+    std::int32_t condition;
+    bool operator==(const CellKey&) const = default;
+  };
+  struct CellHash {
+    std::size_t operator()(const CellKey& k) const {
+      std::uint64_t h = static_cast<std::uint64_t>(k.cx);
+      h = h * 0x9E3779B97F4A7C15ull ^ static_cast<std::uint64_t>(k.cy);
+      h = h * 0x9E3779B97F4A7C15ull ^ static_cast<std::uint32_t>(k.condition);
+      return static_cast<std::size_t>(h ^ (h >> 29));
+    }
+  };
+
+  static std::int64_t CellOf(std::int64_t v, std::int64_t cell) {
+    return v >= 0 ? v / cell : -((-v + cell - 1) / cell);
+  }
+  // The lattice and window of the ends [begin, end) of unsorted_, all of one condition.
+  void Plan(Layout& layout, std::size_t begin, std::size_t end) const;
+  // The number of cell (cx, cy) of the condition's lattice, or -1 when it has none; `make`
+  // makes one outside the window.
+  std::int32_t CellAt(const Layout& layout, std::int32_t condition, std::int64_t cx,
+                      std::int64_t cy, bool make);
+  // Looks through one cell's live ends, keeping the best in `best` and `bestD`.
+  void TakeFromCell(Cell& cell, StepPoint p, std::int32_t self, const std::vector<bool>& absorbed,
+                    Hit& best, std::int64_t& bestD);
+
+  std::int64_t threshold_;
+  std::int64_t reach_;
+  SortPump* pump_;
+  std::vector<Layout> layouts_;  // by condition
+  FlatTable<CellKey, std::int32_t, CellHash> sparseCells_;
+  std::vector<Cell> cells_;
+  std::vector<GridEnd> ends_;
+  // While gathering: the ends in the order added, and their conditions.
+  std::vector<GridEnd> unsorted_;
+  std::vector<std::uint8_t> endCondition_;
+};
+
+}  // namespace morvik
