@@ -67,10 +67,11 @@ int main(int argc, char** argv) {
   if (!document.Open(dxf)) return 1;  // a DXF is sorted as it opens
   const double open = Seconds(start);
 
-  OutputSettings& settings = document.settings.outputSettings;
+  OutputSettings settings = document.Settings().outputSettings;
   settings.printerName = FileQueuePort::kQueueName;
   settings.portName = FileQueuePort::kPortName;
   RecomputeLayout(settings);
+  document.SetOutputSettings(settings);
   FileQueuePort port;
 
   double bestSort = 1e9, bestJob = 1e9;
@@ -86,7 +87,7 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  std::size_t groups = document.settings.cutOrder.groups.size();
+  std::size_t groups = document.Settings().cutOrder.groups.size();
   const double mb = static_cast<double>(std::filesystem::file_size(commands)) / 1e6;
   std::printf("%zu objects in %zu groups; open (read and sort) %.3f s\n", document.objects.Count(),
               groups, open);

@@ -190,7 +190,7 @@ int main(int argc, char** argv) {
   bool resorting = false;
   DriverDocumentSorter sorter(
       [&preferences] { return preferences.StepMicrometres(); },
-      [&opened, &resorting] { return resorting || (opened != nullptr && opened->loading != 0); });
+      [&opened, &resorting] { return resorting || (opened != nullptr && opened->IsLoading()); });
   // The document's pump stays; each measured stretch has a GapPump of its own behind it.
   struct Forward final : EventPump {
     EventPump* to = nullptr;
@@ -217,8 +217,8 @@ int main(int argc, char** argv) {
   const double loadMs = Milliseconds(progress.loadEnd - progress.loadStart);
   const double sortMs = Milliseconds(progress.sortEnd - progress.sortStart);
   std::printf("objects %zu, groups %zu, order digest %016llx\n", document.objects.Count(),
-              document.settings.cutOrder.groups.size(),
-              static_cast<unsigned long long>(Digest(document.settings.cutOrder)));
+              document.Settings().cutOrder.groups.size(),
+              static_cast<unsigned long long>(Digest(document.Settings().cutOrder)));
   std::printf("load:  %9.1f ms, %8lld pump calls, longest gap %7.1f ms\n", loadMs, pump.load.calls,
               pump.load.longestMs);
   std::printf("sort:  %9.1f ms, %8lld pump calls, longest gap %7.1f ms\n", sortMs, pump.sort.calls,
@@ -236,7 +236,9 @@ int main(int argc, char** argv) {
   if (priorities) {
     resorting = true;
     for (const auto& [name, priority] : {std::pair{"distance", 100}, std::pair{"feed", 0}}) {
-      document.settings.sortSettings.groupPriority = priority;
+      SortSettings sort = document.Settings().sortSettings;
+      sort.groupPriority = priority;
+      document.SetSortSettings(sort);
       GapPump again(progress);
       forward.to = &again;
       again.Start();
@@ -247,8 +249,8 @@ int main(int argc, char** argv) {
           "sort, %-8s priority: %9.1f ms, %8lld pump calls, longest gap %7.1f ms, "
           "groups %zu, order digest %016llx\n",
           name, Milliseconds(progress.sortEnd - progress.sortStart), again.sort.calls,
-          again.overall.longestMs, document.settings.cutOrder.groups.size(),
-          static_cast<unsigned long long>(Digest(document.settings.cutOrder)));
+          again.overall.longestMs, document.Settings().cutOrder.groups.size(),
+          static_cast<unsigned long long>(Digest(document.Settings().cutOrder)));
       met = met && again.overall.longestMs <= targetMs;
     }
   }

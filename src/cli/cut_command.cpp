@@ -82,7 +82,7 @@ const char* OptionOf(LayoutField field) {
 // count checked as the Output dialog's pages check them. Returns an exit code: kExitOk to
 // go on.
 int ApplyLayout(const LayoutOptions& o, DrawingDocument& document, Preferences& preferences) {
-  OutputSettings& s = document.settings.outputSettings;
+  OutputSettings s = document.Settings().outputSettings;
   std::vector<std::pair<LayoutField, std::string>> texts;
 
   if (o.scale) texts.emplace_back(LayoutField::Scaling, *o.scale);
@@ -170,6 +170,7 @@ int ApplyLayout(const LayoutOptions& o, DrawingDocument& document, Preferences& 
     return Usage(std::string(OptionOf(error->field)) + ": " + error->message);
   }
   RecomputeLayout(s);
+  document.SetOutputSettings(s);
   const ValidAreaResult area = CheckValidArea(s);
   if (area == ValidAreaResult::Exceeds) return Usage(std::string(ValidAreaMessage(area)));
   if (area == ValidAreaResult::AskToContinue) {
@@ -240,7 +241,7 @@ std::string Mm(double value) {
 }
 
 int PrintEstimate(DrawingDocument& document, const Preferences& preferences) {
-  const CutEstimate e = EstimateOutput(document, preferences, document.settings.outputSettings);
+  const CutEstimate e = EstimateOutput(document, preferences, document.Settings().outputSettings);
   if (!e.Ok()) {
     std::cerr << "cut: the job's commands cannot be read back for the estimate: " << e.error
               << "\n";
@@ -289,7 +290,7 @@ int RunCut(DrawingDocument& document, Preferences& preferences, CliPrompts& prom
     return code;
   }
   if (options.estimate) return PrintEstimate(document, preferences);
-  OutputSettings& s = document.settings.outputSettings;
+  OutputSettings s = document.Settings().outputSettings;
   prompts.interactive = options.pause;
   TerminalMonitor monitor;
 
@@ -298,6 +299,7 @@ int RunCut(DrawingDocument& document, Preferences& preferences, CliPrompts& prom
     s.printerName = options.outputFile;
     s.portName.clear();
     s.driverName.clear();
+    document.SetOutputSettings(s);
     const OutputJobResult result = RunOutput(document, preferences, port, monitor);
     if (result.status == OutputJobStatus::InitFailed ||
         result.status == OutputJobStatus::OutputFailed ||
@@ -339,6 +341,7 @@ int RunCut(DrawingDocument& document, Preferences& preferences, CliPrompts& prom
     return Usage("\"" + options.queue +
                  "\" asks for a file name before every page: use -o FILE, or --pause to be asked");
   }
+  document.SetOutputSettings(s);
   const OutputJobResult result = RunOutput(document, preferences, *port, monitor);
   if (prompts.inputEnded && result.status != OutputJobStatus::InitFailed &&
       result.status != OutputJobStatus::OutputFailed) {

@@ -143,7 +143,7 @@ bool OpenDocument(const std::string& path, const SortOptions& options,
   prompts.loading.clear();
   if (!opened) return false;
   if (options.Any()) {
-    morvik::SortSettings sort = document->settings.sortSettings;
+    morvik::SortSettings sort = document->Settings().sortSettings;
     if (!options.mode.empty()) {
       // The option's check let only the mode words through.
       sort.sortMode = morvik::ParseSortMode(options.mode).value_or(morvik::kSortModeNone);
@@ -153,7 +153,7 @@ bool OpenDocument(const std::string& path, const SortOptions& options,
     if (options.priority) sort.groupPriority = *options.priority;
     document->SetSortSettings(sort);
     if (!options.method.empty()) {
-      morvik::CutSpecification specification = document->settings.cutSpecification;
+      morvik::CutSpecification specification = document->Settings().cutSpecification;
       specification.cutMethod =
           options.method == "layer" ? morvik::kCutMethodLayer : morvik::kCutMethodColor;
       document->SetCutSpecification(specification);
@@ -349,14 +349,14 @@ int Run(int argc, char** argv) {
     if (info->parsed()) {
       // Opened as the desktop opens it, so that the count of objects left out is the one
       // the operator would meet.
-      std::cout << morvik::cli::DrawingSummary(file, document->layers, document->objects,
-                                               document->settings.cutOrder, document->LeftOut());
+      std::cout << morvik::cli::DrawingSummary(file, document->Layers(), document->objects,
+                                               document->Settings().cutOrder, document->LeftOut());
       ImportNotesSummary(document->LastImportNotes());
       return kExitOk;
     }
     WarnLeftOut(*document);
     if (order->parsed()) {
-      std::cout << OrderJson(document->settings.cutOrder);
+      std::cout << OrderJson(document->Settings().cutOrder);
       return kExitOk;
     }
     if (cut->parsed()) return morvik::cli::RunCut(*document, preferences, prompts, cutOptions);

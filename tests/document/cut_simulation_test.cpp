@@ -137,7 +137,9 @@ TEST_F(CutSimulationTest, TheEnablingOfEveryControlFollowsTheState) {
   paused.erase(Control::ToLast);
   EXPECT_EQ(EnabledControls(), paused);
   // A driver named: Output.
-  d().settings.outputSettings.driverName = "KORVANTA CX";
+  OutputSettings output = d().Settings().outputSettings;
+  output.driverName = "KORVANTA CX";
+  d().SetOutputSettings(output);
   paused.insert(Control::Output);
   EXPECT_EQ(EnabledControls(), paused);
 }

@@ -20,7 +20,7 @@ using Groups = std::vector<std::vector<std::int32_t>>;
 
 Groups GroupNumbers(const DrawingDocument& d) {
   Groups groups;
-  for (const CutGroup& group : d.settings.cutOrder.groups) groups.push_back(Numbers(group));
+  for (const CutGroup& group : d.Settings().cutOrder.groups) groups.push_back(Numbers(group));
   return groups;
 }
 
@@ -32,8 +32,15 @@ std::vector<std::int32_t> Flags(const DrawingDocument& d, std::int32_t CutObject
 
 std::vector<std::int32_t> GroupSelection(const DrawingDocument& d) {
   std::vector<std::int32_t> values;
-  for (const CutGroup& group : d.settings.cutOrder.groups) values.push_back(group.selected);
+  for (const CutGroup& group : d.Settings().cutOrder.groups) values.push_back(group.selected);
   return values;
+}
+
+// The document's cutting order as `edit` leaves it.
+void EditOrder(DrawingDocument& d, const std::function<void(CutOrder&)>& edit) {
+  CutOrder order = d.Settings().cutOrder;
+  edit(order);
+  d.SetCutOrder(order);
 }
 
 void SelectObjects(DrawingDocument& d, const std::vector<std::int32_t>& marks) {
@@ -63,7 +70,7 @@ TEST_F(EditingTest, DeleteOneObjectUndoRedo) {
   EXPECT_TRUE(d().IsModified());
   EXPECT_EQ(Flags(d(), &CutObject::deleted), (Marks{0, 1, 0, 0}));
   EXPECT_EQ(GroupNumbers(d()), (Groups{{0}, {2, 3}}));
-  EXPECT_EQ(Numbers(d().settings.cutOrder.removed), (Marks{1}));
+  EXPECT_EQ(Numbers(d().Settings().cutOrder.removed), (Marks{1}));
   EXPECT_EQ(d().History().size(), 2u);
   EXPECT_TRUE(d().CanUndo());
   EXPECT_FALSE(d().CanRedo());
@@ -91,15 +98,16 @@ TEST_F(EditingTest, DeleteOneObjectUndoRedo) {
 }
 
 TEST_F(EditingTest, ObjectModeSplitsAGroupAndUndoJoinsIt) {
-  d().settings.cutOrder.groups = {
-      CutGroup{0, {{3, 0, 0, 0}, {1, 1, 1, 0}, {0, 0, 1, 0}, {2, 0, 0, 0}}}};
+  EditOrder(d(), [](CutOrder& order) {
+    order.groups = {CutGroup{0, {{3, 0, 0, 0}, {1, 1, 1, 0}, {0, 0, 1, 0}, {2, 0, 0, 0}}}};
+  });
   SelectObjects(d(), {1, 0, 0, 0});
   d().SetSelectionMode(0);
   d().DeleteSelection();
   EXPECT_EQ(GroupNumbers(d()), (Groups{{3, 1}, {2}}));
   d().Undo();
   EXPECT_EQ(GroupNumbers(d()), (Groups{{3, 1, 0, 2}}));
-  EXPECT_EQ(d().settings.cutOrder.Group(0).items[1], (CutItem{1, 1, 1, 0}));
+  EXPECT_EQ(d().Settings().cutOrder.Group(0).items[1], (CutItem{1, 1, 1, 0}));
 }
 
 TEST_F(EditingTest, GroupModeDeletesWholeGroupsAndANewDeletionDropsTheRedoState) {
@@ -128,8 +136,10 @@ TEST_F(EditingTest, GroupModeDeletesWholeGroupsAndANewDeletionDropsTheRedoState)
 }
 
 TEST_F(EditingTest, SnapshotsKeepTheirRemovedItemsInNumberOrder) {
-  d().settings.cutOrder.groups = {CutGroup{0, {{3, 0, 0, 0}, {0, 0, 0, 0}}},
-                                  CutGroup{0, {{1, 0, 0, 0}, {2, 0, 0, 0}}}};
+  EditOrder(d(), [](CutOrder& order) {
+    order.groups = {CutGroup{0, {{3, 0, 0, 0}, {0, 0, 0, 0}}},
+                    CutGroup{0, {{1, 0, 0, 0}, {2, 0, 0, 0}}}};
+  });
   d().SetSelectionMode(1);
   d().SelectGroup(0);
   d().DeleteSelection();
@@ -149,7 +159,7 @@ TEST_F(EditingTest, UndoAllRestoresAndSortsAndUndoGoesBack) {
   d().UndoAll();
   EXPECT_EQ(sorter.calls, sorts + 1);
   EXPECT_EQ(Flags(d(), &CutObject::deleted), (Marks{0, 0, 0, 0}));
-  EXPECT_TRUE(d().settings.cutOrder.removed.items.empty());
+  EXPECT_TRUE(d().Settings().cutOrder.removed.items.empty());
   EXPECT_EQ(GroupNumbers(d()), (Groups{{0, 1}, {2, 3}}));
   EXPECT_FALSE(d().CanUndoAll());
   EXPECT_EQ(d().History().size(), 3u);  // kept: Undo All sorts without resetting it
@@ -184,8 +194,10 @@ TEST_F(EditingTest, ASortThatResetsTheHistoryDisablesUndoAndRedo) {
 
 TEST_F(EditingTest, RestoreIgnoresObjectNumbersBeyondTheDrawing) {
   // A CUT file may name objects that do not exist; they must not touch memory.
-  d().settings.cutOrder.removed.items = {{99, 0, 0, 0}, {-4, 0, 0, 0}, {2, 0, 0, 0}};
-  d().settings.cutOrder.groups.push_back(CutGroup{1, {{77, 0, 0, 0}}});
+  EditOrder(d(), [](CutOrder& order) {
+    order.removed.items = {{99, 0, 0, 0}, {-4, 0, 0, 0}, {2, 0, 0, 0}};
+    order.groups.push_back(CutGroup{1, {{77, 0, 0, 0}}});
+  });
   d().PushHistory();
   d().Restore(0);
   EXPECT_EQ(Flags(d(), &CutObject::deleted), (Marks{0, 0, 1, 0}));
@@ -226,7 +238,7 @@ TEST_F(EditingTest, SelectInRectObjectByObject) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SelectObjects(d(), c.before);
-    d().settings.cutOrder.Group(1).selected = 1;
+    EditOrder(d(), [](CutOrder& order) { order.Group(1).selected = 1; });
     EXPECT_EQ(d().SelectInRect(c.rect[2], c.rect[3], c.rect[0], c.rect[1], c.keys, 0.0, 0.0),
               c.result);
     EXPECT_EQ(Flags(d(), &CutObject::selected), c.after);
@@ -251,7 +263,9 @@ TEST_F(EditingTest, SelectInRectGroupByGroup) {
   d().SetSelectionMode(1);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    for (std::size_t g = 0; g < 2; ++g) d().settings.cutOrder.Group(g).selected = c.before[g];
+    EditOrder(d(), [&c](CutOrder& order) {
+      for (std::size_t g = 0; g < 2; ++g) order.Group(g).selected = c.before[g];
+    });
     const bool any = c.after[0] != 0 || c.after[1] != 0;
     EXPECT_EQ(d().SelectInRect(kFirstObject[0], kFirstObject[1], kFirstObject[2], kFirstObject[3],
                                c.keys, 0.0, 0.0),
@@ -339,7 +353,9 @@ TEST_F(EditingTest, SelectAtGroupMode) {
   d().SetSelectionMode(1);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    for (std::size_t g = 0; g < 2; ++g) d().settings.cutOrder.Group(g).selected = c.before[g];
+    EditOrder(d(), [&c](CutOrder& order) {
+      for (std::size_t g = 0; g < 2; ++g) order.Group(g).selected = c.before[g];
+    });
     const bool any = c.after[0] != 0 || c.after[1] != 0;
     EXPECT_EQ(d().SelectAt(c.x, c.y, c.keys, 1.0, 1.0), any);
     EXPECT_EQ(GroupSelection(d()), c.after);
@@ -357,7 +373,7 @@ TEST_F(EditingTest, GroupAtFindsTheNearestActiveObjectsGroup) {
   d().objects.At(3).deleted = 1;
   EXPECT_EQ(d().GroupAt(25, 0, 1, 1), -1);
   // Out of date orders must not reach beyond the objects.
-  d().settings.cutOrder.groups.push_back(CutGroup{0, {{42, 0, 0, 0}}});
+  EditOrder(d(), [](CutOrder& order) { order.groups.push_back(CutGroup{0, {{42, 0, 0, 0}}}); });
   EXPECT_EQ(d().GroupAt(25, 0, 1, 1), -1);
 }
 
@@ -445,8 +461,10 @@ struct PenCanvas : Canvas {
 
 TEST_F(EditingTest, DrawInCutOrderStopsAtTheGivenGroupAndItem) {
   const Rgb red = MakeRgb(255, 0, 0), green = MakeRgb(0, 255, 0), blue = MakeRgb(0, 0, 255);
-  d().settings.cutOrder.groups = {CutGroup{0, {{1, 1, 0, 0}, {0, 0, 0, 1}}},
-                                  CutGroup{0, {{3, 0, 0, 0}, {2, 0, 0, 0}}}};
+  EditOrder(d(), [](CutOrder& order) {
+    order.groups = {CutGroup{0, {{1, 1, 0, 0}, {0, 0, 0, 1}}},
+                    CutGroup{0, {{3, 0, 0, 0}, {2, 0, 0, 0}}}};
+  });
   struct Case {
     std::int32_t group, object;
     std::vector<Rgb> pens;
@@ -472,8 +490,10 @@ TEST_F(EditingTest, DrawInCutOrderStopsAtTheGivenGroupAndItem) {
 // The items' flags reach the drawing, not the objects: arrows show the item's direction while
 // the objects keep what their file said.
 TEST_F(EditingTest, DrawInCutOrderShowsEachItemsDirectionAndChangesNoObject) {
-  d().settings.cutOrder.groups = {CutGroup{0, {{1, 1, 0, 0}, {0, 0, 0, 1}}},
-                                  CutGroup{0, {{3, 0, 0, 0}, {2, 0, 0, 0}}}};
+  EditOrder(d(), [](CutOrder& order) {
+    order.groups = {CutGroup{0, {{1, 1, 0, 0}, {0, 0, 0, 1}}},
+                    CutGroup{0, {{3, 0, 0, 0}, {2, 0, 0, 0}}}};
+  });
   DrawContext context(d().objects.Mapping());
   context.zoom = 0.01;  // ten device units a millimetre
   PenCanvas plain;

@@ -56,10 +56,10 @@ TEST_F(DocumentTest, OpenChoosesTheReaderByExtensionInAnyCase) {
     } else {
       EXPECT_EQ(prompts.Texts(), std::vector<std::string>{c.message});
       EXPECT_EQ(d.objects.Count(), 0u);
-      EXPECT_EQ(d.layers.Count(), 0u);
+      EXPECT_EQ(d.Layers().Count(), 0u);
       EXPECT_FALSE(d.IsModified());
     }
-    EXPECT_EQ(d.loading, 0);
+    EXPECT_FALSE(d.IsLoading());
     EXPECT_FALSE(prompts.locked);
     EXPECT_EQ(prompts.waitDepth, 0);
   }
@@ -89,7 +89,7 @@ TEST_F(DocumentTest, SvgAndPlotFilesAreImportedLikeDxf) {
     EXPECT_EQ(d.FromCutFile(), 0);
     EXPECT_GT(sorter.calls, 0);
     // A row per colour number met and per layer, as a DXF load makes them.
-    const CutSpecification& spec = d.settings.cutSpecification;
+    const CutSpecification& spec = d.Settings().cutSpecification;
     EXPECT_EQ(spec.colourRows.size(), 2u);
     EXPECT_EQ(spec.layerRows.size(), 2u);
     d.SaveCommand();  // unscripted: the operator cancels
@@ -116,7 +116,7 @@ TEST_F(DocumentTest, DxfLoadBuildsRowsDataSizeAndTakesPreferences) {
   document->AddObserver(log);
   DrawingDocument& d = OpenSample();
 
-  const CutSpecification& cutSpec = d.settings.cutSpecification;
+  const CutSpecification& cutSpec = d.Settings().cutSpecification;
   EXPECT_EQ(cutSpec.cutMethod, kCutMethodColor);
   EXPECT_EQ(cutSpec.defaultSettingName, "Vinyl");
   // Colour numbers in the order objects first use them: 1 (object 0, by layer), 3, then 5
@@ -129,20 +129,20 @@ TEST_F(DocumentTest, DxfLoadBuildsRowsDataSizeAndTakesPreferences) {
             (CutSpecRow{3, "RGB(  0, 255,   0)", MakeRgb(0, 255, 0), 1, slots}));
   EXPECT_EQ(cutSpec.colourRows[2],
             (CutSpecRow{5, "RGB(  0,   0, 255)", MakeRgb(0, 0, 255), 1, slots}));
-  ASSERT_EQ(cutSpec.layerRows.size(), d.layers.Count());
-  for (std::size_t i = 0; i < d.layers.Count(); ++i) {
-    const LayerRecord& layer = *d.layers.At(static_cast<std::int64_t>(i));
+  ASSERT_EQ(cutSpec.layerRows.size(), d.Layers().Count());
+  for (std::size_t i = 0; i < d.Layers().Count(); ++i) {
+    const LayerRecord& layer = *d.Layers().At(static_cast<std::int64_t>(i));
     EXPECT_EQ(cutSpec.layerRows[i], (CutSpecRow{static_cast<std::int32_t>(i), layer.name,
                                                 layer.colour, layer.on, slots}));
   }
   // Width from the negative minimum x; length from 0 because the minimum y is not negative.
-  EXPECT_DOUBLE_EQ(d.settings.outputSettings.dataMediaWidth, 35.0);
-  EXPECT_DOUBLE_EQ(d.settings.outputSettings.dataMediaLength, 12.0);
-  EXPECT_EQ(d.settings.sortSettings.sortMode, 0);
+  EXPECT_DOUBLE_EQ(d.Settings().outputSettings.dataMediaWidth, 35.0);
+  EXPECT_DOUBLE_EQ(d.Settings().outputSettings.dataMediaLength, 12.0);
+  EXPECT_EQ(d.Settings().sortSettings.sortMode, 0);
   EXPECT_EQ(d.SelectionColour(), MakeRgb(1, 2, 3));
 
   EXPECT_EQ(sorter.calls, 1);
-  EXPECT_FALSE(d.settings.cutOrder.groups.empty());
+  EXPECT_FALSE(d.Settings().cutOrder.groups.empty());
   EXPECT_TRUE(d.History().empty());
   EXPECT_TRUE(d.IsModified());
   EXPECT_EQ(d.NeedsSaveAs(), 1);
@@ -159,19 +159,21 @@ TEST_F(DocumentTest, DxfLoadBuildsRowsDataSizeAndTakesPreferences) {
 // The sorter may process window events only while no command can reach the document: a
 // load holds the input during its sort, and a sort started by a command holds it itself.
 TEST_F(DocumentTest, ASortHoldsTheInputWhileItRuns) {
-  std::vector<std::pair<bool, std::int32_t>> seen;  // locked, sorting
-  sorter.duringRebuild = [this, &seen] { seen.emplace_back(prompts.locked, document->sorting); };
+  std::vector<std::pair<bool, bool>> seen;  // locked, sorting
+  sorter.duringRebuild = [this, &seen] {
+    seen.emplace_back(prompts.locked, document->IsSorting());
+  };
   DrawingDocument& d = OpenSample();
   ASSERT_EQ(seen.size(), 1U);
-  EXPECT_EQ(seen[0], std::make_pair(true, 0));  // the load's own hold
+  EXPECT_EQ(seen[0], std::make_pair(true, false));  // the load's own hold
   EXPECT_EQ(prompts.lockCount, 1);
 
   d.Sort(true);
   ASSERT_EQ(seen.size(), 2U);
-  EXPECT_EQ(seen[1], std::make_pair(true, 1));
+  EXPECT_EQ(seen[1], std::make_pair(true, true));
   EXPECT_EQ(prompts.lockCount, 2);
   EXPECT_FALSE(prompts.locked);
-  EXPECT_EQ(d.sorting, 0);
+  EXPECT_FALSE(d.IsSorting());
 }
 
 TEST_F(DocumentTest, ANewDocumentTakesTheSimulationIntervalOfThePreferences) {
@@ -188,7 +190,7 @@ TEST_F(DocumentTest, TheObjectsTheSortLeftOutAreCountedByReason) {
   ASSERT_TRUE(d.Open(MORVIK_TEST_DATA "/left_out.dxf"));
   EXPECT_EQ(d.LeftOut(), (LeftOutObjects{1, 1, 0}));
   std::size_t items = 0;
-  for (const CutGroup& group : d.settings.cutOrder.groups) items += group.items.size();
+  for (const CutGroup& group : d.Settings().cutOrder.groups) items += group.items.size();
   EXPECT_EQ(items, 11u);
   EXPECT_TRUE(prompts.messages.empty()) << "the front door tells the operator";
 
@@ -227,7 +229,7 @@ TEST(LeftOutMessage, SaysHowManyAndWhy) {
 
 TEST_F(DocumentTest, SortNoneDisableLoadsUnsorted) {
   preferences.sortNoneDisable = 1;
-  EXPECT_EQ(OpenSample().settings.sortSettings.sortMode, 255);
+  EXPECT_EQ(OpenSample().Settings().sortSettings.sortMode, 255);
 }
 
 TEST_F(DocumentTest, FailedLoadsShowTheirMessageAndLeaveTheDocumentEmpty) {
@@ -260,10 +262,10 @@ TEST_F(DocumentTest, FailedLoadsShowTheirMessageAndLeaveTheDocumentEmpty) {
       EXPECT_EQ(prompts.messages[0].text, c.message);
     }
     EXPECT_EQ(d.objects.Count(), 0u);
-    EXPECT_EQ(d.layers.Count(), 0u);
-    EXPECT_EQ(d.settings, DocumentSettings{});
+    EXPECT_EQ(d.Layers().Count(), 0u);
+    EXPECT_EQ(d.Settings(), DocumentSettings{});
     EXPECT_FALSE(d.IsModified());
-    EXPECT_EQ(d.loading, 0);
+    EXPECT_FALSE(d.IsLoading());
     EXPECT_FALSE(prompts.locked);
     EXPECT_EQ(prompts.waitDepth, 0);
   }
@@ -313,7 +315,7 @@ TEST_F(DocumentTest, CutLoadKeepsItsOrderAndIsNotModified) {
   d.SetSelectionMode(0);
   d.objects.At(2).selected = 1;
   d.DeleteSelection();
-  const CutOrder saved = d.settings.cutOrder;
+  const CutOrder saved = d.Settings().cutOrder;
   const std::string path = (folder / "sample.CUT").string();
   ASSERT_TRUE(d.Save(path));
 
@@ -321,12 +323,12 @@ TEST_F(DocumentTest, CutLoadKeepsItsOrderAndIsNotModified) {
   DrawingDocument& cut = Fresh();
   ASSERT_TRUE(cut.Open(path));
   EXPECT_EQ(sorter.calls, sortsBefore);
-  EXPECT_EQ(cut.settings.cutOrder, saved);
+  EXPECT_EQ(cut.Settings().cutOrder, saved);
   EXPECT_FALSE(cut.IsModified());
   EXPECT_EQ(cut.WindowTitle(), "sample.CUT");
   EXPECT_EQ(cut.NeedsSaveAs(), 0);
   EXPECT_EQ(cut.FromCutFile(), 1);
-  EXPECT_DOUBLE_EQ(cut.settings.outputSettings.dataMediaWidth, 35.0);
+  EXPECT_DOUBLE_EQ(cut.Settings().outputSettings.dataMediaWidth, 35.0);
   EXPECT_FALSE(cut.CanUndo());
   EXPECT_FALSE(cut.CanRedo());
   EXPECT_TRUE(cut.CanUndoAll());

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "../support/recording_queue.h"
@@ -21,8 +22,8 @@ class RecordingView final : public DocumentObserver {
   explicit RecordingView(const DrawingDocument& document) : document_(document) {}
   void DocumentChanged(unsigned changes) override {
     notices.push_back(changes);
-    sortModes.push_back(document_.settings.sortSettings.sortMode);
-    groupCounts.push_back(document_.settings.cutOrder.GroupCount());
+    sortModes.push_back(document_.Settings().sortSettings.sortMode);
+    groupCounts.push_back(document_.Settings().cutOrder.GroupCount());
     selectionModes.push_back(document_.SelectionMode());
   }
   void Clear() {
@@ -60,8 +61,8 @@ class DocumentObserversTest : public DocumentTest {
 };
 
 TEST_F(DocumentObserversTest, ASettingsChangeAndTheNewOrderReachBothViews) {
-  const std::size_t groupsByLayer = document->settings.cutOrder.GroupCount();
-  SortSettings sort = document->settings.sortSettings;
+  const std::size_t groupsByLayer = document->Settings().cutOrder.GroupCount();
+  SortSettings sort = document->Settings().sortSettings;
   sort.sortMode = kSortModeAll;
   document->SetSortSettings(sort);
   document->Sort(true);
@@ -72,7 +73,7 @@ TEST_F(DocumentObserversTest, ASettingsChangeAndTheNewOrderReachBothViews) {
     EXPECT_EQ(view->sortModes[0], kSortModeAll);
     EXPECT_EQ(view->groupCounts[0], groupsByLayer);  // the order is not rebuilt yet
     EXPECT_NE(view->notices[1] & kChangeOrder, 0u);
-    EXPECT_EQ(view->groupCounts[1], document->settings.cutOrder.GroupCount());
+    EXPECT_EQ(view->groupCounts[1], document->Settings().cutOrder.GroupCount());
   }
 }
 
@@ -84,19 +85,26 @@ TEST_F(DocumentObserversTest, EachSetterTellsBothViewsWhatChanged) {
   } cases[] = {
       {"cut specification",
        [](DrawingDocument& d) {
-         CutSpecification spec = d.settings.cutSpecification;
+         CutSpecification spec = d.Settings().cutSpecification;
          spec.cutMethod = spec.cutMethod == kCutMethodLayer ? kCutMethodColor : kCutMethodLayer;
          d.SetCutSpecification(spec);
        },
        kChangeSettings},
       {"output settings",
        [](DrawingDocument& d) {
-         OutputSettings output = d.settings.outputSettings;
+         OutputSettings output = d.Settings().outputSettings;
          output.copies = 3;
          d.SetOutputSettings(output);
        },
        kChangeSettings},
       {"selection mode", [](DrawingDocument& d) { d.SetSelectionMode(1); }, kChangeSelection},
+      {"cutting order",
+       [](DrawingDocument& d) {
+         CutOrder order = d.Settings().cutOrder;
+         std::swap(order.groups.front(), order.groups.back());
+         d.SetCutOrder(order);
+       },
+       kChangeOrder},
       {"an undone delete",
        [](DrawingDocument& d) {
          d.SetSelectionMode(1);
@@ -231,7 +239,7 @@ class PaintingViewsTest : public DocumentTest {
 
 TEST_F(PaintingViewsTest, OrderAndSettingsChangesReachBothViewsAndAPaintOfOneChangesNothingElse) {
   // A settings change through the document reaches both views, which repaint on it.
-  OutputSettings output = document->settings.outputSettings;
+  OutputSettings output = document->Settings().outputSettings;
   output.printerName = "Cutter";
   RecomputeLayout(output);
   document->SetOutputSettings(output);

@@ -16,7 +16,23 @@ using Numbers = std::vector<std::vector<std::int32_t>>;
 class OrderFixture : public DocumentTest {
  protected:
   DrawingDocument& d() { return *document; }
-  CutOrder& Order() { return document->settings.cutOrder; }
+  const CutOrder& Order() { return document->Settings().cutOrder; }
+  // A copy of the order for a test to change by hand; the document takes it back when the
+  // statement that changed it ends.
+  class OrderEdit {
+   public:
+    explicit OrderEdit(DrawingDocument& document)
+        : document_(document), order_(document.Settings().cutOrder) {}
+    ~OrderEdit() { document_.SetCutOrder(order_); }
+    OrderEdit(const OrderEdit&) = delete;
+    OrderEdit& operator=(const OrderEdit&) = delete;
+    CutOrder* operator->() { return &order_; }
+
+   private:
+    DrawingDocument& document_;
+    CutOrder order_;
+  };
+  OrderEdit EditOrder() { return OrderEdit(*document); }
   CutObjectList& Objects() { return document->objects; }
 
   // A line from (x, 0) to (x + 10, 0); returns its number.
@@ -58,7 +74,7 @@ class OrderFixture : public DocumentTest {
       for (const std::int32_t n : numbers) group.items.push_back({n, 0, 0, 0});
       order.groups.push_back(group);
     }
-    Order() = order;
+    document->SetCutOrder(order);
   }
   Numbers GroupNumbers() {
     Numbers groups;

@@ -52,7 +52,7 @@ TEST_F(OrderEditsTest, GroupMovesPutTheGroupWhereTheCommandSaysAndReturnItsNewIn
     SCOPED_TRACE(c.name);
     Lines({{0}, {1}, {2}, {3}, {4}});
     d().SetSelectionMode(1);
-    Order().groups[static_cast<std::size_t>(c.group)].selected = 1;
+    EditOrder()->groups[static_cast<std::size_t>(c.group)].selected = 1;
     EXPECT_EQ(d().MoveInOrder(c.group, c.target), c.result);
     EXPECT_EQ(GroupNumbers(), c.order);
     // The highlight travels with the group.
@@ -78,8 +78,11 @@ TEST_F(OrderEditsTest, ObjectMovesReinsertTheSelectedItemAndEndTheJoinsAroundIt)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Lines({{0, 1, 2, 3}});
-    for (CutItem& item : Order().groups[0].items) item.joined = 1;
-    Order().groups[0].items[0].joined = 0;
+    {
+      OrderEdit edit = EditOrder();
+      for (CutItem& item : edit->groups[0].items) item.joined = 1;
+      edit->groups[0].items[0].joined = 0;
+    }
     d().SetSelectionMode(0);
     SelectObjects({2});
     EXPECT_EQ(d().MoveInOrder(0, c.code), 3);  // C stood third
@@ -105,9 +108,9 @@ TEST_F(OrderEditsTest, ObjectMovesAtTheEndsOrWithoutSelectionChangeNothing) {
 
 TEST_F(OrderEditsTest, ReversingAGroupTurnsItsItemsAndKeepsTheirJoins) {
   Lines({{0, 1, 2}});
-  Order().groups[0].items[1].joined = 1;
-  Order().groups[0].items[2].joined = 1;
-  Order().groups[0].items[1].reversed = 1;
+  EditOrder()->groups[0].items[1].joined = 1;
+  EditOrder()->groups[0].items[2].joined = 1;
+  EditOrder()->groups[0].items[1].reversed = 1;
   d().SetSelectionMode(1);
   d().ReverseInOrder(0);
   EXPECT_EQ(GroupNumbers(), (Numbers{{2, 1, 0}}));
@@ -116,14 +119,17 @@ TEST_F(OrderEditsTest, ReversingAGroupTurnsItsItemsAndKeepsTheirJoins) {
 
   // A join only where there was one: A-B joined, B-C not.
   Lines({{0, 1, 2}});
-  Order().groups[0].items[1].joined = 1;
+  EditOrder()->groups[0].items[1].joined = 1;
   d().ReverseInOrder(0);
   EXPECT_EQ(ItemFlags(0, &CutItem::joined), (std::vector<std::int32_t>{0, 0, 1}));
 }
 
 TEST_F(OrderEditsTest, ObjectReverseAndDivideActOnEachSelectedItemAndEndItsJoins) {
   Lines({{0, 1, 2, 3}});
-  for (CutItem& item : Order().groups[0].items) item.joined = 1;
+  {
+    OrderEdit edit = EditOrder();
+    for (CutItem& item : edit->groups[0].items) item.joined = 1;
+  }
   d().SetSelectionMode(0);
   SelectObjects({1});
   d().ReverseInOrder(0);
@@ -201,7 +207,7 @@ TEST_F(OrderEditsTest, ConvertedArcsRunTheWayTheirSegmentsDidForEveryBulgeAndDir
       Fresh();
       const std::int32_t p = AddPolyline({{2, 3, bulge}, {12, -1, 0}}, false);
       SetOrder({{p}});
-      Order().groups[0].items[0].reversed = reversed;
+      EditOrder()->groups[0].items[0].reversed = reversed;
       const std::vector<Point> segment =
           CutPath(Objects().At(static_cast<std::size_t>(p)), reversed != 0);
       d().SetSelectionMode(1);
@@ -226,7 +232,7 @@ TEST_F(OrderEditsTest, AReversedOpenPolylineGivesItsPiecesInReverseVertexOrder) 
   // Three pieces: a line, an arc (bulge 1), a line.
   const std::int32_t p = AddPolyline({{0, 0, 0}, {10, 0, 1}, {20, 0, 0}, {30, 0, 0}}, false);
   SetOrder({{p}});
-  Order().groups[0].items[0].reversed = 1;
+  EditOrder()->groups[0].items[0].reversed = 1;
   d().SetSelectionMode(1);
   std::int32_t number = -1;
   ASSERT_TRUE(d().ConvertPolyline(0, number));
@@ -242,7 +248,7 @@ TEST_F(OrderEditsTest, AReversedOpenPolylineGivesItsPiecesInReverseVertexOrder) 
 TEST_F(OrderEditsTest, AReversedClosedPolylineKeepsItsClosingPieceLast) {
   const std::int32_t p = AddPolyline({{0, 0, 0}, {10, 0, -0.5}, {10, 10, 0}}, true);
   SetOrder({{p}});
-  Order().groups[0].items[0].reversed = 1;
+  EditOrder()->groups[0].items[0].reversed = 1;
   d().SetSelectionMode(1);
   std::int32_t number = -1;
   ASSERT_TRUE(d().ConvertPolyline(0, number));
@@ -302,7 +308,7 @@ TEST_F(OrderEditsTest, UndoBringsBackTheOrderBeforeEachEdit) {
     Lines({{0, 1, 2}});
     const std::int32_t p = AddPolyline({{0, 5, 0}, {10, 5, 0}, {10, 15, 0}}, false);
     SetOrder({{0, 1, 2}, {p}});
-    Order().groups[0].items[1].joined = 1;
+    EditOrder()->groups[0].items[1].joined = 1;
     d().SetSelectionMode(c.mode);
     SelectObjects({0});
     const CutOrder before = Order();
@@ -362,7 +368,7 @@ TEST_F(OrderEditsTest, LengthsOfAnOrderFollowItsDirectionsAndDivisions) {
     SCOPED_TRACE(c.name);
     Fresh();
     Lines({{0}, {1}});
-    Order().groups[1].items[0] = c.second;
+    EditOrder()->groups[1].items[0] = c.second;
     const OrderLengths lengths = MeasureOrder(Order(), Objects());
     EXPECT_NEAR(lengths.cut, c.cut, 1e-9);
     EXPECT_NEAR(lengths.travel, c.travel, 1e-9);

@@ -69,7 +69,9 @@ class OutputScenarioTest : public DocumentTest {
     document->SetModifiedFlag(false);
     document->SetLayoutPage(1);
     document->SetSimulationInterval(7);
-    document->settings.outputSettings.dataExtents = {};  // stale: the command refreshes it
+    OutputSettings stale = document->Settings().outputSettings;
+    stale.dataExtents = {};  // stale: the command refreshes it
+    document->SetOutputSettings(stale);
     preferences.unit = 1;
   }
   std::optional<OutputJobResult> Run() {
@@ -87,7 +89,8 @@ TEST_F(OutputScenarioTest, OutputAsksWithFreshExtentsTakesTheAnswerBackAndRunsTh
   ASSERT_EQ(port.asked.size(), 1u);
   const ScriptedOutput::Asked& asked = port.asked[0];
   EXPECT_EQ(asked.settings.dataExtents, ObjectArea(document->objects));
-  EXPECT_EQ(asked.groupCount, static_cast<std::int32_t>(document->settings.cutOrder.GroupCount()));
+  EXPECT_EQ(asked.groupCount,
+            static_cast<std::int32_t>(document->Settings().cutOrder.GroupCount()));
   EXPECT_GT(asked.groupCount, 0);
   EXPECT_EQ(asked.layoutPage, 1);
   EXPECT_EQ(asked.displayUnit, 1);
@@ -98,7 +101,7 @@ TEST_F(OutputScenarioTest, OutputAsksWithFreshExtentsTakesTheAnswerBackAndRunsTh
   EXPECT_EQ(port.ended.size(), 1u);
   EXPECT_EQ(queue.DeliveredNames(), std::vector<std::string>{"Morvik - sample.dxf (Page 1)"});
 
-  EXPECT_EQ(document->settings.outputSettings.printerName, "Cutter");
+  EXPECT_EQ(document->Settings().outputSettings.printerName, "Cutter");
   EXPECT_TRUE(document->IsModified());
   EXPECT_EQ(preferences.simulationInterval, 7);
   EXPECT_EQ(preferences.userMediaSizes[0].name, "Vinyl");
@@ -127,7 +130,7 @@ TEST_F(OutputScenarioTest, CloseTakesTheAnswerWithoutAJobAndCancelTakesNothing) 
   EXPECT_FALSE(Run());
   EXPECT_EQ(port.events, std::vector<std::string>{"ask"});
   EXPECT_TRUE(queue.calls.empty());
-  EXPECT_EQ(document->settings.outputSettings.printerName, "Cutter");
+  EXPECT_EQ(document->Settings().outputSettings.printerName, "Cutter");
   EXPECT_TRUE(document->IsModified());
   EXPECT_EQ(preferences.userMediaSizes[0].name, "Vinyl");
   EXPECT_EQ(document->LayoutPage(), 0);
@@ -136,7 +139,7 @@ TEST_F(OutputScenarioTest, CloseTakesTheAnswerWithoutAJobAndCancelTakesNothing) 
   document->SetLayoutPage(1);
   document->SetPreviewState(1);
   preferences.simulationInterval = 3;
-  const OutputSettings before = document->settings.outputSettings;
+  const OutputSettings before = document->Settings().outputSettings;
   port.answer = [](const OutputDialogRequest& r) {
     OutputDialogAnswer answer = Chosen(r, OutputDialogChoice::Cancel);
     answer.settings.printerName = "Elsewhere";
@@ -144,7 +147,7 @@ TEST_F(OutputScenarioTest, CloseTakesTheAnswerWithoutAJobAndCancelTakesNothing) 
   };
   EXPECT_FALSE(Run());
   EXPECT_TRUE(queue.calls.empty());
-  EXPECT_EQ(document->settings.outputSettings, before);
+  EXPECT_EQ(document->Settings().outputSettings, before);
   EXPECT_FALSE(document->IsModified());
   EXPECT_EQ(preferences.simulationInterval, 3);
   EXPECT_EQ(document->LayoutPage(), 0);
@@ -156,7 +159,9 @@ TEST_F(OutputScenarioTest, AnOpenPreviewKeepsTheExtentsItShows) {
   document->SetPreviewState(2);
   LayoutRect shown;
   shown.x2 = 123.0;
-  document->settings.outputSettings.dataExtents = shown;
+  OutputSettings output = document->Settings().outputSettings;
+  output.dataExtents = shown;
+  document->SetOutputSettings(output);
   Run();
   ASSERT_EQ(port.asked.size(), 1u);
   EXPECT_EQ(port.asked[0].settings.dataExtents, shown);

@@ -45,9 +45,11 @@ TEST(RoundTrip, DxfToCutAndBackGivesEveryFieldAndTheSameBytes) {
   DriverDocumentSorter sorter([&] { return preferences.StepMicrometres(); });
   DrawingDocument document(preferences, prompts, progress, sorter);
   ASSERT_TRUE(document.Open(std::string(MORVIK_SAMPLES) + "/shop-sign.dxf"));
-  ASSERT_GT(document.settings.cutOrder.GroupCount(), 0u);
+  ASSERT_GT(document.Settings().cutOrder.GroupCount(), 0u);
   // An edit, so that the removed group and a split order travel too.
-  document.settings.cutOrder.RemoveObject(8);
+  CutOrder order = document.Settings().cutOrder;
+  order.RemoveObject(8);
+  document.SetCutOrder(order);
   document.objects.At(8).deleted = 1;
   const fs::path first = folder / "sign.cut";
   ASSERT_TRUE(document.Save(first.string()));
@@ -56,7 +58,7 @@ TEST(RoundTrip, DxfToCutAndBackGivesEveryFieldAndTheSameBytes) {
   CutObjectList objects;
   DocumentSettings settings;
   ASSERT_EQ(LoadCut(first.string(), layers, objects, settings, control), FileResult::Ok);
-  EXPECT_EQ(layers.Records(), document.layers.Records());
+  EXPECT_EQ(layers.Records(), document.Layers().Records());
   EXPECT_EQ(objects.extMin, document.objects.extMin);
   EXPECT_EQ(objects.extMax, document.objects.extMax);
   EXPECT_EQ(objects.limMin, document.objects.limMin);
@@ -66,7 +68,7 @@ TEST(RoundTrip, DxfToCutAndBackGivesEveryFieldAndTheSameBytes) {
     EXPECT_EQ(ObjectBytes(objects.At(n)), ObjectBytes(document.objects.At(n))) << n;
     EXPECT_EQ(objects.At(n).bounds, document.objects.At(n).bounds) << n;
   }
-  DocumentSettings expected = document.settings;
+  DocumentSettings expected = document.Settings();
   for (CutGroup& group : expected.cutOrder.groups) group.selected = 0;
   EXPECT_EQ(settings, expected);
   EXPECT_EQ(settings.cutOrder.removed.items.size(), 1u);

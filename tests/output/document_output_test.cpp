@@ -17,10 +17,11 @@ TEST_F(DocumentOutputTest, OutputsWithTheDocumentsTitleStepAndCommandsAndKeepsTh
   DrawingDocument& doc = OpenSample();
   preferences.stepSize = 1;  // 0.05 mm: 20 steps per mm
   preferences.headerCommands = "H\\41";
-  OutputSettings& output = doc.settings.outputSettings;
+  OutputSettings output = doc.Settings().outputSettings;
   output.printerName = "Cutter";
   output.portName = "FILE:";
   RecomputeLayout(output);
+  doc.SetOutputSettings(output);
   prompts.fileNames = {"/tmp/sign.cmd"};
   test::RecordingQueue queue;
 

@@ -143,7 +143,7 @@ class JobGeometryTest : public ::testing::Test {
     DriverDocumentSorter sorter([&preferences] { return preferences.StepMicrometres(); });
     DrawingDocument document(preferences, prompts, progress, sorter);
     ASSERT_TRUE(document.Open(drawing));
-    OutputSettings& s = document.settings.outputSettings;
+    OutputSettings s = document.Settings().outputSettings;
     s.printerName = "Cutter";
     s.scalePercent = layout.scalePercent;
     s.rotation = layout.rotation;
@@ -158,13 +158,15 @@ class JobGeometryTest : public ::testing::Test {
     s.cutFrameOn = layout.frame >= 0;
     s.cutFrameDistance = std::max(layout.frame, 0.0);
     s.copies = layout.copies;
+    document.SetOutputSettings(s);
     // The layout as the Output dialog leaves it; the document's sort used its scale and turn.
     document.Sort(true);
     RecomputeLayout(s);
+    document.SetOutputSettings(s);
 
     // Every active object is in the cutting order, so every one must be cut.
     std::vector<bool> ordered(document.objects.Count(), false);
-    for (const CutGroup& g : document.settings.cutOrder.groups) {
+    for (const CutGroup& g : document.Settings().cutOrder.groups) {
       for (const CutItem& item : g.items)
         ordered.at(static_cast<std::size_t>(item.objectIndex)) = true;
     }
@@ -305,9 +307,10 @@ TEST_F(JobGeometryTest, EveryEllipseOfAnElectricalSymbolIsCutWhole) {
   DriverDocumentSorter sorter([&preferences] { return preferences.StepMicrometres(); });
   DrawingDocument document(preferences, prompts, progress, sorter);
   ASSERT_TRUE(document.Open(drawing.string()));
-  OutputSettings& s = document.settings.outputSettings;
+  OutputSettings s = document.Settings().outputSettings;
   s.printerName = "Cutter";
   RecomputeLayout(s);
+  document.SetOutputSettings(s);
   test::RecordingQueue queue;
   ASSERT_EQ(document.Output(queue, "Morvik").status, OutputJobStatus::Done);
   ASSERT_EQ(queue.Delivered().size(), 1u);

@@ -239,12 +239,16 @@ TEST_F(LetteringTest, HolesAreCutBeforeTheirLettersAndBothEnginesAgree) {
       SCOPED_TRACE(std::string(name) + ", priority " + std::to_string(s.priority) + ", rotation " +
                    std::to_string(s.rotation));
       for (DrawingDocument* d : {document.get(), &reference}) {
-        d->settings.sortSettings.groupPriority = s.priority;
-        d->settings.outputSettings.rotation = s.rotation;
+        SortSettings sort = d->Settings().sortSettings;
+        sort.groupPriority = s.priority;
+        d->SetSortSettings(sort);
+        OutputSettings output = d->Settings().outputSettings;
+        output.rotation = s.rotation;
+        d->SetOutputSettings(output);
         d->Sort(true);
       }
-      const CutOrder& order = document->settings.cutOrder;
-      EXPECT_EQ(order.groups, reference.settings.cutOrder.groups);
+      const CutOrder& order = document->Settings().cutOrder;
+      EXPECT_EQ(order.groups, reference.Settings().cutOrder.groups);
 
       std::vector<int> groupOf(document->objects.Count(), -1);
       for (std::size_t g = 0; g < order.groups.size(); ++g) {
@@ -314,11 +318,14 @@ TEST_F(LetteringTest, TheCutFollowsEveryOutlineWithinOneStep) {
     SCOPED_TRACE(std::string(run.name) + ", step code " + std::to_string(run.stepSize));
     const std::vector<Contour> contours = ReadContours(Path(std::string(run.name) + ".contours"));
     std::unique_ptr<DrawingDocument> document = Open(run.name, run.stepSize);
-    OutputSettings& s = document->settings.outputSettings;
+    OutputSettings s = document->Settings().outputSettings;
     s.printerName = "Cutter";
-    document->settings.sortSettings.groupPriority = 100;
+    SortSettings sort = document->Settings().sortSettings;
+    sort.groupPriority = 100;
+    document->SetSortSettings(sort);
     document->Sort(true);
     RecomputeLayout(s);
+    document->SetOutputSettings(s);
     test::RecordingQueue queue;
     ASSERT_EQ(document->Output(queue, "Morvik").status, OutputJobStatus::Done);
     ASSERT_EQ(queue.Delivered().size(), 1u);

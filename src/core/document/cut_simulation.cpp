@@ -36,13 +36,13 @@ std::string CutSimulation::IntervalText(std::int32_t tenths) {
 }
 
 std::int32_t CutSimulation::GroupCount() const {
-  return static_cast<std::int32_t>(document_.settings.cutOrder.GroupCount());
+  return static_cast<std::int32_t>(document_.Settings().cutOrder.GroupCount());
 }
 
 std::int32_t CutSimulation::ItemCount(std::int32_t group) const {
   if (group < 0 || group >= GroupCount()) return 0;
   return static_cast<std::int32_t>(
-      document_.settings.cutOrder.Group(static_cast<std::size_t>(group)).items.size());
+      document_.Settings().cutOrder.Group(static_cast<std::size_t>(group)).items.size());
 }
 
 std::int32_t CutSimulation::TimerMilliseconds() const {
@@ -348,7 +348,7 @@ bool CutSimulation::Enabled(Control control) const {
   const std::int32_t groups = GroupCount();
   const bool groupMode = document_.SelectionMode() == 1;
   switch (control) {
-    case Control::Output: return !document_.settings.outputSettings.driverName.empty();
+    case Control::Output: return !document_.Settings().outputSettings.driverName.empty();
     case Control::Return: return true;
     case Control::Group:
     case Control::Object: return Idle();

@@ -97,9 +97,9 @@ const CutObject* DrawingDocument::ObjectAt(std::int32_t number) const {
 
 // A failed load must leave nothing of the file behind: the readers stop half way.
 void DrawingDocument::Discard() {
-  layers.Clear();
+  layers_.Clear();
   objects = CutObjectList{};
-  settings.Reset();
+  settings_.Reset();
   history_.clear();
   historyIndex_ = 0;
   leftOut_ = {};
@@ -107,7 +107,7 @@ void DrawingDocument::Discard() {
 
 void DrawingDocument::TakeDataSize() {
   // A drawing reaching into negative coordinates is measured from its minimum.
-  OutputSettings& output = settings.outputSettings;
+  OutputSettings& output = settings_.outputSettings;
   output.dataMediaWidth = objects.extMax.x - (objects.extMin.x < 0 ? objects.extMin.x : 0.0);
   output.dataMediaLength = objects.extMax.y - (objects.extMin.y < 0 ? objects.extMin.y : 0.0);
 }
@@ -119,10 +119,10 @@ bool DrawingDocument::Open(const std::string& path) {
     explicit LoadScope(DrawingDocument& d) : document(d) {
       document.prompts_.SetInputLocked(true);
       document.prompts_.BeginWaitCursor();
-      document.loading = 1;
+      document.loading_ = true;
     }
     ~LoadScope() {
-      document.loading = 0;
+      document.loading_ = false;
       document.prompts_.EndWaitCursor();
       document.prompts_.SetInputLocked(false);
     }
@@ -140,7 +140,7 @@ bool DrawingDocument::Open(const std::string& path) {
     importNotes_ = ImportNotes{};
     try {
       const DrawingLoad load =
-          LoadDrawing(path, layers, objects, settings, control_, &importNotes_);
+          LoadDrawing(path, layers_, objects, settings_, control_, &importNotes_);
       result = load.result;
       if (load.kind == DrawingKind::Unsupported) {
         failure = std::string(kUnsupportedFormatMessage);
@@ -180,7 +180,7 @@ bool DrawingDocument::Open(const std::string& path) {
 }
 
 void DrawingDocument::LoadDxfDrawing() {
-  CutSpecification& cutSpecification = settings.cutSpecification;
+  CutSpecification& cutSpecification = settings_.cutSpecification;
   std::array<bool, 256> seen{};
   ThrottledPump pump(control_, 4096);
   for (std::size_t i = 0; i < objects.Count(); ++i) {
@@ -197,7 +197,7 @@ void DrawingDocument::LoadDxfDrawing() {
     row.mediaSlots = DefaultMediaSlots();
     cutSpecification.colourRows.push_back(std::move(row));
   }
-  const std::vector<LayerRecord>& records = layers.Records();
+  const std::vector<LayerRecord>& records = layers_.Records();
   cutSpecification.layerRows.reserve(records.size());
   for (std::size_t i = 0; i < records.size(); ++i) {
     CutSpecRow row;
@@ -212,7 +212,7 @@ void DrawingDocument::LoadDxfDrawing() {
   cutSpecification.cutMethod = preferences_.defaultCutMethod;
   cutSpecification.defaultSettingName = preferences_.defaultSettingName;
   // 255: keep the drawing's own order, no engine.
-  if (preferences_.sortNoneDisable != 0) settings.sortSettings.sortMode = 255;
+  if (preferences_.sortNoneDisable != 0) settings_.sortSettings.sortMode = 255;
   Sort(true);
   SetModifiedFlag(true);
   needsSaveAs_ = 1;
@@ -224,7 +224,7 @@ bool DrawingDocument::Save(const std::string& path) {
   {
     WaitCursor wait(prompts_);
     try {
-      result = SaveCut(path, layers, objects, settings, control_.progress(), lastSaveError_);
+      result = SaveCut(path, layers_, objects, settings_, control_.progress(), lastSaveError_);
     } catch (const std::bad_alloc&) {
       result = FileResult::OutOfMemory;
       lastSaveError_ = "Cannot write \"" + path + "\": out of memory";
@@ -329,18 +329,23 @@ void DrawingDocument::SetSelectionMode(std::int32_t mode) {
 }
 
 void DrawingDocument::SetSortSettings(const SortSettings& value) {
-  settings.sortSettings = value;
+  settings_.sortSettings = value;
   Notify(kChangeSettings);
 }
 
 void DrawingDocument::SetCutSpecification(const CutSpecification& value) {
-  settings.cutSpecification = value;
+  settings_.cutSpecification = value;
   Notify(kChangeSettings);
 }
 
 void DrawingDocument::SetOutputSettings(const OutputSettings& value) {
-  settings.outputSettings = value;
+  settings_.outputSettings = value;
   Notify(kChangeSettings);
+}
+
+void DrawingDocument::SetCutOrder(const CutOrder& order) {
+  settings_.cutOrder = order;
+  Notify(kChangeOrder);
 }
 
 void DrawingDocument::Sort(bool resetHistory) {
@@ -355,18 +360,18 @@ void DrawingDocument::Sort(bool resetHistory) {
     struct Hold {
       DrawingDocument& document;
       bool held;
-      explicit Hold(DrawingDocument& d) : document(d), held(d.loading == 0) {
+      explicit Hold(DrawingDocument& d) : document(d), held(!d.loading_) {
         if (!held) return;
-        document.sorting = 1;
+        document.sorting_ = true;
         document.prompts_.SetInputLocked(true);
       }
       ~Hold() {
         if (!held) return;
         document.prompts_.SetInputLocked(false);
-        document.sorting = 0;
+        document.sorting_ = false;
       }
     } hold(*this);
-    settings.cutOrder = sorter_.Rebuild(objects, settings, control_);
+    settings_.cutOrder = sorter_.Rebuild(objects, settings_, control_);
     leftOut_ = sorter_.LeftOut();
   }
   SetModifiedFlag(true);
@@ -378,16 +383,16 @@ void DrawingDocument::PushHistory() {
     history_.erase(history_.begin() + static_cast<std::ptrdiff_t>(historyIndex_) + 1,
                    history_.end());
   }
-  history_.push_back(settings.cutOrder);
+  history_.push_back(settings_.cutOrder);
   historyIndex_ = history_.size() - 1;
   SortByObjectNumber(history_.back().removed);
 }
 
 void DrawingDocument::Restore(std::size_t i) {
   if (i >= history_.size()) return;
-  settings.cutOrder = history_[i];
+  settings_.cutOrder = history_[i];
   std::vector<bool> removed(objects.Count(), false);
-  for (const CutItem& item : settings.cutOrder.removed.items) {
+  for (const CutItem& item : settings_.cutOrder.removed.items) {
     if (ObjectAt(item.objectIndex) != nullptr)
       removed[static_cast<std::size_t>(item.objectIndex)] = true;
   }
@@ -401,7 +406,7 @@ bool DrawingDocument::CanRedo() const {
   return !history_.empty() && historyIndex_ + 1 < history_.size();
 }
 
-bool DrawingDocument::CanUndoAll() const { return !settings.cutOrder.removed.items.empty(); }
+bool DrawingDocument::CanUndoAll() const { return !settings_.cutOrder.removed.items.empty(); }
 
 void DrawingDocument::Undo() {
   if (!CanUndo()) return;
@@ -419,7 +424,7 @@ void DrawingDocument::Redo() {
 
 void DrawingDocument::UndoAll() {
   if (history_.empty()) PushHistory();
-  CutGroup& removed = settings.cutOrder.removed;
+  CutGroup& removed = settings_.cutOrder.removed;
   if (!removed.items.empty()) {
     SortByObjectNumber(removed);
     for (const CutItem& item : removed.items) {
@@ -436,7 +441,7 @@ void DrawingDocument::DeleteSelection() {
   if (history_.empty()) PushHistory();
   {
     WaitCursor wait(prompts_);
-    CutOrder& order = settings.cutOrder;
+    CutOrder& order = settings_.cutOrder;
     if (selectionMode_ == 1) {
       for (std::size_t g = 0; g < order.GroupCount();) {
         if (order.Group(g).selected == 0) {
@@ -471,7 +476,7 @@ void DrawingDocument::SetObjectsSelected(const CutGroup& group, std::int32_t val
 bool DrawingDocument::SelectInRect(double x1, double y1, double x2, double y2,
                                    std::uint32_t keyFlags, double toleranceX, double toleranceY) {
   bool any = false;
-  CutOrder& order = settings.cutOrder;
+  CutOrder& order = settings_.cutOrder;
   if (previewState_ == 2 || (previewState_ == 0 && selectionMode_ == 1)) {
     for (CutGroup& group : order.groups) {
       bool hit = false;
@@ -501,7 +506,7 @@ bool DrawingDocument::SelectInRect(double x1, double y1, double x2, double y2,
 
 bool DrawingDocument::SelectAt(double x, double y, std::uint32_t keyFlags, double toleranceX,
                                double toleranceY) {
-  CutOrder& order = settings.cutOrder;
+  CutOrder& order = settings_.cutOrder;
   if (selectionMode_ == 1) {
     const std::int32_t found = GroupAt(x, y, toleranceX, toleranceY);
     bool any = false;
@@ -546,7 +551,7 @@ std::int32_t DrawingDocument::GroupAt(double x, double y, double toleranceX,
                                       double toleranceY) const {
   std::int32_t result = -1;
   double best = 2147483647.0;
-  const CutOrder& order = settings.cutOrder;
+  const CutOrder& order = settings_.cutOrder;
   for (std::size_t g = 0; g < order.GroupCount(); ++g) {
     for (const CutItem& item : order.Group(g).items) {
       const CutObject* object = ObjectAt(item.objectIndex);
@@ -564,7 +569,7 @@ std::int32_t DrawingDocument::GroupAt(double x, double y, double toleranceX,
 
 void DrawingDocument::SelectGroup(std::int32_t g) {
   for (std::size_t n = 0; n < objects.Count(); ++n) objects.At(n).selected = 0;
-  CutOrder& order = settings.cutOrder;
+  CutOrder& order = settings_.cutOrder;
   for (CutGroup& group : order.groups) group.selected = 0;
   if (g >= 0 && static_cast<std::size_t>(g) < order.GroupCount()) {
     CutGroup& group = order.Group(static_cast<std::size_t>(g));
@@ -576,13 +581,13 @@ void DrawingDocument::SelectGroup(std::int32_t g) {
 
 void DrawingDocument::ClearSelection() {
   for (std::size_t n = 0; n < objects.Count(); ++n) objects.At(n).selected = 0;
-  for (CutGroup& group : settings.cutOrder.groups) group.selected = 0;
+  for (CutGroup& group : settings_.cutOrder.groups) group.selected = 0;
   Notify(kChangeSelection);
 }
 
 void DrawingDocument::DrawInCutOrder(Canvas& device, const DrawContext& context,
                                      std::int32_t lastGroup, std::int32_t lastObject) const {
-  const CutOrder& order = settings.cutOrder;
+  const CutOrder& order = settings_.cutOrder;
   const std::size_t groupCount =
       lastGroup < 0 ? order.GroupCount()
                     : std::min(order.GroupCount(), static_cast<std::size_t>(lastGroup) + 1);
@@ -607,7 +612,7 @@ OutputJobResult DrawingDocument::Output(PrintQueuePort& port, const std::string&
   setup.stepMicrometres = preferences_.StepMicrometres();
   setup.headerCommands = preferences_.headerCommands;
   setup.footerCommands = preferences_.footerCommands;
-  return RunOutputJob(port, prompts_, {objects, settings, printFileName_, FileNameForPrompt()},
+  return RunOutputJob(port, prompts_, {objects, settings_, printFileName_, FileNameForPrompt()},
                       setup);
 }
 

@@ -113,11 +113,22 @@ class DrawingDocument {
   std::int32_t SelectionMode() const { return selectionMode_; }
   void SetSelectionMode(std::int32_t mode);
 
+  // The drawing's settings and cutting order, and its layers, as a load or a sort left them.
+  const DocumentSettings& Settings() const { return settings_; }
+  const LayerList& Layers() const { return layers_; }
   // The settings the dialogs and the status bar change. Each tells the views
   // (kChangeSettings); none rebuilds the cutting order, which Sort does.
   void SetSortSettings(const SortSettings& value);
   void SetCutSpecification(const CutSpecification& value);
   void SetOutputSettings(const OutputSettings& value);
+  // A cutting order made elsewhere, as it is: the objects' deleted marks stay the caller's.
+  // Tells the views (kChangeOrder).
+  void SetCutOrder(const CutOrder& order);
+
+  // While Open runs (a half-read drawing) and while a sort a command started runs; the input
+  // is held meanwhile, and the pump may let views repaint.
+  bool IsLoading() const { return loading_; }
+  bool IsSorting() const { return sorting_; }
 
   // Deletes the selected groups (selectionMode 1) or objects (0): objects are only marked
   // deleted, their items go to the removed group.
@@ -204,11 +215,7 @@ class DrawingDocument {
   OutputJobResult Output(PrintQueuePort& port, const std::string& applicationName,
                          OutputMonitor* monitor = nullptr);
 
-  DocumentSettings settings;
-  LayerList layers;
   CutObjectList objects;
-  std::int32_t loading = 0;
-  std::int32_t sorting = 0;  // a sort outside a load runs, with the input held
 
  private:
   bool DoSave(const std::string& path);
@@ -237,6 +244,10 @@ class DrawingDocument {
   DocumentSorter& sorter_;
   std::function<bool()> openingFile_;
   std::vector<DocumentObserver*> observers_;
+  DocumentSettings settings_;
+  LayerList layers_;
+  bool loading_ = false;
+  bool sorting_ = false;  // a sort outside a load runs, with the input held
   std::string pathName_;
   std::string lastSaveError_;
   bool modified_ = false;

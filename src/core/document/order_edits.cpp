@@ -91,7 +91,7 @@ bool DrawingDocument::ItemSelected(const CutItem& item) const {
 }
 
 std::int32_t DrawingDocument::MoveInOrder(std::int32_t group, std::int32_t targetOrCode) {
-  CutOrder& order = settings.cutOrder;
+  CutOrder& order = settings_.cutOrder;
   if (!ValidGroup(order, group)) return group;
   if (selectionMode_ == 1) {
     const auto count = static_cast<std::int32_t>(order.GroupCount());
@@ -153,7 +153,7 @@ std::int32_t DrawingDocument::MoveInOrder(std::int32_t group, std::int32_t targe
 }
 
 void DrawingDocument::ReverseInOrder(std::int32_t group) {
-  CutOrder& order = settings.cutOrder;
+  CutOrder& order = settings_.cutOrder;
   if (!ValidGroup(order, group)) return;
   std::vector<CutItem>& items = order.Group(static_cast<std::size_t>(group)).items;
   if (selectionMode_ == 1) {
@@ -183,7 +183,7 @@ void DrawingDocument::ReverseInOrder(std::int32_t group) {
 }
 
 void DrawingDocument::DivideInOrder(std::int32_t group) {
-  CutOrder& order = settings.cutOrder;
+  CutOrder& order = settings_.cutOrder;
   if (!ValidGroup(order, group)) return;
   std::vector<CutItem>& items = order.Group(static_cast<std::size_t>(group)).items;
   bool any = false;
@@ -198,7 +198,7 @@ void DrawingDocument::DivideInOrder(std::int32_t group) {
 }
 
 std::int32_t DrawingDocument::DividedMarkOf(std::int32_t group) const {
-  const CutOrder& order = settings.cutOrder;
+  const CutOrder& order = settings_.cutOrder;
   if (!ValidGroup(order, group)) return 0;
   std::int32_t mark = 0;
   for (const CutItem& item : order.Group(static_cast<std::size_t>(group)).items) {
@@ -208,7 +208,7 @@ std::int32_t DrawingDocument::DividedMarkOf(std::int32_t group) const {
 }
 
 std::int32_t DrawingDocument::SelectedPosition(std::int32_t group) const {
-  const CutOrder& order = settings.cutOrder;
+  const CutOrder& order = settings_.cutOrder;
   if (!ValidGroup(order, group)) return 0;
   const std::vector<CutItem>& items = order.Group(static_cast<std::size_t>(group)).items;
   for (std::size_t i = 0; i < items.size(); ++i) {
@@ -219,7 +219,7 @@ std::int32_t DrawingDocument::SelectedPosition(std::int32_t group) const {
 }
 
 std::int32_t DrawingDocument::SelectedPolylineCount(std::int32_t group) const {
-  const CutOrder& order = settings.cutOrder;
+  const CutOrder& order = settings_.cutOrder;
   if (!ValidGroup(order, group)) return 0;
   std::int32_t count = 0;
   for (const CutItem& item : order.Group(static_cast<std::size_t>(group)).items) {
@@ -233,7 +233,7 @@ std::int32_t DrawingDocument::SelectedPolylineCount(std::int32_t group) const {
 }
 
 std::int32_t DrawingDocument::FirstPolylineItem(std::size_t g) const {
-  const std::vector<CutItem>& items = settings.cutOrder.Group(g).items;
+  const std::vector<CutItem>& items = settings_.cutOrder.Group(g).items;
   for (std::size_t i = 0; i < items.size(); ++i) {
     const CutObject* object = ObjectAt(items[i].objectIndex);
     if (object != nullptr && object->deleted == 0 && object->Kind() == kKindPolyline &&
@@ -245,7 +245,7 @@ std::int32_t DrawingDocument::FirstPolylineItem(std::size_t g) const {
 }
 
 void DrawingDocument::ConvertItem(std::size_t g, std::size_t i) {
-  CutOrder& order = settings.cutOrder;
+  CutOrder& order = settings_.cutOrder;
   order.SelectOnly(g);
   const CutItem item = order.Group(g).items[i];
   const auto& polyline =
@@ -293,7 +293,7 @@ void DrawingDocument::ConvertItem(std::size_t g, std::size_t i) {
 }
 
 bool DrawingDocument::ConvertPolyline(std::int32_t group, std::int32_t& objectNumber) {
-  CutOrder& order = settings.cutOrder;
+  CutOrder& order = settings_.cutOrder;
   if (!ValidGroup(order, group)) return false;
   const auto g = static_cast<std::size_t>(group);
   const std::int32_t i = FirstPolylineItem(g);
@@ -306,7 +306,7 @@ bool DrawingDocument::ConvertPolyline(std::int32_t group, std::int32_t& objectNu
 }
 
 std::int32_t DrawingDocument::ConvertSelectedPolylines(std::int32_t group) {
-  CutOrder& order = settings.cutOrder;
+  CutOrder& order = settings_.cutOrder;
   if (!ValidGroup(order, group)) return 0;
   // Their numbers first: each conversion appends groups and may split the group where its
   // polyline sat, so the later ones are found again by number.

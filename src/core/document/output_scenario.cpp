@@ -18,7 +18,7 @@ OutputScenario::OutputScenario(DrawingDocument& document, Preferences& preferenc
 
 CutEstimate EstimateOutput(DrawingDocument& document, const Preferences& preferences,
                            const OutputSettings& layout) {
-  DocumentSettings settings = document.settings;
+  DocumentSettings settings = document.Settings();
   settings.outputSettings = layout;
   OutputJobSetup setup;
   setup.stepMicrometres = preferences.StepMicrometres();
@@ -33,11 +33,15 @@ CutEstimate EstimateOutput(DrawingDocument& document, const Preferences& prefere
 
 std::optional<OutputJobResult> OutputScenario::Run() {
   DrawingDocument& document = document_;
-  OutputSettings& settings = document.settings.outputSettings;
   // While a preview of this document is open its layout is the one being looked at; the
   // extents are refreshed only when none is.
-  if (document.PreviewState() == 0) settings.dataExtents = ObjectArea(document.objects);
-  const auto groups = static_cast<std::int32_t>(document.settings.cutOrder.groups.size());
+  if (document.PreviewState() == 0) {
+    OutputSettings refreshed = document.Settings().outputSettings;
+    refreshed.dataExtents = ObjectArea(document.objects);
+    document.SetOutputSettings(refreshed);
+  }
+  const OutputSettings& settings = document.Settings().outputSettings;
+  const auto groups = static_cast<std::int32_t>(document.Settings().cutOrder.groups.size());
   const OutputDialogAnswer answer = port_.AskOutputSettings(
       OutputDialogRequest{settings, preferences_.userMediaSizes, groups, document.LayoutPage(),
                           preferences_.unit, queues_, [this](const OutputSettings& layout) {

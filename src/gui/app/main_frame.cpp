@@ -506,7 +506,7 @@ void CMainFrame::OnSubWindowActivated(QMdiSubWindow* window) {
     coordinatesPane_->setText(child->lastCoordinates());
     zoomPane_->setText(child->lastZoom());
     ShowSortMode(
-        CQUORVELView::SortModeName(child->document().drawing().settings.sortSettings.sortMode));
+        CQUORVELView::SortModeName(child->document().drawing().Settings().sortSettings.sortMode));
   } else {
     coordinatesPane_->clear();
     zoomPane_->clear();

@@ -15,7 +15,7 @@ CQUORVELDoc::CQUORVELDoc(const Preferences& preferences, OperatorPrompts& prompt
       // The sort may let the window work only while the input is held (by a load, or by the
       // sort itself): then no command can reach the document in the middle of a sort.
       sorter_([&preferences] { return preferences.StepMicrometres(); },
-              [this] { return drawing_.loading != 0 || drawing_.sorting != 0; }),
+              [this] { return drawing_.IsLoading() || drawing_.IsSorting(); }),
       drawing_(preferences, prompts, progress, sorter_, pump) {
   drawing_.SetOpeningFileQuery(std::move(openingFile));
 }

@@ -26,7 +26,7 @@ class CQUORVELDoc final : public QObject, public CommandTarget {
   DrawingDocument& drawing() { return drawing_; }
   const DrawingDocument& drawing() const { return drawing_; }
   // Loading or sorting: the document cannot be closed and takes no command meanwhile.
-  bool loading() const { return drawing_.loading != 0 || drawing_.sorting != 0; }
+  bool loading() const { return drawing_.IsLoading() || drawing_.IsSorting(); }
 
   // Once the loaded drawing's window shows: tells the operator, through the prompts, how
   // many objects the sort of the load left out of the cutting order and why. Says it once

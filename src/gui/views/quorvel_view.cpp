@@ -66,7 +66,7 @@ QString CQUORVELView::SortModeName(int mode) {
 
 void CQUORVELView::OnInitialUpdate() {
   initialised_ = true;
-  host_.ShowSortMode(SortModeName(document_.settings.sortSettings.sortMode));
+  host_.ShowSortMode(SortModeName(document_.Settings().sortSettings.sortMode));
   mapping_ = DrawingMapping(document_.objects.extMin, document_.objects.extMax);
   // The zoom pane shows the fitted zoom, not the steps on the way to it.
   fitting_ = true;
@@ -96,7 +96,7 @@ void CQUORVELView::DocumentChanged(unsigned changes) {
     hasSelection_ = false;
     OnInitialUpdate();
   } else if ((changes & kChangeSettings) != 0) {
-    host_.ShowSortMode(SortModeName(document_.settings.sortSettings.sortMode));
+    host_.ShowSortMode(SortModeName(document_.Settings().sortSettings.sortMode));
   }
   if ((changes & kChangeSelection) != 0) UpdateCursor();
   InvalidateContent();
@@ -109,7 +109,7 @@ bool CQUORVELView::OnDraw(QPainter& painter, const QRect& updateRect, bool resum
   }
   // While a file loads, the pump repaints the window between records of a drawing that is
   // not complete yet (and not yet measured): only the background then.
-  if (document_.loading != 0) return true;
+  if (document_.IsLoading()) return true;
   // The same while the document's output job runs (see OutputToPlotter).
   if (outputRunning_) return true;
   const double z = zoom();
@@ -176,7 +176,7 @@ bool CQUORVELView::OnDraw(QPainter& painter, const QRect& updateRect, bool resum
 
 void CQUORVELView::ZoomChanged() {
   // Nothing to show before the drawing is fitted into a window, or while it loads.
-  if (!initialised_ || fitting_ || fitPending_ || document_.loading != 0) return;
+  if (!initialised_ || fitting_ || fitPending_ || document_.IsLoading()) return;
   // The point under a mouse that stayed put is another drawing point now.
   if (mouseInside_) ShowCoordinates();
   // The zoom pane: the drawing's size on screen against its real size, in percent.
@@ -191,7 +191,7 @@ bool CQUORVELView::OnCommand(int id) {
   CommandState state;
   if (!OnUpdateCommand(id, state)) return false;
   // Nothing runs while a file loads (the window still repaints and Escape still cancels).
-  if (document_.loading != 0) return true;
+  if (document_.IsLoading()) return true;
   switch (id) {
     case kCmdFit: Fit(); return true;
     case kCmdZoomIn: ZoomAboutCentre(true); return true;
@@ -229,7 +229,7 @@ bool CQUORVELView::OnCommand(int id) {
 }
 
 bool CQUORVELView::UpdateCommandState(int id, CommandState& state) const {
-  const int mode = document_.settings.sortSettings.sortMode;
+  const int mode = document_.Settings().sortSettings.sortMode;
   state.checked = false;
   switch (id) {
     case kCmdZoomIn: state.enabled = !host_.IsViewMinimised() && zoom() < kMaxZoom; return true;
@@ -263,7 +263,7 @@ bool CQUORVELView::UpdateCommandState(int id, CommandState& state) const {
 
 bool CQUORVELView::OnUpdateCommand(int id, CommandState& state) {
   if (!UpdateCommandState(id, state)) return false;
-  if (document_.loading != 0) state.enabled = false;
+  if (document_.IsLoading()) state.enabled = false;
   return true;
 }
 
@@ -282,7 +282,7 @@ void CQUORVELView::SetSortMode(int mode) {
   EndSelection();
   // None leaves the drawing unsorted when the operator asked for that.
   if (mode == 0 && host_.profile().GetInt("Option", "SortNoneDisable", 0) != 0) mode = 255;
-  SortSettings sort = document_.settings.sortSettings;
+  SortSettings sort = document_.Settings().sortSettings;
   sort.sortMode = mode;
   // The notices of both show the mode and the new order.
   document_.SetSortSettings(sort);
@@ -324,7 +324,7 @@ void CQUORVELView::OutputToPlotter() {
     void JobEnded(const OutputJobResult& result) override {
       view_.outputRunning_ = false;
       view_.host_.ShowStatusMessage(
-          OutputStatusText(result, view_.document_.settings.outputSettings.printerName));
+          OutputStatusText(result, view_.document_.Settings().outputSettings.printerName));
       progress_.reset();
       // The job leaves each object with the direction it was cut in.
       view_.InvalidateContent();
@@ -358,7 +358,7 @@ QString CQUORVELView::OutputStatusText(const OutputJobResult& job, const std::st
 
 void CQUORVELView::EditSortSettings() {
   EndSelection();
-  CSortSetupDlg dialog(document_.settings.sortSettings, host_.preferences().unit, this);
+  CSortSetupDlg dialog(document_.Settings().sortSettings, host_.preferences().unit, this);
   if (dialog.exec() != QDialog::Accepted) return;
   document_.SetSortSettings(dialog.settings());
   document_.Sort(true);
@@ -366,7 +366,7 @@ void CQUORVELView::EditSortSettings() {
 
 void CQUORVELView::EditCutSpecification() {
   EndSelection();
-  CCutSpecDlg dialog(document_.settings.cutSpecification, DefaultConditionFolders(),
+  CCutSpecDlg dialog(document_.Settings().cutSpecification, DefaultConditionFolders(),
                      host_.profile(), host_.prompts(), this);
   connect(&dialog, &CCutSpecDlg::helpRequested, this,
           [this] { host_.ShowHelpPage(QStringLiteral("main_index.htm")); });
@@ -519,7 +519,7 @@ void CQUORVELView::keyPressEvent(QKeyEvent* event) {
 }
 
 void CQUORVELView::wheelEvent(QWheelEvent* event) {
-  if ((event->modifiers() & Qt::ControlModifier) == 0 || document_.loading != 0) {
+  if ((event->modifiers() & Qt::ControlModifier) == 0 || document_.IsLoading()) {
     CZoomView::wheelEvent(event);
     return;
   }

@@ -353,7 +353,7 @@ class AppShellTest : public QObject {
     CChildFrame* child = app.OpenDocumentFile(kSampleCut);
     QVERIFY(child != nullptr);
     DrawingDocument& drawing = child->document().drawing();
-    const bool storedRemovals = !drawing.settings.cutOrder.removed.items.empty();
+    const bool storedRemovals = !drawing.Settings().cutOrder.removed.items.empty();
     QVERIFY(!frame->QueryCommand(kCmdUndo).enabled);
     QVERIFY(!frame->QueryCommand(kCmdRedo).enabled);
     QCOMPARE(frame->QueryCommand(kCmdUndoAll).enabled, storedRemovals);
@@ -826,7 +826,7 @@ class AppShellTest : public QObject {
     });
     closer.start();
     frame->RouteCommand(kCmdSortAll);
-    QCOMPARE(child->document().drawing().settings.sortSettings.sortMode, 3);
+    QCOMPARE(child->document().drawing().Settings().sortSettings.sortMode, 3);
     QCOMPARE(child->document().drawing().LeftOut().Total(), 2);
     child->document().ReportLoad();
     QVERIFY(app.OpenDocumentFile(kSampleDxf) != nullptr);

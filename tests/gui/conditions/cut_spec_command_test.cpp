@@ -176,11 +176,13 @@ void CutSpecCommandTest::okSortsAgainAndKeepsTheDefaults() {
   QVERIFY(f.view->OnUpdateCommand(kCmdCutSpecification, state));
   QVERIFY(state.enabled);
   // Layer B left out: its objects are not cut.
-  f.document.settings.cutSpecification.layerRows.at(1).checked = 0;
+  CutSpecification spec = f.document.Settings().cutSpecification;
+  spec.layerRows.at(1).checked = 0;
+  f.document.SetCutSpecification(spec);
   f.document.Sort(true);
   const auto cutObjects = [&f] {
     std::size_t n = 0;
-    for (const CutGroup& group : f.document.settings.cutOrder.groups) n += group.items.size();
+    for (const CutGroup& group : f.document.Settings().cutOrder.groups) n += group.items.size();
     return n;
   };
   QCOMPARE(cutObjects(), std::size_t{4});
@@ -188,7 +190,7 @@ void CutSpecCommandTest::okSortsAgainAndKeepsTheDefaults() {
   // Cancel changes nothing.
   WhenModal([](QWidget* modal) { Click(modal, "cancel"); });
   QVERIFY(f.view->OnCommand(kCmdCutSpecification));
-  QCOMPARE(f.document.settings.cutSpecification.layerRows.at(1).checked, 0);
+  QCOMPARE(f.document.Settings().cutSpecification.layerRows.at(1).checked, 0);
   QCOMPARE(f.host.profileValue.GetInt("CutSpecify", "SettingType", -1), -1);
 
   // B ticked, Color chosen and back to Layer, Vinyl as the default: OK sorts them in.
@@ -203,10 +205,10 @@ void CutSpecCommandTest::okSortsAgainAndKeepsTheDefaults() {
     Click(modal, "ok");
   });
   QVERIFY(f.view->OnCommand(kCmdCutSpecification));
-  QCOMPARE(f.document.settings.cutSpecification.layerRows.at(1).checked, 1);
+  QCOMPARE(f.document.Settings().cutSpecification.layerRows.at(1).checked, 1);
   QCOMPARE(cutObjects(), std::size_t{8});
   QVERIFY(!f.document.CanUndo());  // the history starts again
-  QCOMPARE(f.document.settings.cutSpecification.defaultSettingName, std::string("Vinyl"));
+  QCOMPARE(f.document.Settings().cutSpecification.defaultSettingName, std::string("Vinyl"));
   // A drawing of its own: the choice becomes the default of new drawings.
   QCOMPARE(f.host.profileValue.GetInt("CutSpecify", "SettingType", -1), 1);
   QCOMPARE(f.host.profileValue.GetString("CutSpecify", "DefaultSetting", ""), std::string("Vinyl"));
@@ -223,7 +225,7 @@ void CutSpecCommandTest::okSortsAgainAndKeepsTheDefaults() {
     Click(modal, "ok");
   });
   QVERIFY(reopened.view->OnCommand(kCmdCutSpecification));
-  QCOMPARE(reopened.document.settings.cutSpecification.cutMethod, kCutMethodColor);
+  QCOMPARE(reopened.document.Settings().cutSpecification.cutMethod, kCutMethodColor);
   QCOMPARE(reopened.host.profileValue.GetInt("CutSpecify", "SettingType", -1), -1);
 }
 
@@ -245,7 +247,7 @@ void CutSpecCommandTest::twoLayersInTwoPassesReachTheCommandText() {
     Click(modal, "ok");
   });
   QVERIFY(f.view->OnCommand(kCmdCutSpecification));
-  QCOMPARE(f.document.settings.cutSpecification.layerRows.at(1).mediaSlots.at(1),
+  QCOMPARE(f.document.Settings().cutSpecification.layerRows.at(1).mediaSlots.at(1),
            std::string("Paper"));
 
   // Output through the Output dialog to "Print to File".

@@ -92,8 +92,10 @@ void OutputCommandTest::outputRunsTheJobWithTheSettingsTakenBack() {
   f.document.SetModifiedFlag(false);
   f.document.SetLayoutPage(1);
   f.document.SetSimulationInterval(7);
-  f.document.settings.outputSettings.dataExtents = {};  // stale: the command refreshes it
-  const std::size_t groups = f.document.settings.cutOrder.GroupCount();
+  OutputSettings stale = f.document.Settings().outputSettings;
+  stale.dataExtents = {};  // stale: the command refreshes it
+  f.document.SetOutputSettings(stale);
+  const std::size_t groups = f.document.Settings().cutOrder.GroupCount();
   QVERIFY(groups > 0);
 
   bool seen = false;
@@ -108,7 +110,7 @@ void OutputCommandTest::outputRunsTheJobWithTheSettingsTakenBack() {
   QVERIFY(f.view->OnCommand(kCmdOutputToPlotter));
   QVERIFY(seen);
 
-  QCOMPARE(f.document.settings.outputSettings.printerName, std::string("Cutter"));
+  QCOMPARE(f.document.Settings().outputSettings.printerName, std::string("Cutter"));
   QVERIFY(f.document.IsModified());  // the queue was chosen: the settings changed
   QCOMPARE(f.document.LayoutPage(), 0);
   QCOMPARE(f.host.preferencesValue.simulationInterval, 7);
@@ -157,18 +159,18 @@ void OutputCommandTest::closeTakesTheSettingsAndCancelTakesNothing() {
   test::RecordingQueue queue;
   f.host.queueFactory = [&queue] { return std::make_unique<BorrowedQueue>(queue); };
   f.document.SetModifiedFlag(false);
-  const OutputSettings before = f.document.settings.outputSettings;
+  const OutputSettings before = f.document.Settings().outputSettings;
 
   WhenTheDialogOpens([](COutputDlg& dialog) { Press(dialog, "cancel"); });
   f.view->OnCommand(kCmdOutputToPlotter);
-  QVERIFY(f.document.settings.outputSettings.printerName == before.printerName);
+  QVERIFY(f.document.Settings().outputSettings.printerName == before.printerName);
   QVERIFY(!f.document.IsModified());
   QVERIFY(queue.calls.empty());
 
   f.document.SetLayoutPage(1);
   WhenTheDialogOpens([](COutputDlg& dialog) { Press(dialog, "close"); });
   f.view->OnCommand(kCmdOutputToPlotter);
-  QCOMPARE(f.document.settings.outputSettings.printerName, std::string("Cutter"));
+  QCOMPARE(f.document.Settings().outputSettings.printerName, std::string("Cutter"));
   QVERIFY(f.document.IsModified());
   QCOMPARE(f.document.LayoutPage(), 0);
   // The document's interval came from the preference, so handing it back keeps "Simulate
@@ -183,10 +185,10 @@ void OutputCommandTest::closeTakesTheSettingsAndCancelTakesNothing() {
   test::ViewFixture reopened;
   QVERIFY(reopened.Open(cut));
   // The port is not part of the record: the Output dialog takes it from the queue again.
-  OutputSettings back = reopened.document.settings.outputSettings;
+  OutputSettings back = reopened.document.Settings().outputSettings;
   QCOMPARE(back.printerName, std::string("Cutter"));
-  back.portName = f.document.settings.outputSettings.portName;
-  QVERIFY(back == f.document.settings.outputSettings);
+  back.portName = f.document.Settings().outputSettings.portName;
+  QVERIFY(back == f.document.Settings().outputSettings);
 }
 
 void OutputCommandTest::theLoopbackPlotterGetsWhatTheCommandLineSends() {

@@ -11,6 +11,8 @@
 #include <QtTest>
 #include <chrono>
 #include <cmath>
+#include <functional>
+#include <utility>
 
 #include "sort/sort_setup_dlg.h"
 #include "test_view_host.h"
@@ -206,7 +208,7 @@ class QuorvelViewTest : public QObject {
     QVERIFY(f.view->hasSelection());
     const std::int32_t group = f.document.GroupAt(25, 10, 0.1, 0.1);
     QVERIFY(group >= 0);
-    for (const morvik::CutItem& item : f.document.settings.cutOrder.Group(group).items) {
+    for (const morvik::CutItem& item : f.document.Settings().cutOrder.Group(group).items) {
       QCOMPARE(f.document.objects.At(item.objectIndex).selected, 1);
     }
     f.view->OnCommand(kCmdSelectObject);
@@ -316,7 +318,7 @@ class QuorvelViewTest : public QObject {
                           {kCmdSortNone, 0, "None"}};
     for (const Case& c : cases) {
       QVERIFY(f.view->OnCommand(c.command));
-      QCOMPARE(f.document.settings.sortSettings.sortMode, c.mode);
+      QCOMPARE(f.document.Settings().sortSettings.sortMode, c.mode);
       QCOMPARE(f.host.sortMode, QString::fromLatin1(c.name));
       for (int id = kCmdSortNone; id <= kCmdSortAll; ++id) {
         QVERIFY(Enabled(*f.view, id));
@@ -339,11 +341,11 @@ class QuorvelViewTest : public QObject {
     // "SortNoneDisable": None means no sorting at all, and no entry carries the mark.
     f.host.profileValue.WriteInt("Option", "SortNoneDisable", 1);
     f.view->OnCommand(kCmdSortNone);
-    QCOMPARE(f.document.settings.sortSettings.sortMode, 255);
+    QCOMPARE(f.document.Settings().sortSettings.sortMode, 255);
     QCOMPARE(f.host.sortMode, QStringLiteral("None"));
     for (int id = kCmdSortNone; id <= kCmdSortAll; ++id) QVERIFY(!Checked(*f.view, id));
     // One group per object left, in object order.
-    QCOMPARE(f.document.settings.cutOrder.GroupCount(), std::size_t{4});
+    QCOMPARE(f.document.Settings().cutOrder.GroupCount(), std::size_t{4});
   }
 
   void sortSettingsCommandSortsWithTheDialogsValues() {
@@ -366,7 +368,7 @@ class QuorvelViewTest : public QObject {
     QCOMPARE(unitText, QStringLiteral("inch"));
     QCOMPARE(texts.first(), QStringLiteral("0.00"));
     QCOMPARE(texts.last(), QStringLiteral("0.79"));
-    QCOMPARE(f.document.settings.sortSettings.chainLine, 15);
+    QCOMPARE(f.document.Settings().sortSettings.chainLine, 15);
     QVERIFY(f.document.IsModified());
 
     // Cancel changes nothing.
@@ -377,7 +379,7 @@ class QuorvelViewTest : public QObject {
       dialog->reject();
     });
     f.view->OnCommand(kCmdSortSettings);
-    QCOMPARE(f.document.settings.sortSettings.chainLine, 15);
+    QCOMPARE(f.document.Settings().sortSettings.chainLine, 15);
   }
 
   void outputAndTheCutSpecificationAreOffered() {
@@ -439,23 +441,49 @@ class QuorvelViewTest : public QObject {
   }
 
   void nothingRunsWhileAFileLoads() {
-    ViewFixture f;
-    QVERIFY(f.Open(kSelection));
-    f.document.loading = 1;  // as while the pump runs inside Open
-    for (int id : {kCmdSortLayer, kCmdSortSettings, kCmdUndoAll, kCmdFit, kCmdSelectGroup}) {
-      QVERIFY(!Enabled(*f.view, id));
-    }
-    QVERIFY(f.view->OnCommand(kCmdSortLayer));
-    QCOMPARE(f.document.settings.sortSettings.sortMode, 0);
-    // The window repaints, but draws no half-read drawing.
-    f.view->InvalidateContent();
-    const QImage picture = f.view->viewport()->grab().toImage();
+    // The document's pump runs the checks once, inside Open, as the desktop's pump runs the
+    // window's events there.
+    struct LoadPump final : morvik::EventPump {
+      std::function<void()> during;
+      void Pump() override {
+        if (during) std::exchange(during, nullptr)();
+      }
+    };
+    morvik::test::TestViewHost host;
+    morvik::DriverDocumentSorter sorter{
+        [&host] { return host.preferencesValue.StepMicrometres(); }};
+    LoadPump pump;
+    morvik::DrawingDocument document{host.preferencesValue, host.promptsValue, host.progressValue,
+                                     sorter, &pump};
+    QVERIFY(document.Open(kSelection));
+    CQUORVELView view(document, host);
+    view.resize(400, 400);
+    view.show();
+    std::vector<int> enabled;
+    bool handled = false;
+    int sortMode = -1;
+    QImage picture;
+    pump.during = [&] {
+      for (int id : {kCmdSortLayer, kCmdSortSettings, kCmdUndoAll, kCmdFit, kCmdSelectGroup}) {
+        if (Enabled(view, id)) enabled.push_back(id);
+      }
+      handled = view.OnCommand(kCmdSortLayer);
+      sortMode = document.Settings().sortSettings.sortMode;
+      // The window repaints, but draws no half-read drawing.
+      view.InvalidateContent();
+      picture = view.viewport()->grab().toImage();
+    };
+    QVERIFY(document.Open(kSelection));
+    QVERIFY(!pump.during);
+    QCOMPARE(enabled, std::vector<int>{});
+    QVERIFY(handled);
+    QCOMPARE(sortMode, 0);
+    QVERIFY(!picture.isNull());
     for (int y = 0; y < picture.height(); y += 7) {
       for (int x = 0; x < picture.width(); x += 3)
         QCOMPARE(picture.pixel(x, y), qRgb(255, 255, 255));
     }
-    f.document.loading = 0;
-    QVERIFY(Enabled(*f.view, kCmdSortLayer));
+    QVERIFY(Enabled(view, kCmdSortLayer));
   }
 
   void extremeExtentsDoNotBreakTheView_data() {
