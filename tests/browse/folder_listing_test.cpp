@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -77,15 +76,10 @@ TEST(FolderListing, DrawingsOnlyNeverFoldersNorWhatCannotBeRead) {
     names.push_back(fs::path(entry.path).filename().string());
     EXPECT_EQ(entry.kind, ThumbnailKindOf(names.back()));
   }
-  std::sort(names.begin(), names.end());
+  // By name as a file manager shows them, whatever order the file system keeps.
   EXPECT_EQ(names, (std::vector<std::string>{"a.dxf", "b.Cut", "link.DXF"}));
-  // The folder's own order, unsorted, as a second listing gives it again.
-  const DrawingListing again = ListDrawings(folder.path() + "/", control);
-  ASSERT_EQ(again.drawings.size(), listing.drawings.size());
-  for (std::size_t i = 0; i < again.drawings.size(); ++i) {
-    EXPECT_EQ(fs::path(again.drawings[i].path).filename(),
-              fs::path(listing.drawings[i].path).filename());
-  }
+  EXPECT_EQ(ListDrawings(folder.path() + "/", control).drawings.front().path,
+            folder.path() + "/a.dxf");
 }
 
 TEST(FolderListing, MissingUnreadableAndCancelled) {

@@ -11,6 +11,8 @@ include(GNUInstallDirs)
 foreach(path IN ITEMS
     ${CMAKE_INSTALL_BINDIR}/morvik
     ${CMAKE_INSTALL_BINDIR}/morvik-cli
+    ${CMAKE_INSTALL_BINDIR}/morvik-thumbnailer
+    ${CMAKE_INSTALL_DATADIR}/thumbnailers/morvik.thumbnailer
     ${CMAKE_INSTALL_DATADIR}/morvik/korvanta_plotter.ppd
     ${CMAKE_INSTALL_DATADIR}/morvik/help/main_index.htm
     ${CMAKE_INSTALL_DATADIR}/morvik/translations/QUORVEL_JPN.qm
@@ -23,6 +25,17 @@ foreach(path IN ITEMS
     message(FATAL_ERROR "not installed: ${path}")
   endif()
 endforeach()
+# The thumbnailer entry names the installed program and every drawing type of the MIME file.
+file(READ "${PREFIX}/${CMAKE_INSTALL_DATADIR}/thumbnailers/morvik.thumbnailer" entry)
+file(READ "${PREFIX}/${CMAKE_INSTALL_DATADIR}/mime/packages/morvik.xml" mime)
+foreach(type IN ITEMS image/vnd.dxf application/x-morvik-cut)
+  if(NOT entry MATCHES "MimeType=[^\n]*${type};" OR NOT mime MATCHES "type=\"${type}\"")
+    message(FATAL_ERROR "the thumbnailer entry and the MIME file disagree on ${type}")
+  endif()
+endforeach()
+if(NOT entry MATCHES "Exec=morvik-thumbnailer -s %s %i %o")
+  message(FATAL_ERROR "the thumbnailer entry does not run morvik-thumbnailer: ${entry}")
+endif()
 # The desktop entry passes the validator of the desktop's own tools, warnings and hints
 # included: what it reports, a file manager or menu may refuse.
 find_program(DESKTOP_FILE_VALIDATE desktop-file-validate)

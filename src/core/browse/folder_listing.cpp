@@ -100,6 +100,9 @@ DrawingListing ListDrawings(const std::string& folder, LoadControl& control) {
     if (statError || fs::is_directory(status) || !fs::exists(status)) continue;
     listing.drawings.push_back({JoinPath(folder, name), kind});
   }
+  std::sort(
+      listing.drawings.begin(), listing.drawings.end(),
+      [](const DrawingEntry& a, const DrawingEntry& b) { return FileManagerLess(a.path, b.path); });
   return listing;
 }
 

@@ -24,10 +24,12 @@ struct DrawingEntry {
 struct DrawingListing {
   bool readable = false;               // the folder exists, is a folder and could be listed
   bool cancelled = false;              // stopped by the control before the listing ended
-  std::vector<DrawingEntry> drawings;  // in the order the listing returned them
+  std::vector<DrawingEntry> drawings;  // by name, in FileManagerLess order
 };
 
-// The DXF and CUT files of `folder`, in listing order, without sorting. Folders, and entries
+// The DXF and CUT files of `folder`, by name as a file manager orders them: the order in
+// which a directory listing returns names differs from one file system to the next on this
+// platform, where the operator expects the order of names. Folders, and entries
 // whose attributes cannot be read (a link to nothing, a file gone while the folder is read),
 // are left out; a link to a drawing counts as the drawing. Pumps through `control` every few
 // hundred entries and stops when it is cancelled.

@@ -23,6 +23,8 @@
 #include "app/quorvel_app.h"
 #include "app/quorvel_doc.h"
 #include "app/toolbar_icons.h"
+#include "browser/browse_file_view.h"
+#include "browser/browse_frame.h"
 #include "model/load_control.h"
 #include "views/quorvel_view.h"
 
@@ -474,7 +476,12 @@ bool CMainFrame::OnUpdateCommand(int id, CommandState& state) {
     case kCmdContextHelp:
     case kCmdWebSite:
     case kCmdOnlineShop: state.enabled = true; return true;
-    case kCmdClose: state.enabled = activeChild() != nullptr; return true;
+    case kCmdClose: {
+      const QMdiSubWindow* current = mdi_->currentSubWindow();
+      state.enabled = activeChild() != nullptr ||
+                      (current != nullptr && current == browserFrame() && current->isVisible());
+      return true;
+    }
     case kCmdWindowCascade:
     case kCmdWindowTileHorizontal:
     case kCmdWindowTileVertical:
@@ -517,7 +524,16 @@ void CMainFrame::OnSubWindowActivated(QMdiSubWindow* window) {
 }
 
 void CMainFrame::UpdateMenusForDocuments() {
-  // With a drawing the menus of 107, without one the smaller set of 101.
+  // With a drawing the menus of 107, without one the smaller set of 101; the thumbnail
+  // browser's 111, while it is the active window, has File without saving, Window and Help.
+  CBrowseFrame* browser = browserFrame();
+  if (browser != nullptr && browser->isVisible() && mdi_->currentSubWindow() == browser) {
+    for (QAction* menu : std::as_const(documentMenus_)) menu->setVisible(false);
+    windowMenu_->menuAction()->setVisible(true);
+    action(kCmdClose)->setVisible(true);
+    for (int id : {kCmdSave, kCmdSaveAs}) action(id)->setVisible(false);
+    return;
+  }
   bool anyShown = false;
   for (CChildFrame* child : childFrames()) anyShown = anyShown || child->isVisible();
   for (QAction* menu : std::as_const(documentMenus_)) menu->setVisible(anyShown);
@@ -527,8 +543,10 @@ void CMainFrame::UpdateMenusForDocuments() {
 void CMainFrame::UpdateTitle() {
   // A maximised drawing window adds " - [its title]" to the main window's title by itself.
   QString title = QStringLiteral("Morvik");
-  CChildFrame* child = activeChild();
-  if (child != nullptr && !child->isMaximized() && !child->windowTitle().isEmpty()) {
+  QMdiSubWindow* child = activeChild();
+  if (child == nullptr && mdi_->currentSubWindow() == browserFrame()) child = browserFrame();
+  if (child != nullptr && child->isVisible() && !child->isMaximized() &&
+      !child->windowTitle().isEmpty()) {
     title += QStringLiteral(" - ") + child->windowTitle();
   }
   setWindowTitle(title);
@@ -745,6 +763,37 @@ void CMainFrame::SetThumbnailViewHandler(std::function<void()> handler) {
   ScheduleCommandUpdate();
 }
 
+CBrowseFrame* CMainFrame::browserFrame() const {
+  for (QMdiSubWindow* window : mdi_->subWindowList()) {
+    if (auto* browser = qobject_cast<CBrowseFrame*>(window)) return browser;
+  }
+  return nullptr;
+}
+
+void CMainFrame::AddBrowserFrame(CBrowseFrame* browser) {
+  mdi_->addSubWindow(browser);
+  browser->hide();
+  browser->setWindowIcon(windowIcon());
+  if (browser->placementRestored()) {
+    browser->setGeometry(browser->storedGeometry());
+  } else {
+    const QSize room = mdi_->viewport()->size();
+    browser->setGeometry(CascadeGeometry(
+        room, 0, 1, CascadeStep(),
+        QSize(std::max(480, room.width() * 3 / 4), std::max(320, room.height() * 3 / 4))));
+  }
+  connect(browser, &QWidget::windowTitleChanged, this, &CMainFrame::UpdateTitle);
+}
+
+void CMainFrame::ShowBrowserFrame(CBrowseFrame* browser) {
+  browser->show();
+  mdi_->setActiveSubWindow(browser);
+  browser->fileView()->setFocus();
+  UpdateMenusForDocuments();
+  UpdateTitle();
+  ScheduleCommandUpdate();
+}
+
 void CMainFrame::ActivateFromOutside() {
   if (isMinimized()) {
     if (restoreToMaximised_) {
@@ -769,8 +818,10 @@ void CMainFrame::ShowPreferencesDialog() {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
-  // Closing waits for a load to end; the operator still sees that it is busy.
-  if (AnyDocumentLoading()) {
+  // Closing waits for a load to end, and for the browser's listing of a folder; the operator
+  // still sees that it is busy.
+  CBrowseFrame* browser = browserFrame();
+  if (AnyDocumentLoading() || (browser != nullptr && browser->document().loading())) {
     prompts_.RestoreWaitCursor();
     event->ignore();
     return;

@@ -26,6 +26,7 @@ class QMenu;
 
 namespace morvik::gui {
 
+class CBrowseFrame;
 class CChildFrame;
 class CQUORVELApp;
 class CQUORVELDoc;
@@ -99,6 +100,11 @@ class CMainFrame final : public QMainWindow, public CommandTarget {
 
   // The thumbnail browser's opener, once there is a browser; until then the command is off.
   void SetThumbnailViewHandler(std::function<void()> handler);
+  // The one thumbnail browser window, or null.
+  CBrowseFrame* browserFrame() const;
+  // A new browser window, hidden, at its stored placement or the default one.
+  void AddBrowserFrame(CBrowseFrame* browser);
+  void ShowBrowserFrame(CBrowseFrame* browser);
 
   // Brings the window to the operator: restored when minimised, raised and activated, with
   // any dialog it shows on top. A second start of the program calls it.

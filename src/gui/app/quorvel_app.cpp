@@ -19,6 +19,7 @@
 #include "app/main_frame.h"
 #include "app/quorvel_doc.h"
 #include "app/single_instance.h"
+#include "browser/browse_frame.h"
 #include "prefs/profile_paths.h"
 
 namespace morvik::gui {
@@ -110,6 +111,7 @@ CQUORVELApp::Start CQUORVELApp::InitInstance(const QStringList& files) {
     connect(instance_.get(), &SingleInstance::openRequested, this,
             [this](const QStringList& paths) { OpenFilesWhenIdle(paths); });
   }
+  frame_->SetThumbnailViewHandler([this] { OpenThumbnailBrowser(); });
   // The window is up before the files load, so that their progress shows and Escape works.
   frame_->RestorePlacement();
   WarnOfUnsavedProfile();
@@ -232,6 +234,23 @@ void CQUORVELApp::OpenWithDialog(bool dxf) {
 
 void CQUORVELApp::OnFileDxfLoad() { OpenWithDialog(true); }
 void CQUORVELApp::OnFileOpen() { OpenWithDialog(false); }
+
+void CQUORVELApp::OpenThumbnailBrowser() {
+  if (!frame_) return;
+  if (CBrowseFrame* browser = frame_->browserFrame()) {
+    frame_->ShowBrowserFrame(browser);
+    return;
+  }
+  // A double click opens its drawings once it is over, one after the other.
+  auto openFiles = [this](const QStringList& paths) {
+    QTimer::singleShot(0, this, [this, paths] { OpenFilesWhenIdle(paths); });
+  };
+  auto* browser = new CBrowseFrame(*profile_, frame_->preferences(), &pump_, openFiles,
+                                   frame_->mdiArea()->viewport()->width());
+  frame_->AddBrowserFrame(browser);
+  browser->RestoreSelection();
+  frame_->ShowBrowserFrame(browser);
+}
 
 void CQUORVELApp::ShowAbout() {
   CAboutDlg about(frame_.get());

@@ -55,6 +55,8 @@ class CQUORVELApp final : public QObject, public CommandTarget {
   void OnFileDxfLoad();
   void OnFileOpen();
   void ShowAbout();
+  // Brings the thumbnail browser forward, or opens it on the folder stored last.
+  void OpenThumbnailBrowser();
   // Set while a DXF Load or Open dialog is shown or a file is being opened.
   bool openingFile() const { return openingFile_ != 0; }
 
