@@ -91,7 +91,7 @@ Run ShowFolder(const std::string& folder, unsigned threads) {
     firstRowDone = true;
     run.firstRowMs = Milliseconds(Clock::now() - start);
   };
-  QObject::connect(&document, &CBrowseDoc::viewsUpdated, &grid, checkFirstRow);
+  QObject::connect(&document, &CBrowseDoc::thumbnailMade, &grid, checkFirstRow);
   // The event loop's own rounds: a timer that fires whenever the loop gets to it.
   QTimer rounds;
   rounds.setInterval(1);

@@ -150,7 +150,7 @@ void CBrowseDoc::ThumbnailArrived(unsigned generation, int id,
   --outstanding_;
   if (bitmap) {
     items_[static_cast<std::size_t>(index)]->SetBitmap(*bitmap);
-    emit viewsUpdated();
+    emit thumbnailMade(index);
   } else {
     // A file that cannot be read as a drawing leaves the grid without a message.
     RemoveItem(index);

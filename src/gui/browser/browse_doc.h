@@ -69,6 +69,8 @@ class CBrowseDoc final : public QObject {
  signals:
   // Something to repaint (the selection, a thumbnail, the preview's drawing).
   void viewsUpdated();
+  // The thumbnail of the item at `index` arrived: only its cell is drawn again.
+  void thumbnailMade(int index);
   // The items changed in number: the grid lays itself out again.
   void itemsChanged();
   void titleChanged(const QString& title);

@@ -18,6 +18,14 @@ CBrowseFileView::CBrowseFileView(CBrowseDoc& document, QWidget* parent)
   setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   connect(&document_, &CBrowseDoc::viewsUpdated, viewport(), [this] { viewport()->update(); });
+  // Hundreds of thumbnails arrive one by one: each repaints its own cell, nothing else.
+  connect(&document_, &CBrowseDoc::thumbnailMade, this, [this](int index) {
+    const DeviceRect cell = Grid().CellRect(index);
+    const QPoint scroll = ScrollPosition();
+    const QRect rect(cell.left - scroll.x(), cell.top - scroll.y(), cell.right - cell.left,
+                     cell.bottom - cell.top);
+    if (rect.intersects(viewport()->rect())) viewport()->update(rect);
+  });
   connect(&document_, &CBrowseDoc::itemsChanged, this, [this] {
     UpdateScrollSizes();
     viewport()->update();
