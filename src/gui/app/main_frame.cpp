@@ -594,17 +594,24 @@ void CMainFrame::RebuildWindowMenu() {
     delete entry;
   }
   windowListActions_.clear();
-  const QList<CChildFrame*> children = childFrames();
+  // The drawings' windows and the thumbnail browser's.
+  QList<QMdiSubWindow*> children;
+  for (QMdiSubWindow* window : mdi_->subWindowList()) {
+    if (qobject_cast<CChildFrame*>(window) != nullptr ||
+        qobject_cast<CBrowseFrame*>(window) != nullptr) {
+      children << window;
+    }
+  }
   int number = 0;
-  for (CChildFrame* child : children) {
+  for (QMdiSubWindow* child : children) {
     if (!child->isVisible() && !child->isMinimized()) continue;
     if (number == 0) windowListActions_.push_back(windowMenu_->addSeparator());
     QString title = child->windowTitle();
     title.replace(QLatin1Char('&'), QStringLiteral("&&"));
     QAction* entry = windowMenu_->addAction(QStringLiteral("&%1 %2").arg(++number).arg(title));
     entry->setCheckable(true);
-    entry->setChecked(child == activeChild());
-    QPointer<CChildFrame> target(child);
+    entry->setChecked(child == mdi_->currentSubWindow());
+    QPointer<QMdiSubWindow> target(child);
     connect(entry, &QAction::triggered, this, [this, target] {
       if (target != nullptr) mdi_->setActiveSubWindow(target);
     });
