@@ -96,34 +96,42 @@ bool CutObject::MiddleOfCut(Point& middle) const {
   return true;
 }
 
-int CutObject::Draw(Canvas& device, const DrawContext& ctx, CutFlags flags) const {
-  if (!IsActive()) return 0;
-  const bool arrows = ctx.arrows;
-
-  DrawScratch& scratch = Scratch();
-  scratch.outline.clear();
-  scratch.device.clear();
-  scratch.segments.clear();
-
+void CutObject::AppendDeviceOutline(const DrawContext& ctx, std::vector<DevicePoint>& out) const {
+  std::vector<Point>& outline = Scratch().outline;
+  outline.clear();
   // Curves small on screen are drawn with fewer chords, each still within a fraction of a
   // pixel of the curve. Arrow heads point back along the last chord, so an object showing
   // them keeps the drawing step, whose chords follow the curve's direction closely.
-  AppendOutline(scratch.outline,
-                arrows ? CurveStep::ForZoom(ctx.zoom) : CurveStep::ForScreen(ctx.zoom));
-  if (scratch.outline.empty()) return 1;
-  for (const Point& p : scratch.outline) scratch.device.push_back(ctx.MapToDevice(p));
+  AppendOutline(outline,
+                ctx.arrows ? CurveStep::ForZoom(ctx.zoom) : CurveStep::ForScreen(ctx.zoom));
+  for (const Point& p : outline) out.push_back(ctx.MapToDevice(p));
+}
 
-  const std::vector<DevicePoint>& pts = scratch.device;
-  for (std::size_t i = 1; i < pts.size(); ++i) scratch.segments.push_back({pts[i - 1], pts[i]});
+int CutObject::Draw(Canvas& device, const DrawContext& ctx, CutFlags flags) const {
+  if (!IsActive()) return 0;
+  std::vector<DevicePoint>& points = Scratch().device;
+  points.clear();
+  AppendDeviceOutline(ctx, points);
+  return DrawDeviceOutline(device, ctx, points.data(), points.size(), flags);
+}
 
-  if (arrows && pts.size() >= 2) {
+int CutObject::DrawDeviceOutline(Canvas& device, const DrawContext& ctx, const DevicePoint* points,
+                                 std::size_t count, CutFlags flags) const {
+  if (!IsActive()) return 0;
+  if (count == 0) return 1;
+  DrawScratch& scratch = Scratch();
+  scratch.segments.clear();
+  const DevicePoint* pts = points;
+  for (std::size_t i = 1; i < count; ++i) scratch.segments.push_back({pts[i - 1], pts[i]});
+
+  if (ctx.arrows && count >= 2) {
     Point middle;
     if (flags.divided != 0 && MiddleOfCut(middle)) {
       // Both halves end in the middle: one head arriving from each side.
       const DevicePoint m = ctx.MapToDevice(middle);
       std::size_t nearest = 0;
       std::int64_t best = std::numeric_limits<std::int64_t>::max();
-      for (std::size_t i = 0; i < pts.size(); ++i) {
+      for (std::size_t i = 0; i < count; ++i) {
         const std::int64_t dx = static_cast<std::int64_t>(pts[i].x) - m.x;
         const std::int64_t dy = static_cast<std::int64_t>(pts[i].y) - m.y;
         if (dx * dx + dy * dy < best) {
@@ -131,14 +139,14 @@ int CutObject::Draw(Canvas& device, const DrawContext& ctx, CutFlags flags) cons
           nearest = i;
         }
       }
-      const DevicePoint before = nearest > 0 ? pts[nearest - 1] : pts.front();
-      const DevicePoint after = nearest + 1 < pts.size() ? pts[nearest + 1] : pts.back();
+      const DevicePoint before = nearest > 0 ? pts[nearest - 1] : pts[0];
+      const DevicePoint after = nearest + 1 < count ? pts[nearest + 1] : pts[count - 1];
       AddArrowHead(scratch.segments, m, before);
       AddArrowHead(scratch.segments, m, after);
     } else if (flags.reversed != 0) {
-      AddArrowHead(scratch.segments, pts.front(), pts[1]);
+      AddArrowHead(scratch.segments, pts[0], pts[1]);
     } else {
-      AddArrowHead(scratch.segments, pts.back(), pts[pts.size() - 2]);
+      AddArrowHead(scratch.segments, pts[count - 1], pts[count - 2]);
     }
   }
 

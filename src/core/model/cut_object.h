@@ -42,6 +42,12 @@ class CutObject {
   // 0 for an inactive object. `flags` (its cut item's) say where the cut ends, which the
   // context's arrows show; they change nothing else. Writes nothing into the object.
   int Draw(Canvas& device, const DrawContext& context, CutFlags flags = {}) const;
+  // Draw in two steps, for a view that keeps the outlines while its zoom stays: the device
+  // points of the outline in this context (before arrow heads and clip), appended to `out`;
+  // then the drawing from those points, exactly as Draw draws with the same context.
+  void AppendDeviceOutline(const DrawContext& context, std::vector<DevicePoint>& out) const;
+  int DrawDeviceOutline(Canvas& device, const DrawContext& context, const DevicePoint* points,
+                        std::size_t count, CutFlags flags = {}) const;
 
   // True when the active object's bounds lie inside the rectangle (corners in any order)
   // widened by the tolerances. Millimetres.

@@ -92,6 +92,7 @@ void CQUORVELView::resizeEvent(QResizeEvent* event) {
 }
 
 void CQUORVELView::DocumentChanged(unsigned changes) {
+  if ((changes & kChangeGeometry) != 0) indexStale_ = true;
   if ((changes & kChangeGeometry) != 0 && initialised_) {
     hasSelection_ = false;
     OnInitialUpdate();
@@ -100,6 +101,32 @@ void CQUORVELView::DocumentChanged(unsigned changes) {
   }
   if ((changes & kChangeSelection) != 0) UpdateCursor();
   InvalidateContent();
+}
+
+void CQUORVELView::OutlineCache::Clear(std::size_t objectCount) {
+  zoom = 0.0;
+  points.clear();
+  start.assign(objectCount, kNotKept);
+  length.assign(objectCount, 0);
+}
+
+CQUORVELView::OutlineCache::Span CQUORVELView::OutlineCache::Of(std::uint32_t number,
+                                                                const CutObject& object,
+                                                                const DrawContext& context) {
+  if (start[number] == kNotKept) {
+    const std::size_t first = points.size();
+    object.AppendDeviceOutline(context, points);
+    const std::size_t added = points.size() - first;
+    if (points.size() > kMostPoints) {
+      // Beyond the limit an outline is drawn from the scratch copy and not kept.
+      scratch.assign(points.begin() + static_cast<std::ptrdiff_t>(first), points.end());
+      points.resize(first);
+      return Span{scratch.data(), scratch.size()};
+    }
+    start[number] = first;
+    length[number] = static_cast<std::uint32_t>(added);
+  }
+  return Span{points.data() + start[number], length[number]};
 }
 
 bool CQUORVELView::OnDraw(QPainter& painter, const QRect& updateRect, bool resume) {
@@ -131,32 +158,48 @@ bool CQUORVELView::OnDraw(QPainter& painter, const QRect& updateRect, bool resum
                                  sum(scroll.y, client.height())});
 
   // Objects wholly outside the window would be clipped away entirely; they are not asked
-  // to draw, which keeps high zooms cheap.
+  // to draw, which keeps high zooms cheap. The index finds the others without visiting every
+  // object; a slice that goes on keeps the objects its picture began with.
   const double pixelsPerMm = z * kLogicalPerMm;
-  const double scrollX = scroll.x;
-  const double scrollY = scroll.y;
-  const Bounds visible = mapping_.VisibleBox(
-      scrollX + updateRect.left(), scrollY + updateRect.top(), scrollX + updateRect.right() + 1,
-      scrollY + updateRect.bottom() + 1, z, kCullMarginPixels / pixelsPerMm);
+  if (!resume) {
+    const double scrollX = scroll.x;
+    const double scrollY = scroll.y;
+    const Bounds visible = mapping_.VisibleBox(
+        scrollX + updateRect.left(), scrollY + updateRect.top(), scrollX + updateRect.right() + 1,
+        scrollY + updateRect.bottom() + 1, z, kCullMarginPixels / pixelsPerMm);
+    if (indexStale_ || index_.Count() != objects.Count()) {
+      index_ = ObjectIndex(objects);
+      indexStale_ = false;
+      outlines_.Clear(objects.Count());
+    }
+    if (outlines_.zoom != z) outlines_.Clear(objects.Count());
+    outlines_.zoom = z;
+    index_.Query(visible, inView_);
+    selectedInView_.clear();
+  }
 
   QPainterCanvas canvas(painter);
   const auto deadline = std::chrono::steady_clock::now() + sliceTime;
   // Two passes: the objects, then the selected ones on top, so that neighbours drawn later
-  // do not cover the selection.
-  const std::size_t count = objects.Count();
-  for (std::size_t i = nextObject_; i < 2 * count; ++i) {
+  // do not cover the selection. The first pass finds the selected ones for the second.
+  const std::size_t count = inView_.size();
+  for (std::size_t i = nextObject_; i < count + selectedInView_.size(); ++i) {
     if (i % 512 == 0 && i > nextObject_ && std::chrono::steady_clock::now() > deadline) {
       nextObject_ = i;
       return false;
     }
     const bool selectedPass = i >= count;
-    const CutObject& object = objects.At(selectedPass ? i - count : i);
-    if (!object.IsActive() || (object.selected != 0) != selectedPass) continue;
-    const Bounds& b = object.bounds;
-    if (b.maxX < visible.minX || b.minX > visible.maxX || b.maxY < visible.minY ||
-        b.minY > visible.maxY) {
-      continue;
+    // The objects lie wherever their loads put them: fetch a few ahead of the one drawn.
+    if (i + 16 < count) __builtin_prefetch(&objects.At(inView_[i + 16]));
+    const CutObject& object = objects.At(selectedPass ? selectedInView_[i - count] : inView_[i]);
+    if (!selectedPass) {
+      if (!object.IsActive()) continue;
+      if (object.selected != 0) {
+        selectedInView_.push_back(inView_[i]);
+        continue;
+      }
     }
+    const Bounds& b = object.bounds;
     if ((b.maxX - b.minX) * pixelsPerMm < 1.0 && (b.maxY - b.minY) * pixelsPerMm < 1.0) {
       // An object smaller than a pixel covers one pixel whatever its outline: stepping its
       // curves would only find that pixel again, at a cost that dominates a drawing seen
@@ -168,9 +211,11 @@ bool CQUORVELView::OnDraw(QPainter& painter, const QRect& updateRect, bool resum
                      sum(at.y, -static_cast<std::int64_t>(scroll.y)), selectedPass);
       continue;
     }
-    object.Draw(canvas, context);
+    const std::uint32_t number = selectedPass ? selectedInView_[i - count] : inView_[i];
+    const OutlineCache::Span outline = outlines_.Of(number, object, context);
+    object.DrawDeviceOutline(canvas, context, outline.points, outline.count);
   }
-  nextObject_ = 2 * count;
+  nextObject_ = count + selectedInView_.size();
   return true;
 }
 

@@ -6,10 +6,13 @@
 #include <QPoint>
 #include <QString>
 #include <chrono>
+#include <cstdint>
+#include <vector>
 
 #include "app/command_ids.h"
 #include "document/document_observer.h"
 #include "model/drawing_mapping.h"
+#include "model/object_index.h"
 #include "output/output_job.h"
 #include "views/zoom_view.h"
 
@@ -97,6 +100,33 @@ class CQUORVELView : public CZoomView, public CommandTarget, public morvik::Docu
   bool fitting_ = false;
   bool hasSelection_ = false;
   std::size_t nextObject_ = 0;  // where an unfinished picture goes on
+  // The objects by their bounds, and those of the picture being drawn in number order: in
+  // the window, and of them the selected ones, drawn last.
+  morvik::ObjectIndex index_;
+  bool indexStale_ = true;
+  // The device points of the outlines drawn at this zoom, by object number, so that a
+  // repaint at the same zoom (a scroll, a new selection) does not step the curves again.
+  // Points are in content pixels: the scroll position only moves the clip.
+  struct OutlineCache {
+    static constexpr std::size_t kNotKept = static_cast<std::size_t>(-1);
+    static constexpr std::size_t kMostPoints = std::size_t{1} << 24;  // 128 MiB
+    struct Span {
+      const morvik::DevicePoint* points;
+      std::size_t count;
+    };
+    void Clear(std::size_t objectCount);
+    // The object's outline in the context, made now unless it is kept.
+    Span Of(std::uint32_t number, const morvik::CutObject& object,
+            const morvik::DrawContext& context);
+    double zoom = 0.0;
+    std::vector<morvik::DevicePoint> points;
+    std::vector<std::size_t> start;
+    std::vector<std::uint32_t> length;
+    std::vector<morvik::DevicePoint> scratch;
+  };
+  OutlineCache outlines_;
+  std::vector<std::uint32_t> inView_;
+  std::vector<std::uint32_t> selectedInView_;
   bool outputRunning_ = false;  // the document's output job runs: only the background is drawn
   QPoint lastMousePoint_;
   bool mouseInside_ = false;
