@@ -164,16 +164,64 @@ std::int32_t NestingIndex::FirstBetween(const Key& lo, const Key& hi, const Key&
   return best == kNoLive ? kNone : best;
 }
 
+std::vector<std::int32_t> NestingIndex::FirstEnclosers() {
+  const std::size_t n = keys_.size();
+  std::vector<std::int32_t> first(n, kNone);
+  // Turned round: each box in chain order takes every box it encloses that has no encloser
+  // yet, which then leaves the tree ("live" here is "no encloser yet"), so that each box is
+  // found once and the tree empties as the boxes are passed.
+  live_.assign(n, true);
+  for (std::size_t k = nodes_.size(); k-- > 0;) {
+    Node& node = nodes_[k];
+    node.open = node.left == kNone ? node.end - node.begin
+                                   : nodes_[static_cast<std::size_t>(node.left)].open +
+                                         nodes_[static_cast<std::size_t>(node.right)].open;
+  }
+  const auto take = [&](std::size_t item, std::int32_t by) {
+    const auto slot = static_cast<std::size_t>(items_[item].slot);
+    live_[slot] = false;
+    first[slot] = by;
+    for (std::int32_t k = leafOf_[item]; k != kNone; k = nodes_[static_cast<std::size_t>(k)].parent)
+      --nodes_[static_cast<std::size_t>(k)].open;
+  };
+  std::array<std::int32_t, 128> stack;
+  for (std::size_t q = 0; q < n; ++q) {
+    const Key& lo = keys_[q];
+    const auto by = static_cast<std::int32_t>(q);
+    std::size_t size = 0;
+    if (nodes_[0].open > 0) stack[size++] = 0;
+    while (size > 0) {
+      TickPump(pump_);
+      const Node& node = nodes_[static_cast<std::size_t>(stack[--size])];
+      bool overlaps = true;
+      for (std::size_t d = 0; d < 4 && overlaps; ++d) overlaps = node.high[d] >= lo[d];
+      if (!overlaps) continue;
+      if (node.left == kNone) {
+        for (std::int32_t i = node.begin; i < node.end; ++i) {
+          const Item& item = items_[static_cast<std::size_t>(i)];
+          if (!live_[static_cast<std::size_t>(item.slot)] || item.key == lo) continue;
+          if (item.key[0] >= lo[0] && item.key[1] >= lo[1] && item.key[2] >= lo[2] &&
+              item.key[3] >= lo[3])
+            take(static_cast<std::size_t>(i), by);
+        }
+        continue;
+      }
+      for (const std::int32_t child : {node.left, node.right}) {
+        if (nodes_[static_cast<std::size_t>(child)].open > 0) stack[size++] = child;
+      }
+    }
+  }
+  return first;
+}
+
 std::vector<std::int32_t> NestingIndex::Parents() {
   const std::size_t n = keys_.size();
   std::vector<std::int32_t> parents(n, -1);
   if (n == 0) return parents;
   const Key everything{kHigh, kHigh, kHigh, kHigh};
-  const Key nothing{kLow, kLow, kLow, kLow};
-  ReviveAll();
   // The first enclosing box in chain order, of every box.
-  std::vector<std::int32_t> first(n, kNone);
-  for (std::size_t p = 0; p < n; ++p) first[p] = FirstBetween(nothing, keys_[p], keys_[p], keys_[p]);
+  const std::vector<std::int32_t> first = FirstEnclosers();
+  ReviveAll();
   // succ(c): the first later box strictly inside c, whatever it encloses. The scan for a
   // box p follows these steps for as long as they enclose p.
   std::vector<std::vector<std::int32_t>> up(1, std::vector<std::int32_t>(n, kNone));

@@ -34,6 +34,7 @@ class NestingIndex {
   struct Node {
     Key low, high;
     std::int32_t firstLive;  // the subtree's smallest live slot, or kNoLive
+    std::int32_t open;       // its boxes whose first encloser FirstEnclosers still seeks
     std::int32_t parent;
     std::int32_t begin, end;  // its items
     std::int32_t left = kNone, right = kNone;
@@ -47,6 +48,9 @@ class NestingIndex {
   void ReviveAll();
   // Retires `slot`, which must be the smallest live one.
   void RetireFirst(std::int32_t slot);
+  // The first box in chain order that encloses each box without being identical to it, by
+  // slot (kNone where none does).
+  std::vector<std::int32_t> FirstEnclosers();
   // The smallest live slot whose key k has lo <= k <= hi and differs from both `notA` and
   // `notB`; kNone when none.
   std::int32_t FirstBetween(const Key& lo, const Key& hi, const Key& notA, const Key& notB) const;
