@@ -355,6 +355,9 @@ class BrowserTest : public QObject {
     const QString many = Folder(QStringLiteral("many"));
     for (int i = 0; i < 10000; ++i) WriteBytes(many + QStringLiteral("/n%1.txt").arg(i), "x");
     Copy(kShopSign, many + QStringLiteral("/sign.dxf"));
+    // Files no reader may open: they would block it or never end.
+    QVERIFY(::mkfifo(QFile::encodeName(many + QStringLiteral("/fifo.dxf")).constData(), 0600) == 0);
+    QVERIFY(QFile::link(QStringLiteral("/dev/zero"), many + QStringLiteral("/zero.cut")));
     const QString vanishing = Folder(QStringLiteral("vanishing"));
     for (int i = 0; i < 20; ++i) Copy(kShopSign, vanishing + QStringLiteral("/%1.dxf").arg(i));
     const QString loop = Folder(QStringLiteral("loop"));
