@@ -21,6 +21,7 @@
 #include "document/driver_document_sorter.h"
 #include "drawing_json.h"
 #include "files/drawing_files.h"
+#include "files/drawing_import.h"
 #include "files/file_result.h"
 #include "files/replacement_file.h"
 #include "interrupt.h"
@@ -87,12 +88,7 @@ bool OpenDrawing(const std::string& path, morvik::LayerList& layers, morvik::Cut
 
 // What an SVG or HPGL import left out, after the summary of `info`.
 void ImportNotesSummary(const morvik::ImportNotes& notes) {
-  if (notes.clipPathsIgnored > 0) {
-    std::cout << "Clip paths ignored: " << notes.clipPathsIgnored << "\n";
-  }
-  if (notes.unknownInstructions > 0) {
-    std::cout << "Unknown instructions skipped: " << notes.unknownInstructions << "\n";
-  }
+  for (const std::string& line : morvik::ImportNoteLines(notes)) std::cout << line << "\n";
 }
 
 // The sort options of `order` and `convert`; unset ones keep the document's values.

@@ -62,6 +62,10 @@ TEST(Cli, SvgAndPlotFilesOpenLikeDxfDrawings) {
   EXPECT_NE(svg.out.find("Layers: 4"), std::string::npos) << svg.out;
   EXPECT_NE(svg.out.find("\"Letters\""), std::string::npos);
   EXPECT_NE(svg.out.find("Clip paths ignored: 1"), std::string::npos);
+  EXPECT_EQ(svg.out.find("Text skipped"), std::string::npos);
+  const CliRun text = RunCli("info " + data + "/svg/switch_and_text.svg");
+  ASSERT_EQ(text.exitCode, 0) << text.err;
+  EXPECT_NE(text.out.find("Text skipped: 4"), std::string::npos) << text.out;
   const CliRun plot = RunCli("info " + data + "/hpgl/shapes.plt");
   ASSERT_EQ(plot.exitCode, 0) << plot.err;
   EXPECT_NE(plot.out.find("\"Pen 2\""), std::string::npos) << plot.out;

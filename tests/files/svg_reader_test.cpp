@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <numbers>
@@ -357,6 +358,75 @@ TEST(SvgReader, StyleSheetRulesAndTheirLimits) {
     ASSERT_EQ(d.objects.Count(), c.colours.size());
     for (std::size_t i = 0; i < c.colours.size(); ++i) EXPECT_EQ(d.objects.At(i).colour, c.colours[i]) << i;
   }
+}
+
+TEST(SvgReader, ASwitchDrawsItsFirstChildWhoseConditionsHold) {
+  Loaded d;
+  LoadControl control;
+  d.result = LoadSvg(std::string(MORVIK_TEST_DATA) + "/svg/switch_and_text.svg", d.layers,
+                     d.objects, control, &d.notes);
+  ASSERT_EQ(d.result, FileResult::Ok);
+  // The path after the unsupported extension and feature, then the rectangle: the second
+  // switch chose its text, and text gives no outlines.
+  ASSERT_EQ(d.objects.Count(), 2u);
+  ExpectPoint(Point{d.As<Polyline>(0).vertices.front().x, d.As<Polyline>(0).vertices.front().y},
+              Point{35, 55});
+  EXPECT_EQ(d.notes.textSkipped, 4);
+  EXPECT_EQ(d.notes.clipPathsIgnored, 0);
+
+  // systemLanguage against the operator's locale: a language matches itself and its
+  // regional forms; the first match wins; no match draws nothing.
+  const std::string body =
+      "<switch><path systemLanguage='fr' d='M 1 0 L 1 1'/>"
+      "<path systemLanguage='de-AT, en-GB' d='M 2 0 L 2 1'/>"
+      "<path systemLanguage='' d='M 3 0 L 3 1'/><path d='M 4 0 L 4 1'/></switch>"
+      "<path systemLanguage='nl' d='M 5 0 L 5 1'/>";
+  struct Case {
+    const char* locale;
+    std::vector<double> x;  // of the paths drawn, in px
+  } cases[] = {{"fr_FR.UTF-8", {1}}, {"en_GB.UTF-8", {2}}, {"de_AT", {2}},
+               // German of Germany still reads German of Austria; C is English.
+               {"de_DE", {2}},       {"C", {2}},           {"es_ES.UTF-8", {4}},
+               {"nl_BE.UTF-8", {4, 5}}};
+  const char* saved = std::getenv("LC_ALL");
+  const std::string previous = saved != nullptr ? saved : "";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.locale);
+    ::setenv("LC_ALL", c.locale, 1);
+    ::unsetenv("LANGUAGE");
+    const Loaded loaded = Load(Page(body));
+    ASSERT_EQ(loaded.result, FileResult::Ok);
+    ASSERT_EQ(loaded.objects.Count(), c.x.size());
+    for (std::size_t i = 0; i < c.x.size(); ++i) {
+      EXPECT_NEAR(loaded.As<Polyline>(i).vertices.front().x, c.x[i] * kMm, kEps);
+    }
+  }
+  if (saved != nullptr) {
+    ::setenv("LC_ALL", previous.c_str(), 1);
+  } else {
+    ::unsetenv("LC_ALL");
+  }
+
+  // The conditions hold outside a switch too; text under a hidden group is not counted.
+  const Loaded outside = Load(Page(
+      "<path requiredExtensions='http://example.org/x' d='M 0 0 L 1 1'/>"
+      "<g display='none'><text>hidden</text></g><text>shown</text><path d='M 0 0 L 2 2'/>"));
+  ASSERT_EQ(outside.objects.Count(), 1u);
+  EXPECT_EQ(outside.notes.textSkipped, 1);
+}
+
+TEST(SvgReader, ImportNotesAreToldLineByLine) {
+  EXPECT_TRUE(ImportNoteLines(ImportNotes{}).empty());
+  EXPECT_EQ(ImportNotesMessage(ImportNotes{}), "");
+  ImportNotes notes;
+  notes.clipPathsIgnored = 2;
+  notes.textSkipped = 3;
+  notes.unknownInstructions = 1;
+  EXPECT_EQ(ImportNoteLines(notes),
+            (std::vector<std::string>{"Clip paths ignored: 2", "Text skipped: 3",
+                                      "Unknown instructions skipped: 1"}));
+  notes.clipPathsIgnored = 0;
+  EXPECT_EQ(ImportNotesMessage(notes), "Text skipped: 3; Unknown instructions skipped: 1");
 }
 
 TEST(SvgReader, ResultCodesOfFilesAndContents) {

@@ -50,7 +50,16 @@ RULES = {
            "transform, then its x and y) holding a copy of what it refers to: svgelements "
            "applies the transforms of nested uses more than once",
     "no-objects": "neither reader finds anything to cut (Morvik says \"No valid data.\")",
+    "switch": "svgelements draws every child of a switch; it is given only the first one "
+              "that can be drawn (no desc, title, metadata or animation) with no "
+              "requiredExtensions and requiredFeatures of static shapes and structure only "
+              "(the files use no systemLanguage)",
 }
+
+STATIC_FEATURES = {"http://www.w3.org/TR/SVG11/feature#" + name for name in (
+    "CoreAttribute", "Structure", "BasicStructure", "ContainerAttribute", "ConditionalProcessing",
+    "Style", "ViewportAttribute", "Shape", "PaintAttribute", "BasicPaintAttribute",
+    "GraphicsAttribute", "BasicGraphicsAttribute", "XlinkAttribute", "Hyperlinking")}
 
 
 class Mismatch(Exception):
@@ -243,11 +252,34 @@ def expand_uses(text, counts):
     return ET.tostring(root, encoding="unicode")
 
 
+def keep_switch_choices(text, counts):
+    """The document with every switch holding only the child it draws."""
+    root = ET.fromstring(text.encode("utf-8"))
+    if not any(local(e.tag) == "switch" for e in root.iter()):
+        return text
+
+    def holds(e):
+        if local(e.tag) in ("desc", "title", "metadata", "set") or local(e.tag).startswith("animate"):
+            return False
+        if e.get("requiredExtensions") is not None:
+            return False
+        features = e.get("requiredFeatures")
+        return features is None or (bool(features.split()) and set(features.split()) <= STATIC_FEATURES)
+
+    for switch in [e for e in root.iter() if local(e.tag) == "switch"]:
+        chosen = next((child for child in switch if holds(child)), None)
+        for child in list(switch):
+            if child is not chosen:
+                switch.remove(child)
+                counts["switch"] += 1
+    return ET.tostring(root, encoding="unicode")
+
+
 def svgelements_segments(path, counts):
     """The segments of every visible shape, in document order, as lists of sample points in
     drawing millimetres, with a flag telling a whole circle or ellipse element."""
     with open(path, encoding="utf-8") as f:
-        text = expand_uses(in_px(f.read(), counts), counts)
+        text = expand_uses(keep_switch_choices(in_px(f.read(), counts), counts), counts)
     # Points are taken on each segment where the file gives it and moved by the element's
     # whole transform here: svgelements's own transformed arcs leave the curve under a skew
     # or an uneven scale.

@@ -40,6 +40,26 @@ bool Finite(const Bounds& b) {
 
 }  // namespace
 
+std::vector<std::string> ImportNoteLines(const ImportNotes& notes) {
+  std::vector<std::string> lines;
+  const auto add = [&](const char* label, std::int64_t count) {
+    if (count > 0) lines.push_back(label + std::to_string(count));
+  };
+  add("Clip paths ignored: ", notes.clipPathsIgnored);
+  add("Text skipped: ", notes.textSkipped);
+  add("Unknown instructions skipped: ", notes.unknownInstructions);
+  return lines;
+}
+
+std::string ImportNotesMessage(const ImportNotes& notes) {
+  std::string message;
+  for (const std::string& line : ImportNoteLines(notes)) {
+    if (!message.empty()) message += "; ";
+    message += line;
+  }
+  return message;
+}
+
 std::vector<char> ReadRegularFile(const std::string& path) {
   // Non-blocking, so that opening a FIFO does not wait for a writer before the check.
   FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));

@@ -18,8 +18,15 @@ namespace morvik {
 // What a reader left out or could not follow, told after the load (info, the status bar).
 struct ImportNotes {
   std::int64_t clipPathsIgnored = 0;     // SVG: elements whose clip-path was not applied
+  std::int64_t textSkipped = 0;          // SVG: text elements, which give no outlines
   std::int64_t unknownInstructions = 0;  // HPGL: instructions skipped
 };
+
+// One line for each note that counts something ("Clip paths ignored: 2"), in the order
+// above; none for a load that left nothing out.
+std::vector<std::string> ImportNoteLines(const ImportNotes& notes);
+// The same lines joined for one line of the status bar; empty when there are none.
+std::string ImportNotesMessage(const ImportNotes& notes);
 
 // The whole file, refusing anything but a regular file (a FIFO or a device could block or
 // never end). Throws FileSystemError.

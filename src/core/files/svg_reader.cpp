@@ -126,6 +126,130 @@ inline bool IsSvgElement(const xmlNode* node) {
          std::strcmp(reinterpret_cast<const char*>(entity->content), kSvgNamespace) == 0;
 }
 
+inline bool IsSvgNamed(const xmlNode* node, const char* name) {
+  return IsSvgElement(node) && std::strcmp(reinterpret_cast<const char*>(node->name), name) == 0;
+}
+
+// SVG++ walks the children through the static XML policy below; what that walk needs of the
+// load (the operator's languages) and what it counts lives here, reset by each load on its
+// thread.
+struct ChildWalk {
+  std::vector<std::string> languages;  // lower case, most specific first ("de-at", "de")
+  std::int64_t textSkipped = 0;
+};
+
+inline thread_local ChildWalk childWalk;
+
+// The operator's languages as the locale names them (LANGUAGE, LC_ALL, LC_MESSAGES, LANG);
+// English when none is set or the locale is C.
+inline std::vector<std::string> OperatorLanguages() {
+  std::vector<std::string> languages;
+  auto add = [&](std::string_view name) {
+    name = name.substr(0, name.find_first_of(".@"));
+    if (name.empty() || name == "C" || name == "POSIX") return;
+    std::string tag(name);
+    for (char& c : tag) c = c == '_' ? '-' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string primary = tag.substr(0, tag.find('-'));
+    for (const std::string& t : {tag, primary}) {
+      if (std::find(languages.begin(), languages.end(), t) == languages.end()) languages.push_back(t);
+    }
+  };
+  if (const char* list = std::getenv("LANGUAGE"); list != nullptr && *list != '\0') {
+    std::string_view rest(list);
+    while (!rest.empty()) {
+      const std::size_t colon = rest.find(':');
+      add(rest.substr(0, colon));
+      rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+    }
+  }
+  for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* value = std::getenv(variable);
+    if (value != nullptr && *value != '\0') {
+      add(value);
+      break;
+    }
+  }
+  if (languages.empty()) languages.push_back("en");
+  return languages;
+}
+
+// The static features the reader honours; text, images, gradients, filters and the rest
+// are not drawn, so a file that asks for them gets its fallback.
+inline bool SupportedFeature(std::string_view feature) {
+  constexpr std::string_view kPrefix = "http://www.w3.org/TR/SVG11/feature#";
+  if (feature.substr(0, kPrefix.size()) != kPrefix) return false;
+  feature.remove_prefix(kPrefix.size());
+  for (std::string_view known :
+       {"CoreAttribute", "Structure", "BasicStructure", "ContainerAttribute",
+        "ConditionalProcessing", "Style", "ViewportAttribute", "Shape", "PaintAttribute",
+        "BasicPaintAttribute", "GraphicsAttribute", "BasicGraphicsAttribute", "XlinkAttribute",
+        "Hyperlinking"}) {
+    if (feature == known) return true;
+  }
+  return false;
+}
+
+// The items of a list separated by whitespace (and commas, when `commas`).
+inline std::vector<std::string_view> ListItems(std::string_view value, bool commas) {
+  const auto separator = [commas](char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || (commas && c == ',');
+  };
+  std::vector<std::string_view> items;
+  std::size_t i = 0;
+  while (i < value.size()) {
+    while (i < value.size() && separator(value[i])) ++i;
+    std::size_t end = i;
+    while (end < value.size() && !separator(value[end])) ++end;
+    if (end > i) items.push_back(value.substr(i, end - i));
+    i = end;
+  }
+  return items;
+}
+
+inline bool LanguageMatches(std::string_view item) {
+  std::string tag(item);
+  for (char& c : tag) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const std::string& language : childWalk.languages) {
+    if (tag == language || (tag.size() > language.size() &&
+                            tag.compare(0, language.size(), language) == 0 &&
+                            tag[language.size()] == '-')) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The conditional processing attributes: every one given must hold. requiredFeatures holds
+// when it lists only supported features, requiredExtensions never (no extension is
+// supported), systemLanguage when one of its languages is the operator's or starts with one
+// of the operator's followed by "-". An empty value does not hold.
+inline bool ConditionsHold(const xmlNode* node) {
+  for (const xmlAttr* a = node->properties; a != nullptr; a = a->next) {
+    if (a->ns != nullptr) continue;
+    const std::string_view name(reinterpret_cast<const char*>(a->name));
+    if (name == "requiredExtensions") return false;
+    if (name == "requiredFeatures") {
+      const std::string value = AttributeText(a);
+      const auto items = ListItems(value, false);
+      if (items.empty() || !std::all_of(items.begin(), items.end(), SupportedFeature)) {
+        return false;
+      }
+    } else if (name == "systemLanguage") {
+      const std::string value = AttributeText(a);
+      const auto items = ListItems(value, true);
+      if (std::none_of(items.begin(), items.end(), LanguageMatches)) return false;
+    }
+  }
+  return true;
+}
+
+// Elements a switch passes over when it chooses: they are never rendered themselves.
+inline bool DescriptiveOrAnimation(const xmlNode* node) {
+  const std::string_view name(reinterpret_cast<const char*>(node->name));
+  return name == "desc" || name == "title" || name == "metadata" || name == "set" ||
+         name.substr(0, 7) == "animate";
+}
+
 }  // namespace morvik::svg_detail
 
 namespace svgpp::policy::xml {
@@ -177,6 +301,11 @@ struct element_iterator<xmlNode*> {
     return string_type(s.data(), s.data() + s.size());
   }
   static void advance_element(iterator_type& e) {
+    // A switch renders one child only.
+    if (morvik::svg_detail::IsSvgNamed(e->parent, "switch")) {
+      e = nullptr;
+      return;
+    }
     e = e->next;
     FindNext(e);
   }
@@ -191,6 +320,20 @@ struct element_iterator<xmlNode*> {
   static attribute_enumerator_type get_attributes(iterator_type e) { return e->properties; }
   static iterator_type get_child_elements(iterator_type e) {
     iterator_type child = e->children;
+    if (morvik::svg_detail::IsSvgNamed(e, "switch")) {
+      // The first child whose conditions hold.
+      while (child != nullptr &&
+             (!morvik::svg_detail::IsSvgElement(child) ||
+              morvik::svg_detail::DescriptiveOrAnimation(child) ||
+              !morvik::svg_detail::ConditionsHold(child))) {
+        child = child->next;
+      }
+      if (child != nullptr && morvik::svg_detail::IsSvgNamed(child, "text")) {
+        ++morvik::svg_detail::childWalk.textSkipped;
+        child = nullptr;
+      }
+      return child;
+    }
     FindNext(child);
     return child;
   }
@@ -199,8 +342,14 @@ struct element_iterator<xmlNode*> {
   }
 
  private:
+  // The next element to render: in the SVG namespace, its conditions holding, and not text,
+  // which has no outlines here and is counted instead.
   static void FindNext(iterator_type& e) {
-    while (e != nullptr && !morvik::svg_detail::IsSvgElement(e)) e = e->next;
+    for (; e != nullptr; e = e->next) {
+      if (!morvik::svg_detail::IsSvgElement(e) || !morvik::svg_detail::ConditionsHold(e)) continue;
+      if (std::strcmp(reinterpret_cast<const char*>(e->name), "text") != 0) return;
+      ++morvik::svg_detail::childWalk.textSkipped;
+    }
   }
 };
 
@@ -1326,8 +1475,10 @@ FileResult LoadBytes(const char* data, std::size_t size, const std::string& name
   DrawingBuilder builder(layers, objects, control);
   double pageWidthPx = 0, pageHeightPx = 0;
   std::int64_t clipPaths = 0;
+  std::int64_t textSkipped = 0;
   try {
     svg_detail::entityBudget.Reset(size);
+    svg_detail::childWalk = {svg_detail::OperatorLanguages(), 0};
     auto doc = Parse(data, size, control);
     xmlNode* root = xmlDocGetRootElement(doc.get());
     if (root == nullptr || !svg_detail::IsSvgElement(root) ||
@@ -1349,6 +1500,7 @@ FileResult LoadBytes(const char* data, std::size_t size, const std::string& name
     pageWidthPx = context.HavePage() ? context.PageWidthPx() : (viewBox ? viewBox->first : 0);
     pageHeightPx = context.PageHeightPx();
     clipPaths = context.ClipPaths();
+    textSkipped = svg_detail::childWalk.textSkipped;
   } catch (const std::bad_alloc&) {
     return control.Cancelled() ? FileResult::Cancelled : FileResult::OutOfMemory;
   } catch (const CancelError&) {
@@ -1357,7 +1509,10 @@ FileResult LoadBytes(const char* data, std::size_t size, const std::string& name
     return control.Cancelled() ? FileResult::Cancelled : FileResult::InvalidContents;
   }
   if (control.Cancelled()) return FileResult::Cancelled;
-  if (notes != nullptr) notes->clipPathsIgnored = clipPaths;
+  if (notes != nullptr) {
+    notes->clipPathsIgnored = clipPaths;
+    notes->textSkipped = textSkipped;
+  }
   try {
     return builder.Finish({0, 0}, {pageWidthPx * kMmPerPx, pageHeightPx * kMmPerPx});
   } catch (const std::bad_alloc&) {

@@ -13,6 +13,7 @@
 #include <QStandardPaths>
 #include <QTimer>
 #include <cstdio>
+#include <string>
 
 #include "app/about_dlg.h"
 #include "app/child_frame.h"
@@ -20,6 +21,7 @@
 #include "app/quorvel_doc.h"
 #include "app/single_instance.h"
 #include "browser/browse_frame.h"
+#include "files/drawing_import.h"
 #include "prefs/profile_paths.h"
 
 namespace morvik::gui {
@@ -164,6 +166,9 @@ CChildFrame* CQUORVELApp::OpenDocumentFile(const QString& path) {
   frame_->ShowDocumentFrame(child);
   // Over the drawing it concerns, and after the load has let go of the input.
   child->document().ReportLoad();
+  // What an SVG or HPGL import left out goes to the status bar: told once, asking nothing.
+  const std::string notes = ImportNotesMessage(child->document().drawing().LastImportNotes());
+  if (!notes.empty()) frame_->ShowStatusMessage(QString::fromStdString(notes));
   return child;
 }
 

@@ -834,6 +834,31 @@ class AppShellTest : public QObject {
     QCOMPARE(boxes, 0);
   }
 
+  void whatAnImportLeftOutIsToldInTheStatusBarWithoutADialog() {
+    CQUORVELApp app(Options());
+    QCOMPARE(app.InitInstance({}), CQUORVELApp::Start::Running);
+    CMainFrame* frame = app.mainFrame();
+    int boxes = 0;
+    QTimer closer;
+    closer.setInterval(2);
+    connect(&closer, &QTimer::timeout, [&boxes] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        ++boxes;
+        box->button(QMessageBox::Ok)->click();
+      }
+    });
+    closer.start();
+    QVERIFY(app.OpenDocumentFile(QStringLiteral(MORVIK_TEST_DATA "/svg/switch_and_text.svg")) !=
+            nullptr);
+    QCOMPARE(frame->statusMessage(), QStringLiteral("Text skipped: 4"));
+    QVERIFY(app.OpenDocumentFile(QStringLiteral(MORVIK_TEST_DATA "/svg/layers.svg")) != nullptr);
+    QCOMPARE(frame->statusMessage(), QStringLiteral("Clip paths ignored: 1"));
+    // A drawing that lost nothing leaves the status bar as the load left it.
+    QVERIFY(app.OpenDocumentFile(kSampleDxf) != nullptr);
+    QCOMPARE(frame->statusMessage(), CProgressBar::IdleMessage());
+    QCOMPARE(boxes, 0);
+  }
+
   void droppedFilesOpenAsDrawings() {
     CQUORVELApp app(Options());
     app.InitInstance({});
