@@ -357,7 +357,9 @@ struct element_iterator<xmlNode*> {
 
 // GCC takes the boost::optional members of SVG++'s shape adapters for uninitialised where it
 // inlines them deeply (they are tested before every read); the warning says nothing there.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <svgpp/svgpp.hpp>
 
 namespace morvik {
