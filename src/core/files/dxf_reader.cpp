@@ -4,16 +4,21 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <mutex>
 #include <new>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <unordered_map>
 
 #include "files/aci_palette.h"
@@ -184,7 +189,9 @@ bool ExtentsUnusable(Point min, Point max) {
   return (width == 0 && height == 0) || max.x < min.x || max.y < min.y;
 }
 
-void ResolveObjects(LayerList& layers, CutObjectList& objects, LoadControl& control) {
+// `boundsKnown`: every object's bounds were computed as it was read.
+void ResolveObjects(LayerList& layers, CutObjectList& objects, LoadControl& control,
+                    bool boundsKnown, unsigned threads) {
   if (layers.Count() == 0) layers.Append(LayerRecord{"0", 7, 0, 1});
   // First match wins, as a scan from the front would find it.
   std::unordered_map<std::string_view, std::int32_t> byName;
@@ -193,7 +200,7 @@ void ResolveObjects(LayerList& layers, CutObjectList& objects, LoadControl& cont
     byName.emplace(layers.At(static_cast<std::int64_t>(i))->name, static_cast<std::int32_t>(i));
   }
   // The bounds of a large drawing take a good part of a second: the window keeps going.
-  RecalcAllBounds(objects, &control);
+  if (!boundsKnown) RecalcAllBounds(objects, &control, threads);
   const std::string* lastName = nullptr;
   std::int32_t lastIndex = -1;
   ThrottledPump pump(control, 256);
@@ -381,6 +388,7 @@ bool DxfReader::ReadLine(char* buffer, std::size_t capacity) {
 bool DxfReader::ReadGroup() {
   // A cancel from another thread or a signal waits for the next pump: a few hundred groups.
   if (pump_.Tick() && control_.Cancelled()) throw CancelError();
+  groupStart_ = Position();
 
   // Nearly every code line is a few spaces and digits ended by LF ("  8", " 10", "100"):
   // read in place, without the general line scan. Anything else (a sign, a tab, a CR, a
@@ -434,6 +442,78 @@ void DxfReader::ReportPosition() {
   if (position - reported_ < kProgressGrain && position != length_) return;
   reported_ = position;
   control_.progress().SetPosition(position);
+}
+
+void DxfReader::ShowPosition(std::int64_t position) {
+  if (position <= reported_) return;
+  reported_ = position;
+  control_.progress().SetPosition(position);
+}
+
+void DxfReader::Seek(std::int64_t position) {
+  position = std::clamp<std::int64_t>(position, 0, length_);
+  if (file_ == nullptr) {
+    pos_ = static_cast<std::size_t>(position);
+    return;
+  }
+  if (::fseeko(file_, static_cast<off_t>(position), SEEK_SET) != 0) {
+    throw FileSystemError(std::strerror(errno), false);
+  }
+  consumedBefore_ = position;
+  pos_ = 0;
+  size_ = 0;
+  endOfFile_ = false;
+}
+
+namespace {
+
+// A code line of group 0 as writers write it: blanks and one zero.
+bool IsCodeZero(std::string_view line) {
+  std::size_t i = 0;
+  while (i < line.size() && IsBlank(line[i])) ++i;
+  if (i == line.size() || line[i] != '0') return false;
+  for (++i; i < line.size(); ++i) {
+    if (!IsBlank(line[i])) return false;
+  }
+  return true;
+}
+
+// A name that can start an entity of the ENTITIES section (not one of a polyline's records,
+// not the section's end, nothing of another section's structure).
+bool CouldStartEntity(std::string_view name) {
+  if (name.empty() || name.size() > 32 || name[0] < 'A' || name[0] > 'Z') return false;
+  for (const char c : name) {
+    if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_')) return false;
+  }
+  return name != "VERTEX" && name != "SEQEND" && name != "ENDSEC" && name != "SECTION" &&
+         name != "EOF" && name != "TABLE" && name != "ENDTAB" && name != "BLOCK" &&
+         name != "ENDBLK";
+}
+
+}  // namespace
+
+bool DxfReader::SeekEntityNear(std::int64_t from, std::int64_t before) {
+  if (from <= 0 || from >= length_) return false;
+  const bool wasCrOnly = crOnly;
+  // The rest of the line that the byte before `from` belongs to.
+  Seek(from - 1);
+  std::string_view line;
+  if (!NextLine(line)) return false;
+  bool zero = false;
+  std::int64_t zeroStart = 0;
+  for (;;) {
+    const std::int64_t start = Position();
+    if (start >= before || !NextLine(line)) break;
+    if (zero && CouldStartEntity(line)) {
+      Seek(zeroStart);
+      crOnly = wasCrOnly;
+      return true;
+    }
+    zero = IsCodeZero(line);
+    zeroStart = start;
+  }
+  crOnly = wasCrOnly;
+  return false;
 }
 
 bool DxfReader::ReadHeader(CutObjectList& objects) {
@@ -499,17 +579,25 @@ bool DxfReader::ReadTables(LayerList& layers) {
 }
 
 bool DxfReader::ReadEntities(CutObjectList& objects) {
-  bool have = ReadGroup();
+  return ReadEntitiesUntil(objects, std::numeric_limits<std::int64_t>::max(), false) ==
+         PartEnd::EndSection;
+}
+
+DxfReader::PartEnd DxfReader::ReadEntitiesUntil(CutObjectList& objects, std::int64_t limit,
+                                                bool resume) {
+  objects_ = &objects;
+  bool have = resume || ReadGroup();
   while (have) {
     if (groupCode != 0) {
       have = ReadGroup();
       continue;
     }
-    if (groupValue == "ENDSEC") return true;
-    if (!ReadEntity(objects, groupValue, have)) return false;
+    if (groupValue == "ENDSEC") return PartEnd::EndSection;
+    if (groupStart_ >= limit) return PartEnd::Limit;
+    if (!ReadEntity(groupValue, have)) return PartEnd::EndOfFile;
     ReportPosition();
   }
-  return false;
+  return PartEnd::EndOfFile;
 }
 
 template <typename Take>
@@ -521,32 +609,36 @@ void DxfReader::ReadGroups(bool& have, Take&& take) {
   }
 }
 
-void DxfReader::Keep(CutObjectList& objects, std::unique_ptr<CutObject> object, bool have) {
-  if (have && !control_.Cancelled()) objects.Append(std::move(object));
+void DxfReader::Keep(std::unique_ptr<CutObject> object, bool have) {
+  if (!have || control_.Cancelled()) return;
+  if (boundsAsRead_) object->RecalcBounds();
+  if (share_ != nullptr) {
+    share_->push_back(std::move(object));
+  } else {
+    objects_->Append(std::move(object));
+  }
 }
 
-bool DxfReader::ReadEntity(CutObjectList& objects, std::string_view name, bool& have) {
+bool DxfReader::ReadEntity(std::string_view name, bool& have) {
   switch (EntityKindOf(name)) {
     case EntityKind::Other: ReadGroups(have, [](std::int32_t, std::string_view) {}); break;
-    case EntityKind::Line: ReadLineEntity(objects, have); break;
-    case EntityKind::Circle:
-      ReadCircleEntity(objects, std::make_unique<Circle>(), nullptr, have);
-      break;
+    case EntityKind::Line: ReadLineEntity(have); break;
+    case EntityKind::Circle: ReadCircleEntity(std::make_unique<Circle>(), nullptr, have); break;
     case EntityKind::Arc: {
       auto arc = std::make_unique<Arc>();
       Arc* angles = arc.get();
-      ReadCircleEntity(objects, std::move(arc), angles, have);
+      ReadCircleEntity(std::move(arc), angles, have);
       break;
     }
-    case EntityKind::Ellipse: ReadEllipseEntity(objects, have); break;
-    case EntityKind::LwPolyline: ReadLwPolylineEntity(objects, have); break;
-    case EntityKind::Polyline: ReadPolylineEntity(objects, have); break;
-    case EntityKind::Spline: ReadSplineEntity(objects, have); break;
+    case EntityKind::Ellipse: ReadEllipseEntity(have); break;
+    case EntityKind::LwPolyline: ReadLwPolylineEntity(have); break;
+    case EntityKind::Polyline: ReadPolylineEntity(have); break;
+    case EntityKind::Spline: ReadSplineEntity(have); break;
   }
   return have;
 }
 
-void DxfReader::ReadLineEntity(CutObjectList& objects, bool& have) {
+void DxfReader::ReadLineEntity(bool& have) {
   auto line = std::make_unique<Line>();
   ReadGroups(have, [&](std::int32_t code, std::string_view value) {
     if (ReadCommon(*line, code, value)) return;
@@ -558,11 +650,10 @@ void DxfReader::ReadLineEntity(CutObjectList& objects, bool& have) {
       default: break;
     }
   });
-  Keep(objects, std::move(line), have);
+  Keep(std::move(line), have);
 }
 
-void DxfReader::ReadCircleEntity(CutObjectList& objects, std::unique_ptr<Circle> circle, Arc* arc,
-                                 bool& have) {
+void DxfReader::ReadCircleEntity(std::unique_ptr<Circle> circle, Arc* arc, bool& have) {
   ReadGroups(have, [&](std::int32_t code, std::string_view value) {
     if (ReadCommon(*circle, code, value)) return;
     switch (code) {
@@ -578,10 +669,10 @@ void DxfReader::ReadCircleEntity(CutObjectList& objects, std::unique_ptr<Circle>
       default: break;
     }
   });
-  Keep(objects, std::move(circle), have);
+  Keep(std::move(circle), have);
 }
 
-void DxfReader::ReadEllipseEntity(CutObjectList& objects, bool& have) {
+void DxfReader::ReadEllipseEntity(bool& have) {
   auto ellipse = std::make_unique<Ellipse>();
   ReadGroups(have, [&](std::int32_t code, std::string_view value) {
     if (ReadCommon(*ellipse, code, value)) return;
@@ -596,10 +687,10 @@ void DxfReader::ReadEllipseEntity(CutObjectList& objects, bool& have) {
       default: break;
     }
   });
-  Keep(objects, std::move(ellipse), have);
+  Keep(std::move(ellipse), have);
 }
 
-void DxfReader::ReadLwPolylineEntity(CutObjectList& objects, bool& have) {
+void DxfReader::ReadLwPolylineEntity(bool& have) {
   auto polyline = std::make_unique<Polyline>();
   Vertex pending;
   bool isPending = false;
@@ -631,10 +722,10 @@ void DxfReader::ReadLwPolylineEntity(CutObjectList& objects, bool& have) {
     }
   });
   if (isPending) polyline->vertices.push_back(pending);
-  if (!polyline->vertices.empty()) Keep(objects, std::move(polyline), have);
+  if (!polyline->vertices.empty()) Keep(std::move(polyline), have);
 }
 
-void DxfReader::ReadPolylineEntity(CutObjectList& objects, bool& have) {
+void DxfReader::ReadPolylineEntity(bool& have) {
   auto polyline = std::make_unique<Polyline>();
   ReadGroups(have, [&](std::int32_t code, std::string_view value) {
     if (ReadCommon(*polyline, code, value)) return;
@@ -661,10 +752,10 @@ void DxfReader::ReadPolylineEntity(CutObjectList& objects, bool& have) {
       break;
     }
   }
-  if (!polyline->vertices.empty()) Keep(objects, std::move(polyline), have);
+  if (!polyline->vertices.empty()) Keep(std::move(polyline), have);
 }
 
-void DxfReader::ReadSplineEntity(CutObjectList& objects, bool& have) {
+void DxfReader::ReadSplineEntity(bool& have) {
   auto spline = std::make_unique<Spline>();
   double pendingX = 0.0;
   ReadGroups(have, [&](std::int32_t code, std::string_view value) {
@@ -682,16 +773,170 @@ void DxfReader::ReadSplineEntity(CutObjectList& objects, bool& have) {
       default: break;
     }
   });
-  Keep(objects, std::move(spline), have);
+  Keep(std::move(spline), have);
 }
 
 namespace {
 
+// What a thread shows of its position: the loading thread adds these up for the bar.
+class PartProgress final : public Progress {
+ public:
+  void Begin(const std::string&, int, std::int64_t) override {}
+  void Step() override {}
+  void SetPosition(std::int64_t position) override {
+    position_.store(position, std::memory_order_relaxed);
+  }
+  void End() override {}
+  std::int64_t Position() const { return position_.load(std::memory_order_relaxed); }
+
+ private:
+  std::atomic<std::int64_t> position_{0};
+};
+
+// One stretch of the ENTITIES section, read on a thread of its own from the first line at or
+// after `from` that looks like the start of an entity. Whether that guess is where a read
+// from the start would be is known only when the stretch before it has been read.
+struct EntityPart {
+  std::int64_t from = 0;
+  std::int64_t before = 0;  // where the next stretch begins
+  std::int64_t start = -1;  // the group the thread started at; -1 none was found
+  std::vector<std::unique_ptr<CutObject>> objects;
+  DxfReader::PartEnd end = DxfReader::PartEnd::EndOfFile;
+  std::int64_t endGroup = 0;  // where the group it stopped at (a later entity, ENDSEC) starts
+  bool endCrOnly = false;
+  bool usable = false;  // it ended at its limit or at ENDSEC, without a fault
+  PartProgress progress;
+  LoadControl control{progress};
+  std::mutex mutex;
+  std::condition_variable finished;
+  bool done = false;
+};
+
+template <typename OpenFn>
+void ReadPart(OpenFn& open, EntityPart& part) {
+  try {
+    DxfReader reader(part.control);
+    open(reader);
+    reader.ShareObjects(&part.objects);
+    reader.ComputeBoundsAsRead();
+    if (reader.SeekEntityNear(part.from, part.before)) {
+      part.start = reader.Position();
+      CutObjectList unused;
+      part.end = reader.ReadEntitiesUntil(unused, part.before, false);
+      part.endGroup = reader.GroupStart();
+      part.endCrOnly = reader.crOnly;
+      part.usable = part.end != DxfReader::PartEnd::EndOfFile && !part.control.Cancelled();
+    }
+  } catch (...) {
+    part.usable = false;
+  }
+  const std::lock_guard lock(part.mutex);
+  part.done = true;
+  part.finished.notify_one();
+}
+
+// The threads of a shared read; however the read leaves, they are stopped and joined.
+class PartThreads {
+ public:
+  explicit PartThreads(std::vector<std::unique_ptr<EntityPart>>& parts) : parts_(parts) {}
+  ~PartThreads() {
+    for (auto& part : parts_) part->control.Cancel();
+    for (std::thread& thread : threads_) thread.join();
+  }
+  PartThreads(const PartThreads&) = delete;
+  PartThreads& operator=(const PartThreads&) = delete;
+
+  template <typename OpenFn>
+  void Start(OpenFn& open) {
+    threads_.reserve(parts_.size());
+    for (auto& part : parts_) {
+      try {
+        threads_.emplace_back([&open, p = part.get()] { ReadPart(open, *p); });
+      } catch (const std::system_error&) {
+        // Its stretch is read on the loading thread instead.
+        part->done = true;
+      }
+    }
+  }
+
+ private:
+  std::vector<std::unique_ptr<EntityPart>>& parts_;
+  std::vector<std::thread> threads_;
+};
+
+// The ENTITIES section of a large drawing, shared among threads: the loading thread reads the
+// first stretch, then takes each following stretch from its thread when that thread started
+// exactly where the loading thread's own read reached, and reads the stretch itself when not.
+// The objects, their order, the faults and the position after the section are therefore
+// those of a read on one thread. Meanwhile it pumps events, shows the position and heeds the
+// cancel. Returns as ReadEntities.
+template <typename OpenFn>
+bool ReadEntitiesShared(DxfReader& reader, OpenFn& open, CutObjectList& objects,
+                        LoadControl& control, const DxfLoadThreads& options) {
+  const std::int64_t from = reader.Position();
+  const std::int64_t rest = reader.Length() - from;
+  unsigned threads = options.threads;
+  if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
+  const std::int64_t least = std::max<std::int64_t>(1, options.leastShare);
+  const auto shares =
+      static_cast<unsigned>(std::min<std::int64_t>(threads, std::max<std::int64_t>(rest / least, 1)));
+  // The stretches are guessed from line ends; a file whose lines end in CR alone, or a second
+  // ENTITIES section, is read as it always was.
+  if (shares < 2 || reader.crOnly || objects.Count() != 0) return reader.ReadEntities(objects);
+
+  constexpr std::int64_t kNoLimit = std::numeric_limits<std::int64_t>::max();
+  std::vector<std::unique_ptr<EntityPart>> parts;
+  for (unsigned k = 1; k < shares; ++k) {
+    auto part = std::make_unique<EntityPart>();
+    part->from = from + rest / shares * k;
+    parts.push_back(std::move(part));
+  }
+  for (std::size_t k = 0; k < parts.size(); ++k) {
+    parts[k]->before = k + 1 < parts.size() ? parts[k + 1]->from : kNoLimit;
+  }
+  PartThreads team(parts);
+  team.Start(open);
+  reader.ComputeBoundsAsRead();
+
+  DxfReader::PartEnd end = reader.ReadEntitiesUntil(objects, parts.front()->from, false);
+  for (std::size_t k = 0; k < parts.size() && end == DxfReader::PartEnd::Limit; ++k) {
+    EntityPart& part = *parts[k];
+    {
+      std::unique_lock lock(part.mutex);
+      while (!part.done) {
+        part.finished.wait_for(lock, std::chrono::milliseconds(10));
+        lock.unlock();
+        control.PumpEvents();
+        if (control.Cancelled()) throw CancelError();
+        std::int64_t shown = reader.Position();
+        for (std::size_t n = k; n < parts.size(); ++n) {
+          shown += std::max<std::int64_t>(0, parts[n]->progress.Position() - parts[n]->from);
+        }
+        reader.ShowPosition(std::min(shown, reader.Length()));
+        lock.lock();
+      }
+    }
+    // The group the loading thread stopped at is the current one.
+    if (part.usable && part.start == reader.GroupStart() && !reader.crOnly) {
+      for (auto& object : part.objects) objects.Append(std::move(object));
+      std::vector<std::unique_ptr<CutObject>>().swap(part.objects);
+      reader.Seek(part.endGroup);
+      reader.crOnly = part.endCrOnly;
+      reader.ReadGroup();
+      end = part.end;
+    } else {
+      end = reader.ReadEntitiesUntil(objects, part.before, true);
+    }
+  }
+  return end == DxfReader::PartEnd::EndSection;
+}
+
 template <typename OpenFn>
 FileResult LoadWith(OpenFn&& open, const std::string& name, LayerList& layers,
-                    CutObjectList& objects, LoadControl& control) {
+                    CutObjectList& objects, LoadControl& control, const DxfLoadThreads& options) {
   if (control.Cancelled()) return FileResult::Cancelled;
   FileResult error = FileResult::Ok;
+  bool boundsKnown = false;
   try {
     DxfReader reader(control);
     try {
@@ -716,7 +961,9 @@ FileResult LoadWith(OpenFn&& open, const std::string& name, LayerList& layers,
           } else if (reader.groupValue == "TABLES") {
             ended = reader.ReadTables(layers);
           } else if (reader.groupValue == "ENTITIES") {
-            ended = reader.ReadEntities(objects);
+            ended = options.threads == 1
+                        ? reader.ReadEntities(objects)
+                        : ReadEntitiesShared(reader, open, objects, control, options);
           } else {
             ended = false;
             while (reader.ReadGroup()) {
@@ -731,6 +978,7 @@ FileResult LoadWith(OpenFn&& open, const std::string& name, LayerList& layers,
         reader.ReportPosition();
         if (control.Cancelled()) break;
       }
+      boundsKnown = reader.BoundsAsRead();
       if (!sawEof) throw FormatError("the file does not end with EOF");
     } catch (const std::bad_alloc&) {
       error = FileResult::OutOfMemory;
@@ -746,7 +994,7 @@ FileResult LoadWith(OpenFn&& open, const std::string& name, LayerList& layers,
   if (error != FileResult::Ok) return error;
   if (objects.Count() == 0) return FileResult::NoValidData;
   try {
-    ResolveObjects(layers, objects, control);
+    ResolveObjects(layers, objects, control, boundsKnown, options.threads);
     FixExtents(objects);
   } catch (const std::bad_alloc&) {
     return FileResult::OutOfMemory;
@@ -768,15 +1016,16 @@ FileResult LoadWith(OpenFn&& open, const std::string& name, LayerList& layers,
 }  // namespace
 
 FileResult LoadDxf(const std::string& path, LayerList& layers, CutObjectList& objects,
-                   LoadControl& control) {
+                   LoadControl& control, const DxfLoadThreads& threads) {
   return LoadWith([&](DxfReader& reader) { reader.Open(path); }, FileNameOf(path), layers, objects,
-                  control);
+                  control, threads);
 }
 
 FileResult LoadDxfFromMemory(const void* data, std::size_t size, const std::string& name,
-                             LayerList& layers, CutObjectList& objects, LoadControl& control) {
+                             LayerList& layers, CutObjectList& objects, LoadControl& control,
+                             const DxfLoadThreads& threads) {
   return LoadWith([&](DxfReader& reader) { reader.OpenMemory(data, size); }, name, layers, objects,
-                  control);
+                  control, threads);
 }
 
 }  // namespace morvik

@@ -18,15 +18,27 @@ namespace morvik {
 class Arc;
 class Circle;
 
+// How a load shares its work among threads. Whatever they say, the drawing, the result and
+// the cancel are those of a read on the calling thread alone.
+struct DxfLoadThreads {
+  // At most this many threads read the ENTITIES section and compute the objects' bounds; 0
+  // takes one per core, 1 reads on the calling thread only.
+  unsigned threads = 0;
+  // A thread gets at least this many bytes of the section: below it a thread costs more
+  // than it saves.
+  std::int64_t leastShare = std::int64_t{4} << 20;
+};
+
 // Loads the DXF file at `path` into the empty `layers` and `objects`. Results: Ok,
 // OutOfMemory, FileNotFound, FileError, InvalidContents, NoValidData, Cancelled. On failure
 // the lists keep what was read and the caller discards them.
 FileResult LoadDxf(const std::string& path, LayerList& layers, CutObjectList& objects,
-                   LoadControl& control);
+                   LoadControl& control, const DxfLoadThreads& threads = {});
 
 // The same from bytes in memory; `name` is only shown in the progress message.
 FileResult LoadDxfFromMemory(const void* data, std::size_t size, const std::string& name,
-                             LayerList& layers, CutObjectList& objects, LoadControl& control);
+                             LayerList& layers, CutObjectList& objects, LoadControl& control,
+                             const DxfLoadThreads& threads = {});
 
 // One load's reader. The line and group primitives are public so that their rules can be
 // tested on their own.
@@ -64,6 +76,30 @@ class DxfReader {
   bool ReadTables(LayerList& layers);
   bool ReadEntities(CutObjectList& objects);
 
+  // How a stretch of the ENTITIES section ended: at a limit, at its ENDSEC, or at the end of
+  // the file (or inside an entity cut short by it).
+  enum class PartEnd { Limit, EndSection, EndOfFile };
+  // Reads entities into `objects` until ENDSEC, the end of the file, or the first entity
+  // whose (0, name) group starts at or after `limit`, which is left current. With `resume`
+  // the current group is taken as the first, else the next group is read first.
+  PartEnd ReadEntitiesUntil(CutObjectList& objects, std::int64_t limit, bool resume);
+  // Objects go to `share` instead of a list (null: to the list again).
+  void ShareObjects(std::vector<std::unique_ptr<CutObject>>* share) { share_ = share; }
+  // Each object's bounds are computed as it is kept, while its bytes are still in the cache.
+  void ComputeBoundsAsRead() { boundsAsRead_ = true; }
+  bool BoundsAsRead() const { return boundsAsRead_; }
+
+  // Where the current group's code line started.
+  std::int64_t GroupStart() const { return groupStart_; }
+  // Goes to `position` (from the start of the file); the next read starts there.
+  void Seek(std::int64_t position);
+  // Goes to the first line at or after `from` and before `before` that looks like the
+  // (0, name) group of an entity, so that the next ReadGroup reads it. Only a guess: a read from
+  // the start might see that line otherwise. False when there is none.
+  bool SeekEntityNear(std::int64_t from, std::int64_t before);
+  // Shows `position` unless a later one was shown already.
+  void ShowPosition(std::int64_t position);
+
   std::int32_t groupCode = 0;
   // The value line of the current group, valid until the next read.
   std::string_view groupValue;
@@ -83,21 +119,21 @@ class DxfReader {
   }
   // Reads one entity's groups after its (0, name) group and appends the object; leaves the
   // next code-0 group current. False at the end of the file.
-  bool ReadEntity(CutObjectList& objects, std::string_view name, bool& haveGroup);
+  bool ReadEntity(std::string_view name, bool& haveGroup);
   // One reader per entity kind, each as ReadEntity; `haveGroup` is false once the file ended.
-  void ReadLineEntity(CutObjectList& objects, bool& haveGroup);
+  void ReadLineEntity(bool& haveGroup);
   // `arc` is the circle itself when it is an arc, else null.
-  void ReadCircleEntity(CutObjectList& objects, std::unique_ptr<Circle> circle, Arc* arc,
-                        bool& haveGroup);
-  void ReadEllipseEntity(CutObjectList& objects, bool& haveGroup);
-  void ReadLwPolylineEntity(CutObjectList& objects, bool& haveGroup);
-  void ReadPolylineEntity(CutObjectList& objects, bool& haveGroup);
-  void ReadSplineEntity(CutObjectList& objects, bool& haveGroup);
+  void ReadCircleEntity(std::unique_ptr<Circle> circle, Arc* arc, bool& haveGroup);
+  void ReadEllipseEntity(bool& haveGroup);
+  void ReadLwPolylineEntity(bool& haveGroup);
+  void ReadPolylineEntity(bool& haveGroup);
+  void ReadSplineEntity(bool& haveGroup);
   // Reads the groups up to the next code 0, handing each code and value to `take`.
   template <typename Take>
   void ReadGroups(bool& haveGroup, Take&& take);
-  // Appends the read object unless the file ended inside it or the load is being cancelled.
-  void Keep(CutObjectList& objects, std::unique_ptr<CutObject> object, bool haveGroup);
+  // Appends the read object to the list or the share unless the file ended inside it or the
+  // load is being cancelled.
+  void Keep(std::unique_ptr<CutObject> object, bool haveGroup);
 
   std::FILE* file_ = nullptr;
   std::vector<char> storage_;
@@ -108,6 +144,10 @@ class DxfReader {
   std::int64_t consumedBefore_ = 0;
   std::int64_t length_ = 0;
   std::int64_t reported_ = -1;
+  std::int64_t groupStart_ = 0;
+  CutObjectList* objects_ = nullptr;  // where the entities being read go
+  std::vector<std::unique_ptr<CutObject>>* share_ = nullptr;
+  bool boundsAsRead_ = false;
   LoadControl quiet_;
   LoadControl& control_;
   // Groups read between two calls of the event pump.

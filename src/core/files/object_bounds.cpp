@@ -25,9 +25,10 @@ constexpr unsigned kMostBoundsThreads = 8;
 
 // They take about half of a large load. A thread that cannot be started leaves its share to
 // the others.
-void RecalcAllBounds(CutObjectList& objects, LoadControl* control) {
+void RecalcAllBounds(CutObjectList& objects, LoadControl* control, unsigned mostThreads) {
   const std::size_t count = objects.Count();
-  const unsigned threads = std::min(std::thread::hardware_concurrency(), kMostBoundsThreads);
+  const unsigned threads = std::min(std::thread::hardware_concurrency(),
+                                    mostThreads == 0 ? kMostBoundsThreads : mostThreads);
   if (count < kParallelBoundsFrom || threads < 2) {
     LoadControl quiet;
     ThrottledPump pump(control != nullptr ? *control : quiet, 256);
