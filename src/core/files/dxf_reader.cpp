@@ -910,7 +910,8 @@ bool ReadEntitiesShared(DxfReader& reader, OpenFn& open, CutObjectList& objects,
         if (control.Cancelled()) throw CancelError();
         std::int64_t shown = reader.Position();
         for (std::size_t n = k; n < parts.size(); ++n) {
-          shown += std::max<std::int64_t>(0, parts[n]->progress.Position() - parts[n]->from);
+          const std::int64_t reached = std::min(parts[n]->progress.Position(), parts[n]->before);
+          shown += std::max<std::int64_t>(0, reached - parts[n]->from);
         }
         reader.ShowPosition(std::min(shown, reader.Length()));
         lock.lock();
@@ -951,7 +952,8 @@ FileResult LoadWith(OpenFn&& open, const std::string& name, LayerList& layers,
       while (reader.ReadGroup()) {
         if (reader.groupCode == 0 && reader.groupValue == "EOF") {
           sawEof = true;
-          reader.ReportPosition();
+          // Exactly where the drawing ended, however the positions before were shown.
+          control.progress().SetPosition(reader.Position());
           break;
         }
         if (reader.groupCode == 2) {
