@@ -19,13 +19,15 @@ using morvik::bench::DxfGenerator;
 using morvik::bench::DxfGeneratorOptions;
 using morvik::bench::DxfGeneratorStats;
 
-void LoadFile(benchmark::State& state, const std::string& path, DxfGeneratorStats stats) {
+void LoadFile(benchmark::State& state, const std::string& path, DxfGeneratorStats stats,
+              unsigned threads) {
   for (auto _ : state) {
     morvik::LayerList layers;
     morvik::CutObjectList objects;
     morvik::NullProgress progress;
     morvik::LoadControl control(progress);
-    const morvik::FileResult result = morvik::LoadDxf(path, layers, objects, control);
+    const morvik::FileResult result =
+        morvik::LoadDxf(path, layers, objects, control, morvik::DxfLoadThreads{threads});
     if (result != morvik::FileResult::Ok) {
       state.SkipWithError("LoadDxf failed");
       break;
@@ -74,7 +76,11 @@ int main(int argc, char** argv) {
           std::filesystem::remove_all(dir);
           return 1;
         }
-        benchmark::RegisterBenchmark(("LoadDxf/" + name).c_str(), LoadFile, path, stats)
+        // Every core (the default), and the calling thread alone.
+        benchmark::RegisterBenchmark(("LoadDxf/" + name).c_str(), LoadFile, path, stats, 0u)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("LoadDxf/one-thread/" + name).c_str(), LoadFile, path,
+                                     stats, 1u)
             ->Unit(benchmark::kMillisecond);
       }
     }

@@ -35,8 +35,9 @@ using morvik::CutObject;
 using morvik::CutObjectList;
 using morvik::LayerList;
 
-constexpr double kMinDxflibRatio = 10.0;   // dxflib's time over Morvik's, at least
-constexpr double kMaxBaselineRatio = 3.0;  // Morvik's time over the baseline's, at most
+constexpr double kMinDxflibRatio = 20.0;         // dxflib's time over Morvik's, at least
+constexpr double kMaxOneThreadRatio = 2.0;       // Morvik on one thread over the baseline
+constexpr double kMaxSharedRatio = 1.0;          // Morvik on every core over the baseline
 
 constexpr const char* kUsage =
     "usage: dxf_read_compare FILE [--repeat N] [--check] [--no-memory]\n"
@@ -285,7 +286,7 @@ int main(int argc, char** argv) {
   const std::int64_t fileSize = info.st_size;
 
   using Clock = std::chrono::steady_clock;
-  Timing baseline, morvikTime, dxflibTime, boundsTime;
+  Timing baseline, morvikTime, oneThreadTime, dxflibTime, boundsTime;
   std::int64_t lines = 0;
   LayerList morvikLayers, dxflibLayers;
   CutObjectList morvikObjects, dxflibObjects;
@@ -311,6 +312,21 @@ int main(int argc, char** argv) {
                    std::string(morvik::FileResultMessage(result)).c_str());
       return 3;
     }
+
+    // The same on the calling thread alone, bounds included.
+    {
+      LayerList layers;
+      CutObjectList objects;
+      t0 = Clock::now();
+      const morvik::FileResult one =
+          morvik::LoadDxf(path, layers, objects, control, morvik::DxfLoadThreads{1});
+      oneThreadTime.Add(Clock::now() - t0);
+      if (one != morvik::FileResult::Ok) {
+        std::fprintf(stderr, "dxf_read_compare: Morvik on one thread: %s\n",
+                     std::string(morvik::FileResultMessage(one)).c_str());
+        return 3;
+      }
+    }  // freed here, after the clock stopped
 
     // How much of the load is the bounds pass that follows the reading.
     t0 = Clock::now();
@@ -343,7 +359,8 @@ int main(int argc, char** argv) {
                 mb / t.Median());
   };
   row("baseline (read whole file, count lines)", baseline);
-  row("Morvik LoadDxf", morvikTime);
+  row("Morvik LoadDxf, shared among threads", morvikTime);
+  row("Morvik LoadDxf, one thread", oneThreadTime);
   row("  of which the bounds pass, about", boundsTime);
   row("dxflib into the same objects", dxflibTime);
   std::printf("  models: %s\n", difference.empty()
@@ -351,14 +368,19 @@ int main(int argc, char** argv) {
                                     : difference.c_str());
 
   const double dxflibRatio = dxflibTime.Median() / morvikTime.Median();
-  const double baselineRatio = morvikTime.Median() / baseline.Median();
+  const double sharedRatio = morvikTime.Median() / baseline.Median();
+  const double oneThreadRatio = oneThreadTime.Median() / baseline.Median();
   const bool dxflibOk = dxflibRatio >= kMinDxflibRatio;
-  const bool baselineOk = baselineRatio <= kMaxBaselineRatio;
+  const bool baselineOk = sharedRatio <= kMaxSharedRatio && oneThreadRatio <= kMaxOneThreadRatio;
   std::printf("ratios:\n");
-  std::printf("  dxflib / Morvik   = %6.2f  (target >= %.0f)  %s\n", dxflibRatio, kMinDxflibRatio,
-              dxflibOk ? "met" : "MISSED");
-  std::printf("  Morvik / baseline = %6.2f  (target <= %.0f)  %s\n", baselineRatio,
-              kMaxBaselineRatio, baselineOk ? "met" : "MISSED");
+  std::printf("  dxflib / Morvik shared      = %6.2f  (target >= %.0f)  %s\n", dxflibRatio,
+              kMinDxflibRatio, dxflibOk ? "met" : "MISSED");
+  std::printf("  dxflib / Morvik one thread  = %6.2f\n",
+              dxflibTime.Median() / oneThreadTime.Median());
+  std::printf("  Morvik shared / baseline    = %6.2f  (target <= %.0f)  %s\n", sharedRatio,
+              kMaxSharedRatio, sharedRatio <= kMaxSharedRatio ? "met" : "MISSED");
+  std::printf("  Morvik one thread / baseline = %5.2f  (target <= %.0f)  %s\n", oneThreadRatio,
+              kMaxOneThreadRatio, oneThreadRatio <= kMaxOneThreadRatio ? "met" : "MISSED");
 
   bool memoryOk = true;
   if (haveMemory) {
