@@ -46,7 +46,7 @@ struct Model {
 };
 
 // Everything a load leaves, each double by its bits: the objects' records as a CUT file holds
-// them, with what the record leaves out (layer name, bounds, selection, arrows), the layers
+// them, with what the record leaves out (layer name, bounds, selection), the layers
 // and the header's values.
 std::string Signature(const Model& model, bool withBounds = true) {
   TagStream out;
@@ -77,7 +77,6 @@ std::string Signature(const Model& model, bool withBounds = true) {
       }
     }
     out.WriteI32(object.selected);
-    out.WriteI32(object.arrows);
   }
   out.Close();
   return out.Buffer();
