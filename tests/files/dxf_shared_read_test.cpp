@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dxf_generator.h"
@@ -211,23 +212,22 @@ TEST(DxfSharedRead, BrokenDrawingsGiveTheSameResults) {
   for (std::size_t at = step / 2; at < good.size(); at += step) {
     ExpectSameEverySplit(good.substr(0, at), "cut at " + std::to_string(at));
 
-    std::string junk = good;
-    junk.insert(at, "\nx\n");  // a code line that is no number, wherever it lands
-    ExpectSameEverySplit(junk, "junk at " + std::to_string(at));
-
-    std::string lone = good;
-    lone.insert(at, "\r");  // a CR alone: lines end in CR from there on
-    ExpectSameEverySplit(lone, "CR at " + std::to_string(at));
-
-    std::string unbalanced = good;
-    unbalanced.insert(at, "\n");  // codes and values trade places
-    ExpectSameEverySplit(unbalanced, "LF at " + std::to_string(at));
+    const auto with = [&](std::string_view text) {
+      return good.substr(0, at).append(text).append(good, at);
+    };
+    // A code line that is no number, wherever it lands.
+    ExpectSameEverySplit(with("\nx\n"), "junk at " + std::to_string(at));
+    // A CR alone: lines end in CR from there on.
+    ExpectSameEverySplit(with("\r"), "CR at " + std::to_string(at));
+    // Codes and values trade places.
+    ExpectSameEverySplit(with("\n"), "LF at " + std::to_string(at));
   }
   // A second ENTITIES section and a POLYLINE whose vertices run across every stretch.
-  std::string twice = good;
-  const std::size_t eof = twice.rfind("EOF");
-  twice.insert(twice.rfind('\n', eof - 2) + 1,
-               "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 10\n1\n 20\n2\n  0\nENDSEC\n");
+  const std::size_t eof = good.rfind('\n', good.rfind("EOF") - 2) + 1;
+  const std::string twice =
+      good.substr(0, eof)
+          .append("  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 10\n1\n 20\n2\n  0\nENDSEC\n")
+          .append(good, eof);
   ExpectSameEverySplit(twice, "two ENTITIES sections");
   std::string vertices = "  0\nSECTION\n  2\nENTITIES\n  0\nPOLYLINE\n  8\n0\n";
   for (int i = 0; i < 3000; ++i) {
