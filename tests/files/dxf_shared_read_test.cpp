@@ -55,7 +55,7 @@ std::string Signature(const Model& model, bool withBounds = true) {
   out.WriteI32(static_cast<std::int32_t>(model.result));
   for (const LayerRecord& layer : model.layers.Records()) {
     out.WriteU32(static_cast<std::uint32_t>(layer.name.size()));
-    out.WriteRaw(layer.name.data(), layer.name.size());
+    out.WriteRaw(layer.name.c_str(), layer.name.size() + 1);
     out.WriteI32(layer.colourIndex);
     out.WriteU32(layer.colour);
     out.WriteI32(layer.on);
@@ -70,7 +70,7 @@ std::string Signature(const Model& model, bool withBounds = true) {
     const CutObject& object = objects.At(n);
     WriteObjectRecord(out, object);
     out.WriteU32(static_cast<std::uint32_t>(object.layerName.size()));
-    out.WriteRaw(object.layerName.data(), object.layerName.size());
+    out.WriteRaw(object.layerName.c_str(), object.layerName.size() + 1);
     if (withBounds) {
       for (const double v :
            {object.bounds.minX, object.bounds.minY, object.bounds.maxX, object.bounds.maxY}) {

@@ -22,8 +22,8 @@ std::string Record(const CutObject& object) {
   TagStream out;
   out.OpenMemoryForWrite();
   WriteObjectRecord(out, object);
-  out.WriteRaw(object.layerName.data(), object.layerName.size());
   out.WriteRaw(&object.bounds, sizeof object.bounds);
+  out.WriteRaw(object.layerName.c_str(), object.layerName.size() + 1);
   out.Close();
   return out.Buffer();
 }
