@@ -1,4 +1,5 @@
 // morvik-cli: headless use of the Morvik core for scripts, batch jobs and checks.
+#include <charconv>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -165,23 +166,39 @@ void WarnLeftOut(const morvik::DrawingDocument& document) {
   if (!message.empty()) std::cerr << "warning: " << message << "\n";
 }
 
-std::string OrderJson(const morvik::CutOrder& order) {
-  nlohmann::ordered_json groups = nlohmann::ordered_json::array();
-  for (const morvik::CutGroup& group : order.groups) {
-    nlohmann::ordered_json items = nlohmann::ordered_json::array();
-    for (const morvik::CutItem& item : group.items) {
-      nlohmann::ordered_json entry;
-      entry["objectIndex"] = item.objectIndex;
-      entry["reversed"] = item.reversed;
-      entry["joined"] = item.joined;
-      entry["divided"] = item.divided;
-      items.push_back(std::move(entry));
+// The cutting order as compact JSON, written as it goes: as a tree, a million items would
+// take about as much memory as the drawing they order.
+void WriteOrderJson(std::ostream& out, const morvik::CutOrder& order) {
+  std::string text = "{\"groups\":[";
+  const auto number = [&text](std::int32_t value) {
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    text.append(digits, end);
+  };
+  const auto flag = [&text, &number](const char* key, std::int32_t value) {
+    text += key;
+    number(value);
+  };
+  for (std::size_t g = 0; g < order.groups.size(); ++g) {
+    if (g > 0) text += ',';
+    text += '[';
+    const std::vector<morvik::CutItem>& items = order.groups[g].items;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      if (i > 0) text += ',';
+      flag("{\"objectIndex\":", items[i].objectIndex);
+      flag(",\"reversed\":", items[i].reversed);
+      flag(",\"joined\":", items[i].joined);
+      flag(",\"divided\":", items[i].divided);
+      text += '}';
     }
-    groups.push_back(std::move(items));
+    text += ']';
+    if (text.size() >= 1 << 16) {
+      out.write(text.data(), static_cast<std::streamsize>(text.size()));
+      text.clear();
+    }
   }
-  nlohmann::ordered_json out;
-  out["groups"] = std::move(groups);
-  return out.dump() + "\n";
+  text += "]}\n";
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
 // Draws a command file's blade path into an SVG file; `step` is the plotter step code the
@@ -352,7 +369,7 @@ int Run(int argc, char** argv) {
     }
     WarnLeftOut(*document);
     if (order->parsed()) {
-      std::cout << OrderJson(document->Settings().cutOrder);
+      WriteOrderJson(std::cout, document->Settings().cutOrder);
       return kExitOk;
     }
     if (cut->parsed()) return morvik::cli::RunCut(*document, preferences, prompts, cutOptions);
