@@ -394,6 +394,26 @@ bool DxfReader::ReadGroup() {
   // read in place, without the general line scan. Anything else (a sign, a tab, a CR, a
   // long line, the end of the buffer) takes the general path below, which gives the same
   // code for these lines.
+  // Most of them are three characters wide: "  8", " 10", "100".
+  if (size_ - pos_ >= 4) {
+    const char* b = data_ + pos_;
+    const auto digit = [](char c) { return static_cast<unsigned>(c - '0') < 10; };
+    if (b[3] == '\n' && digit(b[2])) {
+      std::int32_t value = -1;
+      if (b[1] == ' ') {
+        if (b[0] == ' ') value = b[2] - '0';
+      } else if (digit(b[1])) {
+        if (b[0] == ' ') value = (b[1] - '0') * 10 + (b[2] - '0');
+        else if (digit(b[0])) value = (b[0] - '0') * 100 + (b[1] - '0') * 10 + (b[2] - '0');
+      }
+      if (value >= 0) {
+        pos_ += 4;
+        groupCode = value;
+        if (!NextLine(groupValue)) groupValue = std::string_view();
+        return true;
+      }
+    }
+  }
   constexpr std::size_t kShortCode = 8;  // at most 7 digits: no clamping needed
   if (size_ - pos_ >= kShortCode) {
     const char* start = data_ + pos_;
@@ -609,6 +629,18 @@ void DxfReader::ReadGroups(bool& have, Take&& take) {
   }
 }
 
+template <typename T>
+void DxfReader::Reserve(std::vector<T>& array, std::string_view declared, int leastBytes) const {
+  // A declared count only sizes the array: never beyond what the rest of the file could hold
+  // (each element takes at least `leastBytes` of it), never trusted further.
+  const std::int64_t room = (Length() - Position()) / leastBytes;
+  const std::int64_t reserve =
+      std::min<std::int64_t>(ParseInteger(declared), std::min<std::int64_t>(room, 1 << 20));
+  if (reserve > 0 && static_cast<std::size_t>(reserve) > array.capacity()) {
+    array.reserve(static_cast<std::size_t>(reserve));
+  }
+}
+
 void DxfReader::Keep(std::unique_ptr<CutObject> object, bool have) {
   if (!have || control_.Cancelled()) return;
   if (boundsAsRead_) object->RecalcBounds();
@@ -698,16 +730,7 @@ void DxfReader::ReadLwPolylineEntity(bool& have) {
     if (ReadCommon(*polyline, code, value)) return;
     switch (code) {
       case 70: polyline->polylineFlags = ParseInt32(value); break;
-      case 90: {
-        // The declared vertex count only sizes the array: never beyond what the rest of
-        // the file could hold (a vertex takes at least 10 bytes), never trusted further.
-        const std::int64_t declared = ParseInteger(value);
-        const std::int64_t room = (Length() - Position()) / 10;
-        const std::int64_t reserve =
-            std::min<std::int64_t>(declared, std::min<std::int64_t>(room, 1 << 20));
-        if (reserve > 0) polyline->vertices.reserve(static_cast<std::size_t>(reserve));
-        break;
-      }
+      case 90: Reserve(polyline->vertices, value, 10); break;
       case 10:
         if (isPending) {
           polyline->vertices.push_back(pending);
@@ -764,7 +787,10 @@ void DxfReader::ReadSplineEntity(bool& have) {
       case 70: spline->splineFlags = ParseInt32(value); break;
       case 71: spline->degree = ParseInt32(value); break;
       // 72, 73 and 74 declare the numbers of knots, control and fit points; the arrays
-      // hold what the file actually gives, so the declarations are not needed.
+      // hold what the file actually gives, and the declarations only size them.
+      case 72: Reserve(spline->knots, value, 8); break;
+      case 73: Reserve(spline->controlPoints, value, 16); break;
+      case 74: Reserve(spline->fitPoints, value, 16); break;
       case 40: spline->knots.push_back(ParseReal(value)); break;
       case 10:
       case 11: pendingX = ParseReal(value); break;
@@ -963,9 +989,13 @@ FileResult LoadWith(OpenFn&& open, const std::string& name, LayerList& layers,
           } else if (reader.groupValue == "TABLES") {
             ended = reader.ReadTables(layers);
           } else if (reader.groupValue == "ENTITIES") {
-            ended = options.threads == 1
-                        ? reader.ReadEntities(objects)
-                        : ReadEntitiesShared(reader, open, objects, control, options);
+            if (options.threads == 1) {
+              // While each object's bytes are still in the cache.
+              reader.ComputeBoundsAsRead();
+              ended = reader.ReadEntities(objects);
+            } else {
+              ended = ReadEntitiesShared(reader, open, objects, control, options);
+            }
           } else {
             ended = false;
             while (reader.ReadGroup()) {

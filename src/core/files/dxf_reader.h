@@ -131,6 +131,10 @@ class DxfReader {
   // Reads the groups up to the next code 0, handing each code and value to `take`.
   template <typename Take>
   void ReadGroups(bool& haveGroup, Take&& take);
+  // Reserves room for the number of elements a group declares, as far as the rest of the file
+  // could hold them.
+  template <typename T>
+  void Reserve(std::vector<T>& array, std::string_view declared, int leastBytes) const;
   // Appends the read object to the list or the share unless the file ended inside it or the
   // load is being cancelled.
   void Keep(std::unique_ptr<CutObject> object, bool haveGroup);
