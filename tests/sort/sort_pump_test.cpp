@@ -140,8 +140,7 @@ TEST_F(SortPumpTest, EveryStretchPumpsInStepWithItsWork) {
       {"feed direction", 0, {kAllPhases.begin(), kAllPhases.end()}},
       {"standard",
        50,
-       {SortPhase::Prepare, SortPhase::Feed, SortPhase::Join, SortPhase::Extents, SortPhase::Rank,
-        SortPhase::Emit}},
+       {SortPhase::Prepare, SortPhase::Feed, SortPhase::Join, SortPhase::Rank, SortPhase::Emit}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -160,6 +159,8 @@ TEST_F(SortPumpTest, EveryStretchPumpsInStepWithItsWork) {
       EXPECT_GE(calls[static_cast<std::size_t>(phase)], chains) << Name(phase);
     }
     if (c.groupPriority == 50) {
+      // Neither the chain boxes nor the nesting serve the order by condition.
+      EXPECT_EQ(calls[static_cast<std::size_t>(SortPhase::Extents)], 0);
       EXPECT_EQ(calls[static_cast<std::size_t>(SortPhase::Nesting)], 0);
     }
   }

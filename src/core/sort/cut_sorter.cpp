@@ -397,9 +397,11 @@ int CutSorter::Order(SortPriority priority, int rotationCode) {
     CloseNearlyClosed();
     Compact();
   }
-  SetPhase(SortPhase::Extents);
-  TakeExtents();
   if (priority == SortPriority::Distance || priority == SortPriority::Feed) {
+    // The boxes are for the nesting and the ranking from a corner: the standard order,
+    // by condition in the order formed, needs neither.
+    SetPhase(SortPhase::Extents);
+    TakeExtents();
     SetPhase(SortPhase::Nesting);
     FindParents();
     SetPhase(SortPhase::Rank);
