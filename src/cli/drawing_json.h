@@ -3,11 +3,11 @@
 
 #include <string>
 
-#include "files/document_settings.h"
 #include "model/cut_object_list.h"
 #include "model/cut_order.h"
 #include "model/layer_list.h"
 #include "model/left_out_objects.h"
+#include "output/document_settings.h"
 
 namespace morvik::cli {
 

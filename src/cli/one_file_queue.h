@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "files/replacement_file.h"
 #include "output/print_queue_port.h"
+#include "prefs/replacement_file.h"
 
 namespace morvik::cli {
 

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "files/replacement_file.h"
 #include "output/print_queue_port.h"
+#include "prefs/replacement_file.h"
 
 namespace morvik {
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "files/file_result.h"
+#include "files/settings_records.h"
 #include "files/tag_stream.h"
 
 namespace morvik {
@@ -17,7 +18,7 @@ template <typename Record>
 std::string Saved(const Record& record) {
   TagStream out;
   out.OpenMemoryForWrite();
-  record.Save(out);
+  WriteSettingsRecord(out, record);
   return out.Buffer();
 }
 
@@ -27,7 +28,7 @@ Record Loaded(const std::string& bytes) {
   TagStream in;
   in.OpenMemory(bytes.data(), bytes.size());
   Record record;
-  record.Load(in);
+  ReadSettingsRecord(in, record);
   if (in.Position() != in.Length()) throw FormatError("bytes left over");
   return record;
 }

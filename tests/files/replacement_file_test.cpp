@@ -1,5 +1,5 @@
 // The one file writer: what it refuses to replace, what it keeps, and what it leaves behind.
-#include "files/replacement_file.h"
+#include "prefs/replacement_file.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "files/file_result.h"
-#include "files/replacement_file.h"
+#include "prefs/replacement_file.h"
 
 namespace morvik {
 namespace {

@@ -7,6 +7,7 @@
 
 #include "conditions/condition_assignment.h"
 #include "files/file_result.h"
+#include "files/settings_records.h"
 #include "files/tag_stream.h"
 #include "output/output_settings.h"
 
@@ -18,23 +19,23 @@ void RoundTrip(const std::uint8_t* data, std::size_t size) {
   morvik::TagStream in;
   in.OpenMemory(data, size);
   try {
-    record.Load(in);
+    ReadSettingsRecord(in, record);
   } catch (const morvik::FormatError&) {
     return;  // refused: fine, as long as nothing crashed or ran away
   }
   morvik::TagStream out;
   out.OpenMemoryForWrite();
-  record.Save(out);
+  WriteSettingsRecord(out, record);
   const std::string bytes = out.Buffer();
 
   Record again;
   morvik::TagStream back;
   back.OpenMemory(bytes.data(), bytes.size());
-  again.Load(back);  // what Morvik wrote must read, so a throw here is a finding
+  ReadSettingsRecord(back, again);  // what Morvik wrote must read, so a throw here is a finding
   // Compared by bytes: a record may hold NaN, which never compares equal to itself.
   morvik::TagStream second;
   second.OpenMemoryForWrite();
-  again.Save(second);
+  WriteSettingsRecord(second, again);
   if (second.Buffer() != bytes) std::abort();
 }
 

@@ -8,10 +8,10 @@
 #include "browser/thumbnail_render.h"
 #include "drawing_invariants.h"
 #include "files/cut_file.h"
-#include "files/document_settings.h"
 #include "files/dxf_reader.h"
 #include "model/load_control.h"
 #include "model/progress.h"
+#include "output/document_settings.h"
 
 using namespace morvik;
 using morvik::fuzz::Fail;

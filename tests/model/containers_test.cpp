@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "../support/every_kind.h"
-#include "files/document_settings.h"
 #include "model/cut_object_list.h"
 #include "model/cut_order.h"
 #include "model/layer_list.h"
+#include "output/document_settings.h"
 
 namespace morvik {
 namespace {

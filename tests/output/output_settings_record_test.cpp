@@ -9,6 +9,7 @@
 #include <string>
 
 #include "files/file_result.h"
+#include "files/settings_records.h"
 #include "files/tag_stream.h"
 #include "output/output_settings.h"
 
@@ -43,7 +44,7 @@ std::string Hex(const std::string& bytes) {
 std::string Write(const OutputSettings& settings) {
   TagStream stream;
   stream.OpenMemoryForWrite();
-  settings.Save(stream);
+  WriteSettingsRecord(stream, settings);
   return stream.Buffer();
 }
 
@@ -51,7 +52,7 @@ OutputSettings Read(const std::string& bytes) {
   TagStream stream;
   stream.OpenMemory(bytes.data(), bytes.size());
   OutputSettings settings;
-  settings.Load(stream);
+  ReadSettingsRecord(stream, settings);
   EXPECT_EQ(stream.Position(), static_cast<std::int64_t>(bytes.size())) << "bytes left over";
   return settings;
 }
@@ -164,7 +165,7 @@ TEST(OutputSettingsRecord, ReaderRefusesWhatItDoesNotKnow) {
     TagStream stream;
     stream.OpenMemory(c.bytes.data(), c.bytes.size());
     OutputSettings settings;
-    EXPECT_THROW(settings.Load(stream), FormatError) << c.what;
+    EXPECT_THROW(ReadSettingsRecord(stream, settings), FormatError) << c.what;
   }
 }
 

@@ -10,10 +10,11 @@
 #include "files/cut_records.h"
 #include "files/cut_tags.h"
 #include "files/object_records.h"
-#include "files/replacement_file.h"
+#include "files/settings_records.h"
 #include "files/tag_reader.h"
 #include "files/tag_stream.h"
 #include "model/load_control.h"
+#include "prefs/replacement_file.h"
 
 namespace morvik {
 
@@ -43,9 +44,9 @@ void WriteBody(TagStream& out, const LayerList& layers, const CutObjectList& obj
 
   out.WriteTag(kTagSettings, kTagGroup, 4);
   out.WriteTag(kTagCutSpecification, kTagGroup, 0);
-  settings.cutSpecification.Save(out);
+  WriteSettingsRecord(out, settings.cutSpecification);
   out.WriteTag(kTagOutputSettings, kTagGroup, 0);
-  settings.outputSettings.Save(out);
+  WriteSettingsRecord(out, settings.outputSettings);
   out.WriteTag(kTagSortSettings, kTagGroup, 0);
   WriteSortSettings(out, settings.sortSettings);
   out.WriteTag(kTagCutOrder, kTagGroup, 0);
@@ -130,8 +131,8 @@ void ReadBody(TagStream& in, LayerList& layers, CutObjectList& objects, Document
     if (marker.kind != kTagGroup || marker.count != 0)
       throw FormatError("unexpected settings item");
     switch (marker.id) {
-      case kTagCutSpecification: settings.cutSpecification.Load(in); break;
-      case kTagOutputSettings: settings.outputSettings.Load(in); break;
+      case kTagCutSpecification: ReadSettingsRecord(in, settings.cutSpecification); break;
+      case kTagOutputSettings: ReadSettingsRecord(in, settings.outputSettings); break;
       case kTagSortSettings: ReadSortSettings(in, settings.sortSettings); break;
       case kTagCutOrder: ReadCutOrder(in, settings.cutOrder, objects.Count()); break;
       default: throw FormatError("unexpected settings record");

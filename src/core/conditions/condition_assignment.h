@@ -9,8 +9,6 @@
 
 namespace morvik {
 
-class TagStream;
-
 inline constexpr std::int32_t kCutMethodLayer = 1;
 inline constexpr std::int32_t kCutMethodColor = 2;
 
@@ -29,15 +27,6 @@ struct CutSpecification {
   }
 
   friend bool operator==(const CutSpecification&, const CutSpecification&) = default;
-
-  // Writes the whole record, group tag included; throws on write errors. The method is
-  // stored as one byte, the default name cut to 255 bytes.
-  void Save(TagStream& stream) const;
-  // Reads a whole record, group tag included; items may come in any order and a missing one
-  // leaves its field as it was. Throws FormatError for an unknown tag, an item of the wrong
-  // kind, a negative row count or a bad row; fields read before the faulty item keep their
-  // new values then, and the reader of the whole file discards the document.
-  void Load(TagStream& stream);
 };
 
 }  // namespace morvik

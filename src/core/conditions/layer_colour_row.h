@@ -9,8 +9,6 @@
 
 namespace morvik {
 
-class TagStream;
-
 // At most this many passes; the CutSpecification dialog pads and cuts rows to it.
 inline constexpr std::size_t kMaxPasses = 5;
 
@@ -29,14 +27,6 @@ struct CutSpecRow {
 
   // Two rows differ when any field differs, the number of slots included.
   friend bool operator==(const CutSpecRow&, const CutSpecRow&) = default;
-
-  // Writes the whole record, group tag included. A text longer than 255 bytes is cut to 255,
-  // and no more than 255 slots are written (their count is one byte). Throws on write errors.
-  void Save(TagStream& stream) const;
-  // Reads a whole record, group tag included, into this row (fields the record lacks keep
-  // their values). Throws FormatError for a tag it does not know, an item of the wrong
-  // kind, or a name of length 0.
-  void Load(TagStream& stream);
 };
 
 // "RGB(%3d, %3d, %3d)" with the red, green and blue parts of `colour`.

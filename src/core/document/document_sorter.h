@@ -1,11 +1,11 @@
 // The hook through which a drawing document rebuilds its cutting order.
 #pragma once
 
-#include "files/document_settings.h"
 #include "model/cut_object_list.h"
 #include "model/cut_order.h"
 #include "model/left_out_objects.h"
 #include "model/load_control.h"
+#include "output/document_settings.h"
 
 namespace morvik {
 

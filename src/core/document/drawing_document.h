@@ -9,7 +9,6 @@
 
 #include "document/document_observer.h"
 #include "document/document_sorter.h"
-#include "files/document_settings.h"
 #include "files/drawing_import.h"
 #include "files/file_result.h"
 #include "model/canvas.h"
@@ -21,6 +20,7 @@
 #include "model/load_control.h"
 #include "model/operator_prompts.h"
 #include "model/progress.h"
+#include "output/document_settings.h"
 #include "output/output_job.h"
 #include "output/print_queue_port.h"
 #include "prefs/preferences.h"

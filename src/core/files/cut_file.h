@@ -6,12 +6,12 @@
 #include <functional>
 #include <string>
 
-#include "files/document_settings.h"
 #include "files/file_result.h"
 #include "model/cut_object_list.h"
 #include "model/layer_list.h"
 #include "model/load_control.h"
 #include "model/progress.h"
+#include "output/document_settings.h"
 
 namespace morvik {
 

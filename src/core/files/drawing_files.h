@@ -4,12 +4,12 @@
 #include <string>
 #include <string_view>
 
-#include "files/document_settings.h"
 #include "files/drawing_import.h"
 #include "files/file_result.h"
 #include "model/cut_object_list.h"
 #include "model/layer_list.h"
 #include "model/load_control.h"
+#include "output/document_settings.h"
 
 namespace morvik {
 

@@ -8,7 +8,7 @@
 #include <system_error>
 
 #include "files/file_result.h"
-#include "files/replacement_file.h"
+#include "prefs/replacement_file.h"
 
 namespace morvik {
 

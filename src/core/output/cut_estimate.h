@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "files/document_settings.h"
 #include "model/cut_object_list.h"
+#include "output/document_settings.h"
 #include "output/output_job.h"
 
 namespace morvik {

@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "model/media_size.h"
 #include "model/operator_prompts.h"
-#include "output/media_size.h"
 #include "output/output_layout_form.h"
 #include "output/output_settings.h"
 #include "output/print_queue_port.h"

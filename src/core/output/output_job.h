@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "files/document_settings.h"
 #include "model/cut_object_list.h"
 #include "model/operator_prompts.h"
+#include "output/document_settings.h"
 #include "output/print_queue_port.h"
 
 namespace morvik {

@@ -7,12 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "model/media_size.h"
 #include "output/layout_rect.h"
-#include "output/media_size.h"
 
 namespace morvik {
-
-class TagStream;
 
 inline constexpr std::int32_t kSizeModeMedia = 0;       // the whole data-specified sheet counts
 inline constexpr std::int32_t kSizeModeObjectArea = 1;  // only the objects' bounding box counts
@@ -63,13 +61,6 @@ struct OutputSettings {
   std::vector<LayoutRect> pageRects;
   std::vector<LayoutRect> frameRects;  // frame k surrounds copy k
   std::vector<LayoutRect> copyRects;
-
-  // Writes the record: group tag and the 24 stored items (portName is not written).
-  void Save(TagStream& stream) const;
-  // Reads a record from its group tag on into this one; items may come in any order and
-  // fields not present keep their values (the CUT reader resets the bundle first). Throws
-  // FormatError for an item it does not accept.
-  void Load(TagStream& stream);
 
   // Compares the stored fields only: dataSizeMode and the computed fields do not count.
   friend bool operator==(const OutputSettings& a, const OutputSettings& b);

@@ -4,8 +4,8 @@
 #include <string_view>
 #include <utility>
 
+#include "model/media_size.h"
 #include "output/layout_units.h"
-#include "output/media_size.h"
 
 namespace morvik {
 

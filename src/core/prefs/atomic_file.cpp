@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string>
 
-#include "files/replacement_file.h"
+#include "prefs/replacement_file.h"
 
 namespace morvik {
 

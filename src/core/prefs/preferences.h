@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "model/geometry.h"
-#include "output/media_size.h"
+#include "model/media_size.h"
 #include "prefs/profile_store.h"
 
 namespace morvik {

@@ -2,9 +2,9 @@
 #include "browser/thumbnail_render.h"
 
 #include "files/cut_file.h"
-#include "files/document_settings.h"
 #include "files/dxf_reader.h"
 #include "model/draw_context.h"
+#include "output/document_settings.h"
 #include "views/qpainter_canvas.h"
 
 namespace morvik::gui {

@@ -3,7 +3,7 @@
 // The one place in the core that calls the operating system directly: standard C++ cannot
 // create a file exclusively without following a link, force it to the disc, or tell whether
 // the process that left a file behind still runs.
-#include "files/replacement_file.h"
+#include "prefs/replacement_file.h"
 
 #include <dirent.h>    // opendir, readdir: stale files of earlier writers
 #include <fcntl.h>     // open
