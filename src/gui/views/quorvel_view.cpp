@@ -38,6 +38,10 @@ IntPoint ToIntPoint(const QPoint& p) { return IntPoint{p.x(), p.y()}; }
 // and arrow heads of 13 pixels.
 constexpr double kCullMarginPixels = 16.0;
 
+// How many objects ahead a paint asks for the memory of the object it will draw: enough to
+// cover a miss while the objects in between are drawn as dots.
+constexpr std::size_t kFetchAhead = 48;
+
 // The sort modes' names in the status bar, for the translation.
 [[maybe_unused]] const char* const kSortModeTexts[] = {
     QT_TRANSLATE_NOOP("morvik::gui::CQUORVELView", "Layer"),
@@ -190,7 +194,11 @@ bool CQUORVELView::OnDraw(QPainter& painter, const QRect& updateRect, bool resum
     }
     const bool selectedPass = i >= count;
     // The objects lie wherever their loads put them: fetch a few ahead of the one drawn.
-    if (i + 16 < count) __builtin_prefetch(&objects.At(inView_[i + 16]));
+    if (i + kFetchAhead < count) {
+      const char* ahead = reinterpret_cast<const char*>(&objects.At(inView_[i + kFetchAhead]));
+      __builtin_prefetch(ahead);
+      __builtin_prefetch(ahead + 64);
+    }
     const CutObject& object = objects.At(selectedPass ? selectedInView_[i - count] : inView_[i]);
     if (!selectedPass) {
       if (!object.IsActive()) continue;
