@@ -114,23 +114,38 @@ void CQUORVELView::OutlineCache::Clear(std::size_t objectCount) {
   length.assign(objectCount, 0);
 }
 
-CQUORVELView::OutlineCache::Span CQUORVELView::OutlineCache::Of(std::uint32_t number,
-                                                                const CutObject& object,
-                                                                const DrawContext& context) {
-  if (start[number] == kNotKept) {
-    const std::size_t first = points.size();
-    object.AppendDeviceOutline(context, points);
-    const std::size_t added = points.size() - first;
-    if (points.size() > kMostPoints) {
-      // Beyond the limit an outline is drawn from the scratch copy and not kept.
-      scratch.assign(points.begin() + static_cast<std::ptrdiff_t>(first), points.end());
-      points.resize(first);
-      return Span{scratch.data(), scratch.size()};
-    }
-    start[number] = first;
-    length[number] = static_cast<std::uint32_t>(added);
+CQUORVELView::OutlineCache::Span CQUORVELView::OutlineCache::Kept(std::uint32_t number) const {
+  if (start[number] == kNotKept) return Span{};
+  if (length[number] == kDot) return Span{points.data() + start[number], 1, true};
+  return Span{points.data() + start[number], length[number], false};
+}
+
+CQUORVELView::OutlineCache::Span CQUORVELView::OutlineCache::Keep(std::uint32_t number,
+                                                                  std::size_t first, bool dot) {
+  const std::size_t added = points.size() - first;
+  if (points.size() > kMostPoints) {
+    // Beyond the limit an outline is drawn from the scratch copy and not kept.
+    scratch.assign(points.begin() + static_cast<std::ptrdiff_t>(first), points.end());
+    points.resize(first);
+    return Span{scratch.data(), scratch.size(), dot};
   }
-  return Span{points.data() + start[number], length[number]};
+  start[number] = first;
+  length[number] = dot ? kDot : static_cast<std::uint32_t>(added);
+  return Kept(number);
+}
+
+CQUORVELView::OutlineCache::Span CQUORVELView::OutlineCache::KeepDot(std::uint32_t number,
+                                                                     DevicePoint at) {
+  const std::size_t first = points.size();
+  points.push_back(at);
+  return Keep(number, first, true);
+}
+
+CQUORVELView::OutlineCache::Span CQUORVELView::OutlineCache::KeepOutline(
+    std::uint32_t number, const CutObject& object, const DrawContext& context) {
+  const std::size_t first = points.size();
+  object.AppendDeviceOutline(context, points);
+  return Keep(number, first, false);
 }
 
 bool CQUORVELView::OnDraw(QPainter& painter, const QRect& updateRect, bool resume) {
@@ -207,21 +222,28 @@ bool CQUORVELView::OnDraw(QPainter& painter, const QRect& updateRect, bool resum
         continue;
       }
     }
-    const Bounds& b = object.bounds;
-    if ((b.maxX - b.minX) * pixelsPerMm < 1.0 && (b.maxY - b.minY) * pixelsPerMm < 1.0) {
-      // An object smaller than a pixel covers one pixel whatever its outline: stepping its
-      // curves would only find that pixel again, at a cost that dominates a drawing seen
-      // from far out.
-      const DevicePoint at =
-          context.MapToDevice(Point{(b.minX + b.maxX) / 2, (b.minY + b.maxY) / 2});
+    const std::uint32_t number = selectedPass ? selectedInView_[i - count] : inView_[i];
+    OutlineCache::Span kept = outlines_.Kept(number);
+    if (kept.points == nullptr) {
+      const Bounds& b = object.bounds;
+      if ((b.maxX - b.minX) * pixelsPerMm < 1.0 && (b.maxY - b.minY) * pixelsPerMm < 1.0) {
+        // An object smaller than a pixel covers one pixel whatever its outline: stepping its
+        // curves would only find that pixel again, at a cost that dominates a drawing seen
+        // from far out.
+        kept = outlines_.KeepDot(
+            number, context.MapToDevice(Point{(b.minX + b.maxX) / 2, (b.minY + b.maxY) / 2}));
+      } else {
+        kept = outlines_.KeepOutline(number, object, context);
+      }
+    }
+    if (kept.dot) {
+      const DevicePoint at = kept.points[0];
       canvas.DrawDot(selectedPass ? context.selectionColour : object.colour,
                      sum(at.x, -static_cast<std::int64_t>(scroll.x)),
                      sum(at.y, -static_cast<std::int64_t>(scroll.y)), selectedPass);
       continue;
     }
-    const std::uint32_t number = selectedPass ? selectedInView_[i - count] : inView_[i];
-    const OutlineCache::Span outline = outlines_.Of(number, object, context);
-    object.DrawDeviceOutline(canvas, context, outline.points, outline.count);
+    object.DrawDeviceOutline(canvas, context, kept.points, kept.count);
   }
   nextObject_ = count + selectedInView_.size();
   return true;

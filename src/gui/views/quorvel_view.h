@@ -104,25 +104,33 @@ class CQUORVELView : public CZoomView, public CommandTarget, public morvik::Docu
   // the window, and of them the selected ones, drawn last.
   morvik::ObjectIndex index_;
   bool indexStale_ = true;
-  // The device points of the outlines drawn at this zoom, by object number, so that a
-  // repaint at the same zoom (a scroll, a new selection) does not step the curves again.
-  // Points are in content pixels: the scroll position only moves the clip.
+  // The device points of the outlines drawn at this zoom, by object number, and the pixel of
+  // each object drawn as a dot, so that a repaint at the same zoom (a scroll, a new
+  // selection) neither steps the curves again nor reads the bounds. Points are in content
+  // pixels: the scroll position only moves the clip.
   struct OutlineCache {
     static constexpr std::size_t kNotKept = static_cast<std::size_t>(-1);
-    static constexpr std::size_t kMostPoints = std::size_t{1} << 24;  // 128 MiB
+    static constexpr std::uint32_t kDot = static_cast<std::uint32_t>(-1);
+    static constexpr std::size_t kMostPoints = std::size_t{1} << 23;  // 64 MiB
     struct Span {
-      const morvik::DevicePoint* points;
-      std::size_t count;
+      const morvik::DevicePoint* points = nullptr;  // nullptr: nothing kept
+      std::size_t count = 0;
+      bool dot = false;  // points[0] is the pixel of an object smaller than a pixel
     };
     void Clear(std::size_t objectCount);
-    // The object's outline in the context, made now unless it is kept.
-    Span Of(std::uint32_t number, const morvik::CutObject& object,
-            const morvik::DrawContext& context);
+    Span Kept(std::uint32_t number) const;
+    Span KeepDot(std::uint32_t number, morvik::DevicePoint at);
+    // The object's outline in the context, made now.
+    Span KeepOutline(std::uint32_t number, const morvik::CutObject& object,
+                     const morvik::DrawContext& context);
     double zoom = 0.0;
     std::vector<morvik::DevicePoint> points;
     std::vector<std::size_t> start;
     std::vector<std::uint32_t> length;
     std::vector<morvik::DevicePoint> scratch;
+
+   private:
+    Span Keep(std::uint32_t number, std::size_t first, bool dot);
   };
   OutlineCache outlines_;
   std::vector<std::uint32_t> inView_;
