@@ -10,6 +10,7 @@
 #include "model/cut_object_list.h"
 #include "model/ellipse.h"
 #include "model/line.h"
+#include "model/object_index.h"
 #include "model/polyline.h"
 #include "model/spline.h"
 
@@ -133,6 +134,29 @@ void BM_SegmentsWithoutCanvas(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// The spatial index a view builds on its first paint of a drawing, and one query of a window
+// a fiftieth of the drawing across.
+void BM_ObjectIndexBuild(benchmark::State& state) {
+  const CutObjectList list = MakeDrawing(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) {
+    ObjectIndex index(list);
+    benchmark::DoNotOptimize(index.Count());
+  }
+}
+
+void BM_ObjectIndexQuery(benchmark::State& state) {
+  const CutObjectList list = MakeDrawing(static_cast<std::size_t>(state.range(0)));
+  const ObjectIndex index(list);
+  std::vector<std::uint32_t> found;
+  for (auto _ : state) {
+    index.Query(Bounds{1000, 1000, 1040, 1040}, found);
+    benchmark::DoNotOptimize(found.data());
+  }
+  state.counters["found"] = static_cast<double>(found.size());
+}
+
+BENCHMARK(BM_ObjectIndexBuild)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ObjectIndexQuery)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DrawAllThroughCanvas)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SegmentsWithoutCanvas)->Arg(100000)->Unit(benchmark::kMillisecond);
 

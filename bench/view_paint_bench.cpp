@@ -1,6 +1,7 @@
 // Full repaints of the drawing view of a 100,000-object drawing, painted into a QImage on the
-// offscreen platform: at the zoom that fits the whole drawing, at the highest zoom, where most
-// objects lie outside the window, and in between, with the whole sheet of parts in view.
+// offscreen platform: at the zoom that fits the whole drawing (also as the first paint after a
+// change of zoom), at the highest zoom, where most objects lie outside the window, and in
+// between, with the whole sheet of parts in view.
 // Another run draws the same objects at fit through a canvas that only counts, to show what
 // the objects' own stepping costs beside the painting. MORVIK_BENCH_PICTURE=file.png saves
 // the picture of the middle zoom.
@@ -177,6 +178,18 @@ void BM_RepaintAtFit(benchmark::State& state) {
   Repaint(state, *d.view);
 }
 
+// The first paint at a zoom: the outlines kept for the last zoom are no longer of use.
+void BM_RepaintAtFitAfterAZoom(benchmark::State& state) {
+  Drawing& d = TheDrawing();
+  QImage image(d.view->viewport()->size(), QImage::Format_RGB32);
+  for (auto _ : state) {
+    d.view->OnCommand(gui::kCmdZoomIn);
+    d.view->OnCommand(gui::kCmdFit);
+    d.view->viewport()->render(&image);
+    benchmark::DoNotOptimize(image.constBits());
+  }
+}
+
 void BM_RepaintAtHighZoom(benchmark::State& state) {
   Drawing& d = TheDrawing();
   d.view->OnCommand(gui::kCmdFit);
@@ -250,6 +263,7 @@ void BM_ObjectsAloneAtFit(benchmark::State& state) {
 }
 
 BENCHMARK(BM_RepaintAtFit)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepaintAtFitAfterAZoom)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepaintAtHighZoom)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepaintAtMiddleZoom)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepaintStraightAtFit)->Unit(benchmark::kMillisecond);

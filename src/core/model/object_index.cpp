@@ -64,15 +64,20 @@ ObjectIndex::ObjectIndex(const CutObjectList& objects) : count_(objects.Count())
   auto finite = [](double v, double fallback) { return std::isfinite(v) ? v : fallback; };
   const double lowX = finite(all.minX, -1e300), highX = finite(all.maxX, 1e300);
   const double lowY = finite(all.minY, -1e300), highY = finite(all.maxY, 1e300);
-  std::vector<std::uint32_t> keys(count_);
+  // Sorted as (key, number) pairs, contiguous, ties in number order.
+  std::vector<std::uint64_t> keyed;
+  keyed.reserve(placed.size());
   for (std::uint32_t n : placed) {
     const Bounds& b = objects.At(n).bounds;
     const double cx = b.minX / 2 + b.maxX / 2;
     const double cy = b.minY / 2 + b.maxY / 2;
-    keys[n] = Spread(cx, lowX, highX) | (Spread(cy, lowY, highY) << 1);
+    const std::uint64_t key = Spread(cx, lowX, highX) | (Spread(cy, lowY, highY) << 1);
+    keyed.push_back(key << 32 | n);
   }
-  std::stable_sort(placed.begin(), placed.end(),
-                   [&keys](std::uint32_t a, std::uint32_t b) { return keys[a] < keys[b]; });
+  std::sort(keyed.begin(), keyed.end());
+  for (std::size_t i = 0; i < keyed.size(); ++i) {
+    placed[i] = static_cast<std::uint32_t>(keyed[i] & 0xFFFFFFFFu);
+  }
   numbers_ = std::move(placed);
   bounds_.reserve(numbers_.size());
   for (std::uint32_t n : numbers_) bounds_.push_back(objects.At(n).bounds);
