@@ -46,6 +46,9 @@ class ScriptedOutput final : public OutputScenarioPort {
     events.push_back("end");
     ended.push_back(result);
   }
+  void OpenPreview(std::int32_t mode) override {
+    events.push_back("preview " + std::to_string(mode));
+  }
 };
 
 class StopAtOnce final : public OutputMonitor {
@@ -75,8 +78,9 @@ class OutputScenarioTest : public DocumentTest {
     preferences.unit = 1;
   }
   std::optional<OutputJobResult> Run() {
-    return OutputScenario(*document, preferences, queue, port, "Morvik").Run();
+    return OutputScenario(*document, preferences, queue, port, "Morvik", &saved).Run();
   }
+  OutputSavedState saved;
 
   RecordingQueue queue;
   ScriptedOutput port;
@@ -166,6 +170,72 @@ TEST_F(OutputScenarioTest, AnOpenPreviewKeepsTheExtentsItShows) {
   ASSERT_EQ(port.asked.size(), 1u);
   EXPECT_EQ(port.asked[0].settings.dataExtents, shown);
   EXPECT_EQ(document->PreviewState(), 0);
+}
+
+// Preview and Confirm open the preview on the dialog's settings and keep those from before;
+// Cancel in the dialog reopened afterwards brings them back, Output counts the change
+// against them.
+TEST_F(OutputScenarioTest, APreviewKeepsTheSettingsFromBeforeItForCancelAndForOutput) {
+  preferences.simulationInterval = 4;
+  const OutputSettings before = document->settings.outputSettings;
+  const UserMediaSizes sizesBefore = preferences.userMediaSizes;
+  for (const OutputDialogChoice choice :
+       {OutputDialogChoice::Preview, OutputDialogChoice::Confirm}) {
+    SCOPED_TRACE(choice == OutputDialogChoice::Preview ? "preview" : "confirm");
+    port.events.clear();
+    port.answer = [choice](const OutputDialogRequest& r) {
+      OutputDialogAnswer answer = Chosen(r, choice);
+      answer.layoutPage = 1;
+      answer.settings.scalePercent = 50;
+      return answer;
+    };
+    EXPECT_FALSE(Run());
+    const std::int32_t mode = choice == OutputDialogChoice::Preview ? 1 : 2;
+    EXPECT_EQ(port.events, (std::vector<std::string>{"ask", "preview " + std::to_string(mode)}));
+    EXPECT_EQ(document->PreviewState(), mode);
+    EXPECT_EQ(document->LayoutPage(), 1);
+    EXPECT_EQ(document->settings.outputSettings.scalePercent, 50);
+    EXPECT_EQ(document->SimulationInterval(), 4);
+    EXPECT_EQ(saved.settings, before);
+    EXPECT_EQ(preferences.userMediaSizes[0].name, "Vinyl");
+    EXPECT_TRUE(queue.calls.empty());
+  }
+  // A second preview from the reopened dialog keeps what was saved first.
+  EXPECT_EQ(saved.settings, before);
+  EXPECT_EQ(saved.userSizes, sizesBefore);
+
+  port.answer = [](const OutputDialogRequest& r) { return Chosen(r, OutputDialogChoice::Cancel); };
+  EXPECT_FALSE(Run());
+  EXPECT_EQ(document->settings.outputSettings, before);
+  EXPECT_EQ(preferences.userMediaSizes, sizesBefore);
+  EXPECT_EQ(document->PreviewState(), 0);
+  EXPECT_EQ(document->LayoutPage(), 0);
+
+  // Output after a preview: the previewed settings differ from the saved ones.
+  port.answer = [](const OutputDialogRequest& r) {
+    OutputDialogAnswer answer = Chosen(r, OutputDialogChoice::Preview);
+    answer.settings.scalePercent = 50;
+    return answer;
+  };
+  Run();
+  document->SetModifiedFlag(false);
+  port.answer = [](const OutputDialogRequest& r) { return Chosen(r, OutputDialogChoice::Output); };
+  ASSERT_TRUE(Run());
+  EXPECT_TRUE(document->IsModified());
+  EXPECT_EQ(document->PreviewState(), 0);
+}
+
+TEST_F(OutputScenarioTest, OutputFromThePreviewRunsTheJobOnTheDocumentsSettings) {
+  document->settings.outputSettings.printerName = "Cutter";
+  document->SetPreviewState(2);
+  document->SetLayoutPage(1);
+  const OutputJobResult job =
+      OutputScenario(*document, preferences, queue, port, "Morvik", &saved).OutputFromPreview();
+  EXPECT_EQ(job.status, OutputJobStatus::Done);
+  EXPECT_EQ(port.events, (std::vector<std::string>{"start", "end"}));
+  EXPECT_EQ(queue.DeliveredNames(), std::vector<std::string>{"Morvik - sample.dxf (Page 1)"});
+  EXPECT_EQ(document->PreviewState(), 0);
+  EXPECT_EQ(document->LayoutPage(), 0);
 }
 
 }  // namespace

@@ -4,3 +4,4 @@ morvik_add_test(layout_test
   ${CMAKE_CURRENT_SOURCE_DIR}/layout_form_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/output_settings_record_test.cpp
 )
+morvik_add_test(preview_layout_test ${CMAKE_CURRENT_SOURCE_DIR}/preview_layout_test.cpp)

@@ -9,12 +9,13 @@ namespace morvik {
 
 OutputScenario::OutputScenario(DrawingDocument& document, Preferences& preferences,
                                PrintQueuePort& queues, OutputScenarioPort& port,
-                               std::string applicationName)
+                               std::string applicationName, OutputSavedState* saved)
     : document_(document),
       preferences_(preferences),
       queues_(queues),
       port_(port),
-      applicationName_(std::move(applicationName)) {}
+      applicationName_(std::move(applicationName)),
+      saved_(saved) {}
 
 CutEstimate EstimateOutput(DrawingDocument& document, const Preferences& preferences,
                            const OutputSettings& layout) {
@@ -48,23 +49,66 @@ std::optional<OutputJobResult> OutputScenario::Run() {
                             return EstimateOutput(document_, preferences_, layout);
                           }});
   std::optional<OutputJobResult> job;
-  if (answer.choice != OutputDialogChoice::Cancel) {
-    if (!(answer.settings == settings)) document.SetModifiedFlag(true);
-    document.SetOutputSettings(answer.settings);
-    document.SetPreviewState(0);
-    // The dialog's simulation interval is kept as the preference for the next drawing.
-    preferences_.simulationInterval = document.SimulationInterval();
-    preferences_.userMediaSizes = answer.userSizes;
-    if (answer.choice == OutputDialogChoice::Output) {
-      OutputMonitor* monitor = port_.JobStarting();
-      job = document.Output(queues_, applicationName_, monitor);
-      port_.JobEnded(*job);
+  switch (answer.choice) {
+    case OutputDialogChoice::Output:
+    case OutputDialogChoice::Close: {
+      // After a preview the document holds the previewed settings: the change counts against
+      // those from before it.
+      const bool previewed = document.PreviewState() != 0 && saved_ != nullptr && saved_->held;
+      if (!(answer.settings == (previewed ? saved_->settings : settings))) {
+        document.SetModifiedFlag(true);
+      }
+      document.SetOutputSettings(answer.settings);
+      document.SetPreviewState(0);
+      if (saved_ != nullptr) saved_->held = false;
+      // The dialog's simulation interval is kept as the preference for the next drawing.
+      preferences_.simulationInterval = document.SimulationInterval();
+      preferences_.userMediaSizes = answer.userSizes;
+      if (answer.choice == OutputDialogChoice::Output) {
+        OutputMonitor* monitor = port_.JobStarting();
+        job = document.Output(queues_, applicationName_, monitor);
+        port_.JobEnded(*job);
+      }
+      document.SetLayoutPage(0);
+      break;
     }
-  } else {
-    // A preview keeps no saved settings yet, so there is nothing to restore.
-    document.SetPreviewState(0);
+    case OutputDialogChoice::Preview:
+    case OutputDialogChoice::Confirm: {
+      // The first preview keeps what was there before it, for a Cancel later on.
+      if (document.PreviewState() == 0) {
+        if (saved_ != nullptr) {
+          *saved_ = OutputSavedState{true, settings, preferences_.userMediaSizes};
+        }
+        document.SetSimulationInterval(preferences_.simulationInterval);
+      }
+      document.SetLayoutPage(answer.layoutPage);
+      document.SetOutputSettings(answer.settings);
+      const std::int32_t mode = answer.choice == OutputDialogChoice::Preview ? 1 : 2;
+      document.SetPreviewState(mode);
+      preferences_.userMediaSizes = answer.userSizes;
+      port_.OpenPreview(mode);
+      break;
+    }
+    case OutputDialogChoice::Cancel:
+      if (document.PreviewState() != 0 && saved_ != nullptr && saved_->held) {
+        document.SetOutputSettings(saved_->settings);
+        preferences_.userMediaSizes = saved_->userSizes;
+        saved_->held = false;
+      }
+      document.SetPreviewState(0);
+      document.SetLayoutPage(0);
+      break;
   }
-  document.SetLayoutPage(0);
+  return job;
+}
+
+OutputJobResult OutputScenario::OutputFromPreview() {
+  OutputMonitor* monitor = port_.JobStarting();
+  const OutputJobResult job = document_.Output(queues_, applicationName_, monitor);
+  port_.JobEnded(job);
+  if (saved_ != nullptr) saved_->held = false;
+  document_.SetPreviewState(0);
+  document_.SetLayoutPage(0);
   return job;
 }
 

@@ -18,8 +18,9 @@
 
 namespace morvik {
 
-// How the Output dialog was left. Preview and Confirm are not offered yet.
-enum class OutputDialogChoice { Output, Close, Cancel };
+// How the Output dialog was left. Preview opens the layout's preview, Confirm the cut
+// simulation; a front door without them never answers so.
+enum class OutputDialogChoice { Output, Close, Cancel, Preview, Confirm };
 
 // What the Output dialog starts from. The references stay valid while it is shown.
 struct OutputDialogRequest {
@@ -33,9 +34,19 @@ struct OutputDialogRequest {
   std::function<CutEstimate(const OutputSettings&)> estimate;
 };
 
-// What the dialog hands back; settings and sizes count only for Output and Close.
+// What the dialog hands back; settings, sizes and the tab count for every choice but Cancel.
 struct OutputDialogAnswer {
   OutputDialogChoice choice = OutputDialogChoice::Cancel;
+  OutputSettings settings;
+  UserMediaSizes userSizes;
+  std::int32_t layoutPage = 0;
+};
+
+// What the command keeps while a preview of the document is open: the settings and the user
+// media sizes from before it, which Cancel in the Output dialog reopened afterwards brings
+// back. Owned by the drawing view, which outlives its previews.
+struct OutputSavedState {
+  bool held = false;  // something was kept and is not given back or given up yet
   OutputSettings settings;
   UserMediaSizes userSizes;
 };
@@ -50,6 +61,9 @@ class OutputScenarioPort {
   // nothing), kept until JobEnded.
   virtual OutputMonitor* JobStarting() = 0;
   virtual void JobEnded(const OutputJobResult& result) = 0;
+  // Opens the preview (1) or the cut simulation (2) of the document; the document's preview
+  // state is already set.
+  virtual void OpenPreview(std::int32_t mode) { (void)mode; }
 };
 
 // The cut time estimate of the document's job laid out as `layout` says (the Output dialog's
@@ -62,10 +76,14 @@ class OutputScenario {
   // Nothing is owned; all must outlive the scenario. `applicationName` begins every spooled
   // document's name.
   OutputScenario(DrawingDocument& document, Preferences& preferences, PrintQueuePort& queues,
-                 OutputScenarioPort& port, std::string applicationName);
+                 OutputScenarioPort& port, std::string applicationName,
+                 OutputSavedState* saved = nullptr);
 
   // The whole command. The job's result when the operator chose Output, else std::nullopt.
   std::optional<OutputJobResult> Run();
+  // Output from the preview: the job on the settings the document holds, then no preview is
+  // open any more.
+  OutputJobResult OutputFromPreview();
 
  private:
   DrawingDocument& document_;
@@ -73,6 +91,7 @@ class OutputScenario {
   PrintQueuePort& queues_;
   OutputScenarioPort& port_;
   std::string applicationName_;
+  OutputSavedState* saved_;
 };
 
 }  // namespace morvik

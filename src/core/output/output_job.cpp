@@ -16,6 +16,7 @@
 #include "output/object_commands.h"
 #include "output/plotter_conditions.h"
 #include "output/plotter_transform.h"
+#include "output/preview_layout.h"
 #include "sort/cut_sorter.h"
 #include "sort/sort_driver.h"
 
@@ -259,29 +260,13 @@ class Job {
 
   // The drawing's negative extents, scaled: the layout rectangles are measured from the
   // drawing moved into the positive quadrant, the temporary contexts move it back.
-  Point FrameShift() const {
-    const CutObjectList& objects = document_.objects;
-    return {objects.extMin.x < 0 ? output_.scalePercent * objects.extMin.x * 0.01 : 0.0,
-            objects.extMin.y < 0 ? output_.scalePercent * objects.extMin.y * 0.01 : 0.0};
-  }
+  Point FrameShift() const { return morvik::FrameShift(output_, document_.objects.extMin); }
 
-  bool CutFrame(ConditionState& state, const ConditionTable& table, LayoutRect frame,
+  bool CutFrame(ConditionState& state, const ConditionTable& table, const LayoutRect& frame,
                 DevicePoint origin) {
-    const Point shift = FrameShift();
-    frame.x1 += shift.x;
-    frame.x2 += shift.x;
-    frame.y1 += shift.y;
-    frame.y2 += shift.y;
     OutputContext context =
         LayoutContext(document_.objects, output_.scalePercent * 0.01, stepsPerMm_, origin);
-    Polyline outline;
-    outline.colourNumber = kFrameColourNumber;
-    outline.polylineFlags = 0;  // open: the fifth vertex closes it
-    outline.vertices = {{frame.x1, frame.y1, 0.0},
-                        {frame.x1, frame.y2 - kFarSideInset, 0.0},
-                        {frame.x2 - kFarSideInset, frame.y2 - kFarSideInset, 0.0},
-                        {frame.x2 - kFarSideInset, frame.y1, 0.0},
-                        {frame.x1, frame.y1, 0.0}};
+    const Polyline outline = FrameOutline(frame, FrameShift(), kFrameColourNumber);
     if (WriteConditions(state, *handle_, table.DefaultCondition()) == 0) return false;
     return WriteObjectCommands(*handle_, outline, CutFlags{}, context) != 0;
   }

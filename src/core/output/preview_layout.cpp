@@ -1,0 +1,109 @@
+// The preview's placement of the output job's layout.
+#include "output/preview_layout.h"
+
+#include <cmath>
+#include <limits>
+#include <memory>
+
+namespace morvik {
+
+namespace {
+
+constexpr double kFarSideInset = 0.1;
+
+std::int32_t CeilUnits(double mm) {
+  const double units = std::ceil(mm * 1000.0);
+  if (!(units > 0.0)) return 0;
+  if (units >= std::numeric_limits<std::int32_t>::max()) {
+    return std::numeric_limits<std::int32_t>::max();
+  }
+  return static_cast<std::int32_t>(units);
+}
+
+std::int32_t TruncPixels(double value) {
+  if (std::isnan(value)) return 0;
+  const double t = std::trunc(value);
+  if (t >= std::numeric_limits<std::int32_t>::max())
+    return std::numeric_limits<std::int32_t>::max();
+  if (t <= std::numeric_limits<std::int32_t>::min())
+    return std::numeric_limits<std::int32_t>::min();
+  return static_cast<std::int32_t>(t);
+}
+
+}  // namespace
+
+Polyline FrameOutline(const LayoutRect& rect, Point shift, std::int32_t colourNumber) {
+  const LayoutRect r{rect.x1 + shift.x, rect.y1 + shift.y, rect.x2 + shift.x, rect.y2 + shift.y};
+  Polyline outline;
+  outline.colourNumber = colourNumber;
+  outline.polylineFlags = 0;  // open: the fifth vertex closes it
+  outline.vertices = {{r.x1, r.y1, 0.0},
+                      {r.x1, r.y2 - kFarSideInset, 0.0},
+                      {r.x2 - kFarSideInset, r.y2 - kFarSideInset, 0.0},
+                      {r.x2 - kFarSideInset, r.y1, 0.0},
+                      {r.x1, r.y1, 0.0}};
+  return outline;
+}
+
+Point FrameShift(const OutputSettings& settings, Point drawingExtMin) {
+  return {drawingExtMin.x < 0 ? settings.scalePercent * drawingExtMin.x * 0.01 : 0.0,
+          drawingExtMin.y < 0 ? settings.scalePercent * drawingExtMin.y * 0.01 : 0.0};
+}
+
+ContentSize PreviewContentSize(const OutputSettings& settings) {
+  return {CeilUnits(settings.coveredWidth), CeilUnits(settings.coveredLength)};
+}
+
+ContentSize SimulationContentSize(const OutputSettings& settings) {
+  const double scale = settings.scalePercent * 0.01;
+  if (settings.dataSizeMode == kSizeModeObjectArea) {
+    return {CeilUnits(settings.dataExtents.Width() * scale),
+            CeilUnits(settings.dataExtents.Length() * scale)};
+  }
+  return {CeilUnits(settings.dataMediaWidth * scale), CeilUnits(settings.dataMediaLength * scale)};
+}
+
+void BuildFrameList(const OutputSettings& settings, Point drawingExtMin, CutObjectList& frames) {
+  frames.Clear();
+  const Point shift = FrameShift(settings, drawingExtMin);
+  // The frames are moved by the shift; extents starting there take it off again.
+  frames.extMin = shift;
+  frames.extMax = {settings.coveredWidth + shift.x, settings.coveredLength + shift.y};
+  auto add = [&](const LayoutRect& rect, std::int32_t colourNumber) {
+    auto outline = std::make_unique<Polyline>(FrameOutline(rect, shift, colourNumber));
+    outline->RecalcBounds();
+    frames.Append(std::move(outline));
+  };
+  for (const LayoutRect& page : settings.pageRects) add(page, kPageOutlineColourNumber);
+  if (settings.cutFrameOn) {
+    for (const LayoutRect& frame : settings.frameRects) add(frame, kFrameOutlineColourNumber);
+  }
+}
+
+DevicePoint CopyOrigin(const OutputSettings& settings, const LayoutRect& copy, double zoom) {
+  const double scale = settings.scalePercent / 100.0;
+  // The drawing's sheet along the turned Y axis.
+  const bool quarter = settings.rotation == 90 || settings.rotation == 270;
+  const double sheetHeight = (quarter ? settings.dataMediaWidth : settings.dataMediaLength) * scale;
+  const LayoutRect& data = settings.dataRect;
+  return {
+      TruncPixels((copy.x1 - data.x1) * 1000.0 * zoom),
+      TruncPixels((settings.coveredLength - copy.y2 - (sheetHeight - data.y2)) * 1000.0 * zoom)};
+}
+
+DevicePoint ObjectAreaShift(const OutputSettings& settings, double zoom) {
+  if (settings.dataSizeMode != kSizeModeObjectArea) return {};
+  const LayoutRect& extents = settings.dataExtents;
+  return {
+      TruncPixels(-settings.scalePercent * extents.x1 * zoom * 10.0),
+      TruncPixels(-(settings.dataMediaLength - extents.y2) * settings.scalePercent * zoom * 10.0)};
+}
+
+PageNumberBox PageNumberBoxOf(const OutputSettings& settings, double zoom) {
+  if (settings.pageRects.empty()) return {};
+  const LayoutRect& page = settings.pageRects.front();
+  return {TruncPixels(std::ceil(page.Width() * 100.0 * zoom)),
+          TruncPixels(std::ceil(page.Length() * 100.0 * zoom))};
+}
+
+}  // namespace morvik
