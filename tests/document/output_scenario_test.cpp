@@ -177,7 +177,7 @@ TEST_F(OutputScenarioTest, AnOpenPreviewKeepsTheExtentsItShows) {
 // against them.
 TEST_F(OutputScenarioTest, APreviewKeepsTheSettingsFromBeforeItForCancelAndForOutput) {
   preferences.simulationInterval = 4;
-  const OutputSettings before = document->settings.outputSettings;
+  const OutputSettings before = document->Settings().outputSettings;
   const UserMediaSizes sizesBefore = preferences.userMediaSizes;
   for (const OutputDialogChoice choice :
        {OutputDialogChoice::Preview, OutputDialogChoice::Confirm}) {
@@ -194,7 +194,7 @@ TEST_F(OutputScenarioTest, APreviewKeepsTheSettingsFromBeforeItForCancelAndForOu
     EXPECT_EQ(port.events, (std::vector<std::string>{"ask", "preview " + std::to_string(mode)}));
     EXPECT_EQ(document->PreviewState(), mode);
     EXPECT_EQ(document->LayoutPage(), 1);
-    EXPECT_EQ(document->settings.outputSettings.scalePercent, 50);
+    EXPECT_EQ(document->Settings().outputSettings.scalePercent, 50);
     EXPECT_EQ(document->SimulationInterval(), 4);
     EXPECT_EQ(saved.settings, before);
     EXPECT_EQ(preferences.userMediaSizes[0].name, "Vinyl");
@@ -206,7 +206,7 @@ TEST_F(OutputScenarioTest, APreviewKeepsTheSettingsFromBeforeItForCancelAndForOu
 
   port.answer = [](const OutputDialogRequest& r) { return Chosen(r, OutputDialogChoice::Cancel); };
   EXPECT_FALSE(Run());
-  EXPECT_EQ(document->settings.outputSettings, before);
+  EXPECT_EQ(document->Settings().outputSettings, before);
   EXPECT_EQ(preferences.userMediaSizes, sizesBefore);
   EXPECT_EQ(document->PreviewState(), 0);
   EXPECT_EQ(document->LayoutPage(), 0);
@@ -226,7 +226,9 @@ TEST_F(OutputScenarioTest, APreviewKeepsTheSettingsFromBeforeItForCancelAndForOu
 }
 
 TEST_F(OutputScenarioTest, OutputFromThePreviewRunsTheJobOnTheDocumentsSettings) {
-  document->settings.outputSettings.printerName = "Cutter";
+  OutputSettings cutter = document->Settings().outputSettings;
+  cutter.printerName = "Cutter";
+  document->SetOutputSettings(cutter);
   document->SetPreviewState(2);
   document->SetLayoutPage(1);
   const OutputJobResult job =

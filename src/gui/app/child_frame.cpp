@@ -38,6 +38,9 @@ std::unique_ptr<PrintQueuePort> CChildFrame::OpenPrintQueues() {
   return MakeSystemQueuePort(frame_.profile());
 }
 void CChildFrame::ShowHelpPage(const QString& page) { frame_.ShowHelpTopic(page); }
+void CChildFrame::OpenPreview(CQUORVELView& view, int mode) {
+  frame_.OpenPreview(view, *this, mode);
+}
 // The toolbar field and the panes belong to the drawing the operator works on: a window that
 // is still loading, or one behind the active one, keeps what it would show until it is
 // activated.

@@ -39,6 +39,7 @@ class CChildFrame final : public QMdiSubWindow, public ViewHost, public Document
   bool IsViewMinimised() const override { return isMinimized(); }
   std::unique_ptr<PrintQueuePort> OpenPrintQueues() override;
   void ShowHelpPage(const QString& page) override;
+  void OpenPreview(CQUORVELView& view, int mode) override;
 
   void DocumentChanged(unsigned changes) override;
 

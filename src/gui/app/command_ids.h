@@ -26,6 +26,29 @@ enum CommandId : int {
   kCmdZoomOut = 33002,
   kCmdZoomIn = 33003,
 
+  // The preview frame: its View menu, modes, bar and order edits.
+  kCmdDisplayArrows = 33005,
+  kCmdSimGroup = 33006,
+  kCmdSimObject = 33007,
+  kCmdShowTravel = 33008,  // "&Blade-up Moves": the dashed moves of the simulation
+  kCmdStepR = 33300,
+  kCmdStepF = 33301,
+  kCmdStepStop = 33302,
+  kCmdStepHalt = 33303,
+  kCmdStepAuto = 33304,
+  kCmdInterval = 33306,
+  kCmdStepFast = 33308,
+  kCmdCounter = 33309,
+  kCmdToTop = 33400,
+  kCmdToLast = 33401,
+  kCmdBack = 33402,
+  kCmdNext = 33403,
+  kCmdReverse = 33404,
+  kCmdDivide = 33405,
+  kCmdConvert = 33407,
+  kCmdPreviewOutput = 33500,
+  kCmdPreviewReturn = 33501,
+
   kCmdOutputToPlotter = 33100,
   kCmdCutSpecification = 33101,
 

@@ -26,6 +26,7 @@
 #include "browser/browse_file_view.h"
 #include "browser/browse_frame.h"
 #include "model/load_control.h"
+#include "preview/frame_preview.h"
 #include "views/quorvel_view.h"
 
 namespace morvik::gui {
@@ -110,6 +111,8 @@ CMainFrame::CMainFrame(CQUORVELApp& app, ProfileStore& profile, QWidget* parent)
 }
 
 CMainFrame::~CMainFrame() {
+  // A preview shows a document of a child window: it goes first.
+  delete preview_.data();
   // The child windows own documents that report through this frame's prompts and progress.
   const QList<QMdiSubWindow*> windows = mdi_->subWindowList();
   for (QMdiSubWindow* window : windows) delete window;
@@ -675,6 +678,20 @@ void CMainFrame::ArrangeIcons() {
     window->move(x, room.height() - size.height());
     x += size.width();
   }
+}
+
+void CMainFrame::OpenPreview(CQUORVELView& view, ViewHost& host, int mode) {
+  // The previous preview goes first.
+  if (preview_ != nullptr) preview_->close();
+  QPointer<CQUORVELView> origin(&view);
+  preview_ = new CFramePreview(
+      this, view.document(), host, mode,
+      [origin] {
+        if (origin != nullptr) origin->OutputFromPreview();
+      },
+      [origin] {
+        if (origin != nullptr) origin->OnCommand(kCmdOutputToPlotter);
+      });
 }
 
 void CMainFrame::RestorePlacement() {

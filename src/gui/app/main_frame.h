@@ -20,6 +20,7 @@
 #include "prefs/profile_store.h"
 #include "prefs/recent_file_list.h"
 #include "prefs/window_placement.h"
+#include "preview/frame_preview.h"
 #include "views/progress_bar.h"
 
 class QMenu;
@@ -28,6 +29,8 @@ namespace morvik::gui {
 
 class CBrowseFrame;
 class CChildFrame;
+class CQUORVELView;
+class ViewHost;
 class CQUORVELApp;
 class CQUORVELDoc;
 
@@ -113,6 +116,11 @@ class CMainFrame final : public QMainWindow, public CommandTarget {
   void UpdateTitle();
   void ShowPreferencesDialog();
 
+  // The preview (1) or cut simulation (2) of the view's document, in a window of its own
+  // that takes this window's place while it is open; one at a time.
+  void OpenPreview(CQUORVELView& view, ViewHost& host, int mode);
+  CFramePreview* preview() const { return preview_; }
+
  protected:
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
@@ -160,6 +168,7 @@ class CMainFrame final : public QMainWindow, public CommandTarget {
   bool restoreToMaximised_ = false;
   std::function<bool(const QUrl&)> browserLauncher_;
   std::function<void()> thumbnailViewHandler_;
+  QPointer<CFramePreview> preview_;
 };
 
 }  // namespace morvik::gui

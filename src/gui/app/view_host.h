@@ -16,6 +16,8 @@ struct Preferences;
 
 namespace morvik::gui {
 
+class CQUORVELView;
+
 class ViewHost {
  public:
   virtual ~ViewHost() = default;
@@ -45,6 +47,12 @@ class ViewHost {
   virtual std::unique_ptr<PrintQueuePort> OpenPrintQueues() { return nullptr; }
   // Opens a page of the help ("output.htm").
   virtual void ShowHelpPage(const QString& page) { (void)page; }
+  // Opens the preview (1) or the cut simulation (2) of the view's document; a host without
+  // previews does nothing.
+  virtual void OpenPreview(CQUORVELView& view, int mode) {
+    (void)view;
+    (void)mode;
+  }
 };
 
 }  // namespace morvik::gui

@@ -364,54 +364,66 @@ void CQUORVELView::SetSortMode(int mode) {
   document_.Sort(true);
 }
 
+// The desktop's answers: the Output dialog, the preview it may ask for, then the progress
+// window while the job runs.
+class CQUORVELView::DesktopOutput final : public OutputScenarioPort {
+ public:
+  explicit DesktopOutput(CQUORVELView& view) : view_(view) {}
+  OutputDialogAnswer AskOutputSettings(const OutputDialogRequest& request) override {
+    COutputDlg dialog(request.settings, request.userSizes, request.groupCount, request.layoutPage,
+                      request.displayUnit, request.queues, view_.host_.prompts(), &view_);
+    dialog.SetEstimator(request.estimate);
+    dialog.SetPreviewAvailable(true);
+    connect(&dialog, &COutputDlg::helpRequested, &view_,
+            [this](const QString&) { view_.host_.ShowHelpPage(QStringLiteral("output.htm")); });
+    OutputDialogAnswer answer;
+    switch (dialog.exec()) {
+      case COutputDlg::kOutput: answer.choice = OutputDialogChoice::Output; break;
+      case COutputDlg::kClose: answer.choice = OutputDialogChoice::Close; break;
+      case COutputDlg::kPreview: answer.choice = OutputDialogChoice::Preview; break;
+      case COutputDlg::kConfirm: answer.choice = OutputDialogChoice::Confirm; break;
+      default: answer.choice = OutputDialogChoice::Cancel; break;
+    }
+    answer.settings = dialog.Settings();
+    answer.userSizes = dialog.UserSizes();
+    answer.layoutPage = dialog.LayoutPageIndex();
+    return answer;
+  }
+  OutputMonitor* JobStarting() override {
+    progress_ = std::make_unique<COutputProgressDlg>(&view_);
+    // The job processes events while it waits; the window shows only its background
+    // meanwhile.
+    view_.outputRunning_ = true;
+    return progress_.get();
+  }
+  void JobEnded(const OutputJobResult& result) override {
+    view_.outputRunning_ = false;
+    view_.host_.ShowStatusMessage(
+        OutputStatusText(result, view_.document_.Settings().outputSettings.printerName));
+    progress_.reset();
+    view_.InvalidateContent();
+  }
+  void OpenPreview(std::int32_t mode) override { view_.host_.OpenPreview(view_, mode); }
+
+ private:
+  CQUORVELView& view_;
+  std::unique_ptr<COutputProgressDlg> progress_;
+};
+
 void CQUORVELView::OutputToPlotter() {
   EndSelection();
   const std::unique_ptr<PrintQueuePort> queues = host_.OpenPrintQueues();
   if (queues == nullptr) return;
-
-  // The desktop's answers: the Output dialog, then the progress window while the job runs.
-  class DesktopOutput final : public OutputScenarioPort {
-   public:
-    explicit DesktopOutput(CQUORVELView& view) : view_(view) {}
-    OutputDialogAnswer AskOutputSettings(const OutputDialogRequest& request) override {
-      COutputDlg dialog(request.settings, request.userSizes, request.groupCount, request.layoutPage,
-                        request.displayUnit, request.queues, view_.host_.prompts(), &view_);
-      dialog.SetEstimator(request.estimate);
-      connect(&dialog, &COutputDlg::helpRequested, &view_,
-              [this](const QString&) { view_.host_.ShowHelpPage(QStringLiteral("output.htm")); });
-      OutputDialogAnswer answer;
-      switch (dialog.exec()) {
-        case COutputDlg::kOutput: answer.choice = OutputDialogChoice::Output; break;
-        case COutputDlg::kClose: answer.choice = OutputDialogChoice::Close; break;
-        default: answer.choice = OutputDialogChoice::Cancel; break;
-      }
-      answer.settings = dialog.Settings();
-      answer.userSizes = dialog.UserSizes();
-      return answer;
-    }
-    OutputMonitor* JobStarting() override {
-      progress_ = std::make_unique<COutputProgressDlg>(&view_);
-      // The job sets the objects' output context and processes events while it waits;
-      // a repaint in between would set the drawing context in its place.
-      view_.outputRunning_ = true;
-      return progress_.get();
-    }
-    void JobEnded(const OutputJobResult& result) override {
-      view_.outputRunning_ = false;
-      view_.host_.ShowStatusMessage(
-          OutputStatusText(result, view_.document_.Settings().outputSettings.printerName));
-      progress_.reset();
-      // The job leaves each object with the direction it was cut in.
-      view_.InvalidateContent();
-    }
-
-   private:
-    CQUORVELView& view_;
-    std::unique_ptr<COutputProgressDlg> progress_;
-  };
-
   DesktopOutput desktop(*this);
-  OutputScenario(document_, host_.preferences(), *queues, desktop, "Morvik").Run();
+  OutputScenario(document_, host_.preferences(), *queues, desktop, "Morvik", &savedOutput_).Run();
+}
+
+void CQUORVELView::OutputFromPreview() {
+  const std::unique_ptr<PrintQueuePort> queues = host_.OpenPrintQueues();
+  if (queues == nullptr) return;
+  DesktopOutput desktop(*this);
+  OutputScenario(document_, host_.preferences(), *queues, desktop, "Morvik", &savedOutput_)
+      .OutputFromPreview();
 }
 
 QString CQUORVELView::OutputStatusText(const OutputJobResult& job, const std::string& queue) {

@@ -11,6 +11,7 @@
 
 #include "app/command_ids.h"
 #include "document/document_observer.h"
+#include "document/output_scenario.h"
 #include "model/drawing_mapping.h"
 #include "model/object_index.h"
 #include "output/output_job.h"
@@ -56,6 +57,10 @@ class CQUORVELView : public CZoomView, public CommandTarget, public morvik::Docu
   // when one ended it.
   static QString OutputStatusText(const morvik::OutputJobResult& job, const std::string& queue);
 
+  // Output from a preview of this view's document: the job on the document's settings, with
+  // the progress window and the status bar's word on it.
+  void OutputFromPreview();
+
   bool hasSelection() const { return hasSelection_; }
   const morvik::DrawingMapping& mapping() const { return mapping_; }
   morvik::DrawingDocument& document() { return document_; }
@@ -92,8 +97,12 @@ class CQUORVELView : public CZoomView, public CommandTarget, public morvik::Docu
   void ShowCoordinates();
   void FinishSelection(const QPoint& releasePoint);
 
+  class DesktopOutput;
+
   morvik::DrawingDocument& document_;
   ViewHost& host_;
+  // What a preview of the document keeps for a Cancel in the Output dialog reopened after it.
+  OutputSavedState savedOutput_;
   morvik::DrawingMapping mapping_;
   bool initialised_ = false;
   bool fitPending_ = false;

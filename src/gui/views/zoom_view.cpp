@@ -264,6 +264,13 @@ void CZoomView::InvalidateContent() {
   viewport()->update();
 }
 
+QImage* CZoomView::CurrentPicture() {
+  const CacheKey key{geometry_.zoom, geometry_.GetDeviceScrollPosition(), viewport()->size(),
+                     viewport()->devicePixelRatioF(), generation_};
+  if (picture_.isNull() || !pictureComplete_ || !(key == pictureKey_)) return nullptr;
+  return &picture_;
+}
+
 void CZoomView::paintEvent(QPaintEvent* event) {
   const qreal ratio = viewport()->devicePixelRatioF();
   const CacheKey key{geometry_.zoom, geometry_.GetDeviceScrollPosition(), viewport()->size(), ratio,

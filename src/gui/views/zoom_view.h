@@ -45,6 +45,11 @@ class CZoomView : public QAbstractScrollArea {
   // band or uncovering the window does not draw every object again.
   void InvalidateContent();
 
+  // The picture the window shows, for a view that adds to it without drawing it anew; nullptr
+  // when the next paint draws a new one (zoomed, scrolled, resized, changed or unfinished).
+  // Call viewport()->update() after drawing on it.
+  QImage* CurrentPicture();
+
   double zoom() const { return geometry_.zoom; }
   // False while a picture is still being drawn in slices.
   bool PictureComplete() const { return pictureComplete_; }

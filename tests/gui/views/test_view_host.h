@@ -36,6 +36,9 @@ class TestViewHost final : public gui::ViewHost {
     return queueFactory ? queueFactory() : nullptr;
   }
   void ShowHelpPage(const QString& page) override { helpPages.push_back(page); }
+  void OpenPreview(gui::CQUORVELView& view, int mode) override {
+    if (previewOpener) previewOpener(view, mode);
+  }
 
   Preferences preferencesValue;
   MemoryProfile profileValue;
@@ -48,6 +51,7 @@ class TestViewHost final : public gui::ViewHost {
   bool minimised = false;
   std::function<std::unique_ptr<PrintQueuePort>()> queueFactory;
   std::vector<QString> helpPages;
+  std::function<void(gui::CQUORVELView&, int)> previewOpener;
 };
 
 // One open drawing with its view, shown at a known viewport size (the view has no frame, so
