@@ -5,8 +5,6 @@
 #include <limits>
 #include <memory>
 
-#include "files/aci_palette.h"
-
 namespace morvik {
 
 namespace {
@@ -73,7 +71,6 @@ void BuildFrameList(const OutputSettings& settings, Point drawingExtMin, CutObje
   frames.extMax = {settings.coveredWidth + shift.x, settings.coveredLength + shift.y};
   auto add = [&](const LayoutRect& rect, std::int32_t colourNumber) {
     auto outline = std::make_unique<Polyline>(FrameOutline(rect, shift, colourNumber));
-    outline->colour = AciPalette[static_cast<std::size_t>(colourNumber)];
     outline->RecalcBounds();
     frames.Append(std::move(outline));
   };

@@ -15,6 +15,7 @@
 
 #include "app/view_host.h"
 #include "document/drawing_document.h"
+#include "files/aci_palette.h"
 #include "model/operator_prompts.h"
 #include "model/order_lengths.h"
 #include "output/preview_layout.h"
@@ -86,6 +87,10 @@ void CViewPreview::OnInitialUpdate() {
     content = SimulationContentSize(settings);
   } else {
     BuildFrameList(settings, document_.objects.extMin, frameList_);
+    for (std::size_t i = 0; i < frameList_.Count(); ++i) {
+      CutObject& outline = frameList_.At(i);
+      outline.colour = AciPalette[static_cast<std::size_t>(outline.colourNumber) & 0xFFu];
+    }
     content = PreviewContentSize(settings);
   }
   SetZoomSizes(IntSize{std::max(content.width, 1), std::max(content.height, 1)});
