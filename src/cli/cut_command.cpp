@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "conditions/condition_table.h"
 #include "document/output_scenario.h"
 #include "interrupt.h"
 #include "one_file_queue.h"
@@ -215,21 +216,24 @@ int ExitCodeOf(const OutputJobResult& result) {
 // settings the options made, and the terminal watches the job.
 class CommandLineOutput final : public OutputScenarioPort {
  public:
-  explicit CommandLineOutput(OutputMonitor& monitor) : monitor_(monitor) {}
+  CommandLineOutput(OutputMonitor& monitor, const ResumePoint& resume)
+      : monitor_(monitor), resume_(resume) {}
   OutputDialogAnswer AskOutputSettings(const OutputDialogRequest& request) override {
-    return OutputDialogAnswer{OutputDialogChoice::Output, request.settings, request.userSizes};
+    return OutputDialogAnswer{OutputDialogChoice::Output, request.settings, request.userSizes,
+                              resume_};
   }
   OutputMonitor* JobStarting() override { return &monitor_; }
   void JobEnded(const OutputJobResult&) override {}
 
  private:
   OutputMonitor& monitor_;
+  const ResumePoint& resume_;
 };
 
 // The Output command on `port`, as the desktop runs it after its dialog.
 OutputJobResult RunOutput(DrawingDocument& document, Preferences& preferences, PrintQueuePort& port,
-                          OutputMonitor& monitor) {
-  CommandLineOutput answers(monitor);
+                          OutputMonitor& monitor, const ResumePoint& resume) {
+  CommandLineOutput answers(monitor, resume);
   // Output was chosen, so there is always a job.
   return *OutputScenario(document, preferences, port, answers, kApplicationName).Run();
 }
@@ -240,8 +244,32 @@ std::string Mm(double value) {
   return text;
 }
 
-int PrintEstimate(DrawingDocument& document, const Preferences& preferences) {
-  const CutEstimate e = EstimateOutput(document, preferences, document.Settings().outputSettings);
+// The resume options as a point of the job, checked against the layout and the order.
+int ReadResume(const CutOptions& o, const DrawingDocument& document, ResumePoint& resume) {
+  if (o.fromGroup) resume.group = *o.fromGroup;
+  if (o.fromCopy) resume.repeatCopy = *o.fromCopy;
+  if (o.fromPage) resume.page = *o.fromPage;
+  if (o.fromMatrix) resume.matrixCopy = *o.fromMatrix;
+  if (o.fromPass) resume.pass = *o.fromPass;
+  if ((o.fromCopy || o.fromPage || o.fromMatrix || o.fromPass) && !o.fromGroup) {
+    return Usage("--from-copy, --from-page, --from-matrix and --from-pass place --from-group");
+  }
+  if (resume.AtStart()) return kExitOk;
+  const DocumentSettings& settings = document.Settings();
+  ConditionTable table;
+  table.Prepare(settings.cutSpecification);
+  const auto groups = static_cast<std::int32_t>(settings.cutOrder.groups.size());
+  if (const std::optional<ResumeProblem> problem =
+          ResumePointProblem(resume, settings.outputSettings, groups, table.PassCount())) {
+    return Usage("--from-group: " + problem->message);
+  }
+  return kExitOk;
+}
+
+int PrintEstimate(DrawingDocument& document, const Preferences& preferences,
+                  const ResumePoint& resume) {
+  const CutEstimate e =
+      EstimateOutput(document, preferences, document.Settings().outputSettings, resume);
   if (!e.Ok()) {
     std::cerr << "cut: the job's commands cannot be read back for the estimate: " << e.error
               << "\n";
@@ -284,12 +312,23 @@ void AddLayoutOptions(CLI::App* command, LayoutOptions& options) {
   command->add_option("--footer", options.footer, "plotter commands after each page");
 }
 
+void AddResumeOptions(CLI::App* command, CutOptions& options) {
+  command->add_option("--from-group", options.fromGroup,
+                      "start at group N of the cutting order, leaving out what comes before");
+  command->add_option("--from-copy", options.fromCopy, "the repeat copy --from-group is in");
+  command->add_option("--from-page", options.fromPage, "the page --from-group is on");
+  command->add_option("--from-matrix", options.fromMatrix, "the matrix copy --from-group is in");
+  command->add_option("--from-pass", options.fromPass, "the pass --from-group is in");
+}
+
 int RunCut(DrawingDocument& document, Preferences& preferences, CliPrompts& prompts,
            const CutOptions& options) {
   if (const int code = ApplyLayout(options.layout, document, preferences); code != kExitOk) {
     return code;
   }
-  if (options.estimate) return PrintEstimate(document, preferences);
+  ResumePoint resume;
+  if (const int code = ReadResume(options, document, resume); code != kExitOk) return code;
+  if (options.estimate) return PrintEstimate(document, preferences, resume);
   OutputSettings s = document.Settings().outputSettings;
   prompts.interactive = options.pause;
   TerminalMonitor monitor;
@@ -300,7 +339,7 @@ int RunCut(DrawingDocument& document, Preferences& preferences, CliPrompts& prom
     s.portName.clear();
     s.driverName.clear();
     document.SetOutputSettings(s);
-    const OutputJobResult result = RunOutput(document, preferences, port, monitor);
+    const OutputJobResult result = RunOutput(document, preferences, port, monitor, resume);
     if (result.status == OutputJobStatus::InitFailed ||
         result.status == OutputJobStatus::OutputFailed ||
         result.status == OutputJobStatus::Interrupted) {
@@ -342,7 +381,7 @@ int RunCut(DrawingDocument& document, Preferences& preferences, CliPrompts& prom
                  "\" asks for a file name before every page: use -o FILE, or --pause to be asked");
   }
   document.SetOutputSettings(s);
-  const OutputJobResult result = RunOutput(document, preferences, *port, monitor);
+  const OutputJobResult result = RunOutput(document, preferences, *port, monitor, resume);
   if (prompts.inputEnded && result.status != OutputJobStatus::InitFailed &&
       result.status != OutputJobStatus::OutputFailed) {
     std::cerr << "cut: the job was not finished; " << result.documentsEnded

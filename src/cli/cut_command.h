@@ -35,10 +35,19 @@ struct CutOptions {
   std::string queue;       // --queue
   bool pause = false;      // prompt on the terminal between pages
   bool estimate = false;   // print the lengths and the time instead of sending
+  // Where the job starts again: --from-group and the copy, page, matrix copy and pass that
+  // hold it (from 1; unset: the first).
+  std::optional<int> fromGroup;
+  std::optional<int> fromCopy;
+  std::optional<int> fromPage;
+  std::optional<int> fromMatrix;
+  std::optional<int> fromPass;
   LayoutOptions layout;
 };
 
 void AddLayoutOptions(CLI::App* command, LayoutOptions& options);
+// --from-group and the options that place it.
+void AddResumeOptions(CLI::App* command, CutOptions& options);
 
 // With `estimate` set, prints the cut and travel lengths, the blade lifts and the estimated
 // time of the job as laid out, and sends nothing (exit 0, or 4 when the job's commands could

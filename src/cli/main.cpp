@@ -324,6 +324,7 @@ int Run(int argc, char** argv) {
       ->excludes(cutQueue);
   AddSortOptions(cut, sortOptions);
   morvik::cli::AddLayoutOptions(cut, cutOptions.layout);
+  morvik::cli::AddResumeOptions(cut, cutOptions);
 
   try {
     app.parse(argc, argv);

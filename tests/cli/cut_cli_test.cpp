@@ -264,3 +264,52 @@ TEST_F(CutCliTest, EstimatePrintsTheLengthsOfTheJobItWouldSendAndSendsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<morvik::BladeStroke> CutStrokes(const std::string& commands) {
+  const morvik::BladePath path = morvik::ReadBladePath(commands);
+  EXPECT_TRUE(path.Ok()) << path.error;
+  std::vector<morvik::BladeStroke> cuts;
+  for (const morvik::BladeStroke& stroke : path.strokes) {
+    if (stroke.cut) cuts.push_back(stroke);
+  }
+  return cuts;
+}
+
+TEST_F(CutCliTest, FromGroupCutsTheRestOfTheJobOnly) {
+  const std::string layout = " --matrix 2x1 --copies 2";
+  ASSERT_EQ(Run("cut " + sample_ + layout + " -o " + Out("all.cmd")).exitCode, 0);
+  ASSERT_EQ(Run("cut " + sample_ + layout + " --from-group 1 -o " + Out("one.cmd")).exitCode, 0);
+  EXPECT_EQ(Read(Out("one.cmd")), Read(Out("all.cmd")));
+
+  // The last of the 10 groups in the second matrix copy of the second repeat copy: what is cut is the
+  // end of the whole job's cuts.
+  const CliRun run = Run("cut " + sample_ + layout +
+                         " --from-group 10 --from-matrix 2 --from-copy 2 -o " + Out("end.cmd"));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const auto all = CutStrokes(Read(Out("all.cmd")));
+  const auto end = CutStrokes(Read(Out("end.cmd")));
+  ASSERT_FALSE(end.empty());
+  ASSERT_LT(end.size(), all.size() / 4);
+  for (std::size_t i = 0; i < end.size(); ++i) {
+    EXPECT_EQ(end[i].points, all[all.size() - end.size() + i].points) << i;
+  }
+  // The estimate of the rest is smaller than the whole one's.
+  const CliRun whole = Run("cut " + sample_ + layout + " --estimate");
+  const CliRun rest = Run("cut " + sample_ + layout + " --from-group 4 --from-copy 2 --estimate");
+  ASSERT_EQ(rest.exitCode, 0) << rest.err;
+  EXPECT_LT(Figure(rest.out, "cut length: "), Figure(whole.out, "cut length: ") / 2);
+
+  const CliRun bad = Run("cut " + sample_ + " --from-group 99 -o " + Out("bad.cmd"));
+  EXPECT_EQ(bad.exitCode, 2);
+  EXPECT_NE(bad.err.find("--from-group: The group to start at must lie from 1 to 10."),
+            std::string::npos)
+      << bad.err;
+  EXPECT_FALSE(fs::exists(Out("bad.cmd")));
+  EXPECT_EQ(Run("cut " + sample_ + " --from-copy 2 -o " + Out("bad.cmd")).exitCode, 2);
+  EXPECT_EQ(Run("cut " + sample_ + " --from-group 2 --from-copy 2 -o " + Out("bad.cmd")).exitCode,
+            2);
+}
+
+}  // namespace

@@ -667,3 +667,128 @@ TEST_F(OutputJobTest, TileLinesStopAtTheDrawingAndShortOnesAreLeftOut) {
 
 }  // namespace
 }  // namespace morvik
+
+namespace morvik {
+namespace {
+
+// Resuming: the documents before the resume point are not sent, the one it lies in starts at
+// its matrix copy, pass and group, and everything after is cut whole.
+TEST_F(OutputJobTest, ResumingLeavesOutWhatCameBeforeTheGroup) {
+  // Three one-line groups, two passes (A then B), two matrix copies 20 mm apart, two repeat
+  // copies, each copy with its frame.
+  settings.cutSpecification.layerRows = {LayerRow(0, {"A", "B"})};
+  AddLine({0, 0}, {10, 0});
+  AddLine({0, 2}, {10, 2});
+  AddLine({0, 4}, {10, 4});
+  output().matrixOn = true;
+  output().horizontalRows = 2;
+  output().horizontalMargin = 10;
+  output().copies = 2;
+  Layout({10, 5});
+  prompts.pauseAnswers = {PauseAnswer::Continuous};
+  ASSERT_EQ(Run().status, OutputJobStatus::Done);
+  ASSERT_EQ(queue.Delivered().size(), 2u);
+  // The cuts of one document: copy, pass, group in order, 3 lines each.
+  const std::vector<Cut> whole = Cuts(Body(queue.documents[0]));
+  ASSERT_EQ(whole.size(), 2u * 2u * 3u);
+
+  struct Case {
+    ResumePoint resume;
+    std::size_t documents;  // sent
+    std::size_t skipped;    // cuts of the first one sent left out
+  };
+  const Case kCases[] = {
+      {{1, 0, 1, 1, 1}, 2, 0},
+      {{1, 0, 1, 1, 3}, 2, 2},
+      {{1, 0, 1, 2, 2}, 2, 3 + 1},
+      {{1, 0, 2, 1, 1}, 2, 6},
+      {{1, 0, 2, 2, 3}, 2, 6 + 3 + 2},
+      {{2, 0, 1, 1, 2}, 1, 1},
+      {{2, 1, 2, 2, 1}, 1, 6 + 3},
+  };
+  for (const Case& c : kCases) {
+    queue = RecordingQueue{};
+    prompts.pauseAnswers = {PauseAnswer::Continuous};
+    setup.resume = c.resume;
+    ASSERT_EQ(Run().status, OutputJobStatus::Done);
+    const auto sent = queue.Delivered();
+    ASSERT_EQ(sent.size(), c.documents) << c.resume.group;
+    EXPECT_EQ(Cuts(Body(*sent[0])),
+              std::vector<Cut>(whole.begin() + static_cast<std::ptrdiff_t>(c.skipped), whole.end()))
+        << "copy " << c.resume.repeatCopy << " matrix " << c.resume.matrixCopy << " pass "
+        << c.resume.pass << " group " << c.resume.group;
+    // The first document sent starts its conditions anew; the ones after are whole.
+    EXPECT_EQ(Body(*sent[0]).rfind("J", 0), 0u);
+    for (std::size_t d = 1; d < sent.size(); ++d) EXPECT_EQ(Cuts(Body(*sent[d])), whole);
+  }
+}
+
+TEST_F(OutputJobTest, ResumingOnALaterPageOfATiledJob) {
+  AddLine({0, 10}, {150, 10});
+  AddLine({0, 20}, {150, 20});
+  output().copies = 2;
+  Tiles({150, 50}, {100, 100});  // two pages across
+  output().lastPage = -1;
+  prompts.pauseAnswers = {PauseAnswer::Continuous};
+  ASSERT_EQ(Run().status, OutputJobStatus::Done);
+  std::vector<std::string> bodies;
+  for (const RecordedDocument* d : queue.Delivered()) bodies.push_back(Body(*d));
+  ASSERT_EQ(bodies.size(), 4u);
+
+  queue = RecordingQueue{};
+  prompts.pauseTexts.clear();
+  prompts.pauseAnswers = {PauseAnswer::Continuous};
+  setup.resume = ResumePoint{1, 2, 1, 1, 2};
+  ASSERT_EQ(Run().status, OutputJobStatus::Done);
+  EXPECT_EQ(queue.DeliveredNames(),
+            (std::vector<std::string>{"Morvik - sign.dxf (Page 2)", "Morvik - sign.dxf (Page 1)",
+                                      "Morvik - sign.dxf (Page 2)"}));
+  // Page 2 of copy 1 without its first group (but with its tile line), then copy 2 whole.
+  const std::vector<Cut> page2 = Cuts(bodies[1]);
+  const std::vector<Cut> resumed = Cuts(Body(queue.documents[0]));
+  ASSERT_EQ(resumed.size() + 1, page2.size());
+  EXPECT_EQ(resumed, std::vector<Cut>(page2.begin() + 1, page2.end()));
+  EXPECT_EQ(Body(queue.documents[1]), bodies[2]);
+  EXPECT_EQ(Body(queue.documents[2]), bodies[3]);
+  // No prompt before the first document sent.
+  ASSERT_EQ(prompts.pauseTexts.size(), 1u);
+  EXPECT_EQ(prompts.pauseTexts[0].rfind("Outputting page 1 of repeat copy 2", 0), 0u);
+}
+
+TEST(ResumePoint, ProblemsAreTheRangesOfTheJob) {
+  OutputSettings layout;
+  layout.copies = 3;
+  layout.copyRects.resize(4);
+  layout.tilingOn = true;
+  layout.firstPage = 2;
+  layout.lastPage = -1;
+  layout.media = MediaSize{"Roll", 300, 300};
+  layout.pageRects.resize(5);
+  struct Case {
+    ResumePoint resume;
+    const char* problem;  // nullptr: none
+  };
+  const Case kCases[] = {
+      {{}, nullptr},
+      {{3, 5, 4, 2, 12}, nullptr},
+      {{1, 0, 1, 1, 0}, "The group to start at must lie from 1 to 12."},
+      {{1, 0, 1, 1, 13}, "The group to start at must lie from 1 to 12."},
+      {{1, 0, 1, 3, 1}, "The pass to start in must lie from 1 to 2."},
+      {{1, 0, 5, 1, 1}, "The matrix copy to start in must lie from 1 to 4."},
+      {{4, 0, 1, 1, 1}, "The repeat copy to start in must lie from 1 to 3."},
+      {{1, 1, 1, 1, 1}, "The page to start on must lie from 2 to 5."},
+      {{1, 6, 1, 1, 1}, "The page to start on must lie from 2 to 5."},
+  };
+  for (const Case& c : kCases) {
+    const std::optional<ResumeProblem> problem = ResumePointProblem(c.resume, layout, 12, 2);
+    if (c.problem == nullptr) {
+      EXPECT_FALSE(problem) << problem->message;
+    } else {
+      ASSERT_TRUE(problem) << c.problem;
+      EXPECT_EQ(problem->message, c.problem);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace morvik

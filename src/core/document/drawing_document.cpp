@@ -605,8 +605,9 @@ void DrawingDocument::DrawInCutOrder(Canvas& device, const DrawContext& context,
 }
 
 OutputJobResult DrawingDocument::Output(PrintQueuePort& port, const std::string& applicationName,
-                                        OutputMonitor* monitor) {
+                                        OutputMonitor* monitor, const ResumePoint& resume) {
   OutputJobSetup setup;
+  setup.resume = resume;
   setup.monitor = monitor;
   setup.applicationName = applicationName;
   setup.stepMicrometres = preferences_.StepMicrometres();

@@ -213,7 +213,7 @@ class DrawingDocument {
   // here; the result is for callers that report more (the command line). `monitor` (not
   // owned, may be nullptr) watches the delivery and can stop the job.
   OutputJobResult Output(PrintQueuePort& port, const std::string& applicationName,
-                         OutputMonitor* monitor = nullptr);
+                         OutputMonitor* monitor = nullptr, const ResumePoint& resume = {});
 
   CutObjectList objects;
 

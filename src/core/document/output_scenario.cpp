@@ -18,13 +18,14 @@ OutputScenario::OutputScenario(DrawingDocument& document, Preferences& preferenc
       saved_(saved) {}
 
 CutEstimate EstimateOutput(DrawingDocument& document, const Preferences& preferences,
-                           const OutputSettings& layout) {
+                           const OutputSettings& layout, const ResumePoint& resume) {
   DocumentSettings settings = document.Settings();
   settings.outputSettings = layout;
   OutputJobSetup setup;
   setup.stepMicrometres = preferences.StepMicrometres();
   setup.headerCommands = preferences.headerCommands;
   setup.footerCommands = preferences.footerCommands;
+  setup.resume = resume;
   EstimateRates rates;
   rates.travelSpeed = preferences.travelSpeed;
   rates.liftMilliseconds = preferences.liftTime;
@@ -66,7 +67,7 @@ std::optional<OutputJobResult> OutputScenario::Run() {
       preferences_.userMediaSizes = answer.userSizes;
       if (answer.choice == OutputDialogChoice::Output) {
         OutputMonitor* monitor = port_.JobStarting();
-        job = document.Output(queues_, applicationName_, monitor);
+        job = document.Output(queues_, applicationName_, monitor, answer.resume);
         port_.JobEnded(*job);
       }
       document.SetLayoutPage(0);

@@ -40,6 +40,7 @@ struct OutputDialogAnswer {
   OutputSettings settings;
   UserMediaSizes userSizes;
   std::int32_t layoutPage = 0;
+  ResumePoint resume;  // where Output starts the job
 };
 
 // What the command keeps while a preview of the document is open: the settings and the user
@@ -69,7 +70,7 @@ class OutputScenarioPort {
 // The cut time estimate of the document's job laid out as `layout` says (the Output dialog's
 // settings before they are taken back), paced and stepped by the preferences. Sends nothing.
 CutEstimate EstimateOutput(DrawingDocument& document, const Preferences& preferences,
-                           const OutputSettings& layout);
+                           const OutputSettings& layout, const ResumePoint& resume = {});
 
 class OutputScenario {
  public:

@@ -161,12 +161,14 @@ void AddCommandsToEstimate(std::string_view commands, const EstimateRates& rates
 CutEstimate EstimateJob(CutObjectList& objects, const DocumentSettings& settings,
                         const OutputJobSetup& setup, const EstimateRates& rates) {
   CutEstimate estimate;
-  // Every repeat copy sends the same documents: one round is run and counted `copies` times.
+  // Every repeat copy sends the same documents: one round is run and counted `copies` times,
+  // unless the job resumes part way.
   DocumentSettings once = settings;
   OutputSettings& output = once.outputSettings;
   const std::int32_t copies = output.copies;
   if (copies < 1) return estimate;
-  output.copies = 1;
+  const bool whole = setup.resume.AtStart();
+  if (whole) output.copies = 1;
   output.printerName = "estimate";
   output.portName.clear();  // never the "Print to File" dialog
   OutputJobSetup quiet = setup;
@@ -175,7 +177,7 @@ CutEstimate EstimateJob(CutObjectList& objects, const DocumentSettings& settings
   EstimatingPort port(rates, estimate);
   SilentPrompts prompts;
   RunOutputJob(port, prompts, OutputJobDocument{objects, once, printFileName, "estimate"}, quiet);
-  Scale(estimate, copies);
+  if (whole) Scale(estimate, copies);
   return estimate;
 }
 

@@ -43,8 +43,8 @@ void AddCommandsToEstimate(std::string_view commands, const EstimateRates& rates
                            CutEstimate& estimate);
 
 // The estimate of the whole job as the layout lays it out: every page of the range, every
-// matrix and repeat copy, with the conditions the job would send. Nothing is sent and no
-// prompt is shown. The objects are only read.
+// matrix and repeat copy, with the conditions the job would send, from setup.resume on.
+// Nothing is sent and no prompt is shown. The objects are only read.
 CutEstimate EstimateJob(CutObjectList& objects, const DocumentSettings& settings,
                         const OutputJobSetup& setup, const EstimateRates& rates);
 

@@ -116,8 +116,13 @@ class Job {
           std::min<std::int64_t>(pageEnd, static_cast<std::int64_t>(output_.pageRects.size())));
     }
     pageEnd_ = pageEnd;
+    const ResumePoint& resume = setup_.resume;
+    resumeCopy_ = std::max(resume.repeatCopy, 1) - 1;
+    resumePage_ = resume.page > 0 ? resume.page - 1 : pageBegin;
     for (std::int32_t c = 0; c < output_.copies; ++c) {
       for (std::int32_t k = pageBegin; k < pageEnd; ++k) {
+        // The documents before the one the job resumes in were cut before it stopped.
+        if (c < resumeCopy_ || (c == resumeCopy_ && k < resumePage_)) continue;
         if (!Page(c, k)) return result_;
       }
     }
@@ -157,7 +162,10 @@ class Job {
     const std::int32_t oy = -TruncSteps(page.y1 * stepsPerMm_);
 
     const CutObjectList& objects = document_.objects;
-    for (std::size_t i = 0; i < output_.copyRects.size(); ++i) {
+    const bool resuming = c == resumeCopy_ && k == resumePage_;
+    const std::size_t firstCopy =
+        resuming ? static_cast<std::size_t>(std::max(setup_.resume.matrixCopy, 1) - 1) : 0;
+    for (std::size_t i = firstCopy; i < output_.copyRects.size(); ++i) {
       if (Stopping()) return Interrupt();
       const LayoutRect& copy = output_.copyRects[i];
       OutputContext context;
@@ -167,7 +175,12 @@ class Job {
       context.origin = {AddSteps(TruncSteps((copy.x1 - output_.dataRect.x1) * stepsPerMm_), ox),
                         AddSteps(TruncSteps((copy.y1 - output_.dataRect.y1) * stepsPerMm_), oy)};
       context.rotation = output_.rotation;
-      if (!ObjectPasses(state, table, context)) return Fail();
+      // Only the copy the job resumes in starts part way through its passes.
+      const bool partial = resuming && i == firstCopy;
+      const int firstPass = partial ? std::max(setup_.resume.pass, 1) - 1 : 0;
+      const std::size_t firstGroup =
+          partial ? static_cast<std::size_t>(std::max(setup_.resume.group, 1) - 1) : 0;
+      if (!ObjectPasses(state, table, context, firstPass, firstGroup)) return Fail();
       if (output_.cutFrameOn && i < output_.frameRects.size()) {
         if (!CutFrame(state, table, output_.frameRects[i], {ox, oy})) return Fail();
       }
@@ -218,14 +231,18 @@ class Job {
     return chosen;
   }
 
-  // Every pass of the CutSpecification over the cutting order, into the copy's context.
-  bool ObjectPasses(ConditionState& state, ConditionTable& table, OutputContext& context) {
+  // Every pass of the CutSpecification over the cutting order, into the copy's context; the
+  // passes before `firstPass`, and in it the groups before `firstGroup`, are left out.
+  bool ObjectPasses(ConditionState& state, ConditionTable& table, OutputContext& context,
+                    int firstPass, std::size_t firstGroup) {
     const CutObjectList& objects = document_.objects;
     const DocumentSettings& settings = document_.settings;
     const bool byLayer = settings.cutSpecification.cutMethod == kCutMethodLayer;
-    for (int p = 0; p < table.PassCount(); ++p) {
+    for (int p = firstPass; p < table.PassCount(); ++p) {
       table.BuildForPass(p);
-      for (const CutGroup& group : settings.cutOrder.groups) {
+      const std::size_t groupBegin = p == firstPass ? firstGroup : 0;
+      for (std::size_t g = groupBegin; g < settings.cutOrder.groups.size(); ++g) {
+        const CutGroup& group = settings.cutOrder.groups[g];
         context.joinDistance = settings.sortSettings.spacing;
         // Whether the previous item of this group was cut in this pass. An item continues
         // the previous one without lifting the blade only when that one was cut: after a
@@ -439,9 +456,46 @@ class Job {
   bool firstPrompt_ = true;
   bool continuous_ = false;
   std::int32_t pageEnd_ = 1;
+  std::int32_t resumeCopy_ = 0;  // the repeat copy and page index the job resumes in
+  std::int32_t resumePage_ = 0;
 };
 
 }  // namespace
+
+std::optional<ResumeProblem> ResumePointProblem(const ResumePoint& resume,
+                                                const OutputSettings& layout,
+                                                std::int32_t groupCount, std::int32_t passCount) {
+  const auto outside = [](ResumeField field, std::string_view what, std::int32_t last) {
+    return ResumeProblem{field,
+                         std::string(what) + " must lie from 1 to " + std::to_string(last) + "."};
+  };
+  if (resume.group < 1 || resume.group > groupCount) {
+    return outside(ResumeField::Group, "The group to start at", std::max(groupCount, 1));
+  }
+  if (resume.pass < 1 || resume.pass > std::max(passCount, 1)) {
+    return outside(ResumeField::Pass, "The pass to start in", std::max(passCount, 1));
+  }
+  const auto matrixCopies =
+      static_cast<std::int32_t>(std::max<std::size_t>(layout.copyRects.size(), 1));
+  if (resume.matrixCopy < 1 || resume.matrixCopy > matrixCopies) {
+    return outside(ResumeField::MatrixCopy, "The matrix copy to start in", matrixCopies);
+  }
+  if (resume.repeatCopy < 1 || resume.repeatCopy > std::max(layout.copies, 1)) {
+    return outside(ResumeField::RepeatCopy, "The repeat copy to start in",
+                   std::max(layout.copies, 1));
+  }
+  if (resume.page != 0) {
+    const PageSpan span = OutputPages(layout);
+    const std::int32_t first = span.first;
+    const std::int32_t last = span.last;
+    if (resume.page < first || resume.page > last) {
+      return ResumeProblem{ResumeField::Page, "The page to start on must lie from " +
+                                                  std::to_string(first) + " to " +
+                                                  std::to_string(std::max(first, last)) + "."};
+    }
+  }
+  return std::nullopt;
+}
 
 std::string MissingMediaText(const std::vector<std::string>& names) {
   std::string text = "The media ";

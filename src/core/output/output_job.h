@@ -45,6 +45,39 @@ struct OutputJobResult {
   std::string strayJob;             // the job that may still print (PrintHandle::StrayJob)
 };
 
+// Where a job starts again after it stopped half way (a jam, an empty roll): everything the
+// job would cut before group `group` of the cutting order, in pass `pass` of matrix copy
+// `matrixCopy` on page `page` of repeat copy `repeatCopy`, is left out, and so are the
+// documents before that page. Every number counts from 1; page 0 is the first page of the
+// range. Later pages and copies are cut whole.
+struct ResumePoint {
+  std::int32_t repeatCopy = 1;
+  std::int32_t page = 0;
+  std::int32_t matrixCopy = 1;
+  std::int32_t pass = 1;
+  std::int32_t group = 1;
+
+  // The job from its beginning.
+  bool AtStart() const {
+    return repeatCopy <= 1 && page == 0 && matrixCopy <= 1 && pass <= 1 && group <= 1;
+  }
+  friend bool operator==(const ResumePoint&, const ResumePoint&) = default;
+};
+
+enum class ResumeField { Group, Pass, MatrixCopy, Page, RepeatCopy };
+struct ResumeProblem {
+  ResumeField field;
+  std::string message;
+};
+
+// What is wrong with a resume point for a layout (its page range and copies) and a cutting
+// order of `groupCount` groups: the number out of range and the message the operator reads;
+// nothing when the point lies in the job. `passCount` is the passes of the cut
+// specification (at least 1).
+std::optional<ResumeProblem> ResumePointProblem(const ResumePoint& resume,
+                                                const OutputSettings& layout,
+                                                std::int32_t groupCount, std::int32_t passCount);
+
 // What the job reads besides the document: the application's preferences and names.
 struct OutputJobSetup {
   std::string applicationName;         // the first part of every document name
@@ -56,6 +89,8 @@ struct OutputJobSetup {
   // Watches the documents' delivery and stops the job (before its next write, or in a wait
   // of the queue); not owned, may be nullptr.
   OutputMonitor* monitor = nullptr;
+  // Where the job begins; its start unless the operator resumes a stopped job.
+  ResumePoint resume;
 };
 
 // The parts of a document the job reads and changes: the objects (their context fields and
