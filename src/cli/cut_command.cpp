@@ -13,7 +13,9 @@
 #include "document/output_scenario.h"
 #include "interrupt.h"
 #include "one_file_queue.h"
+#include "output/cutting_options_form.h"
 #include "output/layout.h"
+#include "output/layout_units.h"
 #include "output/object_area.h"
 #include "output/output_dialog_form.h"
 #include "output/output_layout_form.h"
@@ -77,6 +79,35 @@ const char* OptionOf(LayoutField field) {
     case LayoutField::HorizontalMargin: return "--margins";
   }
   return "a layout option";
+}
+
+// --overcut, --weed-border and --weed-lines, checked as the Output dialog's "Cutting" page
+// checks them.
+int ApplyCuttingOptions(const LayoutOptions& o, OutputSettings& s) {
+  CuttingOptionsForm form(s, kUnitMm, 1, 1);
+  if (o.overcut) {
+    s.overcutOn = true;
+    form.SetText(CuttingField::OvercutLength, *o.overcut);
+  }
+  if (o.weedBorder) {
+    s.weedBorderOn = true;
+    form.SetText(CuttingField::WeedBorderDistance, *o.weedBorder);
+  }
+  if (o.weedLines) {
+    s.weedLinesOn = true;
+    std::string spacing = *o.weedLines, clearance;
+    if (SplitTwo(*o.weedLines, ',', spacing, clearance)) {
+      form.SetText(CuttingField::WeedClearance, clearance);
+    }
+    form.SetText(CuttingField::WeedLineSpacing, spacing);
+  }
+  if (const std::optional<CuttingFieldError> error = form.Validate()) {
+    const char* option = error->field == CuttingField::OvercutLength        ? "--overcut"
+                         : error->field == CuttingField::WeedBorderDistance ? "--weed-border"
+                                                                            : "--weed-lines";
+    return Usage(std::string(option) + ": " + error->message);
+  }
+  return kExitOk;
 }
 
 // The options into the document's OutputSettings and the preferences, every length and
@@ -159,6 +190,7 @@ int ApplyLayout(const LayoutOptions& o, DrawingDocument& document, Preferences& 
     return Usage(std::string(o.copies ? "--copies: " : "the drawing's copies: ") +
                  CopiesRangeMessage());
   }
+  if (const int code = ApplyCuttingOptions(o, s); code != kExitOk) return code;
   if (o.header) preferences.headerCommands = *o.header;
   if (o.footer) preferences.footerCommands = *o.footer;
 
@@ -310,6 +342,12 @@ void AddLayoutOptions(CLI::App* command, LayoutOptions& options) {
   command->add_option("--copies", options.copies, "repeat copies of the whole job, 1..999");
   command->add_option("--header", options.header, "plotter commands before each page");
   command->add_option("--footer", options.footer, "plotter commands after each page");
+  command->add_option("--overcut", options.overcut,
+                      "cut closed contours on past their start by L mm, 0..2");
+  command->add_option("--weed-border", options.weedBorder,
+                      "a weed border D mm around each copy's objects, 1..100");
+  command->add_option("--weed-lines", options.weedLines,
+                      "weed lines every S mm, C mm clear of the objects: S[,C]");
 }
 
 void AddResumeOptions(CLI::App* command, CutOptions& options) {

@@ -28,6 +28,9 @@ struct LayoutOptions {
   std::optional<int> copies;
   std::optional<std::string> header;  // plotter commands, escapes as in the preferences
   std::optional<std::string> footer;
+  std::optional<std::string> overcut;     // mm past the start of closed contours
+  std::optional<std::string> weedBorder;  // mm from the objects
+  std::optional<std::string> weedLines;   // SPACING[,CLEARANCE] mm
 };
 
 struct CutOptions {

@@ -370,6 +370,95 @@ TEST(CutFile, TruncatedAtAnyRecordBoundaryIsInvalid) {
   }
 }
 
+TEST(CutFile, JobOptionsFollowTheBundleOnlyWhenSetAndRoundTrip) {
+  TempFolder folder;
+  const std::string golden = ReadFile(std::string(MORVIK_TEST_DATA) + "/every_record.cut");
+  // Today's file: every option off, and saved again to the same bytes.
+  Drawing today;
+  ASSERT_EQ(LoadBytes(golden, today), FileResult::Ok);
+  EXPECT_FALSE(today.settings.outputSettings.HasJobOptions());
+  EXPECT_EQ(today.settings.outputSettings, OutputSettings(today.settings.outputSettings));
+  EXPECT_FALSE(today.settings.outputSettings.overcutOn);
+  EXPECT_FALSE(today.settings.outputSettings.weedBorderOn);
+  EXPECT_FALSE(today.settings.outputSettings.weedLinesOn);
+  EXPECT_EQ(Saved(today, folder.path / "today.cut"), golden);
+
+  Drawing d = RichDrawing();
+  OutputSettings& o = d.settings.outputSettings;
+  o.overcutOn = true;
+  o.overcutLength = 0.75;
+  o.weedBorderOn = true;
+  o.weedBorderDistance = 4.5;
+  o.weedLinesOn = false;  // off, with its own values kept
+  o.weedLineSpacing = 80;
+  o.weedClearance = 1.25;
+  const std::string bytes = Saved(d, folder.path / "options.cut");
+  // The file of today, then the record: 3584 (group of 7), a byte, a real, ... in order.
+  ASSERT_GT(bytes.size(), golden.size());
+  EXPECT_EQ(bytes.substr(0, golden.size()), golden);
+  TagStream record;
+  record.OpenMemoryForWrite();
+  record.WriteTag(3584, kTagGroup, 7);
+  record.WriteTag(3585, kTagByte, 1);
+  record.WriteByte(1);
+  record.WriteTag(3586, kTagDouble, 1);
+  record.WriteDouble(0.75);
+  record.WriteTag(3587, kTagByte, 1);
+  record.WriteByte(1);
+  record.WriteTag(3588, kTagDouble, 1);
+  record.WriteDouble(4.5);
+  record.WriteTag(3589, kTagByte, 1);
+  record.WriteByte(0);
+  record.WriteTag(3590, kTagDouble, 1);
+  record.WriteDouble(80);
+  record.WriteTag(3591, kTagDouble, 1);
+  record.WriteDouble(1.25);
+  EXPECT_EQ(bytes.substr(golden.size()), record.Buffer());
+
+  Drawing back;
+  ASSERT_EQ(LoadBytes(bytes, back), FileResult::Ok);
+  DocumentSettings expected = d.settings;
+  for (CutGroup& g : expected.cutOrder.groups) g.selected = 0;
+  EXPECT_EQ(back.settings, expected);
+  EXPECT_EQ(Saved(back, folder.path / "again.cut"), bytes);
+
+  // Items a later writer adds to the record are passed over.
+  TagStream later;
+  later.OpenMemoryForWrite();
+  later.WriteTag(3584, kTagGroup, 3);
+  later.WriteTextItem(3599, "later");
+  later.WriteTag(3585, kTagByte, 1);
+  later.WriteByte(1);
+  later.WriteTag(3598, kTagDouble, 2);
+  later.WriteDouble(1);
+  later.WriteDouble(2);
+  Drawing withLater;
+  ASSERT_EQ(LoadBytes(golden + later.Buffer(), withLater), FileResult::Ok);
+  EXPECT_TRUE(withLater.settings.outputSettings.overcutOn);
+  EXPECT_EQ(withLater.settings.outputSettings.overcutLength, OutputSettings{}.overcutLength);
+
+  // What follows the bundle and is no record this reader knows is left unread, as a reader
+  // from before the options leaves this record: the drawing opens with every option off.
+  for (const std::string& after : {std::string("\x01\x0F\x00\x02" "abcdefgh"), std::string("xy")}) {
+    Drawing other;
+    ASSERT_EQ(LoadBytes(golden + after, other), FileResult::Ok);
+    EXPECT_FALSE(other.settings.outputSettings.HasJobOptions());
+  }
+
+  // A broken record is an error in the file: cut short, or a length that is no number.
+  for (std::size_t size = golden.size() + 4; size < bytes.size(); ++size) {
+    Drawing cut;
+    EXPECT_EQ(LoadBytes(bytes.substr(0, size), cut), FileResult::InvalidContents) << size;
+  }
+  TagStream nan;
+  nan.OpenMemoryForWrite();
+  nan.WriteTag(3584, kTagGroup, 1);
+  nan.WriteTag(3588, kTagDouble, 1);
+  nan.WriteDouble(std::numeric_limits<double>::quiet_NaN());
+  Drawing broken;
+  EXPECT_EQ(LoadBytes(golden + nan.Buffer(), broken), FileResult::InvalidContents);
+}
+
 TEST(CutFile, ProgressOfASave) {
   test::RecordingProgress progress;
   TempFolder folder;

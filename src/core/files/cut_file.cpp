@@ -53,6 +53,9 @@ void WriteBody(TagStream& out, const LayerList& layers, const CutObjectList& obj
   WriteSortSettings(out, settings.sortSettings);
   out.WriteTag(kTagCutOrder, kTagGroup, 0);
   WriteCutOrder(out, settings.cutOrder);
+  // After the bundle, so that a reader without the options opens the file without them; and
+  // only when one is set, so that a drawing without them saves the bytes it always did.
+  if (settings.outputSettings.HasJobOptions()) WriteJobOptionsRecord(out, settings.outputSettings);
 }
 
 void PumpThenCheckCancel(ThrottledPump& pump, const LoadControl& control) {
@@ -138,6 +141,14 @@ void ReadBody(TagStream& in, LayerList& layers, CutObjectList& objects, Document
       case kTagSortSettings: ReadSortSettings(in, settings.sortSettings); break;
       case kTagCutOrder: ReadCutOrder(in, settings.cutOrder, objects.Count()); break;
       default: throw FormatError("unexpected settings record");
+    }
+  }
+  // What follows the bundle was never read before the job options were added: a record this
+  // reader does not know, and anything after it, is left alone as it always was.
+  if (in.Length() - in.Position() >= 4) {
+    const Tag next = in.ReadTag();
+    if (next.id == kTagJobOptions && next.kind == kTagGroup) {
+      ReadJobOptionsRecord(in, next, settings.outputSettings);
     }
   }
 }

@@ -107,6 +107,17 @@ inline constexpr std::uint16_t kTagHorizontalRows = 2072;
 inline constexpr std::uint16_t kTagHorizontalMargin = 2073;
 inline constexpr std::uint16_t kTagScalePercent = 2074;
 
+// The job options record (overcut and weeding). It follows the settings bundle, outside it:
+// a reader that does not know it stops after the bundle and never reads it.
+inline constexpr std::uint16_t kTagJobOptions = 3584;
+inline constexpr std::uint16_t kTagOvercutOn = 3585;
+inline constexpr std::uint16_t kTagOvercutLength = 3586;
+inline constexpr std::uint16_t kTagWeedBorderOn = 3587;
+inline constexpr std::uint16_t kTagWeedBorderDistance = 3588;
+inline constexpr std::uint16_t kTagWeedLinesOn = 3589;
+inline constexpr std::uint16_t kTagWeedLineSpacing = 3590;
+inline constexpr std::uint16_t kTagWeedClearance = 3591;
+
 // The sort settings record.
 inline constexpr std::uint16_t kTagSort = 2304;
 inline constexpr std::uint16_t kTagSortMode = 2305;

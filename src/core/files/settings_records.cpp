@@ -3,6 +3,7 @@
 #include "files/settings_records.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 #include "files/cut_tags.h"
@@ -230,6 +231,39 @@ void ReadSettingsRecord(TagStream& stream, OutputSettings& settings) {
         settings.horizontalMargin = ReadLengthValue(stream, tag, 0.01);
         break;
       default: throw FormatError("unexpected item in the output settings");
+    }
+  }
+}
+
+void WriteJobOptionsRecord(TagStream& stream, const OutputSettings& settings) {
+  stream.WriteTag(kTagJobOptions, kTagGroup, 7);
+  WriteByteItem(stream, kTagOvercutOn, settings.overcutOn ? 1 : 0);
+  WriteDoubleItem(stream, kTagOvercutLength, settings.overcutLength);
+  WriteByteItem(stream, kTagWeedBorderOn, settings.weedBorderOn ? 1 : 0);
+  WriteDoubleItem(stream, kTagWeedBorderDistance, settings.weedBorderDistance);
+  WriteByteItem(stream, kTagWeedLinesOn, settings.weedLinesOn ? 1 : 0);
+  WriteDoubleItem(stream, kTagWeedLineSpacing, settings.weedLineSpacing);
+  WriteDoubleItem(stream, kTagWeedClearance, settings.weedClearance);
+}
+
+void ReadJobOptionsRecord(TagStream& stream, const Tag& group, OutputSettings& settings) {
+  const auto length = [&](const Tag& tag) {
+    if (tag.kind != kTagDouble || tag.count != 1) throw FormatError("job option length kind");
+    const double value = stream.ReadDouble();
+    if (!std::isfinite(value)) throw FormatError("job option length not finite");
+    return value;
+  };
+  for (int i = 0; i < group.count; ++i) {
+    const Tag tag = stream.ReadTag();
+    switch (tag.id) {
+      case kTagOvercutOn: settings.overcutOn = ReadFlagValue(stream, tag); break;
+      case kTagOvercutLength: settings.overcutLength = length(tag); break;
+      case kTagWeedBorderOn: settings.weedBorderOn = ReadFlagValue(stream, tag); break;
+      case kTagWeedBorderDistance: settings.weedBorderDistance = length(tag); break;
+      case kTagWeedLinesOn: settings.weedLinesOn = ReadFlagValue(stream, tag); break;
+      case kTagWeedLineSpacing: settings.weedLineSpacing = length(tag); break;
+      case kTagWeedClearance: settings.weedClearance = length(tag); break;
+      default: SkipValue(stream, tag); break;
     }
   }
 }

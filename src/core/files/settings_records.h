@@ -30,4 +30,11 @@ void ReadSettingsRecord(TagStream& stream, CutSpecification& specification);
 void WriteSettingsRecord(TagStream& stream, const OutputSettings& settings);
 void ReadSettingsRecord(TagStream& stream, OutputSettings& settings);
 
+// The job options of the OutputSettings (overcut and weeding), a record of their own after
+// the settings bundle. The reader takes the items of the record whose group tag `group` was
+// read; items it does not know are skipped by their kind, so that a later writer may add
+// some. It throws FormatError for a broken item or a length that is not a finite number.
+void WriteJobOptionsRecord(TagStream& stream, const OutputSettings& settings);
+void ReadJobOptionsRecord(TagStream& stream, const Tag& group, OutputSettings& settings);
+
 }  // namespace morvik

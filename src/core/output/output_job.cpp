@@ -12,11 +12,15 @@
 #include "model/line.h"
 #include "model/polyline.h"
 #include "output/command_document.h"
+#include "output/command_reader.h"
+#include "output/command_text.h"
+#include "output/format_number.h"
 #include "output/layout.h"
 #include "output/object_commands.h"
 #include "output/plotter_conditions.h"
 #include "output/plotter_transform.h"
 #include "output/preview_layout.h"
+#include "output/weeding.h"
 #include "sort/cut_sorter.h"
 #include "sort/sort_driver.h"
 
@@ -66,6 +70,88 @@ std::string Format(std::string_view pattern, std::int32_t a, std::int32_t b) {
 // The context of the cut frames and the tile lines: already in layout millimetres, so only the
 // drawing's shift into the positive quadrant (scaled, since the rectangles were moved by the
 // scaled extents) and the step size apply.
+// Passes every write on and keeps a copy of the text of the contour being cut: the items
+// since the last one that was not joined to its predecessor.
+class ChainRecorder final : public CommandSink {
+ public:
+  explicit ChainRecorder(CommandSink& out) : out_(out) {}
+  int Write(const char* bytes, std::size_t length) override {
+    text_.append(bytes, length);
+    return out_.Write(bytes, length);
+  }
+  // A new contour begins; `bladeSteps` is where the blade stands, when known.
+  void Begin(std::optional<Point> bladeSteps) {
+    text_.clear();
+    if (bladeSteps) {
+      // Decoded with the contour, so that a first cut without a move starts from there.
+      text_ += 'M';
+      AppendNumber(text_, bladeSteps->x);
+      text_ += ',';
+      AppendNumber(text_, bladeSteps->y);
+      text_ += ',';
+    }
+    open_ = true;
+  }
+  bool Open() const { return open_; }
+  std::string Take() {
+    open_ = false;
+    return std::move(text_);
+  }
+
+ private:
+  CommandSink& out_;
+  std::string text_;
+  bool open_ = false;
+};
+
+// The draws that cut a closed contour on past its start by `length` steps along its own
+// path; empty when the contour's text is not one closed cut (a move inside it, an open end,
+// nothing cut). `contour` holds the blade's place first, then the contour's commands.
+std::string OvercutCommands(std::string_view contour, double length) {
+  const BladePath path = ReadBladePath(contour);
+  if (!path.Ok() || length <= 0) return {};
+  std::vector<Point> points;
+  for (const BladeStroke& stroke : path.strokes) {
+    if (!stroke.cut) {
+      const bool moves = std::hypot(stroke.points.back().x - stroke.points.front().x,
+                                    stroke.points.back().y - stroke.points.front().y) > 0;
+      // A lift within the contour: it is not one cut, so it has no start to cut past.
+      if (moves && !points.empty()) return {};
+      continue;
+    }
+    for (const Point& p : stroke.points) {
+      if (points.empty() || p.x != points.back().x || p.y != points.back().y) points.push_back(p);
+    }
+  }
+  // Closed within a step: the blade came back to where the cut began.
+  constexpr double kClosedWithin = 1.0;
+  if (points.size() < 3 || std::hypot(points.back().x - points.front().x,
+                                      points.back().y - points.front().y) > kClosedWithin) {
+    return {};
+  }
+  std::string text;
+  const auto draw = [&](Point p) {
+    text += 'D';
+    AppendNumber(text, p.x);
+    text += ',';
+    AppendNumber(text, p.y);
+    text += kEtx;
+  };
+  double left = length;
+  for (std::size_t i = 1; i < points.size() && left > 0; ++i) {
+    const Point a = points[i - 1];
+    const Point b = points[i];
+    const double d = std::hypot(b.x - a.x, b.y - a.y);
+    if (d >= left) {
+      draw(Point{a.x + (b.x - a.x) * left / d, a.y + (b.y - a.y) * left / d});
+      break;
+    }
+    draw(b);
+    left -= d;
+  }
+  return text;
+}
+
 OutputContext LayoutContext(const CutObjectList& drawing, double scale, double stepsPerMm,
                             DevicePoint origin) {
   OutputContext context;
@@ -181,6 +267,9 @@ class Job {
       const std::size_t firstGroup =
           partial ? static_cast<std::size_t>(std::max(setup_.resume.group, 1) - 1) : 0;
       if (!ObjectPasses(state, table, context, firstPass, firstGroup)) return Fail();
+      if ((output_.weedLinesOn || output_.weedBorderOn) && !Weeding(state, table, i, {ox, oy})) {
+        return Fail();
+      }
       if (output_.cutFrameOn && i < output_.frameRects.size()) {
         if (!CutFrame(state, table, output_.frameRects[i], {ox, oy})) return Fail();
       }
@@ -238,6 +327,20 @@ class Job {
     const CutObjectList& objects = document_.objects;
     const DocumentSettings& settings = document_.settings;
     const bool byLayer = settings.cutSpecification.cutMethod == kCutMethodLayer;
+    const bool overcut = output_.overcutOn && output_.overcutLength > 0;
+    // With overcut on, every object is written through the recorder: the contour it belongs
+    // to is read back when it ends and cut on past its start when it closed.
+    ChainRecorder chain(*handle_);
+    CommandSink& objectSink = overcut ? static_cast<CommandSink&>(chain) : *handle_;
+    const auto finishContour = [&] {
+      if (!chain.Open()) return;
+      const std::string more = OvercutCommands(chain.Take(), output_.overcutLength * stepsPerMm_);
+      if (more.empty()) return;
+      // The blade stands past the start now: the next object moves to its own.
+      context.lastPoint = kFarAwayPoint;
+      // Not examined, as the object's own writes.
+      handle_->Write(more.data(), more.size());
+    };
     for (int p = firstPass; p < table.PassCount(); ++p) {
       table.BuildForPass(p);
       const std::size_t groupBegin = p == firstPass ? firstGroup : 0;
@@ -264,12 +367,22 @@ class Job {
             previousCut = false;
             continue;
           }
+          const std::int32_t joined = previousCut ? item.joined : 0;
+          if (overcut && object.IsActive() && joined == 0) {
+            finishContour();
+            std::optional<Point> blade;
+            if (context.lastPoint.x != kFarAwayPoint.x || context.lastPoint.y != kFarAwayPoint.y) {
+              blade = TransformPoint(context, context.lastPoint);
+            }
+            chain.Begin(blade);
+          }
           if (WriteConditions(state, *handle_, condition) == 0) return false;
-          context.joined = previousCut ? item.joined : 0;
+          context.joined = joined;
           // Not examined: a queue that stopped taking data shows when the page is ended.
-          WriteObjectCommands(*handle_, object, CutFlags{item.reversed, item.divided}, context);
+          WriteObjectCommands(objectSink, object, CutFlags{item.reversed, item.divided}, context);
           previousCut = object.IsActive();
         }
+        if (overcut) finishContour();
       }
     }
     return true;
@@ -286,6 +399,55 @@ class Job {
     const Polyline outline = FrameOutline(frame, FrameShift(), kFrameColourNumber);
     if (WriteConditions(state, *handle_, table.DefaultCondition()) == 0) return false;
     return WriteObjectCommands(*handle_, outline, CutFlags{}, context) != 0;
+  }
+
+  // The weed lines of copy i in an order of their own, then its weed border, with the default
+  // condition: the waste is cut after the objects and before the frame around them.
+  bool Weeding(ConditionState& state, const ConditionTable& table, std::size_t i,
+               DevicePoint origin) {
+    const CopyWeeding weeding = WeedingOfCopy(document_.objects, document_.settings.cutOrder,
+                                              output_, i, setup_.stepMicrometres);
+    if (weeding.lines.empty() && !weeding.hasBorder) return true;
+    const Point shift = FrameShift();
+    const auto moved = [&](Point p) { return Point{p.x + shift.x, p.y + shift.y}; };
+    OutputContext context =
+        LayoutContext(document_.objects, output_.scalePercent * 0.01, stepsPerMm_, origin);
+    if (WriteConditions(state, *handle_, table.DefaultCondition()) == 0) return false;
+    if (!weeding.lines.empty()) {
+      CutObjectList lines;
+      for (const WeedLine& weedLine : weeding.lines) {
+        auto line = std::make_unique<Line>();
+        line->colourNumber = kFrameColourNumber;
+        line->start = moved(weedLine.from);
+        line->end = moved(weedLine.to);
+        line->RecalcBounds();
+        lines.Append(std::move(line));
+      }
+      // The sort gives the order and the directions. Every line starts with a move: weed
+      // lines that nearly meet are not one cut, and joining them would cut the gap.
+      const CutOrder order = OrderTileLines(lines, context);
+      for (const CutGroup& group : order.groups) {
+        for (const CutItem& item : group.items) {
+          if (Stopping()) return false;
+          context.joined = 0;
+          // Not examined, as the objects' writes.
+          WriteObjectCommands(*handle_, lines.At(static_cast<std::size_t>(item.objectIndex)),
+                              CutFlags{item.reversed, item.divided}, context);
+        }
+      }
+    }
+    if (!weeding.hasBorder) return true;
+    const LayoutRect& b = weeding.border;
+    Polyline border;
+    border.colourNumber = kFrameColourNumber;
+    border.polylineFlags = 0;  // open: the fifth vertex closes it, as a cut frame's
+    border.vertices = {{b.x1 + shift.x, b.y1 + shift.y, 0.0},
+                       {b.x1 + shift.x, b.y2 + shift.y, 0.0},
+                       {b.x2 + shift.x, b.y2 + shift.y, 0.0},
+                       {b.x2 + shift.x, b.y1 + shift.y, 0.0},
+                       {b.x1 + shift.x, b.y1 + shift.y, 0.0}};
+    context.joined = 0;
+    return WriteObjectCommands(*handle_, border, CutFlags{}, context) != 0;
   }
 
   // The edges of page k shared with a neighbouring page, cut in an order of their own.

@@ -59,7 +59,7 @@ struct ResumePoint {
 
   // The job from its beginning.
   bool AtStart() const {
-    return repeatCopy <= 1 && page == 0 && matrixCopy <= 1 && pass <= 1 && group <= 1;
+    return repeatCopy == 1 && page == 0 && matrixCopy == 1 && pass == 1 && group == 1;
   }
   friend bool operator==(const ResumePoint&, const ResumePoint&) = default;
 };

@@ -46,6 +46,15 @@ struct OutputSettings {
   std::int32_t horizontalRows = 1;  // copies along X, 1..100
   double horizontalMargin = 10.0;   // mm between copies along X, 0..100
 
+  // Shop-floor options of the job, all off by default; kept in a record of their own.
+  bool overcutOn = false;
+  double overcutLength = 1.0;  // mm a closed outline is cut on past its start, 0..2
+  bool weedBorderOn = false;
+  double weedBorderDistance = 5.0;  // mm from the copy's objects to its weed border, 1..100
+  bool weedLinesOn = false;
+  double weedLineSpacing = 50.0;  // mm between weed lines, 5..1000
+  double weedClearance = 2.0;     // mm weed lines keep from every object, 0.5..50
+
   // Computed by the layout and never stored (they are copied with the record).
   LayoutRect dataRect;      // the scaled, rotated drawing before it is placed
   std::int32_t pagesX = 1;  // page counts; page k (from 0) is column k / pagesY, row k % pagesY
@@ -61,6 +70,10 @@ struct OutputSettings {
   std::vector<LayoutRect> pageRects;
   std::vector<LayoutRect> frameRects;  // frame k surrounds copy k
   std::vector<LayoutRect> copyRects;
+
+  // False while every job option (overcut and weeding) has its default: then their record
+  // is not written at all.
+  bool HasJobOptions() const;
 
   // Compares the stored fields only: dataSizeMode and the computed fields do not count.
   friend bool operator==(const OutputSettings& a, const OutputSettings& b);

@@ -15,9 +15,11 @@
 #include <utility>
 
 #include "app/core_text.h"
+#include "conditions/layer_colour_row.h"
 #include "model/operator_prompts.h"
 #include "output/dlg_tab_ctrl.h"
 #include "output/layout_picture_widget.h"
+#include "output/output_cut_page.h"
 #include "output/output_opt_page_dlg.h"
 #include "output/output_option_dlg.h"
 #include "output/output_text.h"
@@ -48,6 +50,9 @@ COutputDlg::COutputDlg(const OutputSettings& settings, const UserMediaSizes& use
                        PrintQueuePort& queues, OperatorPrompts& prompts, QWidget* parent)
     : QDialog(parent),
       form_(settings, userSizes, groupCount, layoutPage, displayUnit),
+      // Passes the cut specification may have: the dialog does not read the media.
+      cutForm_(form_.Settings(), form_.DisplayUnit(), groupCount,
+               static_cast<std::int32_t>(kMaxPasses)),
       prompts_(prompts) {
   setObjectName(QStringLiteral("outputDialog"));
   setWindowTitle(tr("Output"));
@@ -70,8 +75,12 @@ void COutputDlg::CreatePages() {
   pagePage_ = new COutputOptPageDlg(form_.Layout(), form_.Settings(), prompts_, tabs_);
   connect(optionPage_, &COutputOptionDlg::layoutChanged, this, &COutputDlg::LayoutChanged);
   connect(pagePage_, &COutputOptPageDlg::layoutChanged, this, &COutputDlg::LayoutChanged);
+  cutPage_ =
+      new COutputCutPage(cutForm_, form_.Settings(), CoreText(form_.Layout().UnitLabel()), tabs_);
+  connect(cutPage_, &COutputCutPage::optionsChanged, this, &COutputDlg::ShowEstimate);
   tabs_->AddPage(optionPage_, tr("Option"));
   tabs_->AddPage(pagePage_, tr("Page"));
+  tabs_->AddPage(cutPage_, tr("Cutting"));
   tabs_->SelectPage(form_.CurrentPage());
   connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
     if (index >= 0) form_.PageShown(index);
@@ -213,6 +222,11 @@ void COutputDlg::SetPreviewAvailable(bool available) {
   confirm_->setEnabled(enabled);
 }
 
+void COutputDlg::OfferResumeGroup(std::int32_t group) {
+  cutForm_.OfferResumeGroup(group);
+  cutPage_->ReloadResumeGroup();
+}
+
 void COutputDlg::SetEstimator(Estimator estimator) {
   estimator_ = std::move(estimator);
   ShowEstimate();
@@ -297,6 +311,13 @@ void COutputDlg::Finish(int result) {
                                          : static_cast<QWidget*>(pagePage_)));
   });
   if (check.passed) {
+    cutPage_->StoreTexts();
+    if (const std::optional<CuttingFieldError> error = cutForm_.Validate()) {
+      tabs_->SelectPage(tabs_->IndexOf(cutPage_));
+      prompts_.ShowMessage(error->message, MessageIcon::Exclamation, MessageButtons::Ok);
+      cutPage_->FocusField(error->field);
+      return;
+    }
     done(result);
     return;
   }

@@ -21,6 +21,7 @@
 #include <functional>
 
 #include "output/cut_estimate.h"
+#include "output/cutting_options_form.h"
 
 #include "output/output_dialog_form.h"
 
@@ -40,6 +41,7 @@ namespace morvik::gui {
 class CDlgTabCtrl;
 class CLayoutPicture;
 class COutputOptionDlg;
+class COutputCutPage;
 class COutputOptPageDlg;
 
 class COutputDlg : public QDialog {
@@ -71,6 +73,10 @@ class COutputDlg : public QDialog {
   const OutputSettings& Settings() const { return form_.Settings(); }
   std::int32_t LayoutPageIndex() const { return form_.LayoutPageIndex(); }
   UserMediaSizes UserSizes() const { return form_.UserSizes(); }
+  // Where Output starts the job: its start unless the "Cutting" page says otherwise.
+  const ResumePoint& Resume() const { return cutForm_.Resume(); }
+  // Offers `group` (from 1) as the group to start at, as the cut simulation does.
+  void OfferResumeGroup(std::int32_t group);
 
   // Preview and Confirm are offered only where the preview exists; off until it is built.
   void SetPreviewAvailable(bool available);
@@ -83,6 +89,7 @@ class COutputDlg : public QDialog {
   CDlgTabCtrl* Tabs() const { return tabs_; }
   COutputOptionDlg* OptionPage() const { return optionPage_; }
   COutputOptPageDlg* PagePage() const { return pagePage_; }
+  COutputCutPage* CutPage() const { return cutPage_; }
   CLayoutPicture* Picture() const { return picture_; }
   // The area inside the "Layout:" frame the picture is fitted into.
   QWidget* PictureArea() const { return pictureArea_; }
@@ -115,12 +122,14 @@ class COutputDlg : public QDialog {
   void Finish(int result);
 
   OutputDialogForm form_;
+  CuttingOptionsForm cutForm_;
   OperatorPrompts& prompts_;
   bool filling_ = false;
   bool previewAvailable_ = false;
   CDlgTabCtrl* tabs_ = nullptr;
   COutputOptionDlg* optionPage_ = nullptr;
   COutputOptPageDlg* pagePage_ = nullptr;
+  COutputCutPage* cutPage_ = nullptr;
   QComboBox* destination_ = nullptr;
   QComboBox* dataSize_ = nullptr;
   QComboBox* media_ = nullptr;

@@ -387,6 +387,7 @@ class CQUORVELView::DesktopOutput final : public OutputScenarioPort {
     answer.settings = dialog.Settings();
     answer.userSizes = dialog.UserSizes();
     answer.layoutPage = dialog.LayoutPageIndex();
+    answer.resume = dialog.Resume();
     return answer;
   }
   OutputMonitor* JobStarting() override {

@@ -22,6 +22,7 @@
 #include "output/layout.h"
 #include "output/layout_picture.h"
 #include "output/layout_picture_widget.h"
+#include "output/output_cut_page.h"
 #include "output/output_dlg.h"
 #include "output/output_opt_page_dlg.h"
 #include "output/output_option_dlg.h"
@@ -145,6 +146,7 @@ class OutputDialogTest : public QObject {
   void pictureOfATiledLayout();
   void pictureOfAMatrixLayout();
   void estimateFollowsTheLayoutAndTheCopiesTyped();
+  void cuttingPageSetsTheOptionsAndWhereTheJobStarts();
 };
 
 void OutputDialogTest::withoutAPlotterQueueListAndOutputAreDisabled() {
@@ -675,6 +677,66 @@ void OutputDialogTest::estimateFollowsTheLayoutAndTheCopiesTyped() {
   dialog.SetEstimator([unreadable](const OutputSettings&) { return unreadable; });
   QCOMPARE(estimate->text(), QString());
   Child<QPushButton>(&dialog, "cancel")->click();
+}
+
+void OutputDialogTest::cuttingPageSetsTheOptionsAndWhereTheJobStarts() {
+  ListedQueues none;
+  ScriptedPrompts prompts;
+  OutputSettings s = Drawing();
+  s.matrixOn = true;
+  s.horizontalRows = 2;
+  COutputDlg dialog(s, Sizes(), 5, 0, 0, none, prompts);
+  dialog.show();
+  QVERIFY(QTest::qWaitForWindowActive(&dialog));
+  QWidget* page = dialog.CutPage();
+  QCOMPARE(dialog.Tabs()->IndexOf(page), 2);
+  dialog.Tabs()->SelectPage(2);
+  auto* overcutLength = Child<QLineEdit>(page, "overcutLength");
+  auto* spacing = Child<QLineEdit>(page, "weedLineSpacing");
+  auto* group = Child<QLineEdit>(page, "resumeGroup");
+  // Every option off, its field disabled with the default in it; the start is the job's.
+  QVERIFY(!overcutLength->isEnabled());
+  QVERIFY(!spacing->isEnabled());
+  QCOMPARE(overcutLength->text(), QStringLiteral("1.00"));
+  QCOMPARE(group->text(), QString());
+
+  Child<QCheckBox>(page, "overcut")->click();
+  QVERIFY(overcutLength->isEnabled());
+  Type(overcutLength, QStringLiteral("2.5"));
+  Child<QCheckBox>(page, "weedLines")->click();
+  QVERIFY(spacing->isEnabled());
+  Type(spacing, QStringLiteral("20"));
+  Type(group, QStringLiteral("9"));
+  auto* close = Child<QPushButton>(&dialog, "close");
+  close->click();
+  QCOMPARE(prompts.Texts(),
+           std::vector<std::string>{"Please input a value in the range 0.00 to 2.00."});
+  QVERIFY(overcutLength->hasFocus());
+  QVERIFY(dialog.isVisible());
+
+  Type(overcutLength, QStringLiteral("0.5"));
+  close->click();
+  QCOMPARE(prompts.Texts().back(), std::string("The group to start at must lie from 1 to 5."));
+  QVERIFY(group->hasFocus());
+  Type(group, QStringLiteral("3"));
+  Type(Child<QLineEdit>(page, "resumeMatrixCopy"), QStringLiteral("2"));
+  dialog.Tabs()->SelectPage(0);
+  close->click();
+  QCOMPARE(dialog.result(), int(COutputDlg::kClose));
+  QVERIFY(dialog.Settings().overcutOn);
+  QCOMPARE(dialog.Settings().overcutLength, 0.5);
+  QVERIFY(dialog.Settings().weedLinesOn);
+  QCOMPARE(dialog.Settings().weedLineSpacing, 20.0);
+  QVERIFY(!dialog.Settings().weedBorderOn);
+  QCOMPARE(dialog.Settings().weedBorderDistance, 5.0);
+  QVERIFY(dialog.Resume() == (ResumePoint{1, 0, 2, 1, 3}));
+
+  // The cut simulation's group is offered as the one to start at.
+  COutputDlg again(dialog.Settings(), Sizes(), 5, 0, 0, none, prompts);
+  again.OfferResumeGroup(4);
+  QCOMPARE(Child<QLineEdit>(again.CutPage(), "resumeGroup")->text(), QStringLiteral("4"));
+  QVERIFY(Child<QCheckBox>(again.CutPage(), "overcut")->isChecked());
+  QCOMPARE(Child<QLineEdit>(again.CutPage(), "overcutLength")->text(), QStringLiteral("0.50"));
 }
 
 }  // namespace morvik::gui

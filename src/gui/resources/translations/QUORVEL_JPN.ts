@@ -464,12 +464,75 @@ Copyright (C) Korvanta. All rights reserved.</translation>
         <translation>部数(&amp;P):</translation>
     </message>
     <message>
+        <source>Cutting</source>
+        <translation>カット</translation>
+    </message>
+    <message>
         <source>Cut Time:</source>
         <translation>カット時間:</translation>
     </message>
     <message>
         <source>about %1 (cut %2 m, travel %3 m)</source>
         <translation>約 %1 (カット %2 m、移動 %3 m)</translation>
+    </message>
+</context>
+<context>
+    <name>morvik::gui::COutputCutPage</name>
+    <message>
+        <source>O&amp;vercut:</source>
+        <translation>オーバーカット(&amp;V):</translation>
+    </message>
+    <message>
+        <source>Weed &amp;Border:</source>
+        <translation>カス取り枠(&amp;B):</translation>
+    </message>
+    <message>
+        <source>Weed L&amp;ines:</source>
+        <translation>カス取り線(&amp;I):</translation>
+    </message>
+    <message>
+        <source>Finishing</source>
+        <translation>仕上げ</translation>
+    </message>
+    <message>
+        <source>Length:</source>
+        <translation>長さ:</translation>
+    </message>
+    <message>
+        <source>Distance:</source>
+        <translation>間隔:</translation>
+    </message>
+    <message>
+        <source>Spacing:</source>
+        <translation>線間隔:</translation>
+    </message>
+    <message>
+        <source>Clearance:</source>
+        <translation>すき間:</translation>
+    </message>
+    <message>
+        <source>Start At (after a stop)</source>
+        <translation>再開位置 (停止後)</translation>
+    </message>
+    <message>
+        <source>&amp;Group:</source>
+        <translation>グループ(&amp;G):</translation>
+    </message>
+    <message>
+        <source>Pass:</source>
+        <translation>パス:</translation>
+    </message>
+    <message>
+        <source>Matrix Copy:</source>
+        <translation>マトリクスコピー:</translation>
+    </message>
+    <message>
+        <source>Page:</source>
+        <translation>ページ:</translation>
+    </message>
+    <message>
+        <source>Repeat Copy:</source>
+        <translation>リピートコピー:</translation>
     </message>
 </context>
 <context>
