@@ -47,8 +47,8 @@ class CutCliTest : public ::testing::Test {
     const fs::path out = dir_ / "stdout";
     std::ofstream(in, std::ios::binary) << input;
     const std::string command = "XDG_CONFIG_HOME=" + (dir_ / "config").string() + " " + MORVIK_CLI +
-                                " " + arguments + " <" + in.string() + " >" + out.string() +
-                                " 2>" + err.string();
+                                " " + arguments + " <" + in.string() + " >" + out.string() + " 2>" +
+                                err.string();
     const int status = std::system(command.c_str());
     CliRun run;
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -246,7 +246,8 @@ TEST_F(CutCliTest, EstimatePrintsTheLengthsOfTheJobItWouldSendAndSendsNothing) {
   for (const morvik::BladeStroke& stroke : path.strokes) {
     for (std::size_t i = 1; i < stroke.points.size(); ++i) {
       const double d = std::hypot(stroke.points[i].x - stroke.points[i - 1].x,
-                                  stroke.points[i].y - stroke.points[i - 1].y) * 0.1;
+                                  stroke.points[i].y - stroke.points[i - 1].y) *
+                       0.1;
       (stroke.cut ? cut : travel) += d;
     }
   }
@@ -283,8 +284,8 @@ TEST_F(CutCliTest, FromGroupCutsTheRestOfTheJobOnly) {
   ASSERT_EQ(Run("cut " + sample_ + layout + " --from-group 1 -o " + Out("one.cmd")).exitCode, 0);
   EXPECT_EQ(Read(Out("one.cmd")), Read(Out("all.cmd")));
 
-  // The last of the 10 groups in the second matrix copy of the second repeat copy: what is cut is the
-  // end of the whole job's cuts.
+  // The last of the 10 groups in the second matrix copy of the second repeat copy: what is cut is
+  // the end of the whole job's cuts.
   const CliRun run = Run("cut " + sample_ + layout +
                          " --from-group 10 --from-matrix 2 --from-copy 2 -o " + Out("end.cmd"));
   ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -310,6 +311,43 @@ TEST_F(CutCliTest, FromGroupCutsTheRestOfTheJobOnly) {
   EXPECT_EQ(Run("cut " + sample_ + " --from-copy 2 -o " + Out("bad.cmd")).exitCode, 2);
   EXPECT_EQ(Run("cut " + sample_ + " --from-group 2 --from-copy 2 -o " + Out("bad.cmd")).exitCode,
             2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CutCliTest, OvercutAndWeedingOptionsAddCutsAndAreCheckedAsTheDialogChecksThem) {
+  ASSERT_EQ(Run("cut " + sample_ + " -o " + Out("plain.cmd")).exitCode, 0);
+  ASSERT_EQ(Run("cut " + sample_ + " --overcut 0 --weed-lines 1000 -o " + Out("none.cmd")).exitCode,
+            0);
+  const auto length = [](const std::vector<morvik::BladeStroke>& cuts) {
+    double total = 0;
+    for (const morvik::BladeStroke& s : cuts) {
+      for (std::size_t i = 1; i < s.points.size(); ++i) {
+        total += std::hypot(s.points[i].x - s.points[i - 1].x, s.points[i].y - s.points[i - 1].y);
+      }
+    }
+    return total;
+  };
+  const auto plain = CutStrokes(Read(Out("plain.cmd")));
+  // No overcut length and weed lines farther apart than the drawing is wide cut nothing more.
+  EXPECT_EQ(CutStrokes(Read(Out("none.cmd"))).size(), plain.size());
+  ASSERT_EQ(
+      Run("cut " + sample_ + " --overcut 2 --weed-border 3 --weed-lines 20,1 -o " + Out("shop.cmd"))
+          .exitCode,
+      0);
+  const auto shop = CutStrokes(Read(Out("shop.cmd")));
+  EXPECT_GT(shop.size(), plain.size() + 4);
+  EXPECT_GT(length(shop), length(plain) + 4 * 10);
+
+  for (const char* bad : {"--overcut 2.5", "--weed-border 0", "--weed-lines 4",
+                          "--weed-lines 20,0.1", "--weed-lines x"}) {
+    const CliRun run = Run("cut " + sample_ + " " + bad + " -o " + Out("bad.cmd"));
+    EXPECT_EQ(run.exitCode, 2) << bad;
+    EXPECT_NE(run.err.find("Please input a value in the range"), std::string::npos) << run.err;
+  }
+  EXPECT_FALSE(fs::exists(Out("bad.cmd")));
 }
 
 }  // namespace

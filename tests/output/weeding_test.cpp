@@ -83,7 +83,7 @@ class WeedingTest : public ::testing::Test {
     setup.stepMicrometres = 100;
     setup.footerCommands = "";
     std::string printFile;
-    RunOutputJob(queue, prompts, {document.objects, document.settings, printFile, "t"}, setup);
+    RunOutputJob(queue, prompts, {document.objects, document.Settings(), printFile, "t"}, setup);
     EXPECT_EQ(queue.Delivered().size(), 1u);
     std::string all;
     if (queue.Delivered().empty()) return all;
@@ -100,22 +100,25 @@ class WeedingTest : public ::testing::Test {
     DriverDocumentSorter sorter([&preferences] { return preferences.StepMicrometres(); });
     DrawingDocument document(preferences, prompts, progress, sorter);
     EXPECT_TRUE(document.Open(drawing));
-    OutputSettings& s = document.settings.outputSettings;
+    OutputSettings s = document.Settings().outputSettings;
     s.printerName = "Cutter";
     s.matrixOn = rows > 1;
     s.horizontalRows = rows;
     s.horizontalMargin = 7.5;
     RecomputeLayout(s);
+    document.SetOutputSettings(s);
     const std::vector<BladeStroke> plain = Cuts(RunJob(document));
 
     s.weedLinesOn = true;
     s.weedLineSpacing = spacing;
     s.weedClearance = clearance;
+    document.SetOutputSettings(s);
     const std::vector<BladeStroke> weeded = Cuts(RunJob(document));
 
     std::vector<Segment> expected;
     for (std::size_t i = 0; i < s.copyRects.size(); ++i) {
-      const CopyWeeding w = WeedingOfCopy(document.objects, document.settings.cutOrder, s, i, 100);
+      const CopyWeeding w =
+          WeedingOfCopy(document.objects, document.Settings().cutOrder, s, i, 100);
       EXPECT_FALSE(w.hasBorder);
       for (const WeedLine& l : w.lines) {
         expected.push_back({{l.from.x * kStepsPerMm, l.from.y * kStepsPerMm},
