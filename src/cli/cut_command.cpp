@@ -252,7 +252,7 @@ class CommandLineOutput final : public OutputScenarioPort {
       : monitor_(monitor), resume_(resume) {}
   OutputDialogAnswer AskOutputSettings(const OutputDialogRequest& request) override {
     return OutputDialogAnswer{OutputDialogChoice::Output, request.settings, request.userSizes,
-                              resume_};
+                              request.layoutPage, resume_};
   }
   OutputMonitor* JobStarting() override { return &monitor_; }
   void JobEnded(const OutputJobResult&) override {}

@@ -59,7 +59,7 @@ class StopAtOnce final : public OutputMonitor {
 
 // What the operator does in the dialog: pick the recording queue, and maybe more.
 OutputDialogAnswer Chosen(const OutputDialogRequest& request, OutputDialogChoice choice) {
-  OutputDialogAnswer answer{choice, request.settings, request.userSizes, {}};
+  OutputDialogAnswer answer{choice, request.settings, request.userSizes, 0, {}};
   answer.settings.printerName = "Cutter";
   answer.userSizes[0].name = "Vinyl";
   return answer;
