@@ -75,7 +75,9 @@ TEST(TagStream, CutsLongTextsTo255Bytes) {
 TEST(TagStream, EmptyTextHasCountZeroAndNoBytes) {
   TagStream out;
   out.OpenMemoryForWrite();
+  out.WriteRaw(nullptr, 0);
   out.WriteTextItem(2049, "");
+  out.WriteRaw("", 0);
   EXPECT_EQ(Bytes(out.Buffer()), (std::vector<unsigned char>{0x01, 0x08, 0x05, 0x00}));
 }
 

@@ -154,6 +154,8 @@ class TagStream {
     return swapped;
   }
   void Put(const void* bytes, std::size_t length) {
+    // Nothing to copy; a memory stream has no buffer yet, and memcpy must not see its null.
+    if (length == 0) return;
     if (static_cast<std::size_t>(putEnd_ - put_) >= length) {
       std::memcpy(put_, bytes, length);
       put_ += length;
@@ -163,6 +165,7 @@ class TagStream {
   }
   void PutSlow(const void* bytes, std::size_t length);
   void Get(void* bytes, std::size_t length) {
+    if (length == 0) return;
     if (static_cast<std::size_t>(getEnd_ - get_) >= length) {
       std::memcpy(bytes, get_, length);
       get_ += length;
