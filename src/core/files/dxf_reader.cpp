@@ -944,7 +944,9 @@ bool ReadEntitiesShared(DxfReader& reader, OpenFn& open, CutObjectList& objects,
       }
     }
     // The group the loading thread stopped at is the current one.
-    if (part.usable && part.start == reader.GroupStart() && !reader.crOnly) {
+    // A CR alone changes where lines end from there on, and a stretch read before knowing it
+    // may have split its lines otherwise: such a stretch is read again here.
+    if (part.usable && part.start == reader.GroupStart() && !reader.crOnly && !part.endCrOnly) {
       for (auto& object : part.objects) objects.Append(std::move(object));
       std::vector<std::unique_ptr<CutObject>>().swap(part.objects);
       reader.Seek(part.endGroup);
