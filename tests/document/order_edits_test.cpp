@@ -289,7 +289,9 @@ TEST_F(OrderEditsTest, EverySelectedPolylineOfTheGroupIsConvertedOnceWhateverThe
   EXPECT_EQ(Objects().At(static_cast<std::size_t>(a)).deleted, 0);
 }
 
-TEST_F(OrderEditsTest, UndoBringsBackTheOrderBeforeEachEdit) {
+TEST_F(OrderEditsTest, UndoAndUndoAllBringBackTheOrderAndTheObjectsBeforeEachEdit) {
+  // Three lines on layer 0 and two polylines on layer 2, sorted into one group per layer:
+  // the order before the edit is the sort's, which Undo All sorts again.
   struct Case {
     const char* name;
     std::int32_t mode;
@@ -300,32 +302,104 @@ TEST_F(OrderEditsTest, UndoBringsBackTheOrderBeforeEachEdit) {
       {"object on", 0, [](DrawingDocument& doc) { doc.MoveInOrder(0, kMoveOn); }},
       {"reverse", 1, [](DrawingDocument& doc) { doc.ReverseInOrder(0); }},
       {"divide", 0, [](DrawingDocument& doc) { doc.DivideInOrder(0); }},
-      {"convert", 1, [](DrawingDocument& doc) { doc.ConvertSelectedPolylines(1); }},
+      {"convert one", 0, [](DrawingDocument& doc) { doc.ConvertSelectedPolylines(1); }},
+      {"convert both", 1, [](DrawingDocument& doc) { doc.ConvertSelectedPolylines(1); }},
+      {"convert both, one by one", 1,
+       [](DrawingDocument& doc) {
+         std::int32_t number = -1;
+         doc.ConvertPolyline(1, number);
+         doc.ConvertPolyline(static_cast<std::int32_t>(doc.Settings().cutOrder.GroupCount()) - 1,
+                             number);
+         doc.ConvertPolyline(1, number);
+       }},
   };
+  enum class Back { kUndo, kUndoAll, kUndoThenUndoAll };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    Fresh();
-    Lines({{0, 1, 2}});
-    const std::int32_t p = AddPolyline({{0, 5, 0}, {10, 5, 0}, {10, 15, 0}}, false);
-    SetOrder({{0, 1, 2}, {p}});
-    EditOrder()->groups[0].items[1].joined = 1;
-    d().SetSelectionMode(c.mode);
-    SelectObjects({0});
-    const CutOrder before = Order();
-    const std::size_t objectsBefore = Objects().Count();
-    c.edit(d());
-    EXPECT_FALSE(Order() == before);
-    EXPECT_TRUE(d().IsModified());
-    const CutOrder after = Order();
-    d().Undo();
-    EXPECT_EQ(Order().groups, before.groups);
-    // Pieces a conversion added are not cut once it is undone; the polyline is back.
-    for (std::size_t n = 0; n < Objects().Count(); ++n) {
-      EXPECT_EQ(Objects().At(n).deleted, n < objectsBefore ? 0 : 1) << n;
+    for (const Back back : {Back::kUndo, Back::kUndoAll, Back::kUndoThenUndoAll}) {
+      SCOPED_TRACE(testing::Message() << c.name << ", way back " << static_cast<int>(back));
+      Fresh();
+      Lines({{0, 1, 2}});
+      const std::int32_t p = AddPolyline({{0, 5, 0}, {10, 5, 0}, {10, 15, 0}}, false);
+      const std::int32_t q = AddPolyline({{0, 20, 0}, {10, 20, 1}, {20, 20, 0}}, true);
+      d().Sort(true);
+      ASSERT_EQ(GroupNumbers(), (Numbers{{0, 1, 2}, {p, q}}));
+      d().SetSelectionMode(c.mode);
+      SelectObjects({0, q});
+      const CutOrder before = Order();
+      const std::size_t objectsBefore = Objects().Count();
+      c.edit(d());
+      ASSERT_FALSE(Order() == before);
+      EXPECT_TRUE(d().IsModified());
+      const CutOrder after = Order();
+      switch (back) {
+        case Back::kUndo:
+          while (d().CanUndo()) d().Undo();
+          break;
+        case Back::kUndoAll: d().UndoAll(); break;
+        case Back::kUndoThenUndoAll:
+          d().Undo();
+          d().UndoAll();
+          break;
+      }
+      EXPECT_EQ(Order().groups, before.groups);
+      EXPECT_TRUE(Order().removed.items.empty());
+      EXPECT_FALSE(d().CanUndoAll());
+      // The polylines are back and nothing a conversion added is cut beside them, now or
+      // after a sort.
+      for (std::size_t n = 0; n < Objects().Count(); ++n) {
+        EXPECT_EQ(Objects().At(n).deleted, n < objectsBefore ? 0 : 1) << n;
+      }
+      if (back == Back::kUndo) {
+        // Redo brings the edit back whole: the pieces in place of the polylines.
+        while (d().CanRedo()) d().Redo();
+        EXPECT_EQ(Order().groups, after.groups);
+        std::size_t cut = 0;
+        for (const CutGroup& group : Order().groups) {
+          for (const CutItem& item : group.items) {
+            EXPECT_EQ(Objects().At(static_cast<std::size_t>(item.objectIndex)).deleted, 0);
+            ++cut;
+          }
+        }
+        std::size_t active = 0;
+        for (std::size_t n = 0; n < Objects().Count(); ++n) active += Objects().At(n).deleted == 0;
+        EXPECT_EQ(active, cut);
+        while (d().CanUndo()) d().Undo();
+      }
+      d().Sort(true);
+      EXPECT_EQ(Order().groups, before.groups);
     }
-    d().Redo();
-    EXPECT_EQ(Order().groups, after.groups);
   }
+}
+
+TEST_F(OrderEditsTest, AConversionUndoneByUndoAllAndDoneAgainCutsOnlyTheNewPieces) {
+  const std::int32_t p = AddPolyline({{0, 5, 0}, {10, 5, 0}, {10, 15, 0}}, false);
+  d().Sort(true);
+  d().SetSelectionMode(1);
+  ASSERT_EQ(d().ConvertSelectedPolylines(0), 1);
+  const CutOrder firstPieces = Order();
+  d().UndoAll();
+  EXPECT_EQ(GroupNumbers(), (Numbers{{p}}));
+  ASSERT_EQ(d().ConvertSelectedPolylines(0), 1);
+  EXPECT_EQ(GroupNumbers(), (Numbers{{3}, {4}}));
+  // Back through the history: the first pieces, then the polyline, then the second pieces,
+  // never two of them at once.
+  auto activeObjects = [&] {
+    std::vector<std::int32_t> active;
+    for (std::size_t n = 0; n < Objects().Count(); ++n) {
+      if (Objects().At(n).deleted == 0) active.push_back(static_cast<std::int32_t>(n));
+    }
+    return active;
+  };
+  d().Undo();
+  EXPECT_EQ(activeObjects(), (std::vector<std::int32_t>{p}));
+  d().Undo();
+  EXPECT_EQ(Order().groups, firstPieces.groups);
+  EXPECT_EQ(activeObjects(), (std::vector<std::int32_t>{1, 2}));
+  d().Redo();
+  d().Redo();
+  EXPECT_EQ(activeObjects(), (std::vector<std::int32_t>{3, 4}));
+  d().Sort(true);
+  EXPECT_EQ(GroupNumbers(), (Numbers{{3, 4}}));
 }
 
 TEST_F(OrderEditsTest, EditsOfAnOrderNamingObjectsThatDoNotExistDoNotFail) {

@@ -101,7 +101,10 @@ void DrawingDocument::Discard() {
   objects = CutObjectList{};
   settings_.Reset();
   history_.clear();
+  historyInForce_.clear();
   historyIndex_ = 0;
+  replacements_.clear();
+  inForce_.clear();
   leftOut_ = {};
 }
 
@@ -351,6 +354,7 @@ void DrawingDocument::SetCutOrder(const CutOrder& order) {
 void DrawingDocument::Sort(bool resetHistory) {
   if (resetHistory) {
     history_.clear();
+    historyInForce_.clear();
     historyIndex_ = 0;
   }
   {
@@ -382,8 +386,10 @@ void DrawingDocument::PushHistory() {
   if (!history_.empty()) {
     history_.erase(history_.begin() + static_cast<std::ptrdiff_t>(historyIndex_) + 1,
                    history_.end());
+    historyInForce_.resize(history_.size());
   }
   history_.push_back(settings_.cutOrder);
+  historyInForce_.push_back(inForce_);
   historyIndex_ = history_.size() - 1;
   SortByObjectNumber(history_.back().removed);
 }
@@ -397,6 +403,13 @@ void DrawingDocument::Restore(std::size_t i) {
       removed[static_cast<std::size_t>(item.objectIndex)] = true;
   }
   for (std::size_t n = 0; n < objects.Count(); ++n) objects.At(n).deleted = removed[n] ? 1 : 0;
+  // Pieces of a conversion the snapshot does not hold in force stay deleted: their polyline
+  // is cut instead (or they did not exist yet).
+  inForce_ = i < historyInForce_.size() ? historyInForce_[i] : std::vector<std::uint8_t>{};
+  inForce_.resize(replacements_.size(), 0);
+  for (std::size_t r = 0; r < replacements_.size(); ++r) {
+    if (inForce_[r] == 0) DeletePieces(replacements_[r]);
+  }
   Notify(kChangeOrder);
 }
 
@@ -432,9 +445,27 @@ void DrawingDocument::UndoAll() {
     }
     removed.items.clear();
   }
+  // A converted polyline that comes back takes its pieces' place: they go for good rather
+  // than into the removed group, where a later Undo All would bring them back beside it.
+  for (std::size_t r = 0; r < replacements_.size(); ++r) {
+    const CutObject* polyline = ObjectAt(replacements_[r].polyline);
+    if (polyline != nullptr && polyline->deleted == 0) inForce_[r] = 0;
+    if (inForce_[r] != 0) continue;
+    DeletePieces(replacements_[r]);
+    for (std::int32_t k = 0; k < replacements_[r].pieceCount; ++k) {
+      settings_.cutOrder.RemoveObject(replacements_[r].firstPiece + k);
+    }
+  }
+  removed.items.clear();
   Sort(false);
   PushHistory();
   SetModifiedFlag(true);
+}
+
+void DrawingDocument::DeletePieces(const Replacement& replacement) {
+  for (std::int32_t k = 0; k < replacement.pieceCount; ++k) {
+    if (CutObject* piece = ObjectAt(replacement.firstPiece + k)) piece->deleted = 1;
+  }
 }
 
 void DrawingDocument::DeleteSelection() {

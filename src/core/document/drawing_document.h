@@ -236,6 +236,8 @@ class DrawingDocument {
   std::int32_t FirstPolylineItem(std::size_t g) const;
   // Converts the polyline of item i of group g without touching the history.
   void ConvertItem(std::size_t g, std::size_t i);
+  struct Replacement;
+  void DeletePieces(const Replacement& replacement);
   const CutObject* ObjectAt(std::int32_t number) const;
 
   const Preferences& preferences_;
@@ -263,6 +265,20 @@ class DrawingDocument {
   Rgb selectionColour_ = kDefaultSelectionColour;
   std::vector<CutOrder> history_;
   std::size_t historyIndex_ = 0;
+  // A polyline that Convert replaced by the pieces firstPiece .. firstPiece + pieceCount - 1.
+  // The polyline and its pieces are never cut side by side: while the replacement is in
+  // force the pieces are the polyline; once Undo All brings the polyline back, or an Undo
+  // goes back before the conversion, they are deleted and out of every group.
+  struct Replacement {
+    std::int32_t polyline = -1;
+    std::int32_t firstPiece = 0;
+    std::int32_t pieceCount = 0;
+  };
+  std::vector<Replacement> replacements_;
+  std::vector<std::uint8_t> inForce_;  // per replacement, 1 while its pieces stand in
+  // inForce_ as it was at each snapshot of history_; shorter than replacements_ for a
+  // snapshot taken before the later conversions.
+  std::vector<std::vector<std::uint8_t>> historyInForce_;
   LeftOutObjects leftOut_;
 };
 

@@ -282,10 +282,13 @@ void DrawingDocument::ConvertItem(std::size_t g, std::size_t i) {
                  order.groups.begin() + static_cast<std::ptrdiff_t>(firstPiece + open));
   }
   // The earlier orders of the history knew nothing of the pieces: undoing to one of them
-  // must not leave them cut beside the polyline they replace.
-  for (CutOrder& earlier : history_) {
-    for (const CutItem& piece : pieces) earlier.removed.items.push_back(piece);
-  }
+  // deletes them again (see Restore).
+  Replacement replacement;
+  replacement.polyline = item.objectIndex;
+  replacement.firstPiece = pieces.empty() ? 0 : pieces.front().objectIndex;
+  replacement.pieceCount = static_cast<std::int32_t>(pieces.size());
+  replacements_.push_back(replacement);
+  inForce_.push_back(1);
   // Only the converted polyline goes, whatever else is selected: the other selected
   // polylines are converted in their turn, the group's other objects stay.
   objects.At(static_cast<std::size_t>(item.objectIndex)).deleted = 1;
