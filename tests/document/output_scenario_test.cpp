@@ -9,6 +9,7 @@
 
 #include "../support/recording_queue.h"
 #include "document_fixture.h"
+#include "output/layout.h"
 #include "output/object_area.h"
 
 namespace morvik::test {
@@ -127,6 +128,34 @@ TEST_F(OutputScenarioTest, TheJobIsWatchedByTheMonitorTheFrontDoorGives) {
   ASSERT_TRUE(job);
   EXPECT_EQ(job->status, OutputJobStatus::Interrupted);
   EXPECT_TRUE(queue.Delivered().empty());
+}
+
+TEST_F(OutputScenarioTest, TheDialogsEstimateIsOfTheJobFromTheStartPointItIsGiven) {
+  std::vector<CutEstimate> estimates;
+  OutputSettings laidOut;
+  port.answer = [&](const OutputDialogRequest& r) {
+    // As the dialog hands them over: laid out.
+    laidOut = r.settings;
+    RecomputeLayout(laidOut);
+    estimates.push_back(r.estimate(laidOut, ResumePoint{}));
+    ResumePoint later;
+    later.group = r.groupCount;
+    estimates.push_back(r.estimate(laidOut, later));
+    return OutputDialogAnswer{};
+  };
+  Run();
+  ASSERT_EQ(estimates.size(), 2u);
+  const OutputSettings& settings = laidOut;
+  ResumePoint later;
+  later.group = static_cast<std::int32_t>(document->Settings().cutOrder.GroupCount());
+  ASSERT_GT(later.group, 1);
+  // What the command line's --estimate --from-group prints for the same start.
+  const CutEstimate fromLast = EstimateOutput(*document, preferences, settings, later);
+  EXPECT_DOUBLE_EQ(estimates[1].cutLength, fromLast.cutLength);
+  EXPECT_DOUBLE_EQ(estimates[1].Seconds(), fromLast.Seconds());
+  EXPECT_DOUBLE_EQ(estimates[0].cutLength,
+                   EstimateOutput(*document, preferences, settings).cutLength);
+  EXPECT_LT(estimates[1].cutLength, estimates[0].cutLength);
 }
 
 TEST_F(OutputScenarioTest, CloseTakesTheAnswerWithoutAJobAndCancelTakesNothing) {

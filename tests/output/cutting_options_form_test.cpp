@@ -88,5 +88,49 @@ TEST(CuttingOptionsForm, OptionsOffKeepTheirValuesAndEmptyResumeFieldsAreTheStar
   EXPECT_EQ(form.Resume(), (ResumePoint{1, 0, 1, 1, 3}));
 }
 
+TEST(CuttingOptionsForm, TheJobAsTypedIsReadIntoTheLayoutGivenAndLeavesTheFormAsItWas) {
+  OutputSettings settings;
+  settings.dataMediaWidth = 100;
+  settings.dataMediaLength = 50;
+  settings.overcutOn = true;
+  settings.overcutLength = 1.0;
+  RecomputeLayout(settings);
+  CuttingOptionsForm form(settings, kUnitMm, 7, 5);
+  // The dialog's layout with the copies typed: 3 where the settings still hold 1.
+  OutputSettings layout = settings;
+  layout.copies = 3;
+  form.SetText(CuttingField::OvercutLength, "0.5");
+  form.SetText(CuttingField::ResumeGroup, "4");
+  form.SetText(CuttingField::ResumeCopy, "3");
+  EXPECT_EQ(form.TypedJob(layout), (ResumePoint{3, 0, 1, 1, 4}));
+  EXPECT_DOUBLE_EQ(layout.overcutLength, 0.5);
+  EXPECT_DOUBLE_EQ(settings.overcutLength, 1.0);
+  EXPECT_TRUE(form.Resume().AtStart());
+  // Against the settings' single copy the same point is refused, so Validate takes nothing.
+  ASSERT_TRUE(form.Validate());
+  EXPECT_TRUE(form.Resume().AtStart());
+
+  struct Case {
+    const char* group;
+    const char* overcut;
+    bool taken;
+  };
+  const Case kCases[] = {
+      {"", "0.5", true},    // the start
+      {"7", "0.5", true},   // the last group
+      {"8", "0.5", false},  // past the order
+      {"x", "0.5", false},
+      {"2", "3", false},  // a length out of range spoils the estimate as it would the job
+  };
+  form.SetText(CuttingField::ResumeCopy, "");
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.group);
+    form.SetText(CuttingField::ResumeGroup, c.group);
+    form.SetText(CuttingField::OvercutLength, c.overcut);
+    OutputSettings typed = settings;
+    EXPECT_EQ(form.TypedJob(typed).has_value(), c.taken);
+  }
+}
+
 }  // namespace
 }  // namespace morvik

@@ -44,11 +44,11 @@ std::optional<OutputJobResult> OutputScenario::Run() {
   }
   const OutputSettings& settings = document.Settings().outputSettings;
   const auto groups = static_cast<std::int32_t>(document.Settings().cutOrder.groups.size());
-  const OutputDialogAnswer answer = port_.AskOutputSettings(
-      OutputDialogRequest{settings, preferences_.userMediaSizes, groups, document.LayoutPage(),
-                          preferences_.unit, queues_, [this](const OutputSettings& layout) {
-                            return EstimateOutput(document_, preferences_, layout);
-                          }});
+  const OutputDialogAnswer answer = port_.AskOutputSettings(OutputDialogRequest{
+      settings, preferences_.userMediaSizes, groups, document.LayoutPage(), preferences_.unit,
+      queues_, [this](const OutputSettings& layout, const ResumePoint& resume) {
+        return EstimateOutput(document_, preferences_, layout, resume);
+      }});
   std::optional<OutputJobResult> job;
   switch (answer.choice) {
     case OutputDialogChoice::Output:

@@ -30,8 +30,8 @@ struct OutputDialogRequest {
   std::int32_t layoutPage;  // the tab shown first: 0 "Option", 1 "Page"
   std::int32_t displayUnit;
   PrintQueuePort& queues;
-  // The cut time of the job as a layout the dialog shows would cut it.
-  std::function<CutEstimate(const OutputSettings&)> estimate;
+  // The cut time of the job as a layout the dialog shows would cut it from a start point.
+  std::function<CutEstimate(const OutputSettings&, const ResumePoint&)> estimate;
 };
 
 // What the dialog hands back; settings, sizes and the tab count for every choice but Cancel.

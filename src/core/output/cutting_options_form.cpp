@@ -47,14 +47,22 @@ void CuttingOptionsForm::SetText(CuttingField field, std::string text) {
   TextOf(field) = std::move(text);
 }
 
-bool CuttingOptionsForm::FieldEnabled(CuttingField field) const {
+namespace {
+
+bool OptionOn(const OutputSettings& settings, CuttingField field) {
   switch (field) {
-    case CuttingField::OvercutLength: return settings_.overcutOn;
-    case CuttingField::WeedBorderDistance: return settings_.weedBorderOn;
+    case CuttingField::OvercutLength: return settings.overcutOn;
+    case CuttingField::WeedBorderDistance: return settings.weedBorderOn;
     case CuttingField::WeedLineSpacing:
-    case CuttingField::WeedClearance: return settings_.weedLinesOn;
+    case CuttingField::WeedClearance: return settings.weedLinesOn;
     default: return true;
   }
+}
+
+}  // namespace
+
+bool CuttingOptionsForm::FieldEnabled(CuttingField field) const {
+  return OptionOn(settings_, field);
 }
 
 void CuttingOptionsForm::OfferResumeGroup(std::int32_t group) {
@@ -62,6 +70,20 @@ void CuttingOptionsForm::OfferResumeGroup(std::int32_t group) {
 }
 
 std::optional<CuttingFieldError> CuttingOptionsForm::Validate() {
+  ResumePoint resume;
+  std::optional<CuttingFieldError> error = Read(settings_, resume);
+  if (!error) resume_ = resume;
+  return error;
+}
+
+std::optional<ResumePoint> CuttingOptionsForm::TypedJob(OutputSettings& layout) const {
+  ResumePoint resume;
+  if (Read(layout, resume)) return std::nullopt;
+  return resume;
+}
+
+std::optional<CuttingFieldError> CuttingOptionsForm::Read(OutputSettings& into,
+                                                          ResumePoint& resume) const {
   struct Length {
     CuttingField field;
     double low;
@@ -69,14 +91,13 @@ std::optional<CuttingFieldError> CuttingOptionsForm::Validate() {
     double* value;
   };
   const Length lengths[] = {
-      {CuttingField::OvercutLength, kMinOvercut, kMaxOvercut, &settings_.overcutLength},
-      {CuttingField::WeedBorderDistance, kMinWeedBorder, kMaxWeedBorder,
-       &settings_.weedBorderDistance},
-      {CuttingField::WeedLineSpacing, kMinWeedSpacing, kMaxWeedSpacing, &settings_.weedLineSpacing},
-      {CuttingField::WeedClearance, kMinWeedClearance, kMaxWeedClearance, &settings_.weedClearance},
+      {CuttingField::OvercutLength, kMinOvercut, kMaxOvercut, &into.overcutLength},
+      {CuttingField::WeedBorderDistance, kMinWeedBorder, kMaxWeedBorder, &into.weedBorderDistance},
+      {CuttingField::WeedLineSpacing, kMinWeedSpacing, kMaxWeedSpacing, &into.weedLineSpacing},
+      {CuttingField::WeedClearance, kMinWeedClearance, kMaxWeedClearance, &into.weedClearance},
   };
   for (const Length& l : lengths) {
-    if (!FieldEnabled(l.field)) continue;
+    if (!OptionOn(into, l.field)) continue;
     const std::optional<double> read = ReadDecimalField(Text(l.field));
     const double mm = read ? EnteredLength(*read, unit_) : -1.0;
     if (!read || mm < l.low || mm > l.high) {
@@ -86,7 +107,7 @@ std::optional<CuttingFieldError> CuttingOptionsForm::Validate() {
     *l.value = mm;
   }
 
-  ResumePoint resume;
+  resume = ResumePoint{};
   struct Number {
     CuttingField field;
     std::int32_t* value;
@@ -106,7 +127,7 @@ std::optional<CuttingFieldError> CuttingOptionsForm::Validate() {
   }
   if (!resume.AtStart()) {
     if (const std::optional<ResumeProblem> problem =
-            ResumePointProblem(resume, settings_, groupCount_, passCount_)) {
+            ResumePointProblem(resume, into, groupCount_, passCount_)) {
       CuttingField field = CuttingField::ResumeGroup;
       switch (problem->field) {
         case ResumeField::Group: field = CuttingField::ResumeGroup; break;
@@ -118,7 +139,6 @@ std::optional<CuttingFieldError> CuttingOptionsForm::Validate() {
       return CuttingFieldError{field, problem->message};
     }
   }
-  resume_ = resume;
   return std::nullopt;
 }
 

@@ -56,11 +56,19 @@ class CuttingOptionsForm {
   std::optional<CuttingFieldError> Validate();
   // The point Validate read last.
   const ResumePoint& Resume() const { return resume_; }
+  // The job the fields describe as they stand, for the estimate while they are typed:
+  // `layout` (the dialog's settings with its copies) takes the lengths of the options that
+  // are on, and the resume point comes back, checked against `layout`. Nothing when a field
+  // cannot be taken; the form's own settings and point stay as they are.
+  std::optional<ResumePoint> TypedJob(OutputSettings& layout) const;
   // Offers `group` (from 1) as the group to start at, as the cut simulation does.
   void OfferResumeGroup(std::int32_t group);
 
  private:
   std::string& TextOf(CuttingField field);
+  // Validate's reading: the lengths into `into`, the point into `resume`, the range of the
+  // point from `into`.
+  std::optional<CuttingFieldError> Read(OutputSettings& into, ResumePoint& resume) const;
 
   OutputSettings& settings_;
   std::int32_t unit_;

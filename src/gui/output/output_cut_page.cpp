@@ -99,6 +99,9 @@ COutputCutPage::COutputCutPage(CuttingOptionsForm& form, OutputSettings& setting
   connect(overcut_, &QCheckBox::toggled, this, toggled(settings_.overcutOn));
   connect(weedBorder_, &QCheckBox::toggled, this, toggled(settings_.weedBorderOn));
   connect(weedLines_, &QCheckBox::toggled, this, toggled(settings_.weedLinesOn));
+  for (QLineEdit* field : fields_) {
+    connect(field, &QLineEdit::textChanged, this, &COutputCutPage::optionsChanged);
+  }
 }
 
 QLineEdit* COutputCutPage::Field(CuttingField field) const { return fields_[IndexOf(field)]; }

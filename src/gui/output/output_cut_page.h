@@ -29,7 +29,7 @@ class COutputCutPage : public QWidget {
   void ReloadResumeGroup();
 
  signals:
-  // An option was switched: the estimate changes with it.
+  // An option was switched or a field typed in: the estimate changes with it.
   void optionsChanged();
 
  private:

@@ -246,7 +246,14 @@ void COutputDlg::ShowEstimate() {
     return;
   }
   layout.copies = copies;
-  const CutEstimate estimate = estimator_(layout);
+  // The "Cutting" page as typed: its lengths change the job, its start point shortens it.
+  cutPage_->StoreTexts();
+  const std::optional<ResumePoint> resume = cutForm_.TypedJob(layout);
+  if (!resume) {
+    estimate_->clear();
+    return;
+  }
+  const CutEstimate estimate = estimator_(layout, *resume);
   if (!estimate.Ok()) {
     estimate_->clear();
     return;

@@ -80,9 +80,10 @@ class COutputDlg : public QDialog {
 
   // Preview and Confirm are offered only where the preview exists; off until it is built.
   void SetPreviewAvailable(bool available);
-  // What works out the cut time of the layout shown (with the copies typed); without one the
-  // dialog shows no estimate.
-  using Estimator = std::function<CutEstimate(const OutputSettings&)>;
+  // What works out the cut time of the layout shown (with the copies and the "Cutting" page's
+  // fields as typed), from the point the job would start at; without one the dialog shows no
+  // estimate.
+  using Estimator = std::function<CutEstimate(const OutputSettings&, const ResumePoint&)>;
   void SetEstimator(Estimator estimator);
 
   OutputDialogForm& Form() { return form_; }

@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../../document/scripted_prompts.h"
@@ -146,6 +147,7 @@ class OutputDialogTest : public QObject {
   void pictureOfATiledLayout();
   void pictureOfAMatrixLayout();
   void estimateFollowsTheLayoutAndTheCopiesTyped();
+  void estimateIsOfTheJobFromTheStartPointTyped();
   void cuttingPageSetsTheOptionsAndWhereTheJobStarts();
 };
 
@@ -643,7 +645,7 @@ void OutputDialogTest::estimateFollowsTheLayoutAndTheCopiesTyped() {
   QCOMPARE(estimate->text(), QString());  // no estimator: no estimate
   // 1.5 m and 40 s per copy, 0.25 m of travel per matrix copy.
   std::vector<OutputSettings> asked;
-  dialog.SetEstimator([&asked](const OutputSettings& layout) {
+  dialog.SetEstimator([&asked](const OutputSettings& layout, const ResumePoint&) {
     asked.push_back(layout);
     CutEstimate e;
     const double copies = layout.copies * static_cast<double>(layout.copyRects.size());
@@ -674,8 +676,52 @@ void OutputDialogTest::estimateFollowsTheLayoutAndTheCopiesTyped() {
 
   CutEstimate unreadable;
   unreadable.error = "broken";
-  dialog.SetEstimator([unreadable](const OutputSettings&) { return unreadable; });
+  dialog.SetEstimator(
+      [unreadable](const OutputSettings&, const ResumePoint&) { return unreadable; });
   QCOMPARE(estimate->text(), QString());
+  Child<QPushButton>(&dialog, "cancel")->click();
+}
+
+void OutputDialogTest::estimateIsOfTheJobFromTheStartPointTyped() {
+  ListedQueues none;
+  ScriptedPrompts prompts;
+  COutputDlg dialog(Drawing(), Sizes(), 5, 0, 0, none, prompts);
+  // A minute for each group still to cut; the overcut length shows in the cut length.
+  std::vector<std::pair<OutputSettings, ResumePoint>> asked;
+  dialog.SetEstimator([&asked](const OutputSettings& layout, const ResumePoint& resume) {
+    asked.emplace_back(layout, resume);
+    CutEstimate e;
+    e.cutSeconds = 60.0 * (6 - resume.group);
+    e.cutLength = 1000.0 * (layout.overcutOn ? layout.overcutLength : 0.0);
+    return e;
+  });
+  dialog.show();
+  auto* estimate = Child<QLabel>(&dialog, "estimate");
+  QCOMPARE(estimate->text(), QStringLiteral("about 5:00 (cut 0.00 m, travel 0.00 m)"));
+  dialog.Tabs()->SelectPage(2);
+  QWidget* page = dialog.CutPage();
+  auto* group = Child<QLineEdit>(page, "resumeGroup");
+  Type(group, QStringLiteral("4"));
+  QCOMPARE(estimate->text(), QStringLiteral("about 2:00 (cut 0.00 m, travel 0.00 m)"));
+  QVERIFY(asked.back().second == (ResumePoint{1, 0, 1, 1, 4}));
+  // A start the job would refuse has no estimate, as a refused copy count has none.
+  Type(group, QStringLiteral("6"));
+  QCOMPARE(estimate->text(), QString());
+  Type(group, QStringLiteral("x"));
+  QCOMPARE(estimate->text(), QString());
+  Type(group, QStringLiteral("5"));
+  QCOMPARE(estimate->text(), QStringLiteral("about 1:00 (cut 0.00 m, travel 0.00 m)"));
+  // The options' lengths count as typed too.
+  Child<QCheckBox>(page, "overcut")->click();
+  QCOMPARE(estimate->text(), QStringLiteral("about 1:00 (cut 1.00 m, travel 0.00 m)"));
+  Type(Child<QLineEdit>(page, "overcutLength"), QStringLiteral("2"));
+  QCOMPARE(estimate->text(), QStringLiteral("about 1:00 (cut 2.00 m, travel 0.00 m)"));
+  QCOMPARE(asked.back().first.overcutLength, 2.0);
+  group->clear();
+  QCOMPARE(estimate->text(), QStringLiteral("about 5:00 (cut 2.00 m, travel 0.00 m)"));
+  QVERIFY(asked.back().second.AtStart());
+  // Typing into the page takes nothing back into the dialog's settings before it is left.
+  QCOMPARE(dialog.Settings().overcutLength, 1.0);
   Child<QPushButton>(&dialog, "cancel")->click();
 }
 
