@@ -169,6 +169,21 @@ void SettingsFields(JsonWriter& json, const DocumentSettings& settings) {
   json.Field("verticalMargin", out.verticalMargin);
   json.Field("horizontalRows", out.horizontalRows);
   json.Field("horizontalMargin", out.horizontalMargin);
+  // The shop-floor options keep a record of their own in the file, written only when one
+  // differs from its default; the dump shows them the same way, so that the dump of a drawing
+  // without them reads as it always did.
+  if (out.HasJobOptions()) {
+    json.Key("jobOptions");
+    json.BeginObject();
+    json.Field("overcutOn", out.overcutOn);
+    json.Field("overcutLength", out.overcutLength);
+    json.Field("weedBorderOn", out.weedBorderOn);
+    json.Field("weedBorderDistance", out.weedBorderDistance);
+    json.Field("weedLinesOn", out.weedLinesOn);
+    json.Field("weedLineSpacing", out.weedLineSpacing);
+    json.Field("weedClearance", out.weedClearance);
+    json.EndObject();
+  }
   json.EndObject();
 
   const SortSettings& sort = settings.sortSettings;

@@ -13,6 +13,10 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "files/cut_file.h"
+#include "model/load_control.h"
+#include "model/progress.h"
+
 namespace {
 
 struct CliRun {
@@ -129,6 +133,43 @@ TEST(Cli, DumpOfACutFileAddsItsSettingsAndOrder) {
   EXPECT_EQ(json["cutOrder"]["removed"][0]["objectIndex"], 4);
   // A DXF drawing has no saved settings to show.
   EXPECT_FALSE(nlohmann::json::parse(RunCli("dump " + kSample).out).contains("settings"));
+}
+
+TEST(Cli, DumpShowsTheJobOptionsOfACutFileThatHoldsThem) {
+  const std::string plain = std::string(MORVIK_TEST_DATA) + "/every_record.cut";
+  morvik::LayerList layers;
+  morvik::CutObjectList objects;
+  morvik::DocumentSettings settings;
+  morvik::LoadControl control;
+  ASSERT_EQ(morvik::LoadCut(plain, layers, objects, settings, control), morvik::FileResult::Ok);
+  morvik::OutputSettings& out = settings.outputSettings;
+  out.overcutOn = true;
+  out.overcutLength = 0.75;
+  out.weedLinesOn = true;
+  out.weedLineSpacing = 12.5;
+  out.weedClearance = 1.25;
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("morvik_cli_options_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string withOptions = (dir / "options.cut").string();
+  morvik::NullProgress progress;
+  ASSERT_EQ(morvik::SaveCut(withOptions, layers, objects, settings, progress),
+            morvik::FileResult::Ok);
+
+  const CliRun run = RunCli("dump " + withOptions);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  auto json = nlohmann::json::parse(run.out);
+  EXPECT_EQ(json["settings"]["outputSettings"]["jobOptions"], nlohmann::json::parse(R"({
+      "overcutOn": true, "overcutLength": 0.75, "weedBorderOn": false,
+      "weedBorderDistance": 5.0, "weedLinesOn": true, "weedLineSpacing": 12.5,
+      "weedClearance": 1.25})"));
+  // Without the record the dump is what it was: the options are all there is between them.
+  const CliRun before = RunCli("dump " + plain);
+  ASSERT_EQ(before.exitCode, 0) << before.err;
+  EXPECT_EQ(before.out.find("jobOptions"), std::string::npos);
+  json["settings"]["outputSettings"].erase("jobOptions");
+  EXPECT_EQ(json, nlohmann::json::parse(before.out));
+  std::filesystem::remove_all(dir);
 }
 
 TEST(Cli, RenderDrawsEachDocumentOfACommandFile) {
