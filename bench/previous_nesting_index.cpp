@@ -9,12 +9,7 @@ namespace morvik::bench {
 namespace {
 
 constexpr std::int32_t kLeafSize = 8;
-// The axes split in turn: the chain position, then the four coordinates of the key. Splitting
-// on the position keeps the positions of a subtree in a narrow range, so that a query skips
-// the subtrees holding only positions at or below its own, which it can never return, and,
-// once it has a candidate, those holding only later ones.
-constexpr int kAxes = 5;
-constexpr int kPositionAxis = 0;
+constexpr int kAxes = 4;
 constexpr std::int32_t kLow = std::numeric_limits<std::int32_t>::min();
 constexpr std::int32_t kHigh = std::numeric_limits<std::int32_t>::max();
 
@@ -30,19 +25,24 @@ void PreviousNestingIndex::Build(const std::vector<std::pair<StepBox, std::int32
   for (const auto& [box, id] : boxes) {
     TickPump(pump_);
     const Key key{box.minX, box.minY, ~box.maxX, ~box.maxY};
-    items_.push_back(Item{key, id});
+    items_.push_back(Item{key, static_cast<std::int32_t>(keys_.size())});
     keys_.push_back(key);
     ids_.push_back(id);
   }
-  if (!items_.empty()) BuildNode(0, static_cast<std::int32_t>(items_.size()), kPositionAxis);
+  leafOf_.assign(items_.size(), kNone);
+  if (!items_.empty()) BuildNode(0, static_cast<std::int32_t>(items_.size()), kNone, 0);
+  itemOf_.assign(items_.size(), kNone);
+  for (std::size_t i = 0; i < items_.size(); ++i) {
+    TickPump(pump_);
+    itemOf_[static_cast<std::size_t>(items_[i].slot)] = static_cast<std::int32_t>(i);
+  }
 }
 
-std::int32_t PreviousNestingIndex::BuildNode(std::int32_t begin, std::int32_t end, int axis) {
+std::int32_t PreviousNestingIndex::BuildNode(std::int32_t begin, std::int32_t end, std::int32_t parent,
+                                     int axis) {
   Node node{};
   node.low.fill(kHigh);
   node.high.fill(kLow);
-  node.minId = std::numeric_limits<std::int32_t>::max();
-  node.maxId = -1;
   for (std::int32_t i = begin; i < end; ++i) {
     TickPump(pump_);
     const Item& item = items_[static_cast<std::size_t>(i)];
@@ -50,40 +50,70 @@ std::int32_t PreviousNestingIndex::BuildNode(std::int32_t begin, std::int32_t en
       node.low[d] = std::min(node.low[d], item.key[d]);
       node.high[d] = std::max(node.high[d], item.key[d]);
     }
-    node.minId = std::min(node.minId, item.id);
-    node.maxId = std::max(node.maxId, item.id);
   }
+  node.firstLive = kNoLive;
+  node.parent = parent;
   node.begin = begin;
   node.end = end;
   const auto id = static_cast<std::int32_t>(nodes_.size());
   nodes_.push_back(node);
-  if (end - begin <= kLeafSize) return id;
-  const std::int32_t mid = begin + (end - begin) / 2;
-  if (axis == kPositionAxis) {
-    std::nth_element(items_.begin() + begin, items_.begin() + mid, items_.begin() + end,
-                     [this](const Item& x, const Item& y) {
-                       TickPump(pump_);
-                       return x.id < y.id;
-                     });
-  } else {
-    const auto a = static_cast<std::size_t>(axis - 1);
-    std::nth_element(items_.begin() + begin, items_.begin() + mid, items_.begin() + end,
-                     [this, a](const Item& x, const Item& y) {
-                       TickPump(pump_);
-                       return x.key[a] < y.key[a];
-                     });
+  if (end - begin <= kLeafSize) {
+    for (std::int32_t i = begin; i < end; ++i) leafOf_[static_cast<std::size_t>(i)] = id;
+    return id;
   }
-  const std::int32_t l = BuildNode(begin, mid, (axis + 1) % kAxes);
-  const std::int32_t r = BuildNode(mid, end, (axis + 1) % kAxes);
+  const std::int32_t mid = begin + (end - begin) / 2;
+  const auto a = static_cast<std::size_t>(axis);
+  std::nth_element(items_.begin() + begin, items_.begin() + mid, items_.begin() + end,
+                   [this, a](const Item& x, const Item& y) {
+                     TickPump(pump_);
+                     return x.key[a] < y.key[a];
+                   });
+  const std::int32_t l = BuildNode(begin, mid, id, (axis + 1) % kAxes);
+  const std::int32_t r = BuildNode(mid, end, id, (axis + 1) % kAxes);
   nodes_[static_cast<std::size_t>(id)].left = l;
   nodes_[static_cast<std::size_t>(id)].right = r;
   return id;
 }
 
-std::int32_t PreviousNestingIndex::FirstBetween(const Key& lo, const Key& hi, std::int32_t above,
-                                        const Key& notA, const Key& notB) const {
-  std::int32_t best = -1;
-  if (nodes_.empty()) return best;
+void PreviousNestingIndex::ReviveAll() {
+  live_.assign(keys_.size(), true);
+  // Children come after their parent: backwards, every child is done before its parent.
+  for (std::size_t k = nodes_.size(); k-- > 0;) {
+    TickPump(pump_);
+    Node& n = nodes_[k];
+    if (n.left == kNone) {
+      n.firstLive = kNoLive;
+      for (std::int32_t i = n.begin; i < n.end; ++i)
+        n.firstLive = std::min(n.firstLive, items_[static_cast<std::size_t>(i)].slot);
+    } else {
+      n.firstLive = std::min(nodes_[static_cast<std::size_t>(n.left)].firstLive,
+                             nodes_[static_cast<std::size_t>(n.right)].firstLive);
+    }
+  }
+}
+
+void PreviousNestingIndex::RetireFirst(std::int32_t slot) {
+  live_[static_cast<std::size_t>(slot)] = false;
+  std::int32_t k = leafOf_[static_cast<std::size_t>(itemOf_[static_cast<std::size_t>(slot)])];
+  Node& leaf = nodes_[static_cast<std::size_t>(k)];
+  leaf.firstLive = kNoLive;
+  for (std::int32_t i = leaf.begin; i < leaf.end; ++i) {
+    const std::int32_t s = items_[static_cast<std::size_t>(i)].slot;
+    if (live_[static_cast<std::size_t>(s)]) leaf.firstLive = std::min(leaf.firstLive, s);
+  }
+  // The slot was the smallest live one of every subtree that holds it.
+  for (k = leaf.parent; k != kNone; k = nodes_[static_cast<std::size_t>(k)].parent) {
+    TickPump(pump_);
+    Node& n = nodes_[static_cast<std::size_t>(k)];
+    n.firstLive = std::min(nodes_[static_cast<std::size_t>(n.left)].firstLive,
+                           nodes_[static_cast<std::size_t>(n.right)].firstLive);
+  }
+}
+
+std::int32_t PreviousNestingIndex::FirstBetween(const Key& lo, const Key& hi, const Key& notA,
+                                        const Key& notB) const {
+  std::int32_t best = kNoLive;
+  if (nodes_.empty()) return kNone;
   // At most one pending sibling a level: the balanced tree of up to 2^31 boxes is far
   // shallower than this.
   std::array<std::int32_t, 128> stack;
@@ -92,26 +122,38 @@ std::int32_t PreviousNestingIndex::FirstBetween(const Key& lo, const Key& hi, st
   while (size > 0) {
     TickPump(pump_);
     const Node& n = nodes_[static_cast<std::size_t>(stack[--size])];
-    if (n.maxId <= above || (best >= 0 && n.minId >= best)) continue;
+    if (n.firstLive >= best) continue;
     bool overlaps = true;
-    for (std::size_t d = 0; d < 4 && overlaps; ++d)
+    bool within = true;
+    for (std::size_t d = 0; d < 4 && overlaps; ++d) {
       overlaps = n.high[d] >= lo[d] && n.low[d] <= hi[d];
+      within = within && n.low[d] >= lo[d] && n.high[d] <= hi[d];
+    }
     if (!overlaps) continue;
-    if (n.left < 0) {
+    if (within) {
+      // Every box of the subtree lies between: its first live one answers, unless it is
+      // one of the two left out.
+      const Key& k = keys_[static_cast<std::size_t>(n.firstLive)];
+      if (k != notA && k != notB) {
+        best = n.firstLive;
+        continue;
+      }
+    }
+    if (n.left == kNone) {
       for (std::int32_t i = n.begin; i < n.end; ++i) {
         const Item& item = items_[static_cast<std::size_t>(i)];
-        if (item.id <= above || (best >= 0 && item.id >= best)) continue;
+        if (item.slot >= best || !live_[static_cast<std::size_t>(item.slot)]) continue;
         bool inside = true;
         for (std::size_t d = 0; d < 4 && inside; ++d)
           inside = item.key[d] >= lo[d] && item.key[d] <= hi[d];
-        if (inside && item.key != notA && item.key != notB) best = item.id;
+        if (inside && item.key != notA && item.key != notB) best = item.slot;
       }
       continue;
     }
     const Node& l = nodes_[static_cast<std::size_t>(n.left)];
     const Node& r = nodes_[static_cast<std::size_t>(n.right)];
-    // The subtree with the smaller positions first, so that the bound tightens early.
-    if (l.minId <= r.minId) {
+    // The subtree with the smaller live slots first, so that the bound tightens early.
+    if (l.firstLive <= r.firstLive) {
       stack[size++] = n.right;
       stack[size++] = n.left;
     } else {
@@ -119,31 +161,80 @@ std::int32_t PreviousNestingIndex::FirstBetween(const Key& lo, const Key& hi, st
       stack[size++] = n.right;
     }
   }
-  return best;
+  return best == kNoLive ? kNone : best;
 }
 
-std::vector<std::int32_t> PreviousNestingIndex::Parents() const {
+std::vector<std::int32_t> PreviousNestingIndex::FirstEnclosers() {
+  const std::size_t n = keys_.size();
+  std::vector<std::int32_t> first(n, kNone);
+  // Turned round: each box in chain order takes every box it encloses that has no encloser
+  // yet, which then leaves the tree ("live" here is "no encloser yet"), so that each box is
+  // found once and the tree empties as the boxes are passed.
+  live_.assign(n, true);
+  for (std::size_t k = nodes_.size(); k-- > 0;) {
+    Node& node = nodes_[k];
+    node.open = node.left == kNone ? node.end - node.begin
+                                   : nodes_[static_cast<std::size_t>(node.left)].open +
+                                         nodes_[static_cast<std::size_t>(node.right)].open;
+  }
+  const auto take = [&](std::size_t item, std::int32_t by) {
+    const auto slot = static_cast<std::size_t>(items_[item].slot);
+    live_[slot] = false;
+    first[slot] = by;
+    for (std::int32_t k = leafOf_[item]; k != kNone; k = nodes_[static_cast<std::size_t>(k)].parent)
+      --nodes_[static_cast<std::size_t>(k)].open;
+  };
+  std::array<std::int32_t, 128> stack;
+  for (std::size_t q = 0; q < n; ++q) {
+    const Key& lo = keys_[q];
+    const auto by = static_cast<std::int32_t>(q);
+    std::size_t size = 0;
+    if (nodes_[0].open > 0) stack[size++] = 0;
+    while (size > 0) {
+      TickPump(pump_);
+      const Node& node = nodes_[static_cast<std::size_t>(stack[--size])];
+      bool overlaps = true;
+      for (std::size_t d = 0; d < 4 && overlaps; ++d) overlaps = node.high[d] >= lo[d];
+      if (!overlaps) continue;
+      if (node.left == kNone) {
+        for (std::int32_t i = node.begin; i < node.end; ++i) {
+          const Item& item = items_[static_cast<std::size_t>(i)];
+          if (!live_[static_cast<std::size_t>(item.slot)] || item.key == lo) continue;
+          if (item.key[0] >= lo[0] && item.key[1] >= lo[1] && item.key[2] >= lo[2] &&
+              item.key[3] >= lo[3])
+            take(static_cast<std::size_t>(i), by);
+        }
+        continue;
+      }
+      for (const std::int32_t child : {node.left, node.right}) {
+        if (nodes_[static_cast<std::size_t>(child)].open > 0) stack[size++] = child;
+      }
+    }
+  }
+  return first;
+}
+
+std::vector<std::int32_t> PreviousNestingIndex::Parents() {
   const std::size_t n = keys_.size();
   std::vector<std::int32_t> parents(n, -1);
   if (n == 0) return parents;
-  // The boxes come in increasing position: a chain's slot is found by halving.
-  const auto slotOf = [this](std::int32_t id) {
-    return static_cast<std::int32_t>(std::lower_bound(ids_.begin(), ids_.end(), id) - ids_.begin());
-  };
   const Key everything{kHigh, kHigh, kHigh, kHigh};
+  // The first enclosing box in chain order, of every box.
+  const std::vector<std::int32_t> first = FirstEnclosers();
+  ReviveAll();
   // succ(c): the first later box strictly inside c, whatever it encloses. The scan for a
   // box p follows these steps for as long as they enclose p.
-  std::vector<std::vector<std::int32_t>> up(1, std::vector<std::int32_t>(n, -1));
+  std::vector<std::vector<std::int32_t>> up(1, std::vector<std::int32_t>(n, kNone));
   for (std::size_t s = 0; s < n; ++s) {
-    const std::int32_t next = FirstBetween(keys_[s], everything, ids_[s], keys_[s], keys_[s]);
-    up[0][s] = next < 0 ? -1 : slotOf(next);
+    RetireFirst(static_cast<std::int32_t>(s));
+    up[0][s] = FirstBetween(keys_[s], everything, keys_[s], keys_[s]);
   }
   for (std::size_t level = 1; (std::size_t{1} << level) <= n; ++level) {
-    std::vector<std::int32_t> row(n, -1);
+    std::vector<std::int32_t> row(n, kNone);
     for (std::size_t s = 0; s < n; ++s) {
       TickPump(pump_);
       const std::int32_t mid = up[level - 1][s];
-      row[s] = mid < 0 ? -1 : up[level - 1][static_cast<std::size_t>(mid)];
+      row[s] = mid == kNone ? kNone : up[level - 1][static_cast<std::size_t>(mid)];
     }
     up.push_back(std::move(row));
   }
@@ -151,27 +242,42 @@ std::vector<std::int32_t> PreviousNestingIndex::Parents() const {
     const Key& k = keys_[outer];
     return k[0] <= p[0] && k[1] <= p[1] && k[2] <= p[2] && k[3] <= p[3] && k != p;
   };
-  for (std::size_t p = 0; p < n; ++p) {
-    const Key& key = keys_[p];
-    // The first enclosing box in chain order.
-    const std::int32_t first = FirstBetween(Key{kLow, kLow, kLow, kLow}, key, -1, key, key);
-    if (first < 0) continue;
-    auto cur = static_cast<std::size_t>(slotOf(first));
-    for (;;) {
-      // Along succ the boxes shrink, so those enclosing p come first: jump to the last.
-      for (std::size_t level = up.size(); level-- > 0;) {
-        TickPump(pump_);
-        const std::int32_t next = up[level][cur];
-        if (next >= 0 && encloses(static_cast<std::size_t>(next), key))
-          cur = static_cast<std::size_t>(next);
-      }
-      // succ(cur) does not enclose p: the scan's next step is the first later box between
-      // p and cur, identical to neither.
-      const std::int32_t step = FirstBetween(keys_[cur], key, ids_[cur], keys_[cur], key);
-      if (step < 0) break;
-      cur = static_cast<std::size_t>(slotOf(step));
+  // Along succ the boxes shrink, so those enclosing p come first: the last of them.
+  const auto climb = [&](std::int32_t from, const Key& p) {
+    auto cur = static_cast<std::size_t>(from);
+    for (std::size_t level = up.size(); level-- > 0;) {
+      TickPump(pump_);
+      const std::int32_t next = up[level][cur];
+      if (next != kNone && encloses(static_cast<std::size_t>(next), p))
+        cur = static_cast<std::size_t>(next);
     }
-    parents[p] = ids_[cur];
+    return static_cast<std::int32_t>(cur);
+  };
+  // Where succ no longer encloses p, the scan's next step is the first box after cur between
+  // p and cur, identical to neither: a query once cur is retired. Every box waits at its
+  // present cur, which only moves forward, and the sweep takes them as it passes.
+  ReviveAll();
+  std::vector<std::int32_t> waiting(n, kNone);  // the first box waiting at each slot
+  std::vector<std::int32_t> after(n, kNone);    // the next box waiting at the same slot
+  const auto wait = [&](std::size_t p, std::int32_t at) {
+    after[p] = waiting[static_cast<std::size_t>(at)];
+    waiting[static_cast<std::size_t>(at)] = static_cast<std::int32_t>(p);
+  };
+  for (std::size_t p = 0; p < n; ++p) {
+    if (first[p] != kNone) wait(p, climb(first[p], keys_[p]));
+  }
+  for (std::size_t c = 0; c < n; ++c) {
+    RetireFirst(static_cast<std::int32_t>(c));
+    while (waiting[c] != kNone) {
+      const auto p = static_cast<std::size_t>(waiting[c]);
+      waiting[c] = after[p];
+      const std::int32_t step = FirstBetween(keys_[c], keys_[p], keys_[c], keys_[p]);
+      if (step == kNone) {
+        parents[p] = ids_[c];
+      } else {
+        wait(p, climb(step, keys_[p]));
+      }
+    }
   }
   return parents;
 }

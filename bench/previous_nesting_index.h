@@ -1,6 +1,6 @@
-// The chain boxes' nesting index as it was before its queries saw only the boxes after the
-// chain they ask for (a tree split by chain position as well as by box), kept so that
-// nesting_bench times both in one run on the same boxes.
+// The chain boxes' nesting index as it was before its queries looked at the next chains
+// first and its tree was laid out for them, kept so that nesting_bench times both in one run
+// on the same boxes.
 #pragma once
 
 #include <array>
@@ -20,32 +20,49 @@ class PreviousNestingIndex {
   // The parent of every box, as its chain position or -1, by the rule of the chain scan:
   // among the boxes that enclose a box without being identical to it, taken in chain order,
   // the first is kept, and a later one replaces it only when it lies strictly inside it.
-  std::vector<std::int32_t> Parents() const;
+  std::vector<std::int32_t> Parents();
 
  private:
   // A box as (minX, minY, ~maxX, ~maxY): "a contains b" becomes "a <= b" in every coordinate
   // (~ reverses the order of 32-bit numbers without overflowing, unlike negation).
   using Key = std::array<std::int32_t, 4>;
+  static constexpr std::int32_t kNone = -1;
+  // The boxes are taken in slots, in increasing chain position, so that a slot compares as
+  // the position does. A query sees only the live slots; the sweeps of Parents retire the
+  // slots one by one from the first, so that "after chain c" is "live once c is retired",
+  // and a subtree's smallest live slot bounds what it can answer.
+  static constexpr std::int32_t kNoLive = 0x7FFFFFFF;
   struct Node {
     Key low, high;
-    std::int32_t minId, maxId;
-    std::int32_t begin, end;
-    std::int32_t left = -1, right = -1;
+    std::int32_t firstLive;  // the subtree's smallest live slot, or kNoLive
+    std::int32_t open;       // its boxes whose first encloser FirstEnclosers still seeks
+    std::int32_t parent;
+    std::int32_t begin, end;  // its items
+    std::int32_t left = kNone, right = kNone;
   };
   struct Item {
     Key key;
-    std::int32_t id;  // chain position
+    std::int32_t slot;
   };
-  std::int32_t BuildNode(std::int32_t begin, std::int32_t end, int axis);
-  // The smallest chain position above `above` whose key k has lo <= k <= hi and differs
-  // from both `notA` and `notB`; -1 when none.
-  std::int32_t FirstBetween(const Key& lo, const Key& hi, std::int32_t above, const Key& notA,
-                            const Key& notB) const;
+  std::int32_t BuildNode(std::int32_t begin, std::int32_t end, std::int32_t parent, int axis);
+  // Every slot live again.
+  void ReviveAll();
+  // Retires `slot`, which must be the smallest live one.
+  void RetireFirst(std::int32_t slot);
+  // The first box in chain order that encloses each box without being identical to it, by
+  // slot (kNone where none does).
+  std::vector<std::int32_t> FirstEnclosers();
+  // The smallest live slot whose key k has lo <= k <= hi and differs from both `notA` and
+  // `notB`; kNone when none.
+  std::int32_t FirstBetween(const Key& lo, const Key& hi, const Key& notA, const Key& notB) const;
 
   SortPump* pump_ = nullptr;
   std::vector<Key> keys_;  // by slot
   std::vector<std::int32_t> ids_;
-  std::vector<Item> items_;
+  std::vector<Item> items_;  // grouped by leaf
+  std::vector<std::int32_t> itemOf_;  // by slot
+  std::vector<std::int32_t> leafOf_;  // by item
+  std::vector<bool> live_;  // by slot
   std::vector<Node> nodes_;
 };
 

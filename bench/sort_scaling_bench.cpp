@@ -3,12 +3,13 @@
 // run. Generated DXF drawings (the generator's mix) of each size are opened by both sides;
 // then, round by round, each priority sorts the drawing once on either side, the two in turn.
 //
-//   sort_scaling_bench [--sizes N,N,...] [--rounds R] [--keep DIR]
+//   sort_scaling_bench [--sizes N,N,...] [--rounds R] [--keep DIR] [--now-only]
 //
 // Printed: the medians by size and priority, the exponent of the growth between sizes
 // (log of the time ratio over log of the size ratio), the time by stretch of the sort at the
 // largest size, and the order digests, which must be equal on both sides (exit 3 when not).
-// --keep reuses (or writes) the drawings in DIR.
+// --keep reuses (or writes) the drawings in DIR; --now-only leaves the reference out (for
+// profiling today's engine: no before column, and the digests are only printed).
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -35,6 +36,7 @@ constexpr const char* kPhaseNames[bench_side::Sorting::kPhases] = {
     "prepare", "feed", "join", "extents", "nesting", "rank", "emit"};
 
 double Median(std::vector<double> values) {
+  if (values.empty()) return std::nan("");
   std::sort(values.begin(), values.end());
   const std::size_t n = values.size();
   return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
@@ -87,6 +89,7 @@ int main(int argc, char** argv) {
   std::vector<long long> sizes = {10'000, 100'000, 1'000'000};
   int rounds = 3;
   std::string keep;
+  bool nowOnly = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     const bool hasValue = i + 1 < argc;
@@ -96,9 +99,12 @@ int main(int argc, char** argv) {
       rounds = std::atoi(argv[++i]);
     } else if (arg == "--keep" && hasValue) {
       keep = argv[++i];
+    } else if (arg == "--now-only") {
+      nowOnly = true;
     } else {
       std::fprintf(stderr,
-                   "usage: sort_scaling_bench [--sizes N,N,...] [--rounds R] [--keep DIR]\n");
+                   "usage: sort_scaling_bench [--sizes N,N,...] [--rounds R] [--keep DIR] "
+                   "[--now-only]\n");
       return 2;
     }
   }
@@ -120,7 +126,7 @@ int main(int argc, char** argv) {
     }
     const auto now = bench_side::CurrentSorting();
     const auto before = bench_side::ReferenceSorting();
-    if (!now->Open(path) || !before->Open(path)) {
+    if (!now->Open(path) || (!nowOnly && !before->Open(path))) {
       std::fprintf(stderr, "cannot open %s\n", path.c_str());
       return 1;
     }
@@ -132,6 +138,7 @@ int main(int argc, char** argv) {
         const bool nowFirst = (round + priority) % 2 == 0;
         for (int turn = 0; turn < 2; ++turn) {
           const bool mine = (turn == 0) == nowFirst;
+          if (nowOnly && !mine) continue;
           const bench_side::Sorting::Result r = (mine ? now : before)->Sort(priority);
           if (r.seconds < 0) return 1;
           (mine ? size.now : size.before)[priority].Add(r);
@@ -186,12 +193,12 @@ int main(int argc, char** argv) {
   std::printf("\norder digests (before / now)\n");
   for (const Size& s : table) {
     for (int p = 0; p < kPriorities; ++p) {
-      const bool equal = s.now[p].digest == s.before[p].digest && s.now[p].digestsAgree &&
-                         s.before[p].digestsAgree;
+      const bool equal = (nowOnly || s.now[p].digest == s.before[p].digest) &&
+                         s.now[p].digestsAgree && s.before[p].digestsAgree;
       same = same && equal;
       std::printf("%10lld %-8s %016llx %016llx %s\n", s.objects, kPriorityNames[p],
                   static_cast<unsigned long long>(s.before[p].digest),
-                  static_cast<unsigned long long>(s.now[p].digest), equal ? "equal" : "DIFFER");
+                  static_cast<unsigned long long>(s.now[p].digest), nowOnly ? "" : equal ? "equal" : "DIFFER");
     }
   }
   return same ? 0 : 3;

@@ -31,13 +31,12 @@ class NestingIndex {
   // slots one by one from the first, so that "after chain c" is "live once c is retired",
   // and a subtree's smallest live slot bounds what it can answer.
   static constexpr std::int32_t kNoLive = 0x7FFFFFFF;
+  // The box a subtree's keys span and its items. Internal nodes are laid out in preorder, so
+  // that a node's left child follows it; what the sweeps change or climb through lives in the
+  // compact arrays by node below, away from the boxes.
   struct Node {
     Key low, high;
-    std::int32_t firstLive;  // the subtree's smallest live slot, or kNoLive
-    std::int32_t open;       // its boxes whose first encloser FirstEnclosers still seeks
-    std::int32_t parent;
     std::int32_t begin, end;  // its items
-    std::int32_t left = kNone, right = kNone;
   };
   struct Item {
     Key key;
@@ -46,7 +45,8 @@ class NestingIndex {
   std::int32_t BuildNode(std::int32_t begin, std::int32_t end, std::int32_t parent, int axis);
   // Every slot live again.
   void ReviveAll();
-  // Retires `slot`, which must be the smallest live one.
+  // Retires `slot`, which must be the smallest live one: the live slots are always the ones
+  // from next_ on.
   void RetireFirst(std::int32_t slot);
   // The first box in chain order that encloses each box without being identical to it, by
   // slot (kNone where none does).
@@ -61,8 +61,15 @@ class NestingIndex {
   std::vector<Item> items_;  // grouped by leaf
   std::vector<std::int32_t> itemOf_;  // by slot
   std::vector<std::int32_t> leafOf_;  // by item
-  std::vector<bool> live_;  // by slot
+  std::int32_t next_ = 0;  // the smallest live slot
   std::vector<Node> nodes_;
+  // By node: the right child (kNone for a leaf), the parent, the subtree's smallest live slot
+  // (or kNoLive) and its boxes whose first encloser FirstEnclosers still seeks.
+  std::vector<std::int32_t> right_;
+  std::vector<std::int32_t> parent_;
+  std::vector<std::int32_t> firstLive_;
+  std::vector<std::int32_t> open_;
+  std::vector<bool> enclosed_;  // by slot: FirstEnclosers has found its first encloser
 };
 
 }  // namespace morvik
