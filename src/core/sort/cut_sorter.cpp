@@ -35,7 +35,7 @@ void CutSorter::Begin(std::int32_t objectCount, std::int32_t spacing, std::int32
 }
 
 std::int32_t CutSorter::AddRecord(ObjectRecord record) {
-  return intake_.AddRecord(std::move(record));
+  return intake_.AddRecord(record);
 }
 
 EngineResult CutSorter::MoveTo(std::int32_t condition, StepPoint p, std::int32_t record) {

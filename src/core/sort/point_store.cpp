@@ -4,34 +4,33 @@
 namespace morvik {
 
 void PointStore::Clear() {
-  points_.clear();
+  size_ = 0;
   pages_ = 0;
 }
 
 void PointStore::Release() {
-  points_ = std::vector<StepPoint>();
+  blocks_ = std::vector<std::unique_ptr<StepPoint[]>>();
+  size_ = 0;
   pages_ = 0;
 }
 
+void PointStore::AddBlock() { blocks_.push_back(std::make_unique<StepPoint[]>(kPagePoints)); }
+
 bool PointStore::Reserve(std::size_t needed, bool continuingRun) {
   const std::size_t capacity = pages_ * kPagePoints;
-  if (points_.size() + needed <= capacity) return true;
+  if (size_ + needed <= capacity) return true;
   // A new primitive leaves the rest of the page unused and starts on the next page.
-  const std::size_t start = continuingRun ? points_.size() : capacity;
+  const std::size_t start = continuingRun ? size_ : capacity;
   const std::size_t pages = (start + needed + kPagePoints - 1) / kPagePoints;
   if (pages > kMaxPages) return false;
-  points_.resize(start);
-  // Grow geometrically, never beyond the limit of one run.
-  std::size_t target = 2 * points_.capacity();
-  if (target > kMaxPages * kPagePoints) target = kMaxPages * kPagePoints;
-  if (target < pages * kPagePoints) target = pages * kPagePoints;
-  points_.reserve(target);
+  while (blocks_.size() < pages) AddBlock();
+  size_ = static_cast<std::uint32_t>(start);
   pages_ = pages;
   return true;
 }
 
 void PointStore::Truncate(std::uint32_t position) {
-  if (position < points_.size()) points_.resize(position);
+  if (position < size_) size_ = position;
 }
 
 }  // namespace morvik

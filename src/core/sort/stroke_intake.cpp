@@ -18,9 +18,10 @@ std::int32_t FiledCondition(std::int32_t condition) {
 void StrokeIntake::Begin(std::int32_t objectCount) {
   points_.Clear();
   strokes_.clear();
-  records_.clear();
+  recordObjects_.clear();
   const std::size_t objects = objectCount > 0 ? static_cast<std::size_t>(objectCount) : 0;
   strokes_.reserve(((objects + 63) / 64 + 1) * 64 + 1);
+  recordObjects_.reserve(objects);
   strokes_.emplace_back();
   pen_ = PenState::Up;
   condition_ = -1;
@@ -31,12 +32,8 @@ void StrokeIntake::Begin(std::int32_t objectCount) {
 }
 
 void StrokeIntake::Release(SortPump* pump) {
-  for (ObjectRecord& record : records_) {
-    TickPump(pump);
-    std::vector<std::int32_t>().swap(record.coordinates);
-  }
   // Giving back tens of megabytes to the system takes milliseconds each.
-  records_ = std::vector<ObjectRecord>();
+  recordObjects_ = std::vector<std::int32_t>();
   PollPump(pump);
   strokes_ = std::vector<Stroke>();
   PollPump(pump);
@@ -45,10 +42,11 @@ void StrokeIntake::Release(SortPump* pump) {
   current_ = 0;
 }
 
-std::int32_t StrokeIntake::AddRecord(ObjectRecord record) {
-  record.condition = FiledCondition(record.condition);
-  records_.push_back(std::move(record));
-  return static_cast<std::int32_t>(records_.size() - 1);
+std::int32_t StrokeIntake::AddRecord(const ObjectRecord& record) {
+  // Only the object's number is ever read back; the coordinates would hold a block of their
+  // own for every object fed.
+  recordObjects_.push_back(record.objectIndex);
+  return static_cast<std::int32_t>(recordObjects_.size() - 1);
 }
 
 std::int32_t StrokeIntake::NewStroke(StrokeKind kind, std::int32_t condition, std::int32_t record) {

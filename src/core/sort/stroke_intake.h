@@ -57,8 +57,8 @@ class StrokeIntake {
   void Begin(std::int32_t objectCount);
   // Gives the stores' memory back, ticking `pump` (may be null) between the big ones.
   void Release(SortPump* pump);
-  // Keeps the record of the object whose primitives follow, its condition filed; its number.
-  std::int32_t AddRecord(ObjectRecord record);
+  // Keeps the record of the object whose primitives follow; its number.
+  std::int32_t AddRecord(const ObjectRecord& record);
 
   // The primitives of SortEngine, with the same results.
   EngineResult MoveTo(std::int32_t condition, StepPoint p, std::int32_t record);
@@ -94,7 +94,7 @@ class StrokeIntake {
     return Reversed(StrokeAt(s)) ? FedStart(s) : FedEnd(s);
   }
   std::int32_t ObjectIndexOf(std::int32_t s) const {
-    return records_[static_cast<std::size_t>(StrokeAt(s).record)].objectIndex;
+    return recordObjects_[static_cast<std::size_t>(StrokeAt(s).record)];
   }
 
  private:
@@ -106,7 +106,7 @@ class StrokeIntake {
   Sink& sink_;
   PointStore points_;
   std::vector<Stroke> strokes_;  // [0] unused: stroke numbers start at 1
-  std::vector<ObjectRecord> records_;
+  std::vector<std::int32_t> recordObjects_;  // by record: the object's index
   PenState pen_ = PenState::Up;
   std::int32_t condition_ = -1;
   std::int32_t record_ = -1;
