@@ -385,6 +385,8 @@ int CutSorter::Order(SortPriority priority, int rotationCode) {
   positionOf_.shrink_to_fit();
   ordered_ = true;
   Compact();
+  // Feeding's room for chains doubles as it fills: what the joins need is the chains left.
+  chains_.shrink_to_fit();
   if (spacing_ > 0) {
     threshold_ = static_cast<std::int64_t>(spacing_) + 1;
     CloseNearlyClosed();

@@ -35,15 +35,16 @@ void EndGrid::Add(StepPoint p, std::int32_t chain, std::int32_t kind, std::int32
   endCondition_.push_back(static_cast<std::uint8_t>(condition));
 }
 
-void EndGrid::Plan(Layout& layout, std::size_t begin, std::size_t end) const {
-  const auto count = static_cast<std::int64_t>(end - begin);
+void EndGrid::Plan(Layout& layout, std::uint8_t condition, std::size_t ends) const {
+  const auto count = static_cast<std::int64_t>(ends);
   layout.count = count;
   // The window: the ends but the outermost few in either direction.
   std::vector<std::int32_t> xs, ys;
-  xs.reserve(end - begin);
-  ys.reserve(end - begin);
-  for (std::size_t e = begin; e < end; ++e) {
+  xs.reserve(ends);
+  ys.reserve(ends);
+  for (std::size_t e = 0; e < unsorted_.size(); ++e) {
     TickPump(pump_);
+    if (endCondition_[e] != condition) continue;
     xs.push_back(unsorted_[e].p.x);
     ys.push_back(unsorted_[e].p.y);
   }
@@ -54,6 +55,8 @@ void EndGrid::Plan(Layout& layout, std::size_t begin, std::size_t end) const {
     return static_cast<std::int64_t>(v[static_cast<std::size_t>(k)]);
   };
   const std::int64_t x0 = at(xs, lo), x1 = at(xs, hi), y0 = at(ys, lo), y1 = at(ys, hi);
+  // At most this many ends lie beyond the window: lo below and lo above it in x and in y.
+  layout.outside = 4 * static_cast<std::int64_t>(lo) + 4;
   const std::int64_t width = x1 - x0 + 1;
   const std::int64_t height = y1 - y0 + 1;
   const double area = static_cast<double>(width) * static_cast<double>(height);
@@ -91,56 +94,51 @@ std::int32_t EndGrid::CellAt(const Layout& layout, std::int32_t condition, std::
 }
 
 void EndGrid::Group() {
-  // The ends by condition (a counting sort keeps their order within each).
-  std::vector<std::size_t> from(kHighestCondition + 2, 0);
-  for (const std::uint8_t c : endCondition_) ++from[static_cast<std::size_t>(c) + 1];
-  for (std::size_t c = 1; c < from.size(); ++c) from[c] += from[c - 1];
-  {
-    std::vector<GridEnd> byCondition(unsorted_.size());
-    std::vector<std::size_t> next(from.begin(), from.end() - 1);
-    for (std::size_t e = 0; e < unsorted_.size(); ++e) {
-      TickPump(pump_);
-      byCondition[next[endCondition_[e]]++] = unsorted_[e];
-    }
-    unsorted_ = std::move(byCondition);
-  }
-  endCondition_ = std::vector<std::uint8_t>();
+  // The ends stay in the order added: a cell holds the ends of one condition only, so that
+  // its ends come out in the order they were added whatever the conditions between them.
+  std::vector<std::size_t> counts(kHighestCondition + 1, 0);
+  for (const std::uint8_t c : endCondition_) ++counts[c];
   layouts_.assign(kHighestCondition + 1, Layout{});
   std::int64_t windowCells = 0;
+  std::int64_t outside = 0;  // ends that may need a cell of their own beyond the windows
   for (std::size_t c = 0; c <= static_cast<std::size_t>(kHighestCondition); ++c) {
-    if (from[c] == from[c + 1]) continue;
+    if (counts[c] == 0) continue;
     Layout& layout = layouts_[c];
-    Plan(layout, from[c], from[c + 1]);
+    Plan(layout, static_cast<std::uint8_t>(c), counts[c]);
     layout.first = static_cast<std::int32_t>(windowCells);
     windowCells += layout.columns * layout.rows;
+    outside += layout.columns == 0 ? layout.count : layout.outside;
   }
+  // Room for every cell at once: a vector doubling here would hold the old cells and twice
+  // the new ones.
+  cells_.reserve(static_cast<std::size_t>(windowCells + outside));
   cells_.assign(static_cast<std::size_t>(windowCells), Cell{});
   // The cell of every end, counted; then the ends grouped by cell.
   std::vector<std::int32_t> endCell(unsorted_.size());
-  for (std::size_t c = 0; c <= static_cast<std::size_t>(kHighestCondition); ++c) {
-    const Layout& layout = layouts_[c];
-    for (std::size_t e = from[c]; e < from[c + 1]; ++e) {
-      TickPump(pump_);
-      const StepPoint p = unsorted_[e].p;
-      const std::int32_t number =
-          CellAt(layout, static_cast<std::int32_t>(c), FloorDiv(p.x - layout.x0, layout.cell),
-                 FloorDiv(p.y - layout.y0, layout.cell), true);
-      endCell[e] = number;
-      ++cells_[static_cast<std::size_t>(number)].live;
-    }
+  for (std::size_t e = 0; e < unsorted_.size(); ++e) {
+    TickPump(pump_);
+    const std::int32_t c = endCondition_[e];
+    const Layout& layout = layouts_[static_cast<std::size_t>(c)];
+    const StepPoint p = unsorted_[e].p;
+    const std::int32_t number = CellAt(layout, c, FloorDiv(p.x - layout.x0, layout.cell),
+                                       FloorDiv(p.y - layout.y0, layout.cell), true);
+    endCell[e] = number;
+    ++cells_[static_cast<std::size_t>(number)].live;
   }
+  endCondition_ = std::vector<std::uint8_t>();
+  // Each cell's range, then its ends, counting them in again as they are placed.
   std::int32_t at = 0;
   for (Cell& cell : cells_) {
     TickPump(pump_);
     cell.begin = at;
     at += cell.live;
+    cell.live = 0;
   }
-  std::vector<std::int32_t> fill(cells_.size());
-  for (std::size_t c = 0; c < cells_.size(); ++c) fill[c] = cells_[c].begin;
   ends_.resize(unsorted_.size());
   for (std::size_t e = 0; e < unsorted_.size(); ++e) {
     TickPump(pump_);
-    ends_[static_cast<std::size_t>(fill[static_cast<std::size_t>(endCell[e])]++)] = unsorted_[e];
+    Cell& cell = cells_[static_cast<std::size_t>(endCell[e])];
+    ends_[static_cast<std::size_t>(cell.begin + cell.live++)] = unsorted_[e];
   }
   unsorted_ = std::vector<GridEnd>();
 }

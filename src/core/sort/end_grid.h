@@ -54,6 +54,7 @@ class EndGrid {
     std::int64_t cell = 1;        // width
     std::int64_t columns = 0, rows = 0;  // the window, in cells
     std::int32_t first = 0;       // the number of the window's first cell
+    std::int64_t outside = 0;     // at most the ends beyond the window
   };
   struct CellKey {
     std::int64_t cx, cy;
@@ -72,8 +73,8 @@ class EndGrid {
   static std::int64_t CellOf(std::int64_t v, std::int64_t cell) {
     return v >= 0 ? v / cell : -((-v + cell - 1) / cell);
   }
-  // The lattice and window of the ends [begin, end) of unsorted_, all of one condition.
-  void Plan(Layout& layout, std::size_t begin, std::size_t end) const;
+  // The lattice and window of the `ends` ends of unsorted_ under `condition`.
+  void Plan(Layout& layout, std::uint8_t condition, std::size_t ends) const;
   // The number of cell (cx, cy) of the condition's lattice, or -1 when it has none; `make`
   // makes one outside the window.
   std::int32_t CellAt(const Layout& layout, std::int32_t condition, std::int64_t cx,
