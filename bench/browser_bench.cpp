@@ -1,13 +1,16 @@
 // browser_bench: how fast the thumbnail browser shows a large folder. A folder of generated
 // DXF drawings (500 by default, of mixed sizes, every hundredth one of 100,000 objects) is
-// shown in the grid twice: with one worker thread, then with one per core. Printed: when the
+// shown in the grid twice: with one worker thread (which reads every drawing on its own
+// thread: the single-thread time), then with one per core, and that in several rounds, the
+// two runs of a round one after the other, so that both meet the same load of a shared
+// machine; the medians over the rounds are printed. Printed: when the
 // first visible row of thumbnails was complete after the folder was chosen, when all were,
 // the bound for the second run (the single-thread time divided by 0.7 times the cores), and
 // the longest stretch the interface thread went without processing events, measured as the
 // open benchmark measures it: the time between calls of the listing's event pump and between
 // the event loop's timer rounds.
 //
-//   browser_bench [--drawings N] [--large N] [--threads N] [--keep FOLDER] [--check]
+//   browser_bench [--drawings N] [--large N] [--threads N] [--rounds N] [--keep FOLDER] [--check]
 //
 // With --check a missed target (first row 200 ms, all within the bound, gaps 50 ms) exits 1.
 // --keep reuses (or writes) the drawings in FOLDER. --threads runs the second pass with N
@@ -23,6 +26,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include <unistd.h>  // getpid
 
@@ -107,6 +111,24 @@ Run ShowFolder(const std::string& folder, unsigned threads) {
   return run;
 }
 
+// Each time's median over the rounds, on its own; the longest gap of all, since the interface
+// thread must never go that long.
+Run Median(const std::vector<Run>& runs) {
+  const auto median = [&runs](double Run::*field) {
+    std::vector<double> values;
+    for (const Run& run : runs) values.push_back(run.*field);
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+  };
+  Run m;
+  m.firstRowMs = median(&Run::firstRowMs);
+  m.allMs = median(&Run::allMs);
+  for (const Run& run : runs) m.longestGapMs = std::max(m.longestGapMs, run.longestGapMs);
+  m.shown = runs.back().shown;
+  return m;
+}
+
 bool ParseInt(std::string_view text, long long& value) {
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   return error == std::errc() && end == text.data() + text.size() && value > 0;
@@ -120,6 +142,7 @@ int main(int argc, char** argv) {
   long long drawings = 500;
   long long large = 5;
   long long threads = 0;
+  long long rounds = 3;
   std::string keep;
   bool check = false;
   for (int i = 1; i < argc; ++i) {
@@ -130,14 +153,16 @@ int main(int argc, char** argv) {
       ++i;
     } else if (arg == "--threads" && i + 1 < argc && ParseInt(argv[i + 1], threads)) {
       ++i;
+    } else if (arg == "--rounds" && i + 1 < argc && ParseInt(argv[i + 1], rounds)) {
+      ++i;
     } else if (arg == "--keep" && i + 1 < argc) {
       keep = argv[++i];
     } else if (arg == "--check") {
       check = true;
     } else {
       std::fprintf(stderr,
-                   "usage: browser_bench [--drawings N] [--large N] [--threads N] [--keep FOLDER] "
-                   "[--check]\n");
+                   "usage: browser_bench [--drawings N] [--large N] [--threads N] [--rounds N] "
+                   "[--keep FOLDER] [--check]\n");
       return 2;
     }
   }
@@ -165,10 +190,21 @@ int main(int argc, char** argv) {
   const unsigned cores = threads > 0 ? static_cast<unsigned>(threads)
                                      : std::max(1u, std::thread::hardware_concurrency());
   ShowFolder(folder.string(), cores);  // the files into the cache, as a folder visited before
-  const Run single = ShowFolder(folder.string(), 1);
-  const Run pool = ShowFolder(folder.string(), cores);
+  std::vector<Run> singles;
+  std::vector<Run> pools;
+  for (long long round = 0; round < rounds; ++round) {
+    singles.push_back(ShowFolder(folder.string(), 1));
+    pools.push_back(ShowFolder(folder.string(), cores));
+    std::printf("round %lld: one worker %8.1f ms, %u workers %8.1f ms, ratio %.2f\n", round + 1,
+                singles.back().allMs, cores, pools.back().allMs,
+                singles.back().allMs / pools.back().allMs);
+  }
+  const Run single = Median(singles);
+  const Run pool = Median(pools);
   const double bound = single.allMs / (0.7 * cores);
   std::printf("drawings %lld (%lld of 100,000 objects), %u workers\n", drawings, large, cores);
+  std::printf("medians of %lld rounds; speed-up %.2f (%.2f asked)\n", rounds,
+              single.allMs / pool.allMs, 0.7 * cores);
   std::printf("one worker:   first row %8.1f ms, all %8.1f ms, longest gap %6.1f ms, shown %d\n",
               single.firstRowMs, single.allMs, single.longestGapMs, single.shown);
   std::printf("%2u workers:   first row %8.1f ms, all %8.1f ms, longest gap %6.1f ms, shown %d\n",

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <mutex>
+#include <set>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -44,6 +45,53 @@ TEST(ThumbnailWork, OneWorkerDoesTheScreenFirstThenWorksOutwards) {
   EXPECT_EQ(std::vector<std::int32_t>(order.begin(), order.begin() + 6),
             (std::vector<std::int32_t>{10, 11, 12, 9, 13, 8}));
   EXPECT_FALSE(work.Busy());
+}
+
+TEST(ThumbnailWork, HeavyJobsAreTheOnesAboveHalfAWorkersShareLargestFirst) {
+  const struct {
+    std::vector<std::uintmax_t> sizes;
+    unsigned workers;
+    std::vector<std::int32_t> heavy;
+  } cases[] = {
+      // 100 of 1 and two of 60: a share of 8 each among 20 workers.
+      {[] {
+         std::vector<std::uintmax_t> sizes(100, 1);
+         sizes[30] = 60;
+         sizes[70] = 61;
+         return sizes;
+       }(),
+       20,
+       {70, 30}},
+      {{5, 5, 5, 5, 5, 5, 5, 5, 5}, 4, {}},  // even sizes: nothing stands out
+      {{5, 5, 5, 5}, 4, {0, 1, 2, 3}},       // one each: all early, in the folder's order
+      {{10, 1, 1}, 1, {0}},                  // more than half of everything
+      {{2, 1, 1}, 1, {}},                    // half of everything is not more than half
+      {{0, 0}, 2, {}},                       // sizes unknown
+      {{}, 4, {}},
+      {{9, 1, 9, 1}, 4, {0, 2}},  // equal sizes keep the folder's order
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(HeavyJobs(c.sizes, c.workers), c.heavy) << c.sizes.size() << " " << c.workers;
+  }
+}
+
+TEST(ThumbnailWork, HeavyJobsComeAfterTheScreenBeforeTheNearest) {
+  ThumbnailWork work(1);
+  std::mutex mutex;
+  std::vector<std::int32_t> order;
+  work.Prefer({10, 12});
+  // 11 is on the screen anyway: it is not taken twice.
+  work.Start(20,
+             [&](std::int32_t index, LoadControl&) {
+               std::lock_guard lock(mutex);
+               order.push_back(index);
+             },
+             {18, 11, 2});
+  work.Wait();
+  ASSERT_EQ(order.size(), 20u);
+  EXPECT_EQ(std::vector<std::int32_t>(order.begin(), order.begin() + 7),
+            (std::vector<std::int32_t>{10, 11, 18, 2, 12, 9, 13}));
+  EXPECT_EQ(std::set<std::int32_t>(order.begin(), order.end()).size(), 20u);
 }
 
 TEST(ThumbnailWork, EveryJobRunsOnceOnEveryWorker) {

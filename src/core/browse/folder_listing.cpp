@@ -98,7 +98,10 @@ DrawingListing ListDrawings(const std::string& folder, LoadControl& control) {
     std::error_code statError;
     const fs::file_status status = entries->status(statError);
     if (statError || fs::is_directory(status) || !fs::exists(status)) continue;
-    listing.drawings.push_back({JoinPath(folder, name), kind});
+    // The size tells the workers which drawings take longest; it is only a hint.
+    std::error_code sizeError;
+    const std::uintmax_t size = entries->file_size(sizeError);
+    listing.drawings.push_back({JoinPath(folder, name), kind, sizeError ? 0 : size});
   }
   std::sort(
       listing.drawings.begin(), listing.drawings.end(),

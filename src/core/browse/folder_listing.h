@@ -2,6 +2,7 @@
 // sub-folders its tree offers.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,7 @@ ThumbnailKind ThumbnailKindOf(std::string_view fileName);
 struct DrawingEntry {
   std::string path;  // the folder joined with the entry's name
   ThumbnailKind kind = ThumbnailKind::None;
+  std::uintmax_t size = 0;  // bytes; 0 when the size could not be read
 };
 
 struct DrawingListing {

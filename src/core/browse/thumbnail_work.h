@@ -3,6 +3,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -21,6 +22,12 @@ namespace morvik {
 // gives -1.
 std::int32_t NearestPending(const std::set<std::int32_t>& pending, IndexRange preferred);
 
+// The jobs of `sizes` (bytes, one per job) to begin as soon as the screen's are under way,
+// largest first: those above half of what one of `workers` gets of the whole. One of them
+// begun late would still run alone once the rest of the folder is done, and the folder would
+// take as long as it does; begun early, the small ones fill the other workers around it.
+std::vector<std::int32_t> HeavyJobs(const std::vector<std::uintmax_t>& sizes, unsigned workers);
+
 class ThumbnailWork {
  public:
   // Runs on a worker thread; the control is the job's own and is cancelled by Cancel and by
@@ -36,8 +43,9 @@ class ThumbnailWork {
 
   unsigned threads() const { return static_cast<unsigned>(workers_.size()); }
 
-  // Cancels the work of before and queues jobs 0 .. count - 1.
-  void Start(std::int32_t count, Job job);
+  // Cancels the work of before and queues jobs 0 .. count - 1. The jobs of `early` (see
+  // HeavyJobs) are taken in their order after the ones on the screen, before the nearest.
+  void Start(std::int32_t count, Job job, std::vector<std::int32_t> early = {});
   // The items on the screen, done first.
   void Prefer(IndexRange visible);
   // Drops what has not begun and cancels what runs; returns at once.
@@ -48,12 +56,16 @@ class ThumbnailWork {
 
  private:
   void Run();
+  // The job to run next; the lock is held and something is pending.
+  std::int32_t NextIndex();
 
   mutable std::mutex mutex_;
   std::condition_variable wake_;
   std::condition_variable idle_;
   std::set<std::int32_t> pending_;
   IndexRange preferred_;
+  std::vector<std::int32_t> early_;
+  std::size_t earlyNext_ = 0;  // early_ before it are taken or dropped
   std::shared_ptr<const Job> job_;
   std::vector<LoadControl*> running_;
   bool stopping_ = false;

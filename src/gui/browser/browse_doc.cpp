@@ -116,20 +116,29 @@ void CBrowseDoc::LoadFolder(const QString& path) {
 
   // What the workers need, copied: the items may go while they work.
   auto jobs = std::make_shared<std::vector<DrawingEntry>>(std::move(listing.drawings));
+  std::vector<std::uintmax_t> sizes;
+  sizes.reserve(jobs->size());
+  for (const DrawingEntry& entry : *jobs) sizes.push_back(entry.size);
   const QSize size = ThumbnailItem::BitmapSize(metrics_.thumbnailSize);
   const unsigned generation = generation_;
-  work_->Start(count(), [this, jobs, size, generation](std::int32_t id, LoadControl& control) {
+  // A large drawing is read by as many threads as the pool has, so that one worker alone does
+  // not hold up the end of the folder; a pool of one reads on its own thread only.
+  const unsigned readThreads = work_->threads();
+  const auto job = [this, jobs, size, generation, readThreads](std::int32_t id,
+                                                               LoadControl& control) {
     const DrawingEntry& entry = (*jobs)[static_cast<std::size_t>(id)];
     std::optional<QImage> bitmap;
     try {
-      bitmap = RenderThumbnail(entry.kind, entry.path, size.width(), size.height(), control);
+      bitmap = RenderThumbnail(entry.kind, entry.path, size.width(), size.height(), control,
+                               readThreads);
     } catch (const std::exception&) {
       bitmap.reset();
     }
     QMetaObject::invokeMethod(
         this, [this, generation, id, bitmap] { ThumbnailArrived(generation, id, bitmap); },
         Qt::QueuedConnection);
-  });
+  };
+  work_->Start(count(), job, HeavyJobs(sizes, work_->threads()));
 }
 
 int CBrowseDoc::IndexOfId(int id) const {

@@ -10,9 +10,14 @@
 namespace morvik::gui {
 
 FileResult ReadThumbnailDrawing(ThumbnailKind kind, const std::string& path, LayerList& layers,
-                                CutObjectList& objects, LoadControl& control) {
+                                CutObjectList& objects, LoadControl& control,
+                                unsigned readThreads) {
   switch (kind) {
-    case ThumbnailKind::Dxf: return LoadDxf(path, layers, objects, control);
+    case ThumbnailKind::Dxf: {
+      DxfLoadThreads threads;
+      threads.threads = readThreads;
+      return LoadDxf(path, layers, objects, control, threads);
+    }
     case ThumbnailKind::Cut: {
       DocumentSettings settings;
       return LoadCut(path, layers, objects, settings, control);
@@ -33,11 +38,11 @@ void PaintDrawing(QPainter& painter, const CutObjectList& objects, const FittedR
 }
 
 std::optional<QImage> RenderThumbnail(ThumbnailKind kind, const std::string& path, int width,
-                                      int height, LoadControl& control) {
+                                      int height, LoadControl& control, unsigned readThreads) {
   if (width < 1 || height < 1) return std::nullopt;
   LayerList layers;
   CutObjectList objects;
-  if (ReadThumbnailDrawing(kind, path, layers, objects, control) != FileResult::Ok) {
+  if (ReadThumbnailDrawing(kind, path, layers, objects, control, readThreads) != FileResult::Ok) {
     return std::nullopt;
   }
   if (control.Cancelled()) return std::nullopt;

@@ -21,9 +21,11 @@ namespace morvik::gui {
 inline constexpr QRgb kThumbnailBackground = qRgb(0xC0, 0xC0, 0xC0);
 
 // Reads a DXF drawing with the DXF reader, a CUT file with the CUT reader (its settings
-// thrown away), into the containers given.
+// thrown away), into the containers given. A large DXF drawing is read by up to
+// `readThreads` threads (0: one per core, 1: the calling thread alone).
 FileResult ReadThumbnailDrawing(ThumbnailKind kind, const std::string& path, LayerList& layers,
-                                CutObjectList& objects, LoadControl& control);
+                                CutObjectList& objects, LoadControl& control,
+                                unsigned readThreads = 0);
 
 // The paper (`paper`, in the painter's coordinates) filled white and the objects drawn on it
 // at the paper's scale with the paper's top-left corner as their origin.
@@ -32,7 +34,7 @@ void PaintDrawing(QPainter& painter, const CutObjectList& objects, const FittedR
 // The thumbnail of a drawing file: `width` × `height` pixels of grey with the drawing's paper
 // fitted in. Nothing when the file cannot be read as its kind or the control was cancelled.
 std::optional<QImage> RenderThumbnail(ThumbnailKind kind, const std::string& path, int width,
-                                      int height, LoadControl& control);
+                                      int height, LoadControl& control, unsigned readThreads = 0);
 // The same picture of a drawing read already.
 std::optional<QImage> RenderObjects(CutObjectList& objects, int width, int height);
 
