@@ -182,5 +182,96 @@ TEST(PreferencesForm, EmptiedCommandsAreSavedAsEmptyStrings) {
   EXPECT_EQ(read.footerCommands, "");
 }
 
+TEST(PreferencesForm, ThePaceFieldsTakeTheirRangesAndNothingElse) {
+  struct Case {
+    const char* travel;
+    const char* lift;
+    std::int32_t travelSpeed;  // taken; 0: refused
+    std::int32_t liftTime;
+    const char* message;
+  };
+  const char* const kSpeedMessage = "Please enter an integer between 1 and 1000.";
+  const char* const kLiftMessage = "Please input a value in the range 0.000 to 10.000.";
+  const Case kCases[] = {
+      {"80", "0.25", 80, 250, nullptr},      {" 1 ", "0", 1, 0, nullptr},
+      {"+1000", "10", 1000, 10000, nullptr}, {"50", ".1", 50, 100, nullptr},
+      {"50", "0.0004", 50, 0, nullptr},  // to the nearest millisecond
+      {"50", "1.2345", 50, 1235, nullptr},   {"0", "0.1", 0, 0, kSpeedMessage},
+      {"1001", "0.1", 0, 0, kSpeedMessage},  {"99999999999", "0.1", 0, 0, kSpeedMessage},
+      {"-5", "0.1", 0, 0, kSpeedMessage},    {"5.5", "0.1", 0, 0, kSpeedMessage},
+      {"", "0.1", 0, 0, kSpeedMessage},      {"fast", "0.1", 0, 0, kSpeedMessage},
+      {"50", "10.001", 0, 0, kLiftMessage},  {"50", "-0.1", 0, 0, kLiftMessage},
+      {"50", "1e2", 0, 0, kLiftMessage},     {"50", "0.1.2", 0, 0, kLiftMessage},
+      {"50", ".", 0, 0, kLiftMessage},       {"50", "", 0, 0, kLiftMessage},
+      {"0", "x", 0, 0, kSpeedMessage},  // the first field that fails is the one said
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::string(c.travel) + " / " + c.lift);
+    Preferences preferences;
+    preferences.travelSpeed = 70;
+    preferences.liftTime = 150;
+    PreferencesForm form(preferences);
+    const std::optional<PaceFieldError> error = form.AcceptPace(c.travel, c.lift);
+    Preferences applied = preferences;
+    form.ApplyTo(applied);
+    if (c.message == nullptr) {
+      EXPECT_FALSE(error) << error->message;
+      EXPECT_EQ(applied.travelSpeed, c.travelSpeed);
+      EXPECT_EQ(applied.liftTime, c.liftTime);
+    } else {
+      ASSERT_TRUE(error);
+      EXPECT_EQ(error->message, c.message);
+      EXPECT_EQ(error->field,
+                c.message == kSpeedMessage ? PaceField::TravelSpeed : PaceField::LiftTime);
+      // Nothing of a refused pair is taken.
+      EXPECT_EQ(applied.travelSpeed, 70);
+      EXPECT_EQ(applied.liftTime, 150);
+    }
+  }
+}
+
+TEST(PreferencesForm, ThePaceShowsInWholeCentimetresAndSecondsAndIsSavedOnceChanged) {
+  const struct {
+    std::int32_t liftTime;
+    const char* text;
+  } kTexts[] = {{100, "0.1"}, {0, "0.0"}, {250, "0.25"}, {1005, "1.005"}, {10000, "10.0"}};
+  for (const auto& t : kTexts) {
+    Preferences preferences;
+    preferences.liftTime = t.liftTime;
+    EXPECT_EQ(PreferencesForm(preferences).LiftTimeText(), t.text);
+  }
+  EXPECT_EQ(PreferencesForm(Preferences{}).TravelSpeedText(), "50");
+
+  TempFolder folder;
+  const auto path = folder / "Morvik.ini";
+  Preferences preferences = LoadPreferences(IniProfile(path), "/opt/morvik");
+  {
+    IniProfile profile(path);
+    ASSERT_TRUE(SavePreferences(preferences, profile));
+  }
+  // The defaults add no keys to a profile that never had them.
+  EXPECT_TRUE(IniProfile(path).GetString("Option", "Travel Speed", "none") == "none");
+  PreferencesForm form(preferences);
+  ASSERT_FALSE(form.AcceptPace("120", "0.05"));
+  form.ApplyTo(preferences);
+  {
+    IniProfile profile(path);
+    ASSERT_TRUE(SavePreferences(preferences, profile));
+  }
+  Preferences read = LoadPreferences(IniProfile(path), "/opt/morvik");
+  EXPECT_EQ(read.travelSpeed, 120);
+  EXPECT_EQ(read.liftTime, 50);
+  // Back to the defaults: the keys stay, with the defaults in them.
+  PreferencesForm back(read);
+  ASSERT_FALSE(back.AcceptPace("50", "0.1"));
+  back.ApplyTo(read);
+  {
+    IniProfile profile(path);
+    ASSERT_TRUE(SavePreferences(read, profile));
+  }
+  EXPECT_EQ(IniProfile(path).GetString("Option", "Travel Speed", "none"), "50");
+  EXPECT_EQ(LoadPreferences(IniProfile(path), "/opt/morvik").liftTime, 100);
+}
+
 }  // namespace
 }  // namespace morvik

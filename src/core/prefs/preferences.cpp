@@ -191,6 +191,17 @@ bool SavePreferences(const Preferences& p, ProfileStore& profile) {
   writeString(kOption, "DXF Folder", p.dxfFolder);
   writeString(kOption, "CUT Folder", p.cutFolder);
   writeInt(kOption, "SortNoneDisable", p.sortNoneDisable);
+  // The pace keys are written once they differ from the defaults, and kept up to date from
+  // then on: a profile that never had them is saved as before.
+  const Preferences defaults;
+  const auto writePace = [&](std::string_view key, std::int32_t value, std::int32_t byDefault) {
+    constexpr std::string_view kAbsent = "\x01";
+    if (value != byDefault || profile.GetString(kOption, key, kAbsent) != kAbsent) {
+      writeInt(kOption, key, value);
+    }
+  };
+  writePace("Travel Speed", p.travelSpeed, defaults.travelSpeed);
+  writePace("Lift Time", p.liftTime, defaults.liftTime);
 
   writeString(kBrowse, "Browse Folder", p.browseFolder);
   writeString(kBrowse, "Browse Tree", p.browseTree);

@@ -837,7 +837,7 @@ void CMainFrame::ActivateFromOutside() {
 
 void CMainFrame::ShowPreferencesDialog() {
   PreferencesForm form(preferences_);
-  COptGenericDlg dialog(form, this);
+  COptGenericDlg dialog(form, prompts_, this);
   if (dialog.exec() == QDialog::Accepted) form.ApplyTo(preferences_);
 }
 

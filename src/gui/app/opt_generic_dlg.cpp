@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -15,6 +16,7 @@
 
 #include "app/core_text.h"
 #include "app/main_frame.h"
+#include "model/operator_prompts.h"
 
 namespace morvik::gui {
 
@@ -40,8 +42,8 @@ W* Tagged(W* widget, int id) {
 
 }  // namespace
 
-COptGenericDlg::COptGenericDlg(PreferencesForm& form, QWidget* parent)
-    : QDialog(parent), form_(form) {
+COptGenericDlg::COptGenericDlg(PreferencesForm& form, OperatorPrompts& prompts, QWidget* parent)
+    : QDialog(parent), form_(form), prompts_(prompts) {
   setWindowTitle(tr("Preferences"));
   setProperty("controlId", 913);
 
@@ -65,6 +67,26 @@ COptGenericDlg::COptGenericDlg(PreferencesForm& form, QWidget* parent)
   auto* commandLayout = new QFormLayout(commands);
   commandLayout->addRow(tr("&Header"), headerEdit_);
   commandLayout->addRow(tr("&Footer"), footerEdit_);
+
+  // The pace the cut time estimate counts with.
+  auto* pace = new QGroupBox(tr("Plotter Pace"), this);
+  travelSpeedEdit_ = new QLineEdit(QString::fromStdString(form_.TravelSpeedText()), pace);
+  travelSpeedEdit_->setObjectName(QStringLiteral("travelSpeed"));
+  travelSpeedEdit_->setMaxLength(8);
+  liftTimeEdit_ = new QLineEdit(QString::fromStdString(form_.LiftTimeText()), pace);
+  liftTimeEdit_->setObjectName(QStringLiteral("liftTime"));
+  liftTimeEdit_->setMaxLength(8);
+  auto* paceLayout = new QGridLayout(pace);
+  const auto paceRow = [&](int row, const QString& text, QLineEdit* edit, const QString& unit) {
+    auto* label = new QLabel(text, pace);
+    label->setBuddy(edit);
+    paceLayout->addWidget(label, row, 0);
+    paceLayout->addWidget(edit, row, 1);
+    paceLayout->addWidget(new QLabel(unit, pace), row, 2);
+  };
+  paceRow(0, tr("&Travel Speed (blade up):"), travelSpeedEdit_, tr("cm/s"));
+  paceRow(1, tr("B&lade Lift Time:"), liftTimeEdit_, tr("s"));
+  paceLayout->setColumnStretch(3, 1);
 
   auto* colour = new QGroupBox(tr("Selection Color Setting"), this);
   swatch_ = Tagged(new QLabel(colour), 1401);
@@ -91,6 +113,7 @@ COptGenericDlg::COptGenericDlg(PreferencesForm& form, QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(plotter);
   layout->addWidget(commands);
+  layout->addWidget(pace);
   layout->addWidget(colour);
   layout->addWidget(buttons);
 
@@ -152,6 +175,14 @@ void COptGenericDlg::TakeColour(const QColor& colour,
 }
 
 void COptGenericDlg::accept() {
+  if (const std::optional<PaceFieldError> error = form_.AcceptPace(
+          travelSpeedEdit_->text().toStdString(), liftTimeEdit_->text().toStdString())) {
+    prompts_.ShowMessage(error->message, MessageIcon::Exclamation, MessageButtons::Ok);
+    QLineEdit* edit = error->field == PaceField::TravelSpeed ? travelSpeedEdit_ : liftTimeEdit_;
+    edit->setFocus(Qt::OtherFocusReason);
+    edit->selectAll();
+    return;
+  }
   form_.Accept(headerEdit_->text().toStdString(), footerEdit_->text().toStdString());
   QDialog::accept();
 }

@@ -25,6 +25,7 @@
 #include <QToolBar>
 #include <QtTest>
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -35,6 +36,7 @@
 #include <QGroupBox>
 #include <QRegularExpression>
 #include <QTabBar>
+#include "../../document/scripted_prompts.h"
 #include "app/child_frame.h"
 #include "app/core_text.h"
 #include "app/image_button.h"
@@ -75,6 +77,14 @@ void WhenModal(std::function<void(QWidget*)> answer) {
     answer(modal);
   });
   timer->start();
+}
+
+// With MORVIK_SHOT_DIR set, saves a picture of the widget there, to be looked at.
+void Shoot(QWidget* widget, const char* name) {
+  const char* folder = std::getenv("MORVIK_SHOT_DIR");
+  if (folder == nullptr) return;
+  QApplication::processEvents();
+  widget->grab().save(QString::fromLocal8Bit(folder) + "/" + name);
 }
 
 // Answers the next message box with `button` and keeps its text.
@@ -454,7 +464,8 @@ class AppShellTest : public QObject {
     preferences.unit = 1;
     preferences.stepSize = 2;
     PreferencesForm form(preferences);
-    COptGenericDlg dialog(form);
+    test::ScriptedPrompts prompts;
+    COptGenericDlg dialog(form, prompts);
     QCOMPARE(dialog.unitList()->currentText(), QStringLiteral("inch"));
     QCOMPARE(dialog.stepList()->currentText(), QStringLiteral("1016 points/inch"));
     dialog.unitList()->setCurrentIndex(0);
@@ -463,6 +474,38 @@ class AppShellTest : public QObject {
     QCOMPARE(dialog.colourText(), QStringLiteral("  0,120,215"));
     dialog.TakeColour(QColor(5, 60, 255), {});
     QCOMPARE(dialog.colourText(), QStringLiteral("  5, 60,255"));
+  }
+
+  void preferencesCheckThePaceOnOk() {
+    Preferences preferences;
+    PreferencesForm form(preferences);
+    test::ScriptedPrompts prompts;
+    COptGenericDlg dialog(form, prompts);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QCOMPARE(dialog.travelSpeedEdit()->text(), QStringLiteral("50"));
+    QCOMPARE(dialog.liftTimeEdit()->text(), QStringLiteral("0.1"));
+    Shoot(&dialog, "preferences.png");
+    QPushButton* ok = dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+    dialog.travelSpeedEdit()->setText(QStringLiteral("2000"));
+    dialog.liftTimeEdit()->setText(QStringLiteral("20"));
+    ok->click();
+    QCOMPARE(prompts.Texts(),
+             std::vector<std::string>{"Please enter an integer between 1 and 1000."});
+    QVERIFY(dialog.isVisible());
+    QVERIFY(dialog.travelSpeedEdit()->hasFocus());
+    QCOMPARE(dialog.travelSpeedEdit()->selectedText(), QStringLiteral("2000"));
+    dialog.travelSpeedEdit()->setText(QStringLiteral("120"));
+    ok->click();
+    QCOMPARE(prompts.Texts().back(),
+             std::string("Please input a value in the range 0.000 to 10.000."));
+    QVERIFY(dialog.liftTimeEdit()->hasFocus());
+    dialog.liftTimeEdit()->setText(QStringLiteral("0.35"));
+    ok->click();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    form.ApplyTo(preferences);
+    QCOMPARE(preferences.travelSpeed, 120);
+    QCOMPARE(preferences.liftTime, 350);
   }
 
   void preferencesApplyOnOkOnly() {
@@ -1056,7 +1099,7 @@ class AppShellTest : public QObject {
 
     // F1 in a dialog shows the topic of the control that has the focus.
     PreferencesForm form(frame->preferences());
-    COptGenericDlg dialog(form, frame);
+    COptGenericDlg dialog(form, frame->prompts(), frame);
     dialog.show();
     dialog.unitList()->setFocus();
     QTest::keyClick(&dialog, Qt::Key_F1);
@@ -1230,8 +1273,10 @@ class AppShellTest : public QObject {
     CUserPaperDlg paper(frame->preferences().userMediaSizes, 1, 0, frame->prompts(), frame);
     QCOMPARE(untranslated(&paper, {QStringLiteral("mediaName")}), QStringList());
     PreferencesForm form(frame->preferences());
-    COptGenericDlg preferences(form, frame);
+    COptGenericDlg preferences(form, frame->prompts(), frame);
     QCOMPARE(untranslated(&preferences, {}), QStringList());
+    preferences.show();
+    Shoot(&preferences, "preferences_ja.png");
 
     // The prompts: the core's message with its numbers, the pause prompt, Qt's own buttons.
     QString text;

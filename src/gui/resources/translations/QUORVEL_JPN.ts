@@ -19,6 +19,28 @@ Copyright (C) Korvanta. All rights reserved.</translation>
     </message>
 </context>
 <context>
+    <name>morvik::gui::CBrowseFrame</name>
+    <message>
+        <source>Thumbnails</source>
+        <translation>サムネイル</translation>
+    </message>
+    <message>
+        <source>Thumbnails - %1</source>
+        <translation>サムネイル - %1</translation>
+    </message>
+</context>
+<context>
+    <name>morvik::gui::CBrowseTreeView</name>
+    <message>
+        <source>File System</source>
+        <translation>ファイル システム</translation>
+    </message>
+    <message>
+        <source>Home</source>
+        <translation>ホーム</translation>
+    </message>
+</context>
+<context>
     <name>morvik::gui::CConditionDlg</name>
     <message>
         <source>Condition Settings</source>
@@ -381,6 +403,26 @@ Copyright (C) Korvanta. All rights reserved.</translation>
         <translation>フッター(&amp;F)</translation>
     </message>
     <message>
+        <source>Plotter Pace</source>
+        <translation>プロッタの速さ</translation>
+    </message>
+    <message>
+        <source>&amp;Travel Speed (blade up):</source>
+        <translation>移動速度 (刃上げ)(&amp;T):</translation>
+    </message>
+    <message>
+        <source>cm/s</source>
+        <translation>cm/秒</translation>
+    </message>
+    <message>
+        <source>B&amp;lade Lift Time:</source>
+        <translation>刃上げ時間(&amp;L):</translation>
+    </message>
+    <message>
+        <source>s</source>
+        <translation>秒</translation>
+    </message>
+    <message>
         <source>Selection Color Setting</source>
         <translation>選択色の設定</translation>
     </message>
@@ -611,6 +653,29 @@ Copyright (C) Korvanta. All rights reserved.</translation>
     <message>
         <source>Feed &amp;Length:</source>
         <translation>送り長さ(&amp;L):</translation>
+    </message>
+</context>
+<context>
+    <name>morvik::gui::COutputProgressDlg</name>
+    <message>
+        <source>Output to Plotter</source>
+        <translation>プロッタへ出力</translation>
+    </message>
+    <message>
+        <source>Starting the output...</source>
+        <translation>出力を開始しています...</translation>
+    </message>
+    <message>
+        <source>&amp;Stop</source>
+        <translation>中止(&amp;S)</translation>
+    </message>
+    <message>
+        <source>%1 sent</source>
+        <translation>%1 送信済み</translation>
+    </message>
+    <message>
+        <source>Stopping...</source>
+        <translation>中止しています...</translation>
     </message>
 </context>
 <context>
