@@ -190,6 +190,33 @@ void BM_RepaintAtFitAfterAZoom(benchmark::State& state) {
   }
 }
 
+// The first paint at fit after a zoom, alone: the paint at the other zoom is not timed.
+void BM_FirstPaintAtFit(benchmark::State& state) {
+  Drawing& d = TheDrawing();
+  for (auto _ : state) {
+    state.PauseTiming();
+    d.view->OnCommand(gui::kCmdZoomIn);
+    state.ResumeTiming();
+    d.view->OnCommand(gui::kCmdFit);  // paints
+  }
+}
+
+// The first paint at the highest zoom, coming from the step before it.
+void BM_FirstPaintAtHighZoom(benchmark::State& state) {
+  Drawing& d = TheDrawing();
+  d.view->OnCommand(gui::kCmdFit);
+  gui::CommandState enabled;
+  while (d.view->OnUpdateCommand(gui::kCmdZoomIn, enabled) && enabled.enabled) {
+    d.view->OnCommand(gui::kCmdZoomIn);
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    d.view->OnCommand(gui::kCmdZoomOut);
+    state.ResumeTiming();
+    d.view->OnCommand(gui::kCmdZoomIn);  // paints
+  }
+}
+
 void BM_RepaintAtHighZoom(benchmark::State& state) {
   Drawing& d = TheDrawing();
   d.view->OnCommand(gui::kCmdFit);
@@ -264,6 +291,8 @@ void BM_ObjectsAloneAtFit(benchmark::State& state) {
 
 BENCHMARK(BM_RepaintAtFit)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepaintAtFitAfterAZoom)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstPaintAtFit)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstPaintAtHighZoom)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepaintAtHighZoom)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepaintAtMiddleZoom)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepaintStraightAtFit)->Unit(benchmark::kMillisecond);

@@ -9,9 +9,12 @@
 #include <QScreen>
 #include <QWheelEvent>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <memory>
+#include <system_error>
+#include <thread>
 
 #include "app/view_host.h"
 #include "conditions/condition_folders.h"
@@ -41,6 +44,23 @@ constexpr double kCullMarginPixels = 16.0;
 // How many objects ahead a paint asks for the memory of the object it will draw: enough to
 // cover a miss while the objects in between are drawn as dots.
 constexpr std::size_t kFetchAhead = 48;
+
+// The first paint at a zoom makes every outline in the window again. It makes them ahead of
+// the drawing, this many objects at a time (so that a slice still ends in time), on several
+// threads (see keepAheadFrom); a thread takes kKeepChunk at a time.
+constexpr std::size_t kKeepAheadBlock = 65536;
+constexpr std::size_t kKeepChunk = 512;
+constexpr unsigned kMostKeepThreads = 8;
+
+// An object smaller than a pixel covers one pixel whatever its outline: stepping its curves
+// would only find that pixel again, at a cost that dominates a drawing seen from far out.
+bool DrawnAsDot(const Bounds& b, double pixelsPerMm) {
+  return (b.maxX - b.minX) * pixelsPerMm < 1.0 && (b.maxY - b.minY) * pixelsPerMm < 1.0;
+}
+
+DevicePoint DotOf(const Bounds& b, const DrawContext& context) {
+  return context.MapToDevice(Point{(b.minX + b.maxX) / 2, (b.minY + b.maxY) / 2});
+}
 
 // The sort modes' names in the status bar, for the translation.
 [[maybe_unused]] const char* const kSortModeTexts[] = {
@@ -109,6 +129,7 @@ void CQUORVELView::DocumentChanged(unsigned changes) {
 
 void CQUORVELView::OutlineCache::Clear(std::size_t objectCount) {
   zoom = 0.0;
+  full = false;
   points.clear();
   start.assign(objectCount, kNotKept);
   length.assign(objectCount, 0);
@@ -146,6 +167,95 @@ CQUORVELView::OutlineCache::Span CQUORVELView::OutlineCache::KeepOutline(
   const std::size_t first = points.size();
   object.AppendDeviceOutline(context, points);
   return Keep(number, first, false);
+}
+
+void CQUORVELView::OutlineCache::KeepAhead(const std::uint32_t* numbers, std::size_t count,
+                                           const CutObjectList& objects,
+                                           const DrawContext& context, double pixelsPerMm) {
+  if (full) return;
+  std::vector<std::uint32_t> missing;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint32_t number = numbers[i];
+    if (start[number] == kNotKept && length[number] != kPassed) missing.push_back(number);
+  }
+  const unsigned threads =
+      std::min(kMostKeepThreads, std::max(1u, std::thread::hardware_concurrency()));
+  // Fewer are left to the paint, one by one.
+  if (missing.size() < keepAheadFrom || threads < 2) return;
+
+  // Each chunk's points and, per object, how many of them it holds (kDot for a dot).
+  struct Chunk {
+    std::vector<DevicePoint> points;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> made;
+  };
+  std::vector<Chunk> chunks((missing.size() + kKeepChunk - 1) / kKeepChunk);
+  std::atomic<std::size_t> next{0};
+  std::atomic<bool> failed{false};
+  auto work = [&] {
+    try {
+      for (;;) {
+        const std::size_t c = next.fetch_add(1, std::memory_order_relaxed);
+        if (c >= chunks.size() || failed.load(std::memory_order_relaxed)) return;
+        Chunk& chunk = chunks[c];
+        const std::size_t end = std::min(missing.size(), (c + 1) * kKeepChunk);
+        for (std::size_t i = c * kKeepChunk; i < end; ++i) {
+          if (i + kFetchAhead < end) {
+            const char* ahead = reinterpret_cast<const char*>(&objects.At(missing[i + kFetchAhead]));
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 64);
+          }
+          const CutObject& object = objects.At(missing[i]);
+          if (!object.IsActive()) {
+            chunk.made.emplace_back(missing[i], kPassed);
+            continue;
+          }
+          if (DrawnAsDot(object.bounds, pixelsPerMm)) {
+            chunk.points.push_back(DotOf(object.bounds, context));
+            chunk.made.emplace_back(missing[i], kDot);
+            continue;
+          }
+          const std::size_t first = chunk.points.size();
+          object.AppendDeviceOutline(context, chunk.points);
+          chunk.made.emplace_back(missing[i],
+                                  static_cast<std::uint32_t>(chunk.points.size() - first));
+        }
+      }
+    } catch (...) {
+      // The paint makes what is missing itself, and meets the same fault there.
+      failed = true;
+    }
+  };
+  std::vector<std::thread> helpers;
+  helpers.reserve(threads - 1);
+  for (unsigned t = 1; t < threads; ++t) {
+    try {
+      helpers.emplace_back(work);
+    } catch (const std::system_error&) {
+      break;  // its share falls to the others
+    }
+  }
+  work();
+  for (std::thread& helper : helpers) helper.join();
+  if (failed) return;
+
+  for (const Chunk& chunk : chunks) {
+    if (points.size() + chunk.points.size() > kMostPoints) {
+      // The rest is drawn one by one, as the paint draws what it cannot keep.
+      full = true;
+      return;
+    }
+    std::size_t at = points.size();
+    points.insert(points.end(), chunk.points.begin(), chunk.points.end());
+    for (const auto& [number, made] : chunk.made) {
+      if (made == kPassed) {
+        length[number] = kPassed;
+        continue;
+      }
+      start[number] = at;
+      length[number] = made;
+      at += made == kDot ? 1 : made;
+    }
+  }
 }
 
 bool CQUORVELView::OnDraw(QPainter& painter, const QRect& updateRect, bool resume) {
@@ -195,6 +305,7 @@ bool CQUORVELView::OnDraw(QPainter& painter, const QRect& updateRect, bool resum
     outlines_.zoom = z;
     index_.Query(visible, inView_);
     selectedInView_.clear();
+    keptAhead_ = 0;
   }
 
   QPainterCanvas canvas(painter);
@@ -206,6 +317,11 @@ bool CQUORVELView::OnDraw(QPainter& painter, const QRect& updateRect, bool resum
     if (i % 512 == 0 && i > nextObject_ && std::chrono::steady_clock::now() > deadline) {
       nextObject_ = i;
       return false;
+    }
+    if (i >= keptAhead_ && i < count) {
+      const std::size_t block = std::min(kKeepAheadBlock, count - i);
+      outlines_.KeepAhead(inView_.data() + i, block, objects, context, pixelsPerMm);
+      keptAhead_ = i + block;
     }
     const bool selectedPass = i >= count;
     // The objects lie wherever their loads put them: fetch a few ahead of the one drawn.
@@ -225,13 +341,8 @@ bool CQUORVELView::OnDraw(QPainter& painter, const QRect& updateRect, bool resum
     const std::uint32_t number = selectedPass ? selectedInView_[i - count] : inView_[i];
     OutlineCache::Span kept = outlines_.Kept(number);
     if (kept.points == nullptr) {
-      const Bounds& b = object.bounds;
-      if ((b.maxX - b.minX) * pixelsPerMm < 1.0 && (b.maxY - b.minY) * pixelsPerMm < 1.0) {
-        // An object smaller than a pixel covers one pixel whatever its outline: stepping its
-        // curves would only find that pixel again, at a cost that dominates a drawing seen
-        // from far out.
-        kept = outlines_.KeepDot(
-            number, context.MapToDevice(Point{(b.minX + b.maxX) / 2, (b.minY + b.maxY) / 2}));
+      if (DrawnAsDot(object.bounds, pixelsPerMm)) {
+        kept = outlines_.KeepDot(number, DotOf(object.bounds, context));
       } else {
         kept = outlines_.KeepOutline(number, object, context);
       }

@@ -6,6 +6,7 @@
 #include <QPoint>
 #include <QString>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -37,6 +38,10 @@ class CQUORVELView : public CZoomView, public CommandTarget, public morvik::Docu
   // The longest stretch a paint of a large drawing holds the window. Benchmarks that time a
   // whole picture in one paint set it very large.
   static inline std::chrono::milliseconds sliceTime{40};
+  // From this many outlines missing in a picture (the first paint at a zoom), they are made
+  // on several threads ahead of the drawing; fewer are made one by one as they are drawn.
+  // Tests set it beyond any drawing for the picture drawn one by one.
+  static inline std::size_t keepAheadFrom = 4096;
 
   // The view registers with the document and leaves it when it is destroyed; both the
   // document and the host must outlive the view.
@@ -120,6 +125,9 @@ class CQUORVELView : public CZoomView, public CommandTarget, public morvik::Docu
   struct OutlineCache {
     static constexpr std::size_t kNotKept = static_cast<std::size_t>(-1);
     static constexpr std::uint32_t kDot = static_cast<std::uint32_t>(-1);
+    // The length of an object not kept that was inactive when its outline was to be made
+    // ahead: not made ahead again at this zoom (the paint makes it should it become active).
+    static constexpr std::uint32_t kPassed = static_cast<std::uint32_t>(-2);
     static constexpr std::size_t kMostPoints = std::size_t{1} << 23;  // 64 MiB
     struct Span {
       const morvik::DevicePoint* points = nullptr;  // nullptr: nothing kept
@@ -132,7 +140,14 @@ class CQUORVELView : public CZoomView, public CommandTarget, public morvik::Docu
     // The object's outline in the context, made now.
     Span KeepOutline(std::uint32_t number, const morvik::CutObject& object,
                      const morvik::DrawContext& context);
+    // Makes what the paint would keep for each active object of `numbers` not kept yet, its
+    // outline or its dot, on several threads when there are enough of them; an object whose
+    // points would pass kMostPoints stays unkept.
+    void KeepAhead(const std::uint32_t* numbers, std::size_t count,
+                   const morvik::CutObjectList& objects, const morvik::DrawContext& context,
+                   double pixelsPerMm);
     double zoom = 0.0;
+    bool full = false;  // KeepAhead met kMostPoints: it makes nothing more at this zoom
     std::vector<morvik::DevicePoint> points;
     std::vector<std::size_t> start;
     std::vector<std::uint32_t> length;
@@ -142,6 +157,8 @@ class CQUORVELView : public CZoomView, public CommandTarget, public morvik::Docu
     Span Keep(std::uint32_t number, std::size_t first, bool dot);
   };
   OutlineCache outlines_;
+  // Objects of inView_ before this one have had their outlines made ahead of the drawing.
+  std::size_t keptAhead_ = 0;
   std::vector<std::uint32_t> inView_;
   std::vector<std::uint32_t> selectedInView_;
   bool outputRunning_ = false;  // the document's output job runs: only the background is drawn

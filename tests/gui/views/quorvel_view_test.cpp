@@ -12,8 +12,11 @@
 #include <chrono>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <utility>
+#include <vector>
 
+#include "../../support/dxf_text.h"
 #include "sort/sort_setup_dlg.h"
 #include "test_view_host.h"
 
@@ -69,6 +72,60 @@ class SliceBudget {
  private:
   std::chrono::milliseconds saved_;
 };
+
+// From how many missing outlines the view makes them on several threads, for the life of
+// the guard.
+class KeepAheadFrom {
+ public:
+  explicit KeepAheadFrom(std::size_t count) : saved_(CQUORVELView::keepAheadFrom) {
+    CQUORVELView::keepAheadFrom = count;
+  }
+  ~KeepAheadFrom() { CQUORVELView::keepAheadFrom = saved_; }
+  KeepAheadFrom(const KeepAheadFrom&) = delete;
+  KeepAheadFrom& operator=(const KeepAheadFrom&) = delete;
+
+ private:
+  std::size_t saved_;
+};
+
+// 6,000 objects of every curved kind on a 5 mm grid, each sixth one a line on a layer that is
+// off and each sixth a circle far smaller than a pixel at fit.
+void WriteMixedGrid(const QString& path) {
+  morvik::test::DxfText dxf;
+  dxf.Section("TABLES").Group(0, "TABLE").Group(2, "LAYER");
+  dxf.Group(0, "LAYER").Group(2, "0").Group(62, "7");
+  dxf.Group(0, "LAYER").Group(2, "OFF").Group(62, "-3");
+  dxf.Group(0, "ENDTAB").EndSection().Section("ENTITIES");
+  for (int i = 0; i < 6000; ++i) {
+    const double x = (i % 80) * 5.0, y = (i / 80) * 5.0;
+    switch (i % 6) {
+      case 0: dxf.Group(0, "CIRCLE").Group(8, "0").Group(10, x).Group(20, y).Group(40, 2.0); break;
+      case 1: dxf.Group(0, "CIRCLE").Group(8, "0").Group(10, x).Group(20, y).Group(40, 0.01); break;
+      case 2:
+        dxf.Group(0, "ARC").Group(8, "0").Group(10, x).Group(20, y).Group(40, 2.2);
+        dxf.Group(50, 10.0 * (i % 7)).Group(51, 200.0 + i % 11);
+        break;
+      case 3:
+        dxf.Group(0, "LWPOLYLINE").Group(8, "0").Group(90, "3").Group(70, "1");
+        dxf.Group(10, x).Group(20, y).Group(42, 0.7);
+        dxf.Group(10, x + 3.0).Group(20, y).Group(10, x + 1.5).Group(20, y + 2.5);
+        break;
+      case 4: {
+        dxf.Group(0, "SPLINE").Group(8, "0").Group(70, "8").Group(71, "3").Group(72, "9");
+        dxf.Group(73, "5");
+        for (const double knot : {0.0, 0.0, 0.0, 0.0, 1.0, 2.0, 2.0, 2.0, 2.0}) dxf.Group(40, knot);
+        const double ys[] = {0.0, 4.0, -1.0, 3.5, 0.5};
+        for (int c = 0; c < 5; ++c) dxf.Group(10, x + c * 1.0).Group(20, y + ys[c]);
+        break;
+      }
+      default: dxf.Line(x, y, x + 3.0, y + 2.0 + (i % 3), "OFF"); break;
+    }
+  }
+  dxf.EndSection().Eof();
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write(QByteArray::fromStdString(dxf.Text()));
+}
 
 }  // namespace
 
@@ -438,6 +495,34 @@ class QuorvelViewTest : public QObject {
     QVERIFY(sliced.view->PictureComplete());
     QVERIFY(turns >= 5);
     QCOMPARE(sliced.view->viewport()->grab().toImage(), expected);
+  }
+
+  void outlinesMadeAheadOnThreadsDrawThePictureDrawnOneByOne() {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("mixed.dxf"));
+    WriteMixedGrid(path);
+    const SliceBudget unlimited(std::chrono::hours(24));
+    // At fit, then two zooms in, then at fit again: each the first paint at its zoom.
+    const auto pictures = [&](std::size_t keepAheadFrom) {
+      const KeepAheadFrom ahead(keepAheadFrom);
+      ViewFixture fixture;
+      std::vector<QImage> shots;
+      if (!fixture.Open(path.toStdString())) return shots;
+      shots.push_back(fixture.view->viewport()->grab().toImage());
+      fixture.view->OnCommand(kCmdZoomIn);
+      fixture.view->OnCommand(kCmdZoomIn);
+      shots.push_back(fixture.view->viewport()->grab().toImage());
+      fixture.view->OnCommand(kCmdFit);
+      shots.push_back(fixture.view->viewport()->grab().toImage());
+      return shots;
+    };
+    const std::vector<QImage> oneByOne = pictures(std::numeric_limits<std::size_t>::max());
+    const std::vector<QImage> ahead = pictures(1);
+    QCOMPARE(oneByOne.size(), std::size_t{3});
+    QCOMPARE(ahead.size(), oneByOne.size());
+    for (std::size_t i = 0; i < ahead.size(); ++i) QCOMPARE(ahead[i], oneByOne[i]);
+    QCOMPARE(oneByOne[2], oneByOne[0]);
+    QVERIFY(oneByOne[1] != oneByOne[0]);
   }
 
   void nothingRunsWhileAFileLoads() {
