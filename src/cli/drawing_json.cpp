@@ -193,6 +193,8 @@ void SettingsFields(JsonWriter& json, const DocumentSettings& settings) {
   json.Field("spacing", sort.spacing);
   json.Field("chainLine", sort.chainLine);
   json.Field("groupPriority", sort.groupPriority);
+  json.Field("optimiseTravel", sort.optimiseTravel);
+  json.Field("travelSeconds", sort.travelSeconds);
   json.EndObject();
   json.EndObject();
 

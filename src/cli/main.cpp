@@ -95,10 +95,12 @@ void ImportNotesSummary(const morvik::ImportNotes& notes) {
 // The sort options of `order` and `convert`; unset ones keep the document's values.
 struct SortOptions {
   std::string mode;
-  std::optional<int> spacing, chain, priority, step;
+  std::optional<int> spacing, chain, priority, step, optimiseSeconds;
   std::string method;
+  bool optimise = false;
   bool Any() const {
-    return !mode.empty() || spacing || chain || priority || step || !method.empty();
+    return !mode.empty() || spacing || chain || priority || step || !method.empty() || optimise ||
+           optimiseSeconds;
   }
 };
 
@@ -117,6 +119,11 @@ void AddSortOptions(CLI::App* command, SortOptions& options) {
       ->check(CLI::Range(0, 3));
   command->add_option("--method", options.method, "conditions by layer or colour")
       ->check(CLI::IsMember({"layer", "color"}));
+  command->add_flag("--optimise", options.optimise,
+                    "shorten the blade-up travel of the ranked order by a local search");
+  command->add_option("--optimise-seconds", options.optimiseSeconds,
+                      "time limit of that search, seconds")
+      ->check(CLI::Range(morvik::kTravelSecondsMinimum, morvik::kTravelSecondsMaximum));
 }
 
 // Opens the drawing in a document (a DXF is sorted as it opens), applies the options and sorts
@@ -148,6 +155,8 @@ bool OpenDocument(const std::string& path, const SortOptions& options,
     if (options.spacing) sort.spacing = *options.spacing;
     if (options.chain) sort.chainLine = *options.chain;
     if (options.priority) sort.groupPriority = *options.priority;
+    if (options.optimise) sort.optimiseTravel = 1;
+    if (options.optimiseSeconds) sort.travelSeconds = *options.optimiseSeconds;
     document->SetSortSettings(sort);
     if (!options.method.empty()) {
       morvik::CutSpecification specification = document->Settings().cutSpecification;

@@ -22,6 +22,8 @@ CutOrder DriverDocumentSorter::Rebuild(CutObjectList& objects, const DocumentSet
   {
     CutSorter engine;
     SortDriver driver(engine, control.progress(), hook);
+    // Escape ends the travel search early; the order it has reached is kept.
+    driver.SetStop([&control] { return control.Cancelled(); });
     ConditionTable table;
     const SortRequest request{settings.sortSettings, settings.outputSettings.scalePercent,
                               settings.outputSettings.rotation, stepMicrometres_()};

@@ -56,6 +56,7 @@ void WriteBody(TagStream& out, const LayerList& layers, const CutObjectList& obj
   // After the bundle, so that a reader without the options opens the file without them; and
   // only when one is set, so that a drawing without them saves the bytes it always did.
   if (settings.outputSettings.HasJobOptions()) WriteJobOptionsRecord(out, settings.outputSettings);
+  if (settings.sortSettings.HasTravelOptions()) WriteTravelOptionsRecord(out, settings.sortSettings);
 }
 
 void PumpThenCheckCancel(ThrottledPump& pump, const LoadControl& control) {
@@ -145,10 +146,15 @@ void ReadBody(TagStream& in, LayerList& layers, CutObjectList& objects, Document
   }
   // What follows the bundle was never read before the job options were added: a record this
   // reader does not know, and anything after it, is left alone as it always was.
-  if (in.Length() - in.Position() >= 4) {
+  while (in.Length() - in.Position() >= 4) {
     const Tag next = in.ReadTag();
-    if (next.id == kTagJobOptions && next.kind == kTagGroup) {
+    if (next.kind != kTagGroup) break;
+    if (next.id == kTagJobOptions) {
       ReadJobOptionsRecord(in, next, settings.outputSettings);
+    } else if (next.id == kTagTravelOptions) {
+      ReadTravelOptionsRecord(in, next, settings.sortSettings);
+    } else {
+      break;
     }
   }
 }

@@ -118,6 +118,13 @@ inline constexpr std::uint16_t kTagWeedLinesOn = 3589;
 inline constexpr std::uint16_t kTagWeedLineSpacing = 3590;
 inline constexpr std::uint16_t kTagWeedClearance = 3591;
 
+// The travel search options of the sort settings, a record of their own after the settings
+// bundle (and after the job options when there are any), for the same reason: the sort
+// settings record's reader refuses items it does not know.
+inline constexpr std::uint16_t kTagTravelOptions = 3840;
+inline constexpr std::uint16_t kTagOptimiseTravel = 3841;
+inline constexpr std::uint16_t kTagTravelSeconds = 3842;
+
 // The sort settings record.
 inline constexpr std::uint16_t kTagSort = 2304;
 inline constexpr std::uint16_t kTagSortMode = 2305;

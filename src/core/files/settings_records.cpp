@@ -268,4 +268,21 @@ void ReadJobOptionsRecord(TagStream& stream, const Tag& group, OutputSettings& s
   }
 }
 
+void WriteTravelOptionsRecord(TagStream& stream, const SortSettings& settings) {
+  stream.WriteTag(kTagTravelOptions, kTagGroup, 2);
+  WriteByteItem(stream, kTagOptimiseTravel, settings.optimiseTravel != 0 ? 1 : 0);
+  WriteByteItem(stream, kTagTravelSeconds, TravelSecondsInRange(settings.travelSeconds));
+}
+
+void ReadTravelOptionsRecord(TagStream& stream, const Tag& group, SortSettings& settings) {
+  for (int i = 0; i < group.count; ++i) {
+    const Tag tag = stream.ReadTag();
+    switch (tag.id) {
+      case kTagOptimiseTravel: settings.optimiseTravel = ReadFlagValue(stream, tag); break;
+      case kTagTravelSeconds: settings.travelSeconds = ReadIntegerValue(stream, tag); break;
+      default: SkipValue(stream, tag); break;
+    }
+  }
+}
+
 }  // namespace morvik

@@ -6,6 +6,7 @@
 #include "conditions/layer_colour_row.h"
 #include "files/tag_stream.h"
 #include "output/output_settings.h"
+#include "sort/sort_settings.h"
 
 namespace morvik {
 
@@ -36,5 +37,11 @@ void ReadSettingsRecord(TagStream& stream, OutputSettings& settings);
 // some. It throws FormatError for a broken item or a length that is not a finite number.
 void WriteJobOptionsRecord(TagStream& stream, const OutputSettings& settings);
 void ReadJobOptionsRecord(TagStream& stream, const Tag& group, OutputSettings& settings);
+
+// The travel search options of the SortSettings (optimiseTravel, travelSeconds), a record of
+// their own after the settings bundle, read like the job options: the items of the record
+// whose group tag `group` was read, unknown ones skipped by their kind.
+void WriteTravelOptionsRecord(TagStream& stream, const SortSettings& settings);
+void ReadTravelOptionsRecord(TagStream& stream, const Tag& group, SortSettings& settings);
 
 }  // namespace morvik

@@ -1,6 +1,8 @@
 // The sort driver: conversions to steps, the sort modes and the emission of groups.
 #include "sort/sort_driver.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <unordered_map>
 #include <vector>
@@ -218,6 +220,8 @@ void SortDriver::Run(const CutObjectList& objects, const ConditionTable& table,
                      const Take& take, CutOrder& order) {
   engine_.Begin(static_cast<std::int32_t>(objects.Count()), spacingSteps_, chainSteps_);
   std::vector<std::int32_t> fed;
+  // The travel search keeps the groups of each condition together.
+  std::vector<std::int32_t> conditionOf(travel_ ? objects.Count() : 0);
   for (std::size_t i = 0; i < objects.Count(); ++i) {
     TickPump(pump_);
     const CutObject& object = objects.At(i);
@@ -231,6 +235,7 @@ void SortDriver::Run(const CutObjectList& objects, const ConditionTable& table,
       if (condition < 0 || condition > kHighestCondition) condition = kHighestCondition;
     }
     outOfRange_ = false;
+    if (travel_) conditionOf[i] = condition;
     if (Feed(object, static_cast<std::int32_t>(i), condition)) {
       fed.push_back(static_cast<std::int32_t>(i));
     } else {
@@ -241,6 +246,7 @@ void SortDriver::Run(const CutObjectList& objects, const ConditionTable& table,
   const int chains = engine_.Order(priority_, rotationCode_);
   SetPumpPhase(pump_, SortPhase::Emit);
   bool complete = chains >= 0;
+  const std::size_t firstGroup = order.groups.size();
   std::vector<bool> emitted(objects.Count());
   for (int k = 0; k < chains; ++k) {
     TickPump(pump_);
@@ -260,6 +266,7 @@ void SortDriver::Run(const CutObjectList& objects, const ConditionTable& table,
     }
     if (!group.items.empty()) order.groups.push_back(std::move(group));
   }
+  if (travel_) travel_->ImproveRun(order.groups, firstGroup, conditionOf, objects, travelStart_);
   // An object fed whole that no group holds made no stroke: all its points fell on one step.
   for (const std::int32_t i : fed) {
     if (emitted[static_cast<std::size_t>(i)]) continue;
@@ -288,6 +295,27 @@ CutOrder SortDriver::Rebuild(const CutObjectList& objects, const CutSpecificatio
       static_cast<std::int32_t>(std::trunc(std::fmin(settings.chainLine * scale_.f, kMaxSteps)));
   rotationCode_ = RotationCode(request.rotation);
   priority_ = PriorityCode(settings.groupPriority);
+
+  travel_.reset();
+  travelResult_.reset();
+  if (settings.optimiseTravel != 0 && settings.sortMode != kSortModeUnsorted) {
+    TravelSearchOptions options;
+    options.priority = priority_;
+    options.rotationCode = rotationCode_;
+    options.stepsPerMillimetre = scale_.f;
+    options.spacingSteps = spacingSteps_;
+    options.closingSteps = std::max(spacingSteps_, chainSteps_);
+    options.evaluationLimit = travelEvaluations_;
+    options.hasDeadline = travelEvaluations_ == 0;
+    options.deadline = TravelSearchOptions::Clock::now() +
+                       std::chrono::seconds(TravelSecondsInRange(settings.travelSeconds));
+    options.stop = stop_;
+    options.pump = pump_;
+    travel_.emplace(std::move(options));
+    // The ranking's reference point, where the head starts.
+    travelStart_ = Point{rotationCode_ == 2 || rotationCode_ == 3 ? objects.extMax.x : scale_.shiftX,
+                         rotationCode_ == 1 || rotationCode_ == 2 ? objects.extMax.y : scale_.shiftY};
+  }
 
   ProgressScope scope(progress_, "Sorting", 100, 2 * static_cast<std::int64_t>(objects.Count()));
   switch (settings.sortMode) {
@@ -331,6 +359,10 @@ CutOrder SortDriver::Rebuild(const CutObjectList& objects, const CutSpecificatio
       Run(
           objects, table, cutSpecification, false, [](const CutObject&) { return true; }, order);
       break;
+  }
+  if (travel_) {
+    travelResult_ = travel_->Result();
+    travel_.reset();
   }
   return order;
 }

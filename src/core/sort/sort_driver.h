@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 
 #include "conditions/condition_assignment.h"
 #include "conditions/condition_table.h"
@@ -14,6 +16,7 @@
 #include "sort/sort_mode.h"
 #include "sort/sort_pump.h"
 #include "sort/sort_settings.h"
+#include "sort/travel_search.h"
 
 namespace morvik {
 
@@ -59,6 +62,14 @@ class SortDriver {
   // its groups, by reason.
   const LeftOutObjects& LeftOut() const { return leftOut_; }
 
+  // Asked while the travel search runs: true ends it, keeping the order it has found so far.
+  void SetStop(std::function<bool()> stop) { stop_ = std::move(stop); }
+  // A bound on the travel search in moves weighed instead of its time limit (0: the time
+  // limit), for runs that must not depend on the machine's speed.
+  void SetTravelEvaluationLimit(std::int64_t limit) { travelEvaluations_ = limit; }
+  // What the last Rebuild's travel search did; nothing when it did not run.
+  const std::optional<TravelSearchResult>& TravelResult() const { return travelResult_; }
+
  private:
   struct Scale {
     double f = 1.0;
@@ -87,6 +98,11 @@ class SortDriver {
   int rotationCode_ = 0;
   bool outOfRange_ = false;  // the object being fed has a value beyond the steps' range
   LeftOutObjects leftOut_;
+  std::function<bool()> stop_;
+  std::int64_t travelEvaluations_ = 0;
+  std::optional<TravelSearch> travel_;  // during a Rebuild with the search on
+  std::optional<TravelSearchResult> travelResult_;
+  Point travelStart_;  // where the head stands before the first group, millimetres
 };
 
 }  // namespace morvik

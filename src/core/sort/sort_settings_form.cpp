@@ -51,6 +51,8 @@ SortSettingsForm::SortSettingsForm(const SortSettings& settings, std::int32_t un
   slider_ = settings.groupPriority / 50;
   if (slider_ < kSliderMinimum) slider_ = kSliderMinimum;
   if (slider_ > kSliderMaximum) slider_ = kSliderMaximum;
+  optimiseTravel_ = settings.optimiseTravel != 0;
+  travelSeconds_ = TravelSecondsInRange(settings.travelSeconds);
 }
 
 void SortSettingsForm::SelectSpacing(int index) {
@@ -66,11 +68,18 @@ void SortSettingsForm::SetSliderPosition(int position) {
   if (position >= kSliderMinimum && position <= kSliderMaximum) slider_ = position;
 }
 
+void SortSettingsForm::SetTravelSeconds(int seconds) {
+  if (seconds >= kTravelSecondsMinimum && seconds <= kTravelSecondsMaximum)
+    travelSeconds_ = seconds;
+}
+
 SortSettings SortSettingsForm::Accept() const {
   SortSettings result = settings_;
   result.spacing = spacing_[static_cast<std::size_t>(spacingSelection_)].value;
   result.chainLine = chainLine_[static_cast<std::size_t>(chainLineSelection_)].value;
   result.groupPriority = slider_ * 50;
+  result.optimiseTravel = optimiseTravel_ ? 1 : 0;
+  result.travelSeconds = travelSeconds_;
   return result;
 }
 

@@ -30,13 +30,20 @@ class SortSettingsForm {
   // "mm" or "inch", for both unit labels.
   const std::string& UnitLabel() const { return unitLabel_; }
   int SliderPosition() const { return slider_; }
+  // The travel search beside the priority: on or off, and its time limit in seconds.
+  bool OptimiseTravel() const { return optimiseTravel_; }
+  int TravelSeconds() const { return travelSeconds_; }
 
   // Selections outside the lists and positions outside the slider's range are ignored.
   void SelectSpacing(int index);
   void SelectChainLine(int index);
   void SetSliderPosition(int position);
+  void SetOptimiseTravel(bool on) { optimiseTravel_ = on; }
+  // Seconds outside kTravelSecondsMinimum..kTravelSecondsMaximum are ignored.
+  void SetTravelSeconds(int seconds);
 
-  // OK: the settings with the selected values and the priority slider position * 50.
+  // OK: the settings with the selected values, the priority slider position * 50 and the
+  // travel search's choices.
   SortSettings Accept() const;
 
  private:
@@ -46,6 +53,8 @@ class SortSettingsForm {
   int spacingSelection_ = 0;
   int chainLineSelection_ = 0;
   int slider_ = 1;
+  bool optimiseTravel_ = false;
+  int travelSeconds_ = 2;
   std::string unitLabel_;
 };
 

@@ -1,6 +1,7 @@
 // The Sort Settings dialog's widgets.
 #include "sort/sort_setup_dlg.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -8,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSlider>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 #include "app/core_text.h"
@@ -75,6 +77,29 @@ CSortSetupDlg::CSortSetupDlg(const morvik::SortSettings& settings, int unit, QWi
   ends->addWidget(new QLabel(tr("Distance")));
   priorityLayout->addLayout(ends);
 
+  // The search only shortens the order the priority gives, so it sits with the priority; the
+  // time limit means nothing while it is off.
+  optimise_ = new QCheckBox(tr("Optimise &travel"));
+  optimise_->setObjectName(QStringLiteral("optimiseTravel"));
+  optimise_->setChecked(form_.OptimiseTravel());
+  seconds_ = new QSpinBox;
+  seconds_->setObjectName(QStringLiteral("travelSeconds"));
+  seconds_->setRange(morvik::kTravelSecondsMinimum, morvik::kTravelSecondsMaximum);
+  seconds_->setValue(form_.TravelSeconds());
+  seconds_->setSuffix(tr(" s"));
+  seconds_->setEnabled(form_.OptimiseTravel());
+  auto* secondsLabel = new QLabel(tr("Time &limit:"));
+  secondsLabel->setBuddy(seconds_);
+  secondsLabel->setEnabled(form_.OptimiseTravel());
+  connect(optimise_, &QCheckBox::toggled, seconds_, &QSpinBox::setEnabled);
+  connect(optimise_, &QCheckBox::toggled, secondsLabel, &QLabel::setEnabled);
+  auto* search = new QHBoxLayout;
+  search->addWidget(optimise_);
+  search->addStretch();
+  search->addWidget(secondsLabel);
+  search->addWidget(seconds_);
+  priorityLayout->addLayout(search);
+
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -89,6 +114,8 @@ void CSortSetupDlg::accept() {
   form_.SelectSpacing(spacing_->currentIndex());
   form_.SelectChainLine(chainLine_->currentIndex());
   form_.SetSliderPosition(slider_->value());
+  form_.SetOptimiseTravel(optimise_->isChecked());
+  form_.SetTravelSeconds(seconds_->value());
   result_ = form_.Accept();
   QDialog::accept();
 }

@@ -6,9 +6,11 @@
 #include "sort/sort_settings.h"
 #include "sort/sort_settings_form.h"
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QSlider;
+class QSpinBox;
 
 namespace morvik::gui {
 
@@ -27,6 +29,8 @@ class CSortSetupDlg : public QDialog {
   QSlider* prioritySlider() const { return slider_; }
   QLabel* spacingUnitLabel() const { return spacingUnit_; }
   QLabel* chainLineUnitLabel() const { return chainLineUnit_; }
+  QCheckBox* optimiseTravelBox() const { return optimise_; }
+  QSpinBox* travelSecondsBox() const { return seconds_; }
 
   void accept() override;
 
@@ -38,6 +42,8 @@ class CSortSetupDlg : public QDialog {
   QSlider* slider_ = nullptr;
   QLabel* spacingUnit_ = nullptr;
   QLabel* chainLineUnit_ = nullptr;
+  QCheckBox* optimise_ = nullptr;
+  QSpinBox* seconds_ = nullptr;
 };
 
 }  // namespace morvik::gui

@@ -780,6 +780,18 @@ Copyright (C) Korvanta. All rights reserved.</translation>
         <source>Distance</source>
         <translation>距離</translation>
     </message>
+    <message>
+        <source>Optimise &amp;travel</source>
+        <translation>移動の最適化(&amp;T)</translation>
+    </message>
+    <message>
+        <source> s</source>
+        <translation> 秒</translation>
+    </message>
+    <message>
+        <source>Time &amp;limit:</source>
+        <translation>制限時間(&amp;L):</translation>
+    </message>
 </context>
 <context>
     <name>morvik::gui::CUserPaperDlg</name>
