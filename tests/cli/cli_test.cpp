@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>  // getpid
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -299,6 +300,39 @@ TEST(Cli, OrderAndConvertSortTheDrawing) {
 
   EXPECT_EQ(RunCli("order " + kSample + " --chain 300").exitCode, 2);
   EXPECT_EQ(RunCli("order " + kSample + " --mode sideways").exitCode, 2);
+}
+
+TEST(Cli, OptimiseShortensTheOrdersTravelAndIsSavedWithTheDrawing) {
+  const CliRun ranked = RunCli("order " + kSample + " --priority 100");
+  const CliRun optimised = RunCli("order " + kSample + " --priority 100 --optimise");
+  ASSERT_EQ(optimised.exitCode, 0) << optimised.err;
+  EXPECT_NE(optimised.out, ranked.out);
+  // The same groups, in another order.
+  const auto objects = [](const std::string& json) {
+    std::vector<int> all;
+    for (const auto& group : nlohmann::json::parse(json)["groups"])
+      for (const auto& item : group) all.push_back(item["objectIndex"].get<int>());
+    std::sort(all.begin(), all.end());
+    return all;
+  };
+  EXPECT_EQ(objects(optimised.out), objects(ranked.out));
+
+  const auto dir = std::filesystem::temp_directory_path() / "morvik_cli_optimise_test";
+  std::filesystem::create_directories(dir);
+  const std::string cut = (dir / "sign.cut").string();
+  ASSERT_EQ(RunCli("convert " + kSample + " " + cut + " --priority 100 --optimise --optimise-seconds 9")
+                .exitCode,
+            0);
+  EXPECT_EQ(RunCli("order " + cut).out, optimised.out);
+  const auto sort = nlohmann::json::parse(RunCli("dump " + cut).out)["settings"]["sortSettings"];
+  EXPECT_EQ(sort["optimiseTravel"], 1);
+  EXPECT_EQ(sort["travelSeconds"], 9);
+  std::filesystem::remove_all(dir);
+
+  for (const char* seconds : {"0", "61", "x"}) {
+    EXPECT_EQ(RunCli("order " + kSample + " --optimise --optimise-seconds " + seconds).exitCode, 2)
+        << seconds;
+  }
 }
 
 // 13 lines, one 60 km out and one of 0.05 mm: the order holds 11, and every command that

@@ -459,6 +459,62 @@ TEST(CutFile, JobOptionsFollowTheBundleOnlyWhenSetAndRoundTrip) {
   EXPECT_EQ(LoadBytes(golden + nan.Buffer(), broken), FileResult::InvalidContents);
 }
 
+TEST(CutFile, TravelSearchOptionsFollowTheBundleOnlyWhenSetAndRoundTrip) {
+  TempFolder folder;
+  const std::string golden = ReadFile(std::string(MORVIK_TEST_DATA) + "/every_record.cut");
+  Drawing today;
+  ASSERT_EQ(LoadBytes(golden, today), FileResult::Ok);
+  EXPECT_EQ(today.settings.sortSettings.optimiseTravel, 0);
+  EXPECT_EQ(today.settings.sortSettings.travelSeconds, 2);
+
+  Drawing d = RichDrawing();
+  d.settings.sortSettings.optimiseTravel = 1;
+  d.settings.sortSettings.travelSeconds = 7;
+  d.settings.outputSettings.overcutOn = true;
+  const std::string bytes = Saved(d, folder.path / "travel.cut");
+  // After the bundle and the job options: 3840 (group of 2), 3841 on, 3842 the seconds.
+  TagStream record;
+  record.OpenMemoryForWrite();
+  record.WriteTag(3840, kTagGroup, 2);
+  record.WriteTag(3841, kTagByte, 1);
+  record.WriteByte(1);
+  record.WriteTag(3842, kTagByte, 1);
+  record.WriteByte(7);
+  ASSERT_GT(bytes.size(), record.Buffer().size());
+  EXPECT_EQ(bytes.substr(bytes.size() - record.Buffer().size()), record.Buffer());
+  Drawing back;
+  ASSERT_EQ(LoadBytes(bytes, back), FileResult::Ok);
+  DocumentSettings expected = d.settings;
+  for (CutGroup& g : expected.cutOrder.groups) g.selected = 0;
+  EXPECT_EQ(back.settings, expected);
+  EXPECT_EQ(Saved(back, folder.path / "again.cut"), bytes);
+
+  // Alone, before the job options, or with items a later writer adds: read all the same.
+  TagStream job;
+  job.OpenMemoryForWrite();
+  job.WriteTag(3584, kTagGroup, 1);
+  job.WriteTag(3585, kTagByte, 1);
+  job.WriteByte(1);
+  TagStream later;
+  later.OpenMemoryForWrite();
+  later.WriteTag(3840, kTagGroup, 2);
+  later.WriteTextItem(3850, "later");
+  later.WriteTag(3841, kTagByte, 1);
+  later.WriteByte(1);
+  for (const std::string& after : {record.Buffer(), record.Buffer() + job.Buffer(),
+                                   later.Buffer() + job.Buffer()}) {
+    Drawing other;
+    ASSERT_EQ(LoadBytes(golden + after, other), FileResult::Ok);
+    EXPECT_EQ(other.settings.sortSettings.optimiseTravel, 1);
+    EXPECT_EQ(other.settings.outputSettings.overcutOn, after.size() > record.Buffer().size());
+  }
+  // Cut short inside the record: an error in the file, the file's drawing not taken.
+  for (std::size_t size = bytes.size() - record.Buffer().size() + 4; size < bytes.size(); ++size) {
+    Drawing cut;
+    EXPECT_EQ(LoadBytes(bytes.substr(0, size), cut), FileResult::InvalidContents) << size;
+  }
+}
+
 TEST(CutFile, ProgressOfASave) {
   test::RecordingProgress progress;
   TempFolder folder;

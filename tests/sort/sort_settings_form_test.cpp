@@ -64,5 +64,35 @@ TEST(SortSettingsForm, OpeningAndOk) {
   EXPECT_EQ(form.Accept(), (SortSettings{0, 10, 20, 0}));
 }
 
+TEST(SortSettingsForm, TravelSearchBesideThePriority) {
+  struct Case {
+    std::int32_t optimise, seconds;  // stored
+    bool shownOn;
+    int shownSeconds;
+  } const cases[] = {{0, 2, false, 2}, {1, 30, true, 30}, {5, 0, true, 1}, {1, 200, true, 60}};
+  for (const Case& c : cases) {
+    SortSettings stored;
+    stored.optimiseTravel = c.optimise;
+    stored.travelSeconds = c.seconds;
+    const SortSettingsForm form(stored, 0);
+    EXPECT_EQ(form.OptimiseTravel(), c.shownOn);
+    EXPECT_EQ(form.TravelSeconds(), c.shownSeconds);
+    const SortSettings accepted = form.Accept();
+    EXPECT_EQ(accepted.optimiseTravel, c.shownOn ? 1 : 0);
+    EXPECT_EQ(accepted.travelSeconds, c.shownSeconds);
+  }
+  SortSettingsForm form(SortSettings{}, 0);
+  form.SetOptimiseTravel(true);
+  form.SetTravelSeconds(60);
+  form.SetTravelSeconds(61);  // beyond the limit: ignored
+  form.SetTravelSeconds(0);
+  SortSettings expected;
+  expected.optimiseTravel = 1;
+  expected.travelSeconds = 60;
+  EXPECT_EQ(form.Accept(), expected);
+  EXPECT_TRUE(expected.HasTravelOptions());
+  EXPECT_FALSE(SortSettings{}.HasTravelOptions());
+}
+
 }  // namespace
 }  // namespace morvik

@@ -1,8 +1,10 @@
 // The Sort Settings dialog's widgets: the lists in millimetres and inches with their
 // selections, the priority slider, and what OK hands back.
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QSlider>
+#include <QSpinBox>
 #include <QtTest>
 
 #include "sort/sort_setup_dlg.h"
@@ -106,6 +108,35 @@ class SortSetupDlgTest : public QObject {
     QCOMPARE(result.spacing, 10);
     QCOMPARE(result.chainLine, 15);
     QCOMPARE(result.groupPriority, 100);
+  }
+
+  void theTravelSearchIsChosenWithItsTimeLimit() {
+    CSortSetupDlg dialog(SortSettings{}, 0);
+    QCheckBox* optimise = dialog.optimiseTravelBox();
+    QSpinBox* seconds = dialog.travelSecondsBox();
+    // Off by default, the limit of 2 s shown but not editable until it is on.
+    QVERIFY(!optimise->isChecked());
+    QCOMPARE(seconds->value(), 2);
+    QVERIFY(!seconds->isEnabled());
+    QCOMPARE(seconds->minimum(), 1);
+    QCOMPARE(seconds->maximum(), 60);
+    optimise->setChecked(true);
+    QVERIFY(seconds->isEnabled());
+    seconds->setValue(12);
+    dialog.accept();
+    QCOMPARE(dialog.settings().optimiseTravel, 1);
+    QCOMPARE(dialog.settings().travelSeconds, 12);
+
+    SortSettings stored;
+    stored.optimiseTravel = 1;
+    stored.travelSeconds = 5;
+    CSortSetupDlg again(stored, 0);
+    QVERIFY(again.optimiseTravelBox()->isChecked());
+    QVERIFY(again.travelSecondsBox()->isEnabled());
+    again.optimiseTravelBox()->setChecked(false);
+    again.accept();
+    QCOMPARE(again.settings().optimiseTravel, 0);
+    QCOMPARE(again.settings().travelSeconds, 5);
   }
 };
 
