@@ -22,8 +22,10 @@ CutOrder DriverDocumentSorter::Rebuild(CutObjectList& objects, const DocumentSet
   {
     CutSorter engine;
     SortDriver driver(engine, control.progress(), hook);
-    // Escape ends the travel search early; the order it has reached is kept.
-    driver.SetStop([&control] { return control.Cancelled(); });
+    // A cancel of the task ends the travel search early, keeping the order it has reached;
+    // one left over from before the sort (Escape in the view sets it at any time) does not.
+    const bool staleCancel = control.Cancelled();
+    driver.SetStop([&control, staleCancel] { return !staleCancel && control.Cancelled(); });
     ConditionTable table;
     const SortRequest request{settings.sortSettings, settings.outputSettings.scalePercent,
                               settings.outputSettings.rotation, stepMicrometres_()};
