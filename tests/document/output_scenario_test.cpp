@@ -158,6 +158,34 @@ TEST_F(OutputScenarioTest, TheDialogsEstimateIsOfTheJobFromTheStartPointItIsGive
   EXPECT_LT(estimates[1].cutLength, estimates[0].cutLength);
 }
 
+TEST_F(OutputScenarioTest, TheDialogsPictureGetsTheWeedingTheJobCuts) {
+  std::vector<std::vector<CopyWeeding>> asked;
+  OutputSettings laidOut;
+  port.answer = [&](const OutputDialogRequest& r) {
+    laidOut = r.settings;
+    laidOut.matrixOn = true;
+    laidOut.horizontalRows = 2;
+    RecomputeLayout(laidOut);
+    asked.push_back(r.weeding(laidOut));
+    laidOut.weedBorderOn = true;
+    laidOut.weedLinesOn = true;
+    laidOut.weedLineSpacing = 5.0;
+    asked.push_back(r.weeding(laidOut));
+    return OutputDialogAnswer{};
+  };
+  Run();
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_TRUE(asked[0].empty());  // both options off
+  ASSERT_EQ(asked[1].size(), 2u);
+  for (std::size_t i = 0; i < 2; ++i) {
+    const CopyWeeding cut = WeedingOfCopy(document->Objects(), document->Settings().cutOrder,
+                                          laidOut, i, preferences.StepMicrometres());
+    EXPECT_TRUE(asked[1][i].hasBorder);
+    EXPECT_EQ(asked[1][i].border, cut.border);
+    EXPECT_EQ(asked[1][i].lines.size(), cut.lines.size());
+  }
+}
+
 TEST_F(OutputScenarioTest, CloseTakesTheAnswerWithoutAJobAndCancelTakesNothing) {
   port.answer = [](const OutputDialogRequest& r) { return Chosen(r, OutputDialogChoice::Close); };
   EXPECT_FALSE(Run());

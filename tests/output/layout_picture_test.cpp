@@ -64,5 +64,35 @@ TEST(LayoutPicture, OutlinesOfPagesFramesAndCopies) {
   EXPECT_GT(far.back().left, 1'000'000);
 }
 
+TEST(LayoutPicture, TheWeedingOfEachCopyLiesBetweenTheFramesAndTheCopies) {
+  OutputSettings s;
+  s.dataMediaWidth = 100.0;
+  s.dataMediaLength = 50.0;
+  s.weedLineSpacing = 10.0;
+  RecomputeLayout(s);
+  ASSERT_EQ(s.copyRects.size(), 1u);
+  CopyWeeding copy;
+  copy.hasBorder = true;
+  copy.border = {10, 10, 90, 40};
+  copy.lines = {{{10, 25}, {30, 25}}, {{50, 10}, {50, 20}}};  // along X, along Y
+  const std::vector<PictureOutline> expected = {
+      {PictureColour::Page, 1, 1, 100, 50},  {PictureColour::Weed, 11, 25, 30, 25},
+      {PictureColour::Weed, 50, 31, 50, 40}, {PictureColour::Weed, 11, 11, 90, 40},
+      {PictureColour::Copy, 1, 1, 100, 50},
+  };
+  EXPECT_EQ(PictureOutlines(s, 1.0, {copy}), expected);
+
+  // A line from the border starts on its pixels. Lines under four pixels apart are left out;
+  // the border stays. Without a border, nothing.
+  const std::vector<PictureOutline> coarse = PictureOutlines(s, 0.39, {copy});
+  ASSERT_EQ(coarse.size(), 3u);
+  EXPECT_EQ(coarse[1].colour, PictureColour::Weed);
+  EXPECT_EQ(coarse[1].right, 35);
+  EXPECT_EQ(PictureOutlines(s, 0.4, {copy}).size(), 5u);
+  copy.hasBorder = false;
+  copy.lines.clear();
+  EXPECT_EQ(PictureOutlines(s, 1.0, {copy}), PictureOutlines(s, 1.0));
+}
+
 }  // namespace
 }  // namespace morvik

@@ -114,6 +114,7 @@ class DrawingDocument {
   void SetSelectionMode(std::int32_t mode);
 
   // The drawing's settings and cutting order, and its layers, as a load or a sort left them.
+  const CutObjectList& Objects() const { return objects; }
   const DocumentSettings& Settings() const { return settings_; }
   const LayerList& Layers() const { return layers_; }
   // The settings the dialogs and the status bar change. Each tells the views

@@ -33,6 +33,19 @@ CutEstimate EstimateOutput(DrawingDocument& document, const Preferences& prefere
   return EstimateJob(document.objects, settings, setup, rates);
 }
 
+std::vector<CopyWeeding> LayoutWeeding(const DrawingDocument& document,
+                                       const Preferences& preferences,
+                                       const OutputSettings& layout) {
+  std::vector<CopyWeeding> weeding;
+  if (!layout.weedBorderOn && !layout.weedLinesOn) return weeding;
+  weeding.reserve(layout.copyRects.size());
+  for (std::size_t i = 0; i < layout.copyRects.size(); ++i) {
+    weeding.push_back(WeedingOfCopy(document.Objects(), document.Settings().cutOrder, layout, i,
+                                    preferences.StepMicrometres()));
+  }
+  return weeding;
+}
+
 std::optional<OutputJobResult> OutputScenario::Run() {
   DrawingDocument& document = document_;
   // While a preview of this document is open its layout is the one being looked at; the
@@ -44,11 +57,15 @@ std::optional<OutputJobResult> OutputScenario::Run() {
   }
   const OutputSettings& settings = document.Settings().outputSettings;
   const auto groups = static_cast<std::int32_t>(document.Settings().cutOrder.groups.size());
-  const OutputDialogAnswer answer = port_.AskOutputSettings(OutputDialogRequest{
-      settings, preferences_.userMediaSizes, groups, document.LayoutPage(), preferences_.unit,
-      queues_, [this](const OutputSettings& layout, const ResumePoint& resume) {
-        return EstimateOutput(document_, preferences_, layout, resume);
-      }});
+  const OutputDialogAnswer answer = port_.AskOutputSettings(
+      OutputDialogRequest{settings, preferences_.userMediaSizes, groups, document.LayoutPage(),
+                          preferences_.unit, queues_,
+                          [this](const OutputSettings& layout, const ResumePoint& resume) {
+                            return EstimateOutput(document_, preferences_, layout, resume);
+                          },
+                          [this](const OutputSettings& layout) {
+                            return LayoutWeeding(document_, preferences_, layout);
+                          }});
   std::optional<OutputJobResult> job;
   switch (answer.choice) {
     case OutputDialogChoice::Output:

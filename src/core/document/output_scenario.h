@@ -14,6 +14,7 @@
 #include "output/output_monitor.h"
 #include "output/output_settings.h"
 #include "output/print_queue_port.h"
+#include "output/weeding.h"
 #include "prefs/preferences.h"
 
 namespace morvik {
@@ -32,6 +33,8 @@ struct OutputDialogRequest {
   PrintQueuePort& queues;
   // The cut time of the job as a layout the dialog shows would cut it from a start point.
   std::function<CutEstimate(const OutputSettings&, const ResumePoint&)> estimate;
+  // The weeding of every copy of such a layout, for the dialog's picture.
+  std::function<std::vector<CopyWeeding>(const OutputSettings&)> weeding;
 };
 
 // What the dialog hands back; settings, sizes and the tab count for every choice but Cancel.
@@ -71,6 +74,12 @@ class OutputScenarioPort {
 // settings before they are taken back), paced and stepped by the preferences. Sends nothing.
 CutEstimate EstimateOutput(DrawingDocument& document, const Preferences& preferences,
                            const OutputSettings& layout, const ResumePoint& resume = {});
+
+// The weeding of every copy of the document's job laid out as `layout` says, as the job cuts
+// it (nothing with both options off), in the plotter step of the preferences.
+std::vector<CopyWeeding> LayoutWeeding(const DrawingDocument& document,
+                                       const Preferences& preferences,
+                                       const OutputSettings& layout);
 
 class OutputScenario {
  public:

@@ -48,10 +48,11 @@ PictureFit FitLayoutPicture(int clientWidth, int clientHeight, double coveredWid
   return fit;
 }
 
-std::vector<PictureOutline> PictureOutlines(const OutputSettings& settings, double scale) {
+std::vector<PictureOutline> PictureOutlines(const OutputSettings& settings, double scale,
+                                            const std::vector<CopyWeeding>& weeding) {
   std::vector<PictureOutline> outlines;
   outlines.reserve(settings.pageRects.size() + settings.frameRects.size() +
-                   settings.copyRects.size());
+                   settings.copyRects.size() + weeding.size());
   const double length = settings.coveredLength;
   const auto add = [&](const std::vector<LayoutRect>& rects, PictureColour colour) {
     for (const LayoutRect& r : rects) {
@@ -65,6 +66,23 @@ std::vector<PictureOutline> PictureOutlines(const OutputSettings& settings, doub
   };
   add(settings.pageRects, PictureColour::Page);
   add(settings.frameRects, PictureColour::Frame);
+  const bool linesShow = settings.weedLineSpacing * scale >= kLeastWeedLinePitch;
+  for (const CopyWeeding& copy : weeding) {
+    if (linesShow) {
+      // As the rectangle the line spans, so that a line from the border starts on the
+      // border's pixels; across the line the rectangle is empty and takes the one pixel.
+      for (const WeedLine& line : copy.lines) {
+        int left = FloorPixel(std::min(line.from.x, line.to.x) * scale) + 1;
+        const int right = FloorPixel(std::max(line.from.x, line.to.x) * scale);
+        int top = FloorPixel((length - std::max(line.from.y, line.to.y)) * scale) + 1;
+        const int bottom = FloorPixel((length - std::min(line.from.y, line.to.y)) * scale);
+        left = std::min(left, right);
+        top = std::min(top, bottom);
+        outlines.push_back({PictureColour::Weed, left, top, right, bottom});
+      }
+    }
+    if (copy.hasBorder) add({copy.border}, PictureColour::Weed);
+  }
   add(settings.copyRects, PictureColour::Copy);
   return outlines;
 }

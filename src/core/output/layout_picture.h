@@ -1,11 +1,13 @@
 // The small picture of the layout in the Output dialog: where it sits in its frame, its
-// scale, and the pixel outlines of the pages, cut frames and copies, with Y pointing up.
+// scale, and the pixel outlines of the pages, cut frames, weeding and copies, with Y pointing
+// up.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
 #include "output/output_settings.h"
+#include "output/weeding.h"
 
 namespace morvik {
 
@@ -29,7 +31,11 @@ struct PictureFit {
 PictureFit FitLayoutPicture(int clientWidth, int clientHeight, double coveredWidth,
                             double coveredLength);
 
-enum class PictureColour : std::uint8_t { Page, Frame, Copy };  // black, blue, red
+enum class PictureColour : std::uint8_t { Page, Frame, Copy, Weed };  // black, blue, red, green
+
+// Weed lines closer together than this many pixels would fill the picture with green rather
+// than show where they run: the picture leaves them out and shows the border alone.
+inline constexpr double kLeastWeedLinePitch = 4.0;
 
 // A one-pixel outline with both corners inclusive, left <= right and top <= bottom.
 struct PictureOutline {
@@ -41,10 +47,14 @@ struct PictureOutline {
   friend bool operator==(const PictureOutline&, const PictureOutline&) = default;
 };
 
-// The outlines to draw in order: every page, then every cut frame, then every copy. A layout
-// rectangle (x1, y1, x2, y2) becomes the corners (floor(x1 s) + 1, floor((L - y1) s)) and
-// (floor(x2 s), floor((L - y2) s) + 1), L being the covered length, so Y points up.
-// Coordinates saturate to a bounded range, so a copy far outside the pages stays drawable.
-std::vector<PictureOutline> PictureOutlines(const OutputSettings& settings, double scale);
+// The outlines to draw in order: every page, then every cut frame, then the weeding of every
+// copy in `weeding` (its weed lines, while they lie kLeastWeedLinePitch pixels apart or more,
+// then its border), then every copy. A layout rectangle (x1, y1, x2, y2) becomes the corners
+// (floor(x1 s) + 1, floor((L - y1) s)) and (floor(x2 s), floor((L - y2) s) + 1), L being the
+// covered length, so Y points up. A weed line, which runs along X or Y, becomes the outline of
+// the rectangle it spans, one pixel across it. Coordinates saturate to a bounded range, so a
+// copy far outside the pages stays drawable.
+std::vector<PictureOutline> PictureOutlines(const OutputSettings& settings, double scale,
+                                            const std::vector<CopyWeeding>& weeding = {});
 
 }  // namespace morvik

@@ -15,6 +15,7 @@ QRgb ColourOf(PictureColour colour) {
     case PictureColour::Page: return qRgb(0, 0, 0);
     case PictureColour::Frame: return qRgb(0, 0, 255);
     case PictureColour::Copy: return qRgb(255, 0, 0);
+    case PictureColour::Weed: return qRgb(0, 160, 0);
   }
   return qRgb(0, 0, 0);
 }
@@ -37,11 +38,12 @@ void VerticalLine(QImage& image, int x, int y1, int y2, QRgb colour) {
 
 }  // namespace
 
-QImage RenderLayoutPicture(const OutputSettings& settings, const PictureFit& fit) {
+QImage RenderLayoutPicture(const OutputSettings& settings, const PictureFit& fit,
+                           const std::vector<CopyWeeding>& weeding) {
   QImage image(std::max(fit.width, 1), std::max(fit.height, 1), QImage::Format_RGB32);
   image.fill(qRgb(255, 255, 255));
   if (fit.scale <= 0.0) return image;
-  for (const PictureOutline& o : PictureOutlines(settings, fit.scale)) {
+  for (const PictureOutline& o : PictureOutlines(settings, fit.scale, weeding)) {
     const QRgb colour = ColourOf(o.colour);
     HorizontalLine(image, o.top, o.left, o.right, colour);
     HorizontalLine(image, o.bottom, o.left, o.right, colour);
@@ -56,12 +58,13 @@ CLayoutPicture::CLayoutPicture(QWidget* area) : QWidget(area) {
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void CLayoutPicture::Place(const OutputSettings& settings) {
+void CLayoutPicture::Place(const OutputSettings& settings,
+                           const std::vector<CopyWeeding>& weeding) {
   const QWidget* area = parentWidget();
   const PictureFit fit = FitLayoutPicture(area->width(), area->height(), settings.coveredWidth,
                                           settings.coveredLength);
   setGeometry(fit.x, fit.y, fit.width, fit.height);
-  image_ = RenderLayoutPicture(settings, fit);
+  image_ = RenderLayoutPicture(settings, fit, weeding);
   repaint();
 }
 

@@ -77,7 +77,7 @@ void COutputDlg::CreatePages() {
   connect(pagePage_, &COutputOptPageDlg::layoutChanged, this, &COutputDlg::LayoutChanged);
   cutPage_ =
       new COutputCutPage(cutForm_, form_.Settings(), CoreText(form_.Layout().UnitLabel()), tabs_);
-  connect(cutPage_, &COutputCutPage::optionsChanged, this, &COutputDlg::ShowEstimate);
+  connect(cutPage_, &COutputCutPage::optionsChanged, this, &COutputDlg::CuttingChanged);
   tabs_->AddPage(optionPage_, tr("Option"));
   tabs_->AddPage(pagePage_, tr("Page"));
   tabs_->AddPage(cutPage_, tr("Cutting"));
@@ -232,6 +232,42 @@ void COutputDlg::SetEstimator(Estimator estimator) {
   ShowEstimate();
 }
 
+void COutputDlg::SetWeedingSource(WeedingSource source) {
+  weedingSource_ = std::move(source);
+  weededFor_.reset();
+  ShowPicture();
+}
+
+void COutputDlg::CuttingChanged() {
+  ShowPicture();
+  ShowEstimate();
+}
+
+void COutputDlg::ShowPicture() {
+  OutputSettings typed = form_.Settings();
+  bool weeds = weedingSource_ && (typed.weedBorderOn || typed.weedLinesOn);
+  if (weeds) {
+    cutPage_->StoreTexts();
+    weeds = cutForm_.TypedJob(typed).has_value();
+  }
+  if (!weeds) {
+    weeding_.clear();
+    weededFor_.reset();
+  } else {
+    const auto same = [](const OutputSettings& a, const OutputSettings& b) {
+      return a.copyRects == b.copyRects && a.dataRect == b.dataRect &&
+             a.weedBorderOn == b.weedBorderOn && a.weedBorderDistance == b.weedBorderDistance &&
+             a.weedLinesOn == b.weedLinesOn && a.weedLineSpacing == b.weedLineSpacing &&
+             a.weedClearance == b.weedClearance;
+    };
+    if (!weededFor_ || !same(*weededFor_, typed)) {
+      weeding_ = weedingSource_(typed);
+      weededFor_ = typed;
+    }
+  }
+  picture_->Place(form_.Settings(), weeding_);
+}
+
 void COutputDlg::ShowEstimate() {
   if (!estimator_) {
     estimate_->clear();
@@ -280,14 +316,14 @@ void COutputDlg::MediaChosen(int index) {
   ShowValidArea();
   // Tiling and Calculate depend on the media.
   pagePage_->Refresh(false);
-  picture_->Place(form_.Settings());
+  ShowPicture();
   ShowEstimate();
 }
 
 void COutputDlg::LayoutChanged() {
   form_.Recompute();
   ShowValidArea();
-  picture_->Place(form_.Settings());
+  ShowPicture();
   ShowEstimate();
 }
 
@@ -350,7 +386,7 @@ void COutputDlg::reject() { done(kCancel); }
 
 bool COutputDlg::eventFilter(QObject* watched, QEvent* event) {
   if (watched == pictureArea_ && event->type() == QEvent::Resize) {
-    picture_->Place(form_.Settings());
+    picture_->Place(form_.Settings(), weeding_);
   }
   return QDialog::eventFilter(watched, event);
 }

@@ -19,11 +19,14 @@
 
 #include <QDialog>
 #include <functional>
+#include <optional>
+#include <vector>
 
 #include "output/cut_estimate.h"
 #include "output/cutting_options_form.h"
 
 #include "output/output_dialog_form.h"
+#include "output/weeding.h"
 
 class QComboBox;
 class QLabel;
@@ -85,6 +88,10 @@ class COutputDlg : public QDialog {
   // estimate.
   using Estimator = std::function<CutEstimate(const OutputSettings&, const ResumePoint&)>;
   void SetEstimator(Estimator estimator);
+  // What works out the weeding of every copy of the layout shown (with the "Cutting" page's
+  // lengths as typed), for the picture; without one the picture shows no weeding.
+  using WeedingSource = std::function<std::vector<CopyWeeding>(const OutputSettings&)>;
+  void SetWeedingSource(WeedingSource source);
 
   OutputDialogForm& Form() { return form_; }
   CDlgTabCtrl* Tabs() const { return tabs_; }
@@ -117,6 +124,10 @@ class COutputDlg : public QDialog {
   void LayoutChanged();
   void ShowValidArea();
   void ShowEstimate();
+  // The picture of the layout with the weeding of the options as typed; the weeding is worked
+  // out again only when something it depends on changed.
+  void ShowPicture();
+  void CuttingChanged();
   void FillMediaList();
   void MediaChosen(int index);
   void EditMediaSize();
@@ -140,6 +151,9 @@ class COutputDlg : public QDialog {
   QLineEdit* copies_ = nullptr;
   QLabel* estimate_ = nullptr;
   Estimator estimator_;
+  WeedingSource weedingSource_;
+  std::vector<CopyWeeding> weeding_;
+  std::optional<OutputSettings> weededFor_;  // the layout weeding_ is of
   QPushButton* output_ = nullptr;
   QPushButton* close_ = nullptr;
   QPushButton* cancel_ = nullptr;

@@ -484,6 +484,7 @@ class CQUORVELView::DesktopOutput final : public OutputScenarioPort {
     COutputDlg dialog(request.settings, request.userSizes, request.groupCount, request.layoutPage,
                       request.displayUnit, request.queues, view_.host_.prompts(), &view_);
     dialog.SetEstimator(request.estimate);
+    dialog.SetWeedingSource(request.weeding);
     dialog.SetPreviewAvailable(true);
     connect(&dialog, &COutputDlg::helpRequested, &view_,
             [this](const QString&) { view_.host_.ShowHelpPage(QStringLiteral("output.htm")); });

@@ -1,6 +1,7 @@
 // The Output dialog, its two layout pages and the Edit Media Size dialog driven through their
 // widgets on the offscreen platform, with message boxes answered by script; and the layout
 // picture against reference images.
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QtTest>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +21,8 @@
 #include <vector>
 
 #include "../../document/scripted_prompts.h"
+#include "model/circle.h"
+#include "model/line.h"
 #include "output/dlg_tab_ctrl.h"
 #include "output/layout.h"
 #include "output/layout_picture.h"
@@ -28,6 +32,7 @@
 #include "output/output_opt_page_dlg.h"
 #include "output/output_option_dlg.h"
 #include "output/user_paper_dlg.h"
+#include "output/weeding.h"
 #include "platform/file_queue_port.h"
 
 namespace morvik::gui {
@@ -148,6 +153,8 @@ class OutputDialogTest : public QObject {
   void pictureOfAMatrixLayout();
   void estimateFollowsTheLayoutAndTheCopiesTyped();
   void estimateIsOfTheJobFromTheStartPointTyped();
+  void pictureShowsTheWeedingOfTheOptionsAsTyped();
+  void pictureOfTheWeedingOfADrawing();
   void cuttingPageSetsTheOptionsAndWhereTheJobStarts();
 };
 
@@ -723,6 +730,102 @@ void OutputDialogTest::estimateIsOfTheJobFromTheStartPointTyped() {
   // Typing into the page takes nothing back into the dialog's settings before it is left.
   QCOMPARE(dialog.Settings().overcutLength, 1.0);
   Child<QPushButton>(&dialog, "cancel")->click();
+}
+
+void OutputDialogTest::pictureShowsTheWeedingOfTheOptionsAsTyped() {
+  ListedQueues none;
+  ScriptedPrompts prompts;
+  COutputDlg dialog(Drawing(), Sizes(), 3, 0, 0, none, prompts);
+  // A border the distance typed inside each copy's rectangle.
+  std::vector<OutputSettings> asked;
+  dialog.SetWeedingSource([&asked](const OutputSettings& layout) {
+    asked.push_back(layout);
+    std::vector<CopyWeeding> weeding;
+    for (const LayoutRect& r : layout.copyRects) {
+      const double d = layout.weedBorderDistance;
+      weeding.push_back({layout.weedBorderOn, {r.x1 + d, r.y1 + d, r.x2 - d, r.y2 - d}, {}});
+    }
+    return weeding;
+  });
+  dialog.show();
+  const QRgb green = qRgb(0, 160, 0);
+  QCOMPARE(CountPixels(dialog.Picture()->Image(), green), 0);
+  QVERIFY(asked.empty());  // both options off: nothing to work out
+
+  dialog.Tabs()->SelectPage(2);
+  QWidget* page = dialog.CutPage();
+  Child<QCheckBox>(page, "weedBorder")->click();
+  QCOMPARE(asked.size(), std::size_t{1});
+  const int near = CountPixels(dialog.Picture()->Image(), green);
+  QVERIFY(near > 0);
+  if (const char* folder = std::getenv("MORVIK_SHOT_DIR")) {
+    dialog.grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/output_weeding.png"));
+  }
+  // What the weeding does not depend on leaves it as it was worked out.
+  Type(Child<QLineEdit>(page, "resumeGroup"), QStringLiteral("2"));
+  QCOMPARE(asked.size(), std::size_t{1});
+  // A wider distance typed draws a smaller border; one out of range draws none.
+  Type(Child<QLineEdit>(page, "weedBorderDistance"), QStringLiteral("20"));
+  QCOMPARE(asked.back().weedBorderDistance, 20.0);
+  const int far = CountPixels(dialog.Picture()->Image(), green);
+  QVERIFY(far > 0 && far < near);
+  Type(Child<QLineEdit>(page, "weedBorderDistance"), QStringLiteral("200"));
+  QCOMPARE(CountPixels(dialog.Picture()->Image(), green), 0);
+  Type(Child<QLineEdit>(page, "weedBorderDistance"), QStringLiteral("20"));
+  // The picture keeps it through a resize, and a new layout gets its own.
+  dialog.resize(dialog.width() + 80, dialog.height() + 40);
+  QApplication::processEvents();
+  QCOMPARE(CountPixels(dialog.Picture()->Image(), green) > 0, true);
+  const std::size_t before = asked.size();
+  dialog.Tabs()->SelectPage(1);
+  Child<QCheckBox>(dialog.PagePage(), "matrix")->click();
+  Type(Child<QLineEdit>(dialog.PagePage(), "horizontalRows"), QStringLiteral("2"));
+  QVERIFY(asked.size() > before);
+  QCOMPARE(asked.back().copyRects.size(), std::size_t{2});
+  dialog.Tabs()->SelectPage(2);
+  Child<QCheckBox>(page, "weedBorder")->click();
+  QCOMPARE(CountPixels(dialog.Picture()->Image(), green), 0);
+  // Nothing of it is taken back before the dialog is left.
+  QCOMPARE(dialog.Settings().weedBorderDistance, 5.0);
+  Child<QPushButton>(&dialog, "cancel")->click();
+}
+
+void OutputDialogTest::pictureOfTheWeedingOfADrawing() {
+  // Two copies of a circle and a slanted line with a weed border and weed lines every 10 mm,
+  // worked out by the core as the job cuts them.
+  CutObjectList objects;
+  auto circle = std::make_unique<Circle>();
+  circle->centre = {30, 25};
+  circle->radius = 15;
+  circle->colourNumber = 7;
+  circle->RecalcBounds();
+  objects.Append(std::move(circle));
+  auto line = std::make_unique<Line>();
+  line->start = {60, 10};
+  line->end = {90, 40};
+  line->colourNumber = 7;
+  line->RecalcBounds();
+  objects.Append(std::move(line));
+  CutOrder order;
+  order.groups = {CutGroup{0, {CutItem{0, 0, 0, 0}}}, CutGroup{0, {CutItem{1, 0, 0, 0}}}};
+  OutputSettings s = Drawing();
+  s.matrixOn = true;
+  s.horizontalRows = 2;
+  s.weedBorderOn = true;
+  s.weedBorderDistance = 4.0;
+  s.weedLinesOn = true;
+  s.weedLineSpacing = 10.0;
+  RecomputeLayout(s);
+  std::vector<CopyWeeding> weeding;
+  for (std::size_t i = 0; i < s.copyRects.size(); ++i) {
+    weeding.push_back(WeedingOfCopy(objects, order, s, i, 100));
+  }
+  QCOMPARE(weeding.size(), std::size_t{2});
+  QVERIFY(weeding[0].hasBorder && !weeding[0].lines.empty());
+  const QImage image =
+      RenderLayoutPicture(s, FitLayoutPicture(240, 160, s.coveredWidth, s.coveredLength), weeding);
+  QVERIFY(CountPixels(image, qRgb(0, 160, 0)) > 0);
+  CompareWithReference(image, QStringLiteral("weeding_layout.png"));
 }
 
 void OutputDialogTest::cuttingPageSetsTheOptionsAndWhereTheJobStarts() {
