@@ -92,11 +92,13 @@ void CutSorter::NewChain(std::int32_t stroke, std::int32_t condition, bool close
   if (chains_.size() >= chainCapacity_) {
     const std::size_t before = chains_.size();
     Compact();  // renumbers the chains; the ends keep their creation numbers
-    // Where it freed less than half, the room doubles: every compaction is then followed by
-    // at least half as many new chains as it walked over, and all of them together walk a
-    // few times the run's chains, not the square of their number over the block.
+    // Where it freed less than half, the room grows by half: every compaction is then
+    // followed by at least half as many new chains as it walked over, and all of them
+    // together walk a few times the run's chains, not the square of their number over the
+    // block. (Doubling would leave up to half the room unused, in the largest array of the
+    // feeding, and hold both arrays while it moves them.)
     if (chains_.size() > before / 2) {
-      chainCapacity_ = 2 * before;
+      chainCapacity_ = before + before / 2;
       chains_.reserve(chainCapacity_);
     }
   }
@@ -128,7 +130,7 @@ void CutSorter::FileStroke(std::int32_t s) {
   std::int32_t k = -1;
   for (const StepPoint p : {a, b}) {
     ends_.ForEach(EndKey{p.x, p.y, condition}, [&k](const EndRef& r) {
-      if (k < 0 || r.chain < k) k = r.chain;
+      if (k < 0 || r.Chain() < k) k = r.Chain();
     });
   }
   if (k < 0) {
@@ -178,10 +180,10 @@ void CutSorter::JoinExact(std::size_t i, bool atEnd) {
     std::int32_t kind = 0;
     const std::int32_t self = ci.id;
     ends_.ForEach(EndKey{p.x, p.y, ConditionOf(ci.flags)}, [&](const EndRef& r) {
-      if (r.chain <= self) return;
-      if (winner < 0 || r.chain < winner || (r.chain == winner && r.kind < kind)) {
-        winner = r.chain;
-        kind = r.kind;
+      if (r.Chain() <= self) return;
+      if (winner < 0 || r.Chain() < winner || (r.Chain() == winner && r.Kind() < kind)) {
+        winner = r.Chain();
+        kind = r.Kind();
       }
     });
     if (winner < 0) return;

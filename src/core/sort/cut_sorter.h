@@ -51,7 +51,6 @@ class CutSorter final : public SortEngine, private StrokeIntake::Sink {
     StepPoint end;
     std::int32_t first = 0;
     std::int32_t last = 0;
-    std::int32_t scratch = 0;
     std::uint32_t flags = 0;
     std::int32_t id = 0;  // creation number: the ends index of feeding refers to it
   };
@@ -89,9 +88,14 @@ class CutSorter final : public SortEngine, private StrokeIntake::Sink {
   struct EndKeyHash {
     std::size_t operator()(const EndKey& k) const;
   };
+  // A chain's creation number (in the same order as its position) and the kind of the end,
+  // in one word: the table holds an entry for every open end while feeding.
   struct EndRef {
-    std::int32_t chain;  // the chain's creation number, in the same order as its position
-    std::int32_t kind;
+    EndRef(std::int32_t chain, std::int32_t kind) : code(chain * 2 + kind) {}
+    EndRef() = default;
+    std::int32_t Chain() const { return code >> 1; }
+    std::int32_t Kind() const { return code & 1; }
+    std::int32_t code = 0;
     friend bool operator==(const EndRef&, const EndRef&) = default;
   };
   void AddEnd(std::size_t chain, bool atEnd);

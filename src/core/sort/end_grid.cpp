@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace morvik {
 
@@ -31,8 +32,8 @@ std::int64_t Gap(std::int64_t v, std::int64_t lo, std::int64_t hi) {
 }  // namespace
 
 void EndGrid::Add(StepPoint p, std::int32_t chain, std::int32_t kind, std::int32_t condition) {
-  unsorted_.push_back(GridEnd{p, chain, kind});
-  endCondition_.push_back(static_cast<std::uint8_t>(condition));
+  ends_.push_back(
+      GridEnd{p, chain, static_cast<std::uint8_t>(kind), static_cast<std::uint8_t>(condition)});
 }
 
 void EndGrid::Plan(Layout& layout, std::uint8_t condition, std::size_t ends) const {
@@ -42,11 +43,11 @@ void EndGrid::Plan(Layout& layout, std::uint8_t condition, std::size_t ends) con
   std::vector<std::int32_t> xs, ys;
   xs.reserve(ends);
   ys.reserve(ends);
-  for (std::size_t e = 0; e < unsorted_.size(); ++e) {
+  for (const GridEnd& e : ends_) {
     TickPump(pump_);
-    if (endCondition_[e] != condition) continue;
-    xs.push_back(unsorted_[e].p.x);
-    ys.push_back(unsorted_[e].p.y);
+    if (e.condition != condition) continue;
+    xs.push_back(e.p.x);
+    ys.push_back(e.p.y);
   }
   const auto lo = static_cast<std::ptrdiff_t>(kOutside * static_cast<double>(count));
   const auto hi = static_cast<std::ptrdiff_t>(count - 1) - lo;
@@ -93,11 +94,15 @@ std::int32_t EndGrid::CellAt(const Layout& layout, std::int32_t condition, std::
   return number;
 }
 
+std::int32_t EndGrid::CellOfEnd(const GridEnd& e, bool make) {
+  const Layout& layout = layouts_[e.condition];
+  return CellAt(layout, e.condition, FloorDiv(e.p.x - layout.x0, layout.cell),
+                FloorDiv(e.p.y - layout.y0, layout.cell), make);
+}
+
 void EndGrid::Group() {
-  // The ends stay in the order added: a cell holds the ends of one condition only, so that
-  // its ends come out in the order they were added whatever the conditions between them.
   std::vector<std::size_t> counts(kHighestCondition + 1, 0);
-  for (const std::uint8_t c : endCondition_) ++counts[c];
+  for (const GridEnd& e : ends_) ++counts[e.condition];
   layouts_.assign(kHighestCondition + 1, Layout{});
   std::int64_t windowCells = 0;
   std::int64_t outside = 0;  // ends that may need a cell of their own beyond the windows
@@ -113,20 +118,12 @@ void EndGrid::Group() {
   // the new ones.
   cells_.reserve(static_cast<std::size_t>(windowCells + outside));
   cells_.assign(static_cast<std::size_t>(windowCells), Cell{});
-  // The cell of every end, counted; then the ends grouped by cell.
-  std::vector<std::int32_t> endCell(unsorted_.size());
-  for (std::size_t e = 0; e < unsorted_.size(); ++e) {
+  for (const GridEnd& e : ends_) {
     TickPump(pump_);
-    const std::int32_t c = endCondition_[e];
-    const Layout& layout = layouts_[static_cast<std::size_t>(c)];
-    const StepPoint p = unsorted_[e].p;
-    const std::int32_t number = CellAt(layout, c, FloorDiv(p.x - layout.x0, layout.cell),
-                                       FloorDiv(p.y - layout.y0, layout.cell), true);
-    endCell[e] = number;
-    ++cells_[static_cast<std::size_t>(number)].live;
+    ++cells_[static_cast<std::size_t>(CellOfEnd(e, true))].live;
   }
-  endCondition_ = std::vector<std::uint8_t>();
-  // Each cell's range, then its ends, counting them in again as they are placed.
+  // Each cell's range; then the ends moved into their cells' ranges in place (a second array
+  // of ends would be the grid's largest), each range filling from its start.
   std::int32_t at = 0;
   for (Cell& cell : cells_) {
     TickPump(pump_);
@@ -134,13 +131,23 @@ void EndGrid::Group() {
     at += cell.live;
     cell.live = 0;
   }
-  ends_.resize(unsorted_.size());
-  for (std::size_t e = 0; e < unsorted_.size(); ++e) {
-    TickPump(pump_);
-    Cell& cell = cells_[static_cast<std::size_t>(endCell[e])];
-    ends_[static_cast<std::size_t>(cell.begin + cell.live++)] = unsorted_[e];
+  for (std::size_t c = 0; c < cells_.size(); ++c) {
+    const std::int32_t end =
+        c + 1 < cells_.size() ? cells_[c + 1].begin : static_cast<std::int32_t>(ends_.size());
+    Cell& cell = cells_[c];
+    while (cell.begin + cell.live < end) {
+      TickPump(pump_);
+      const auto here = static_cast<std::size_t>(cell.begin + cell.live);
+      const auto home = static_cast<std::size_t>(CellOfEnd(ends_[here], false));
+      if (home == c) {
+        ++cell.live;
+        continue;
+      }
+      Cell& other = cells_[home];
+      std::swap(ends_[here], ends_[static_cast<std::size_t>(other.begin + other.live)]);
+      ++other.live;
+    }
   }
-  unsorted_ = std::vector<GridEnd>();
 }
 
 EndGrid::Hit EndGrid::Take(StepPoint p, std::int32_t condition, std::int32_t self,

@@ -38,7 +38,8 @@ class EndGrid {
   struct GridEnd {
     StepPoint p;
     std::int32_t chain;
-    std::int32_t kind;
+    std::uint8_t kind;
+    std::uint8_t condition;
   };
   // A cell's ends: its live ones first.
   struct Cell {
@@ -73,12 +74,14 @@ class EndGrid {
   static std::int64_t CellOf(std::int64_t v, std::int64_t cell) {
     return v >= 0 ? v / cell : -((-v + cell - 1) / cell);
   }
-  // The lattice and window of the `ends` ends of unsorted_ under `condition`.
+  // The lattice and window of the `ends` ends under `condition`.
   void Plan(Layout& layout, std::uint8_t condition, std::size_t ends) const;
   // The number of cell (cx, cy) of the condition's lattice, or -1 when it has none; `make`
   // makes one outside the window.
   std::int32_t CellAt(const Layout& layout, std::int32_t condition, std::int64_t cx,
                       std::int64_t cy, bool make);
+  // The number of the cell that holds `e`; `make` makes one outside the window.
+  std::int32_t CellOfEnd(const GridEnd& e, bool make);
   // Looks through one cell's live ends, keeping the best in `best` and `bestD`.
   void TakeFromCell(Cell& cell, StepPoint p, std::int32_t self, const std::vector<bool>& absorbed,
                     Hit& best, std::int64_t& bestD);
@@ -89,10 +92,7 @@ class EndGrid {
   std::vector<Layout> layouts_;  // by condition
   FlatTable<CellKey, std::int32_t, CellHash> sparseCells_;
   std::vector<Cell> cells_;
-  std::vector<GridEnd> ends_;
-  // While gathering: the ends in the order added, and their conditions.
-  std::vector<GridEnd> unsorted_;
-  std::vector<std::uint8_t> endCondition_;
+  std::vector<GridEnd> ends_;  // as added; grouped by cell once grouped
 };
 
 }  // namespace morvik
