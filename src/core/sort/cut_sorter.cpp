@@ -92,13 +92,13 @@ void CutSorter::NewChain(std::int32_t stroke, std::int32_t condition, bool close
   if (chains_.size() >= chainCapacity_) {
     const std::size_t before = chains_.size();
     Compact();  // renumbers the chains; the ends keep their creation numbers
-    // Where it freed less than half, the room grows by half: every compaction is then
-    // followed by at least half as many new chains as it walked over, and all of them
-    // together walk a few times the run's chains, not the square of their number over the
-    // block. (Doubling would leave up to half the room unused, in the largest array of the
-    // feeding, and hold both arrays while it moves them.)
-    if (chains_.size() > before / 2) {
-      chainCapacity_ = before + before / 2;
+    // Where it freed less than a quarter, the room grows by a quarter: every compaction is
+    // then followed by at least a quarter as many new chains as it walked over, and all of
+    // them together walk a few times the run's chains, not the square of their number over
+    // the block. (Doubling would leave up to half the room unused, in the largest array of
+    // the feeding, and hold both arrays while it moves them.)
+    if (chains_.size() > before - before / 4) {
+      chainCapacity_ = before + before / 4;
       chains_.reserve(chainCapacity_);
     }
   }
@@ -278,6 +278,9 @@ void CutSorter::JoinStage() {
   if (threshold_ - 1 < 1) return;
   EndGrid grid(threshold_, pump_);
   const std::size_t n = chains_.size();
+  std::size_t open = 0;
+  for (const Chain& c : chains_) open += IsOpen(c) ? 1 : 0;
+  grid.Reserve(2 * open);
   for (std::size_t k = 0; k < n; ++k) {
     Tick();
     const Chain& c = chains_[k];
@@ -303,8 +306,26 @@ void CutSorter::JoinStage() {
       if (CloseIfJoinedRound(chains_[i])) return;
     }
   };
+  // The cells of the chains a few ahead, then their ends, are asked for before they are
+  // needed; a chain absorbed meanwhile is simply not asked for.
+  constexpr std::size_t kCellsAhead = 16;
+  constexpr std::size_t kEndsAhead = 8;
+  const auto ahead = [&](std::size_t k, bool ends) {
+    if (k >= n || !IsOpen(chains_[k])) return;
+    const Chain& c = chains_[k];
+    const std::int32_t condition = ConditionOf(c.flags);
+    if (ends) {
+      grid.PrefetchEnds(c.start, condition);
+      grid.PrefetchEnds(c.end, condition);
+    } else {
+      grid.PrefetchCell(c.start, condition);
+      grid.PrefetchCell(c.end, condition);
+    }
+  };
   for (std::size_t i = 0; i + 1 < n; ++i) {
     Tick();
+    ahead(i + kCellsAhead, false);
+    ahead(i + kEndsAhead, true);
     if (!IsOpen(chains_[i])) continue;
     join(i, true);
     if (!IsOpen(chains_[i])) continue;

@@ -9,7 +9,7 @@ namespace morvik {
 
 namespace {
 
-// The cells the window may take beyond two for every end.
+// The cells the window may take beyond one for every end.
 constexpr std::int64_t kSpareCells = 64;
 // The window leaves out this share of the ends at either side, in x and in y.
 constexpr double kOutside = 0.02;
@@ -65,8 +65,8 @@ void EndGrid::Plan(Layout& layout, std::uint8_t condition, std::size_t ends) con
   // two and a query looks at the nearest cells only; at least a quarter of the reach, so
   // that a query that finds nothing looks at few cells, and at most twice the reach.
   const double apart = std::sqrt(area / static_cast<double>(count));
-  // As few more cells than two for every end.
-  const double fewest = std::sqrt(area / static_cast<double>(2 * count + kSpareCells));
+  // As few more cells than one for every end: the cells are as large an array as the ends.
+  const double fewest = std::sqrt(area / static_cast<double>(count + kSpareCells));
   const std::int64_t narrowest = std::max<std::int64_t>({1, reach_ / 4,
                                                          static_cast<std::int64_t>(fewest) + 1});
   layout.cell = std::clamp(static_cast<std::int64_t>(apart), narrowest,
@@ -75,7 +75,7 @@ void EndGrid::Plan(Layout& layout, std::uint8_t condition, std::size_t ends) con
   layout.y0 = y0;
   layout.columns = (width - 1) / layout.cell + 1;
   layout.rows = (height - 1) / layout.cell + 1;
-  if (layout.columns * layout.rows > 2 * count + kSpareCells) {
+  if (layout.columns * layout.rows > count + kSpareCells) {
     layout.columns = 0;  // no window: every cell by key
     layout.rows = 0;
   }
@@ -148,6 +148,26 @@ void EndGrid::Group() {
       ++other.live;
     }
   }
+}
+
+std::int64_t EndGrid::WindowCell(StepPoint p, std::int32_t condition) const {
+  const Layout& layout = layouts_[static_cast<std::size_t>(condition)];
+  const std::int64_t cx = FloorDiv(p.x - layout.x0, layout.cell);
+  const std::int64_t cy = FloorDiv(p.y - layout.y0, layout.cell);
+  if (cx < 0 || cy < 0 || cx >= layout.columns || cy >= layout.rows) return -1;
+  return layout.first + cy * layout.columns + cx;
+}
+
+void EndGrid::PrefetchCell(StepPoint p, std::int32_t condition) const {
+  const std::int64_t number = WindowCell(p, condition);
+  if (number >= 0) __builtin_prefetch(&cells_[static_cast<std::size_t>(number)]);
+}
+
+void EndGrid::PrefetchEnds(StepPoint p, std::int32_t condition) const {
+  const std::int64_t number = WindowCell(p, condition);
+  if (number < 0) return;
+  const Cell& cell = cells_[static_cast<std::size_t>(number)];
+  if (cell.live > 0) __builtin_prefetch(&ends_[static_cast<std::size_t>(cell.begin)]);
 }
 
 EndGrid::Hit EndGrid::Take(StepPoint p, std::int32_t condition, std::int32_t self,

@@ -25,6 +25,8 @@ class EndGrid {
   EndGrid(std::int64_t threshold, SortPump* pump)
       : threshold_(threshold), reach_(threshold - 1), pump_(pump) {}
 
+  // Room for `ends` ends: the largest array of the joining, which growing would hold twice.
+  void Reserve(std::size_t ends) { ends_.reserve(ends); }
   // Gathers the ends, then groups them by cell (Add them all before the first Take).
   void Add(StepPoint p, std::int32_t chain, std::int32_t kind, std::int32_t condition);
   void Group();
@@ -33,6 +35,11 @@ class EndGrid {
   // Ends of chains up to `self` and of absorbed ones are dropped on the way for good.
   Hit Take(StepPoint p, std::int32_t condition, std::int32_t self,
            const std::vector<bool>& absorbed);
+  // Ask for the cell that holds p, and later for its ends, to be brought into the cache some
+  // Takes ahead of the one there: the chains come in file order, so that every Take looks
+  // somewhere else in arrays far larger than the cache. Results are not changed.
+  void PrefetchCell(StepPoint p, std::int32_t condition) const;
+  void PrefetchEnds(StepPoint p, std::int32_t condition) const;
 
  private:
   struct GridEnd {
@@ -80,6 +87,8 @@ class EndGrid {
   // makes one outside the window.
   std::int32_t CellAt(const Layout& layout, std::int32_t condition, std::int64_t cx,
                       std::int64_t cy, bool make);
+  // The number of the window's cell that holds p, or -1 when p lies outside the window.
+  std::int64_t WindowCell(StepPoint p, std::int32_t condition) const;
   // The number of the cell that holds `e`; `make` makes one outside the window.
   std::int32_t CellOfEnd(const GridEnd& e, bool make);
   // Looks through one cell's live ends, keeping the best in `best` and `bestD`.

@@ -18,6 +18,7 @@ class FlatTable {
  public:
   void Clear() {
     slots_ = std::vector<Slot>();
+    used_ = std::vector<std::uint64_t>();
     count_ = 0;
     mask_ = 0;
   }
@@ -31,7 +32,7 @@ class FlatTable {
 
   void Insert(const Key& key, const Value& value, SortPump* pump = nullptr) {
     if ((count_ + 1) > slots_.size() / 4 * 3) Rehash(slots_.empty() ? 16 : 2 * slots_.size(), pump);
-    Place(Slot{key, value, true});
+    Place(Slot{key, value});
     ++count_;
   }
 
@@ -40,8 +41,8 @@ class FlatTable {
   void ForEach(const Key& key, Visit&& visit) const {
     if (slots_.empty()) return;
     for (std::size_t i = Home(key);; i = (i + 1) & mask_) {
+      if (!Used(i)) return;
       const Slot& s = slots_[i];
-      if (!s.used) return;
       if (s.key == key) visit(s.value);
     }
   }
@@ -50,8 +51,8 @@ class FlatTable {
   Value* Find(const Key& key) {
     if (slots_.empty()) return nullptr;
     for (std::size_t i = Home(key);; i = (i + 1) & mask_) {
+      if (!Used(i)) return nullptr;
       Slot& s = slots_[i];
-      if (!s.used) return nullptr;
       if (s.key == key) return &s.value;
     }
   }
@@ -60,8 +61,8 @@ class FlatTable {
   bool Remove(const Key& key, const Value& value) {
     if (slots_.empty()) return false;
     for (std::size_t i = Home(key);; i = (i + 1) & mask_) {
-      Slot& s = slots_[i];
-      if (!s.used) return false;
+      if (!Used(i)) return false;
+      const Slot& s = slots_[i];
       if (s.key == key && s.value == value) {
         Erase(i);
         --count_;
@@ -71,11 +72,19 @@ class FlatTable {
   }
 
  private:
+  // Which slots hold an entry is kept apart, a bit a slot: a flag beside the key and the
+  // value would pad every slot of a 12-byte key and a 4-byte value to 20 bytes, and the bits
+  // of a table of millions of slots still fit a cache.
   struct Slot {
     Key key{};
     Value value{};
-    bool used = false;
   };
+
+  bool Used(std::size_t i) const { return (used_[i / 64] >> (i % 64) & 1) != 0; }
+  void SetUsed(std::size_t i, bool used) {
+    const std::uint64_t bit = std::uint64_t{1} << (i % 64);
+    used_[i / 64] = used ? used_[i / 64] | bit : used_[i / 64] & ~bit;
+  }
 
   std::size_t Home(const Key& key) const {
     std::uint64_t h = Hash{}(key);
@@ -87,17 +96,20 @@ class FlatTable {
 
   void Place(const Slot& slot) {
     std::size_t i = Home(slot.key);
-    while (slots_[i].used) i = (i + 1) & mask_;
+    while (Used(i)) i = (i + 1) & mask_;
     slots_[i] = slot;
+    SetUsed(i, true);
   }
 
   void Rehash(std::size_t capacity, SortPump* pump) {
     std::vector<Slot> old(capacity);
     old.swap(slots_);
+    std::vector<std::uint64_t> oldUsed((capacity + 63) / 64, 0);
+    oldUsed.swap(used_);
     mask_ = capacity - 1;
-    for (const Slot& s : old) {
+    for (std::size_t i = 0; i < old.size(); ++i) {
       TickPump(pump);
-      if (s.used) Place(s);
+      if ((oldUsed[i / 64] >> (i % 64) & 1) != 0) Place(old[i]);
     }
   }
 
@@ -105,22 +117,24 @@ class FlatTable {
   // that every entry stays reachable from its home without tombstones.
   void Erase(std::size_t i) {
     for (;;) {
-      slots_[i].used = false;
+      SetUsed(i, false);
       std::size_t j = i;
       for (;;) {
         j = (j + 1) & mask_;
-        if (!slots_[j].used) return;
+        if (!Used(j)) return;
         const std::size_t home = Home(slots_[j].key);
         // The entry at j may fill the hole unless its home lies cyclically in (i, j].
         const bool homeBetween = i <= j ? (i < home && home <= j) : (i < home || home <= j);
         if (!homeBetween) break;
       }
       slots_[i] = slots_[j];
+      SetUsed(i, true);
       i = j;
     }
   }
 
   std::vector<Slot> slots_;
+  std::vector<std::uint64_t> used_;  // by slot, a bit each
   std::size_t count_ = 0;
   std::size_t mask_ = 0;
 };
