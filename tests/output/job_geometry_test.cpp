@@ -110,6 +110,8 @@ struct Layout {
   std::int32_t matrixX, matrixY;  // 1 x 1: no matrix
   double frame;                   // cut frame distance; < 0 none
   std::int32_t copies;
+  std::int32_t priority;  // the group priority the order is sorted with
+  bool optimise;          // the travel search on
 };
 
 // Where the drawing point p lands for the copy at `origin`, worked out here from the layout
@@ -159,6 +161,10 @@ class JobGeometryTest : public ::testing::Test {
     s.cutFrameDistance = std::max(layout.frame, 0.0);
     s.copies = layout.copies;
     document.SetOutputSettings(s);
+    SortSettings sort = document.Settings().sortSettings;
+    sort.groupPriority = layout.priority;
+    sort.optimiseTravel = layout.optimise ? 1 : 0;
+    document.SetSortSettings(sort);
     // The layout as the Output dialog leaves it; the document's sort used its scale and turn.
     document.Sort(true);
     RecomputeLayout(s);
@@ -268,10 +274,18 @@ class JobGeometryTest : public ::testing::Test {
 };
 
 const Layout kLayouts[] = {
-    {"as drawn", 100, 0, 0, false, 0, 0, 1, 1, -1, 1},
-    {"half size, turned 90, offset, 0.025 mm steps", 50, 90, 2, true, 12.5, 7.25, 1, 1, -1, 1},
-    {"150 %, turned 180, 2 x 2 copies with frames", 150, 180, 1, false, 0, 0, 2, 2, 2.5, 1},
-    {"75 %, turned 270, 3 x 1 copies, offset, twice", 75, 270, 0, true, 3.3, 0, 3, 1, -1, 2},
+    {"as drawn", 100, 0, 0, false, 0, 0, 1, 1, -1, 1, 50, false},
+    {"half size, turned 90, offset, 0.025 mm steps", 50, 90, 2, true, 12.5, 7.25, 1, 1, -1, 1, 50,
+     false},
+    {"150 %, turned 180, 2 x 2 copies with frames", 150, 180, 1, false, 0, 0, 2, 2, 2.5, 1, 50,
+     false},
+    {"75 %, turned 270, 3 x 1 copies, offset, twice", 75, 270, 0, true, 3.3, 0, 3, 1, -1, 2, 50,
+     false},
+    // The travel search's orders: groups moved, turned round and entered elsewhere.
+    {"optimised travel, distance", 100, 0, 0, false, 0, 0, 1, 1, -1, 1, 100, true},
+    {"optimised travel, feed direction, 0.05 mm steps", 100, 0, 1, false, 0, 0, 1, 1, -1, 1, 0,
+     true},
+    {"optimised travel, standard, 2 x 1 copies", 150, 0, 1, false, 0, 0, 2, 1, -1, 1, 50, true},
 };
 
 TEST_F(JobGeometryTest, SvgAndHpglDrawingsAreCutAlongTheirOutlines) {

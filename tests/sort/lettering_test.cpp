@@ -225,9 +225,13 @@ class LetteringTest : public ::testing::Test {
 };
 
 TEST_F(LetteringTest, HolesAreCutBeforeTheirLettersAndBothEnginesAgree) {
+  // With the travel search too, which must keep the holes first (the reference engine has
+  // no search: its order is compared only without it).
   struct Setting {
     std::int32_t priority, rotation;
-  } const settings[] = {{100, 0}, {0, 0}, {0, 90}, {100, 270}};
+    bool optimise;
+  } const settings[] = {{100, 0, false}, {0, 0, false}, {0, 90, false}, {100, 270, false},
+                        {100, 0, true},  {0, 90, true}};
   for (const char* name : kDrawings) {
     const std::vector<Contour> contours = ReadContours(Path(std::string(name) + ".contours"));
     ASSERT_FALSE(contours.empty()) << name;
@@ -237,10 +241,11 @@ TEST_F(LetteringTest, HolesAreCutBeforeTheirLettersAndBothEnginesAgree) {
     ASSERT_TRUE(reference.Open(Path(std::string(name) + ".dxf")));
     for (const Setting& s : settings) {
       SCOPED_TRACE(std::string(name) + ", priority " + std::to_string(s.priority) + ", rotation " +
-                   std::to_string(s.rotation));
+                   std::to_string(s.rotation) + (s.optimise ? ", optimised" : ""));
       for (DrawingDocument* d : {document.get(), &reference}) {
         SortSettings sort = d->Settings().sortSettings;
         sort.groupPriority = s.priority;
+        sort.optimiseTravel = d == document.get() && s.optimise ? 1 : 0;
         d->SetSortSettings(sort);
         OutputSettings output = d->Settings().outputSettings;
         output.rotation = s.rotation;
@@ -248,7 +253,9 @@ TEST_F(LetteringTest, HolesAreCutBeforeTheirLettersAndBothEnginesAgree) {
         d->Sort(true);
       }
       const CutOrder& order = document->Settings().cutOrder;
-      EXPECT_EQ(order.groups, reference.Settings().cutOrder.groups);
+      if (!s.optimise) {
+        EXPECT_EQ(order.groups, reference.Settings().cutOrder.groups);
+      }
 
       std::vector<int> groupOf(document->objects.Count(), -1);
       for (std::size_t g = 0; g < order.groups.size(); ++g) {
@@ -300,28 +307,35 @@ TEST_F(LetteringTest, TheCutFollowsEveryOutlineWithinOneStep) {
   struct Run {
     const char* name;
     std::int32_t stepSize;  // preference code: 0 is 0.1 mm, 2 is 0.025 mm
+    bool optimise;          // the travel search on
   } const runs[] = {
-      {"polylines", 0},
-      {"polylines", 2},
-      {"splines_unit", 0},
-      {"splines_unit", 2},
-      {"splines_integer", 0},
-      {"splines_integer", 2},
-      {"splines_integer_large", 0},
-      {"splines_integer_large", 2},
-      {"exploded_sans", 0},
-      {"exploded_serif", 0},
+      {"polylines", 0, false},
+      {"polylines", 2, false},
+      {"splines_unit", 0, false},
+      {"splines_unit", 2, false},
+      {"splines_integer", 0, false},
+      {"splines_integer", 2, false},
+      {"splines_integer_large", 0, false},
+      {"splines_integer_large", 2, false},
+      {"exploded_sans", 0, false},
+      {"exploded_serif", 0, false},
+      {"polylines", 0, true},
+      {"splines_integer", 2, true},
+      {"exploded_sans", 0, true},
+      {"exploded_serif", 2, true},
   };
   // Not the 6 mm lettering: its bars are thinner than the spacing, and a blade that stands
   // within the spacing of the next group's start cuts on from where it stands.
   for (const Run& run : runs) {
-    SCOPED_TRACE(std::string(run.name) + ", step code " + std::to_string(run.stepSize));
+    SCOPED_TRACE(std::string(run.name) + ", step code " + std::to_string(run.stepSize) +
+                 (run.optimise ? ", optimised" : ""));
     const std::vector<Contour> contours = ReadContours(Path(std::string(run.name) + ".contours"));
     std::unique_ptr<DrawingDocument> document = Open(run.name, run.stepSize);
     OutputSettings s = document->Settings().outputSettings;
     s.printerName = "Cutter";
     SortSettings sort = document->Settings().sortSettings;
     sort.groupPriority = 100;
+    sort.optimiseTravel = run.optimise ? 1 : 0;
     document->SetSortSettings(sort);
     document->Sort(true);
     RecomputeLayout(s);

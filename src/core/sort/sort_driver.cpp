@@ -305,6 +305,7 @@ CutOrder SortDriver::Rebuild(const CutObjectList& objects, const CutSpecificatio
     options.stepsPerMillimetre = scale_.f;
     options.spacingSteps = spacingSteps_;
     options.closingSteps = std::max(spacingSteps_, chainSteps_);
+    options.joinMillimetres = settings.spacing * 0.1;
     options.evaluationLimit = travelEvaluations_;
     options.hasDeadline = travelEvaluations_ == 0;
     options.deadline = TravelSearchOptions::Clock::now() +

@@ -41,6 +41,7 @@ struct Node {
   std::uint32_t count = 0;  // items
   bool ring = false;
   bool frozen = false;
+  bool fixedEntry = false;  // a ring whose ends lie apart, but within the spacing
   std::uint32_t state = 0;  // open: 0 as emitted, 1 turned round; ring: the item entered first
   Bounds box;
   double gaps = 0.0;      // open: travel between its items; ring: round all its items
@@ -48,18 +49,22 @@ struct Node {
   double backGapsTurned = 0.0;  // open only: against the feed when turned round
 };
 
-// A measure of one stretch: travel and travel against the feed.
+// A measure of one stretch: travel, travel against the feed, and the moves the output would
+// cut instead (see Stray).
 struct Cost {
   double travel = 0.0;
   double back = 0.0;
+  int stray = 0;
   Cost& operator+=(const Cost& o) {
     travel += o.travel;
     back += o.back;
+    stray += o.stray;
     return *this;
   }
   Cost& operator-=(const Cost& o) {
     travel -= o.travel;
     back -= o.back;
+    stray -= o.stray;
     return *this;
   }
 };
@@ -102,7 +107,16 @@ class Block {
       default: return std::max(0.0, from.x - to.x);
     }
   }
-  Cost Move(Point from, Point to) const { return {Distance(from, to), Back(from, to)}; }
+  // The output does not lift the blade for a start within the spacing of where it stands: it
+  // cuts there. Between groups that is a cut the drawing does not have, unless the points
+  // meet, so a move may make no more of them than there were.
+  bool Stray(double distance) const {
+    return distance > 1e-6 && distance <= options_.joinMillimetres + 1e-9;
+  }
+  Cost Move(Point from, Point to) const {
+    const double d = Distance(from, to);
+    return {d, Back(from, to), Stray(d) ? 1 : 0};
+  }
   // The travel inside a group entered in state s.
   Cost Inside(std::uint32_t n, std::uint32_t s) const {
     const Node& node = nodes_[n];
@@ -114,7 +128,9 @@ class Block {
   std::uint32_t Turned(std::uint32_t n, std::uint32_t s) const {
     return nodes_[n].ring ? s : s ^ 1u;
   }
-  std::uint32_t States(std::uint32_t n) const { return nodes_[n].ring ? nodes_[n].count : 2; }
+  std::uint32_t States(std::uint32_t n) const {
+    return nodes_[n].fixedEntry ? 1 : nodes_[n].ring ? nodes_[n].count : 2;
+  }
 
   Point ExitBefore(std::size_t p) const {
     return p == spanBegin_ ? spanStart_ : Exit(seq_[p - 1], nodes_[seq_[p - 1]].state);
@@ -130,7 +146,7 @@ class Block {
   }
 
   bool Accept(const Cost& delta) {
-    if (!(delta.travel < -kGain)) return false;
+    if (!(delta.travel < -kGain) || delta.stray > 0) return false;
     if (options_.priority == SortPriority::Feed && back_ + delta.back > backLimit_ + 1e-9)
       return false;
     back_ += delta.back;
@@ -233,6 +249,8 @@ bool Block::Read(const std::vector<CutGroup>& groups, std::size_t first, std::si
     if (node.ring) {
       node.gaps += Distance(tail, head);
       node.backGaps += Back(tail, head);
+      // Entered elsewhere, its old end would be cut across to its old start.
+      node.fixedEntry = Stray(Distance(tail, head));
     }
     nodes_.push_back(node);
   }

@@ -30,6 +30,9 @@ struct TravelSearchOptions {
   // within `closingSteps` of its first item's start is a closed contour.
   std::int32_t spacingSteps = 5;
   std::int32_t closingSteps = 50;
+  // The spacing in drawing millimetres: the output cuts on, without lifting, to a start that
+  // lies this near where the blade stands.
+  double joinMillimetres = 0.5;
   // The search ends at the first of: no move left that shortens the travel, the deadline,
   // `evaluationLimit` moves weighed (0: no limit; the bound tests use, since it does not
   // depend on the machine's speed), or `stop` answering true.
