@@ -56,4 +56,21 @@ class Sorting {
 std::unique_ptr<Sorting> CurrentSorting();
 std::unique_ptr<Sorting> ReferenceSorting();
 
+// Reading one SVG drawing from memory.
+class SvgReading {
+ public:
+  struct Result {
+    double seconds = -1;
+    int result = -1;  // the FileResult, as a number
+    std::size_t objects = 0;
+    // Of the whole model: the layers, every object's record, layer, colour and bounds, the
+    // extents and limits, and the import notes.
+    std::uint64_t digest = 0;
+  };
+  virtual ~SvgReading() = default;
+  virtual Result Load(const char* data, std::size_t size) = 0;
+};
+std::unique_ptr<SvgReading> CurrentSvgReading();
+std::unique_ptr<SvgReading> ReferenceSvgReading();
+
 }  // namespace bench_side

@@ -5,4 +5,5 @@ namespace bench_side {
 std::unique_ptr<Encoder> CurrentEncoder() { return std::make_unique<EncoderSide>(); }
 std::unique_ptr<CutFiles> CurrentCutFiles() { return std::make_unique<CutFilesSide>(); }
 std::unique_ptr<Sorting> CurrentSorting() { return std::make_unique<SortingSide>(); }
+std::unique_ptr<SvgReading> CurrentSvgReading() { return std::make_unique<SvgReadingSide>(); }
 }  // namespace bench_side

@@ -6,4 +6,5 @@ namespace bench_side {
 std::unique_ptr<Encoder> ReferenceEncoder() { return std::make_unique<EncoderSide>(); }
 std::unique_ptr<CutFiles> ReferenceCutFiles() { return std::make_unique<CutFilesSide>(); }
 std::unique_ptr<Sorting> ReferenceSorting() { return std::make_unique<SortingSide>(); }
+std::unique_ptr<SvgReading> ReferenceSvgReading() { return std::make_unique<SvgReadingSide>(); }
 }  // namespace bench_side

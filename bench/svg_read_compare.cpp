@@ -1,6 +1,9 @@
 // svg_read_compare: generates an SVG drawing of many paths (100,000 by default, about 50 MB)
 // and times Morvik's SVG reader on it against libxml2 alone parsing the same bytes, in the
-// same run; the target is at most 3 times libxml2's time.
+// same run; the target is at most 3 times libxml2's time. The reader before its speed-up
+// (bench/reference) reads the same bytes in the same runs, and both must build the same model:
+// a digest of the layers, every object and the extents. With --compare, the same check on the
+// SVG files found under the paths given (the icons of a theme, the tests' drawings).
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
@@ -9,11 +12,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <limits>
 #include <string>
+#include <vector>
 
-#include "files/svg_reader.h"
+#include "bench_side.h"
 
 namespace {
 
@@ -21,10 +27,13 @@ constexpr double kMaxRatio = 3.0;
 
 constexpr const char* kUsage =
     "usage: svg_read_compare [--paths N] [--repeat N] [--write FILE] [--check]\n"
+    "       svg_read_compare --compare PATH...\n"
     "  --paths N     paths in the generated drawing (default 100000)\n"
     "  --repeat N    timed runs of each; the best counts (default 3)\n"
     "  --write FILE  also write the drawing to FILE\n"
-    "  --check       exit 1 when the target is missed\n";
+    "  --check       exit 1 when the target is missed\n"
+    "  --compare     read every .svg file under the paths with both readers; exit 1 when a\n"
+    "                model differs\n";
 
 double Seconds(std::chrono::steady_clock::duration d) {
   return std::chrono::duration<double>(d).count();
@@ -77,6 +86,41 @@ std::string Generate(long paths) {
   return svg;
 }
 
+// Both readers on every SVG file under `paths`; the number of files whose models differ.
+int Compare(const std::vector<std::string>& paths) {
+  std::vector<std::filesystem::path> files;
+  for (const std::string& path : paths) {
+    if (std::filesystem::is_directory(path)) {
+      for (const auto& entry : std::filesystem::recursive_directory_iterator(path)) {
+        if (entry.is_regular_file() && entry.path().extension() == ".svg") {
+          files.push_back(entry.path());
+        }
+      }
+    } else {
+      files.emplace_back(path);
+    }
+  }
+  std::sort(files.begin(), files.end());
+  const auto current = bench_side::CurrentSvgReading();
+  const auto reference = bench_side::ReferenceSvgReading();
+  int differ = 0;
+  std::size_t objects = 0;
+  for (const auto& file : files) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto now = current->Load(bytes.data(), bytes.size());
+    const auto before = reference->Load(bytes.data(), bytes.size());
+    objects += now.objects;
+    if (now.result != before.result || now.digest != before.digest) {
+      ++differ;
+      std::printf("differs: %s (result %d, was %d; %zu objects, were %zu)\n", file.c_str(),
+                  now.result, before.result, now.objects, before.objects);
+    }
+  }
+  std::printf("compared: %zu files, %zu objects, %d differ\n", files.size(), objects, differ);
+  return differ;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -86,7 +130,9 @@ int main(int argc, char** argv) {
   std::string write;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    if (arg == "--paths" && i + 1 < argc) {
+    if (arg == "--compare" && i + 1 < argc) {
+      return Compare(std::vector<std::string>(argv + i + 1, argv + argc)) == 0 ? 0 : 1;
+    } else if (arg == "--paths" && i + 1 < argc) {
       paths = std::strtol(argv[++i], nullptr, 10);
     } else if (arg == "--repeat" && i + 1 < argc) {
       repeat = std::max(1, std::atoi(argv[++i]));
@@ -103,12 +149,16 @@ int main(int argc, char** argv) {
   if (!write.empty()) std::ofstream(write, std::ios::binary) << svg;
   std::printf("drawing: %ld paths, %.1f MB\n", paths, static_cast<double>(svg.size()) / 1e6);
 
+  const auto current = bench_side::CurrentSvgReading();
+  const auto reference = bench_side::ReferenceSvgReading();
   double bestXml = std::numeric_limits<double>::infinity();
   double bestMorvik = std::numeric_limits<double>::infinity();
+  double bestBefore = std::numeric_limits<double>::infinity();
   std::size_t objects = 0;
+  bool same = true;
   for (int run = 0; run < repeat; ++run) {
     // libxml2 alone, with the options the reader uses.
-    auto start = std::chrono::steady_clock::now();
+    const auto start = std::chrono::steady_clock::now();
     xmlDoc* doc = xmlReadMemory(
         svg.data(), static_cast<int>(svg.size()), "bench.svg", nullptr,
         XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_COMPACT);
@@ -120,27 +170,26 @@ int main(int argc, char** argv) {
     xmlFreeDoc(doc);
     bestXml = std::min(bestXml, xml);
 
-    morvik::LayerList layers;
-    morvik::CutObjectList list;
-    morvik::NullProgress progress;
-    morvik::LoadControl control(progress);
-    start = std::chrono::steady_clock::now();
-    const morvik::FileResult result =
-        morvik::LoadSvgFromMemory(svg.data(), svg.size(), "bench.svg", layers, list, control);
-    const double morvik = Seconds(std::chrono::steady_clock::now() - start);
-    if (result != morvik::FileResult::Ok) {
-      std::fprintf(stderr, "the SVG reader failed: %s\n",
-                   std::string(morvik::FileResultMessage(result)).c_str());
+    const auto now = current->Load(svg.data(), svg.size());
+    const auto before = reference->Load(svg.data(), svg.size());
+    if (now.result != 0 || before.result != 0) {
+      std::fprintf(stderr, "the SVG reader failed: result %d, before its speed-up %d\n",
+                   now.result, before.result);
       return 1;
     }
-    objects = list.Count();
-    bestMorvik = std::min(bestMorvik, morvik);
-    std::printf("run %d: libxml2 %.3f s, Morvik %.3f s\n", run + 1, xml, morvik);
+    same = same && now.digest == before.digest && now.objects == before.objects;
+    objects = now.objects;
+    bestMorvik = std::min(bestMorvik, now.seconds);
+    bestBefore = std::min(bestBefore, before.seconds);
+    std::printf("run %d: libxml2 %.3f s, Morvik %.3f s, before %.3f s\n", run + 1, xml,
+                now.seconds, before.seconds);
   }
   const double ratio = bestMorvik / bestXml;
   std::printf(
       "best: libxml2 %.3f s, Morvik %.3f s (%zu objects): %.2f times libxml2 (target at most "
-      "%.1f)\n",
-      bestXml, bestMorvik, objects, ratio, kMaxRatio);
+      "%.1f); before %.3f s, %.2f times libxml2; the model %s\n",
+      bestXml, bestMorvik, objects, ratio, kMaxRatio, bestBefore, bestBefore / bestXml,
+      same ? "the same" : "DIFFERS");
+  if (!same) return 1;
   return check && ratio > kMaxRatio ? 1 : 0;
 }

@@ -137,11 +137,11 @@ void DrawingBuilder::AppendNumbered(std::unique_ptr<CutObject> object, std::int3
   objects_.Append(std::move(object));
 }
 
-FileResult DrawingBuilder::Finish(Point limMin, Point limMax) {
+FileResult DrawingBuilder::Finish(Point limMin, Point limMax, bool boundsKnown) {
   if (objects_.Count() == 0) return FileResult::NoValidData;
   control_.PumpEvents();
   if (control_.Cancelled()) return FileResult::Cancelled;
-  RecalcAllBounds(objects_, &control_);
+  if (!boundsKnown) RecalcAllBounds(objects_, &control_);
   Bounds box{std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity(),
              -std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
   for (std::size_t n = 0; n < objects_.Count(); ++n) {

@@ -58,10 +58,11 @@ class DrawingBuilder {
                       std::int32_t colourNumber);
   std::size_t Count() const { return objects_.Count(); }
 
-  // Computes the bounds of every object and the extents from them; the limits become
-  // `limMin`..`limMax`, or the extents when those are empty. NoValidData without objects;
-  // InvalidContents when a shape is beyond what a double holds.
-  FileResult Finish(Point limMin, Point limMax);
+  // Computes the bounds of every object (unless the reader did, `boundsKnown`) and the
+  // extents from them; the limits become `limMin`..`limMax`, or the extents when those are
+  // empty. NoValidData without objects; InvalidContents when a shape is beyond what a double
+  // holds.
+  FileResult Finish(Point limMin, Point limMax, bool boundsKnown = false);
 
  private:
   LayerList& layers_;

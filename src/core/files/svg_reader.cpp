@@ -12,13 +12,19 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
+#include <chrono>
 #include <cstring>
+#include <exception>
+#include <limits>
 #include <new>
 #include <numbers>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -44,21 +50,24 @@ namespace morvik::svg_detail {
 constexpr std::size_t kEntityBudgetFactor = 4;
 constexpr std::size_t kEntityBudgetFloor = 1 << 20;
 
+// One load's budget, shared by the threads that walk parts of its tree.
 class EntityBudget {
  public:
-  void Reset(std::size_t documentSize) {
-    left_ = documentSize * kEntityBudgetFactor + kEntityBudgetFloor;
-  }
+  explicit EntityBudget(std::size_t documentSize)
+      : left_(documentSize * kEntityBudgetFactor + kEntityBudgetFloor) {}
   void Spend(std::size_t bytes) {
-    if (bytes > left_) throw std::length_error("entity references expand too far");
-    left_ -= bytes;
+    std::size_t left = left_.load(std::memory_order_relaxed);
+    do {
+      if (bytes > left) throw std::length_error("entity references expand too far");
+    } while (!left_.compare_exchange_weak(left, left - bytes, std::memory_order_relaxed));
   }
 
  private:
-  std::size_t left_ = kEntityBudgetFloor;
+  std::atomic<std::size_t> left_;
 };
 
-inline thread_local EntityBudget entityBudget;
+// The budget of the load this thread works for.
+inline thread_local EntityBudget* entityBudget = nullptr;
 
 // An attribute's value: its text, with references to internal entities replaced by their
 // replacement text once (an entity that refers to further entities is refused). libxml2 would
@@ -79,7 +88,7 @@ inline void AttributeTextInto(const xmlAttr* attribute, std::string& text) {
         throw std::invalid_argument("an entity in an attribute refers to further entities");
       }
       const std::size_t length = std::strlen(content);
-      entityBudget.Spend(length);
+      entityBudget->Spend(length);
       text.append(content, length);
     }
   }
@@ -89,6 +98,27 @@ inline std::string AttributeText(const xmlAttr* attribute) {
   std::string text;
   svg_detail::AttributeTextInto(attribute, text);
   return text;
+}
+
+// An attribute's value as SVG++ parses it: most values are one text node, which is read where
+// it lies; only a value with entity references is put together.
+struct AttributeValue {
+  const char* begin = nullptr;  // null: the value is `text`
+  const char* end = nullptr;
+  std::string text;
+};
+
+inline AttributeValue AttributeValueOf(const xmlAttr* attribute) {
+  AttributeValue value;
+  const xmlNode* child = attribute->children;
+  if (child != nullptr && child->next == nullptr && child->type == XML_TEXT_NODE &&
+      child->content != nullptr) {
+    value.begin = reinterpret_cast<const char*>(child->content);
+    value.end = value.begin + std::strlen(value.begin);
+  } else {
+    AttributeTextInto(attribute, value.text);
+  }
+  return value;
 }
 
 // The named attribute (any namespace prefix, or the one given), or nullopt.
@@ -139,6 +169,16 @@ struct ChildWalk {
 };
 
 inline thread_local ChildWalk childWalk;
+
+// The children of the root this thread walks: a large drawing's top-level elements are shared
+// among threads in runs, `first` up to (not including) `end`; null `end` runs to the last.
+struct RootRange {
+  const xmlNode* root = nullptr;
+  xmlNode* first = nullptr;
+  const xmlNode* end = nullptr;
+};
+
+inline thread_local RootRange rootRange;
 
 // The operator's languages as the locale names them (LANGUAGE, LC_ALL, LC_MESSAGES, LANG);
 // English when none is set or the locale is C.
@@ -259,11 +299,12 @@ struct attribute_iterator<xmlAttr*> {
   typedef xmlAttr* iterator_type;
   typedef boost::iterator_range<const char*> string_type;
   typedef string_type attribute_name_type;
-  typedef std::string attribute_value_type;
+  typedef morvik::svg_detail::AttributeValue attribute_value_type;
   typedef xmlAttr* saved_value_type;
 
   static string_type get_string_range(const attribute_value_type& value) {
-    return string_type(value.data(), value.data() + value.size());
+    if (value.begin != nullptr) return string_type(value.begin, value.end);
+    return string_type(value.text.data(), value.text.data() + value.text.size());
   }
   static string_type get_string_range(const attribute_name_type& name) { return name; }
   static void advance(iterator_type& a) { a = a->next; }
@@ -282,7 +323,7 @@ struct attribute_iterator<xmlAttr*> {
     return attribute_name_type(name, name + std::strlen(name));
   }
   static attribute_value_type get_value(iterator_type a) {
-    return morvik::svg_detail::AttributeText(a);
+    return morvik::svg_detail::AttributeValueOf(a);
   }
   static saved_value_type save_value(iterator_type a) { return a; }
   static iterator_type get_attribute(iterator_type a) { return a; }
@@ -306,8 +347,10 @@ struct element_iterator<xmlNode*> {
       e = nullptr;
       return;
     }
+    const xmlNode* stop =
+        e->parent == morvik::svg_detail::rootRange.root ? morvik::svg_detail::rootRange.end : nullptr;
     e = e->next;
-    FindNext(e);
+    FindNext(e, stop);
   }
   static void advance_element_or_text(iterator_type& e) { advance_element(e); }
   static bool is_end(iterator_type e) { return e == nullptr; }
@@ -334,7 +377,12 @@ struct element_iterator<xmlNode*> {
       }
       return child;
     }
-    FindNext(child);
+    if (e == morvik::svg_detail::rootRange.root) {
+      child = morvik::svg_detail::rootRange.first;
+      FindNext(child, morvik::svg_detail::rootRange.end);
+      return child;
+    }
+    FindNext(child, nullptr);
     return child;
   }
   static iterator_type get_child_elements_and_texts(iterator_type e) {
@@ -343,13 +391,14 @@ struct element_iterator<xmlNode*> {
 
  private:
   // The next element to render: in the SVG namespace, its conditions holding, and not text,
-  // which has no outlines here and is counted instead.
-  static void FindNext(iterator_type& e) {
-    for (; e != nullptr; e = e->next) {
+  // which has no outlines here and is counted instead; none from `stop` on.
+  static void FindNext(iterator_type& e, const xmlNode* stop) {
+    for (; e != nullptr && e != stop; e = e->next) {
       if (!morvik::svg_detail::IsSvgElement(e) || !morvik::svg_detail::ConditionsHold(e)) continue;
       if (std::strcmp(reinterpret_cast<const char*>(e->name), "text") != 0) return;
       ++morvik::svg_detail::childWalk.textSkipped;
     }
+    e = nullptr;
   }
 };
 
@@ -577,21 +626,46 @@ struct LenientErrors {
 
 struct Traversal;
 
+// What every walk of one tree looks up: the elements by id and the style sheets.
+struct DocumentIndex {
+  void Build(xmlNode* root);
+  void AddStyleSheet(const xmlNode* style);
+
+  std::unordered_map<std::string, xmlNode*> ids;
+  SvgStylesheet stylesheet;
+};
+
+// What the walks of one load share: the elements entered so far (every copy a use makes
+// counts) against the limit, and the first part of the tree that failed.
+struct WalkTally {
+  explicit WalkTally(std::size_t elements)
+      : expansionLimit(elements * kExpansionFactor + kExpansionFloor),
+        elementCount(std::max<std::size_t>(elements, 1)) {}
+  const std::size_t expansionLimit;
+  const std::size_t elementCount;
+  std::atomic<std::size_t> entered{0};
+  std::atomic<int> firstFailed{std::numeric_limits<int>::max()};
+};
+
 class Context {
  public:
-  Context(DrawingBuilder& builder, std::size_t elementCount, LoadControl& control,
-          std::int64_t progressBase, std::int64_t progressSpan)
+  // `part` is the number of the run of top-level elements this context walks, in document
+  // order; `groupsBefore` the top-level groups before it. Only the context that `reports`
+  // (on the loading thread) pumps events and shows the position.
+  Context(DrawingBuilder& builder, const DocumentIndex& index, WalkTally& tally,
+          LoadControl& control, bool reports, std::int64_t progressBase,
+          std::int64_t progressSpan, int part = 0, int groupsBefore = 0)
       : builder_(builder),
-        expansionLimit_(elementCount * kExpansionFactor + kExpansionFloor),
-        elementCount_(std::max<std::size_t>(elementCount, 1)),
+        index_(index),
+        tally_(tally),
         control_(control),
+        reports_(reports),
+        part_(part),
         progressBase_(progressBase),
         progressSpan_(progressSpan) {
+    topLevelGroups_ = groupsBefore;
     states_.push_back(State{});
   }
-
-  // Indexes the elements by id and reads the style sheets.
-  void IndexIds(xmlNode* root);
   void SetPageHeight(double px) { pageHeightPx_ = px; }
   double PageWidthPx() const { return pageWidthPx_; }
   double PageHeightPx() const { return pageHeightPx_; }
@@ -736,16 +810,27 @@ class Context {
   }
 
   void Tick() {
-    if (++entered_ > expansionLimit_) throw FormatError("the drawing reuses its parts too often");
-    pump_.Tick();
-    if (control_.Cancelled()) throw CancelError();
-    if ((entered_ & 1023) == 0) {
-      control_.progress().SetPosition(
-          progressBase_ +
-          static_cast<std::int64_t>(
-              static_cast<double>(progressSpan_) *
-              std::min(1.0, static_cast<double>(entered_) / static_cast<double>(elementCount_))));
+    if (seen_ + ++pending_ > tally_.expansionLimit) {
+      throw FormatError("the drawing reuses its parts too often");
     }
+    if (reports_) pump_.Tick();
+    if (control_.Cancelled()) throw CancelError();
+    if (pending_ == kTallyBatch) {
+      seen_ = tally_.entered.fetch_add(pending_, std::memory_order_relaxed) + pending_;
+      pending_ = 0;
+      // A part after one that failed is never needed.
+      if (tally_.firstFailed.load(std::memory_order_relaxed) < part_) throw CancelError();
+      if (reports_) ShowPosition(control_, tally_, progressBase_, progressSpan_);
+    }
+  }
+
+ public:
+  static void ShowPosition(LoadControl& control, const WalkTally& tally, std::int64_t base,
+                           std::int64_t span) {
+    const double done = static_cast<double>(tally.entered.load(std::memory_order_relaxed)) /
+                        static_cast<double>(tally.elementCount);
+    control.progress().SetPosition(
+        base + static_cast<std::int64_t>(static_cast<double>(span) * std::min(1.0, done)));
   }
 
  public:
@@ -763,7 +848,7 @@ class Context {
         style = a;
         continue;
       }
-      if (!stylesheet_.Empty() && (name == "id" || name == "class")) {
+      if (!index_.stylesheet.Empty() && (name == "id" || name == "class")) {
         std::string& text = name == "id" ? idText_ : classText_;
         svg_detail::AttributeTextInto(a, text);
         (name == "id" ? id : classes) = text;
@@ -776,8 +861,8 @@ class Context {
       }
     }
     sheetDeclarations_.clear();
-    if (!stylesheet_.Empty()) {
-      stylesheet_.Match(reinterpret_cast<const char*>(node->name), id, classes,
+    if (!index_.stylesheet.Empty()) {
+      index_.stylesheet.Match(reinterpret_cast<const char*>(node->name), id, classes,
                         sheetDeclarations_);
     }
     styleDeclarations_.clear();
@@ -873,7 +958,6 @@ class Context {
     return svg_detail::Attribute(node, name, ns);
   }
 
-  void AddStyleSheet(const xmlNode* style);
   void EmitShape();
   void ExpandUse();
   Rgb ColourOf(const State& s) const;
@@ -891,8 +975,8 @@ class Context {
   std::array<double, 4> ellipse_{};
   xmlNode* node_ = nullptr;
   UseAttributes use_;
-  std::unordered_map<std::string, xmlNode*> ids_;
-  SvgStylesheet stylesheet_;
+  const DocumentIndex& index_;
+  WalkTally& tally_;
   std::array<std::string, kStylePropertyCount> attributeText_;
   std::string styleText_, idText_, classText_;
   std::vector<StyleDeclaration> styleDeclarations_;
@@ -916,10 +1000,13 @@ class Context {
   int topLevelGroups_ = 0;
   std::vector<std::string> layerNames_;
   std::int64_t clipPaths_ = 0;
-  std::size_t entered_ = 0;
-  std::size_t expansionLimit_;
-  std::size_t elementCount_;
+  // Elements entered by this context not yet added to the tally, and the tally as last seen.
+  static constexpr std::size_t kTallyBatch = 1024;
+  std::size_t pending_ = 0;
+  std::size_t seen_ = 0;
   LoadControl& control_;
+  bool reports_;
+  int part_;
   std::int64_t progressBase_;
   std::int64_t progressSpan_;
   ThrottledPump pump_{control_, 256};
@@ -986,12 +1073,12 @@ struct Traversal
                                 svgpp::attribute_traversal_policy<AttributeTraversal>,
                                 svgpp::document_traversal_control_policy<TraversalControl>> {};
 
-void Context::IndexIds(xmlNode* root) {
+void DocumentIndex::Build(xmlNode* root) {
   // Iterative: the tree may be as deep as the parser allows.
   xmlNode* node = root;
   while (node != nullptr) {
     if (node->type == XML_ELEMENT_NODE) {
-      if (auto id = Attribute(node, "id")) ids_.emplace(std::move(*id), node);
+      if (auto id = svg_detail::Attribute(node, "id")) ids.emplace(std::move(*id), node);
       if (svg_detail::IsSvgElement(node) &&
           std::strcmp(reinterpret_cast<const char*>(node->name), "style") == 0) {
         AddStyleSheet(node);
@@ -1009,9 +1096,9 @@ void Context::IndexIds(xmlNode* root) {
   }
 }
 
-void Context::AddStyleSheet(const xmlNode* style) {
+void DocumentIndex::AddStyleSheet(const xmlNode* style) {
   // Only CSS; a type with parameters ("text/css; charset=utf-8") is CSS too.
-  if (const auto type = Attribute(style, "type")) {
+  if (const auto type = svg_detail::Attribute(style, "type")) {
     const std::string_view t(*type);
     if (!t.empty() && !EqualAnyCase(t.substr(0, std::min<std::size_t>(t.size(), 8)), "text/css")) {
       return;
@@ -1024,7 +1111,7 @@ void Context::AddStyleSheet(const xmlNode* style) {
       css += reinterpret_cast<const char*>(child->content);
     }
   }
-  stylesheet_.Add(css);
+  stylesheet.Add(css);
 }
 
 Rgb Context::ColourOf(const State& s) const {
@@ -1336,10 +1423,12 @@ void Context::ExpandUse() {
   std::optional<std::string> href = Attribute(use_.node, "href", "http://www.w3.org/1999/xlink");
   if (!href) href = Attribute(use_.node, "href");
   if (!href || href->size() < 2 || (*href)[0] != '#') return;  // only this file's elements
-  const auto found = ids_.find(href->substr(1));
-  if (found == ids_.end()) return;
+  const auto found = index_.ids.find(href->substr(1));
+  if (found == index_.ids.end()) return;
   xmlNode* target = found->second;
-  if (expanding_.contains(target) || useDepth_ >= kMaxUseDepth) {
+  // Every use lies inside the root, so a use of the root always contains itself.
+  if (expanding_.contains(target) || useDepth_ >= kMaxUseDepth ||
+      target == svg_detail::rootRange.root) {
     throw FormatError("a use refers to itself or nests too deeply");
   }
   state.matrix = state.matrix.Then(Affine{1, 0, 0, 1, use_.x.value_or(0), use_.y.value_or(0)});
@@ -1469,6 +1558,131 @@ std::optional<std::pair<double, double>> ViewBoxSize(const xmlNode* root) {
   return std::make_pair(v[2], v[3]);
 }
 
+// Below this many elements a drawing is walked on the loading thread alone.
+constexpr std::size_t kParallelWalkFrom = 20000;
+// Elements each further thread should have at least, and the most threads that pay.
+constexpr std::size_t kLeastPartElements = 5000;
+constexpr unsigned kMostWalkThreads = 8;
+
+// What one walk of the tree (or of a run of its top-level elements) made and counted.
+struct Walk {
+  LayerList layers;
+  CutObjectList objects;
+  std::int64_t clipPaths = 0;
+  std::int64_t textSkipped = 0;
+  std::exception_ptr error;
+};
+
+// Where one load's walks start: the root, its viewBox and what they all look up and share.
+struct WalkSetup {
+  xmlNode* root;
+  std::optional<std::pair<double, double>> viewBox;
+  const DocumentIndex& index;
+  WalkTally& tally;
+  svg_detail::EntityBudget& budget;
+  const std::vector<std::string>& languages;
+  std::int64_t progressBase;
+  std::int64_t progressSpan;
+};
+
+// Walks the root's children from `first` up to `end` into `builder`. The context is set up as
+// for the whole tree (the root's own attributes and style first), so that every run of
+// children sees the page, the viewport and the inherited style the whole walk would give it.
+template <class Finished>
+void WalkRun(const WalkSetup& setup, DrawingBuilder& builder, LoadControl& control,
+             bool reports, int part, xmlNode* first, const xmlNode* end, int groupsBefore,
+             Finished&& finished) {
+  svg_detail::entityBudget = &setup.budget;
+  svg_detail::childWalk = {setup.languages, 0};
+  svg_detail::rootRange = {setup.root, first, end};
+  Context context(builder, setup.index, setup.tally, control, reports, setup.progressBase,
+                  setup.progressSpan, part, groupsBefore);
+  // A root without a size takes its viewBox's, as viewers show a file of its own.
+  if (setup.viewBox) context.SetInitialViewport(setup.viewBox->first, setup.viewBox->second);
+  // The root element is the context's own: no Enter for it.
+  context.ApplyStyle(setup.root);
+  Traversal::load_document(setup.root, context);
+  finished(context, svg_detail::childWalk.textSkipped);
+}
+
+// The runs of top-level elements a large drawing is shared out in: the first element of each
+// run, about as many elements in each. Empty when the drawing is walked whole.
+std::vector<xmlNode*> PartStarts(xmlNode* root, std::size_t elements) {
+  std::vector<xmlNode*> starts;
+  const unsigned threads = std::min(std::thread::hardware_concurrency(), kMostWalkThreads);
+  if (elements < kParallelWalkFrom || threads < 2) return starts;
+  const std::size_t parts = std::min<std::size_t>(threads, elements / kLeastPartElements);
+  std::size_t done = 0;
+  for (xmlNode* child = root->children; child != nullptr; child = child->next) {
+    if (starts.empty() || done * parts >= elements * starts.size()) starts.push_back(child);
+    if (child->type == XML_ELEMENT_NODE) done += CountElements(child);
+  }
+  if (starts.size() < 2) starts.clear();
+  return starts;
+}
+
+// The top-level groups the walk enters among the root's children before `end`; each one
+// names a layer by its number when it has no name of its own.
+int GroupsBefore(const xmlNode* root, const xmlNode* end) {
+  int groups = 0;
+  for (const xmlNode* child = root->children; child != end; child = child->next) {
+    if (svg_detail::IsSvgNamed(child, "g") && svg_detail::ConditionsHold(child)) ++groups;
+  }
+  return groups;
+}
+
+// The entity budget this thread spends from while the load lasts.
+class BudgetScope {
+ public:
+  explicit BudgetScope(svg_detail::EntityBudget& budget) { svg_detail::entityBudget = &budget; }
+  ~BudgetScope() { svg_detail::entityBudget = nullptr; }
+  BudgetScope(const BudgetScope&) = delete;
+  BudgetScope& operator=(const BudgetScope&) = delete;
+};
+
+// Stops and joins the walking threads however the load leaves.
+class WalkThreads {
+ public:
+  explicit WalkThreads(WalkTally& tally) : tally_(tally) {}
+  ~WalkThreads() {
+    tally_.firstFailed.store(0, std::memory_order_relaxed);
+    Join();
+  }
+  WalkThreads(const WalkThreads&) = delete;
+  WalkThreads& operator=(const WalkThreads&) = delete;
+  // False when the thread could not be started: the caller walks that part itself.
+  template <class Work>
+  bool Start(Work&& work) {
+    try {
+      threads_.emplace_back(std::forward<Work>(work));
+      return true;
+    } catch (const std::system_error&) {
+      return false;
+    }
+  }
+  void Join() {
+    for (std::thread& thread : threads_) thread.join();
+    threads_.clear();
+  }
+
+ private:
+  WalkTally& tally_;
+  std::vector<std::thread> threads_;
+};
+
+void RecalcBounds(CutObjectList& objects, const WalkTally& tally, LoadControl& control,
+                  bool reports, int part) {
+  LoadControl quiet;
+  ThrottledPump pump(reports ? control : quiet, 256);
+  for (std::size_t n = 0; n < objects.Count(); ++n) {
+    if (pump.Tick() && (control.Cancelled() ||
+                        tally.firstFailed.load(std::memory_order_relaxed) < part)) {
+      throw CancelError();
+    }
+    objects.At(n).RecalcBounds();
+  }
+}
+
 FileResult LoadBytes(const char* data, std::size_t size, const std::string& name, LayerList& layers,
                      CutObjectList& objects, LoadControl& control, ImportNotes* notes) {
   const std::int64_t length = std::max<std::int64_t>(static_cast<std::int64_t>(size), 1);
@@ -1478,9 +1692,12 @@ FileResult LoadBytes(const char* data, std::size_t size, const std::string& name
   double pageWidthPx = 0, pageHeightPx = 0;
   std::int64_t clipPaths = 0;
   std::int64_t textSkipped = 0;
+  bool boundsKnown = false;
   try {
-    svg_detail::entityBudget.Reset(size);
-    svg_detail::childWalk = {svg_detail::OperatorLanguages(), 0};
+    svg_detail::EntityBudget budget(size);
+    const BudgetScope budgetScope(budget);
+    const std::vector<std::string> languages = svg_detail::OperatorLanguages();
+    svg_detail::childWalk = {languages, 0};
     auto doc = Parse(data, size, control);
     xmlNode* root = xmlDocGetRootElement(doc.get());
     if (root == nullptr || !svg_detail::IsSvgElement(root) ||
@@ -1488,21 +1705,111 @@ FileResult LoadBytes(const char* data, std::size_t size, const std::string& name
       return FileResult::InvalidContents;
     }
     const std::size_t elements = CountElements(root);
-    Context context(builder, elements, control, length, length);
-    // A root without a size takes its viewBox's, as viewers show a file of its own.
-    const auto viewBox = ViewBoxSize(root);
-    if (viewBox) context.SetInitialViewport(viewBox->first, viewBox->second);
-    context.IndexIds(root);
-    // The root element is the context's own: no Enter for it.
-    context.ApplyStyle(root);
-    Traversal::load_document(root, context);
-    if (!context.HavePage() && viewBox) {
-      context.SetPageHeight(viewBox->second);
+    DocumentIndex index;
+    index.Build(root);
+    WalkTally tally(elements);
+    const WalkSetup setup{root,   ViewBoxSize(root), index, tally, budget, languages,
+                          length, length};
+    const auto page = [&](const Context& context) {
+      pageWidthPx = context.HavePage() ? context.PageWidthPx()
+                                       : (setup.viewBox ? setup.viewBox->first : 0);
+      pageHeightPx = context.HavePage() || !setup.viewBox ? context.PageHeightPx()
+                                                          : setup.viewBox->second;
+    };
+    std::vector<xmlNode*> starts = PartStarts(root, elements);
+    if (!starts.empty()) {
+      // The runs are walked apart only when the root alone fixes the page: a page set by a
+      // nested svg would hold for the elements after it alone.
+      LayerList noLayers;
+      CutObjectList noObjects;
+      DrawingBuilder probe(noLayers, noObjects, control);
+      bool rootHasPage = false;
+      WalkRun(setup, probe, control, true, 0, nullptr, nullptr, 0,
+              [&](const Context& context, std::int64_t) { rootHasPage = context.HavePage(); });
+      if (!rootHasPage) starts.clear();
     }
-    pageWidthPx = context.HavePage() ? context.PageWidthPx() : (viewBox ? viewBox->first : 0);
-    pageHeightPx = context.PageHeightPx();
-    clipPaths = context.ClipPaths();
-    textSkipped = svg_detail::childWalk.textSkipped;
+    if (starts.empty()) {
+      WalkRun(setup, builder, control, true, 0, root->children, nullptr, 0,
+              [&](const Context& context, std::int64_t text) {
+                page(context);
+                clipPaths = context.ClipPaths();
+                textSkipped = text;
+              });
+    } else {
+      std::vector<Walk> walks(starts.size());
+      std::vector<int> groupsBefore;
+      for (xmlNode* start : starts) groupsBefore.push_back(GroupsBefore(root, start));
+      std::vector<char> started(starts.size(), 0);
+      std::atomic<std::size_t> running{0};
+      const auto walk = [&](std::size_t part, bool reports) {
+        Walk& w = walks[part];
+        const int number = static_cast<int>(part);
+        try {
+          DrawingBuilder partBuilder(w.layers, w.objects, control);
+          const xmlNode* end = part + 1 < starts.size() ? starts[part + 1] : nullptr;
+          WalkRun(setup, partBuilder, control, reports, number, starts[part], end,
+                  groupsBefore[part],
+                  [&](const Context& context, std::int64_t text) {
+                    if (part == 0) page(context);
+                    w.clipPaths = context.ClipPaths();
+                    w.textSkipped = text;
+                  });
+          RecalcBounds(w.objects, tally, control, reports, number);
+        } catch (...) {
+          w.error = std::current_exception();
+          int first = tally.firstFailed.load(std::memory_order_relaxed);
+          while (number < first &&
+                 !tally.firstFailed.compare_exchange_weak(first, number, std::memory_order_relaxed)) {
+          }
+        }
+      };
+      {
+        WalkThreads threads(tally);
+        for (std::size_t part = 1; part < starts.size(); ++part) {
+          running.fetch_add(1, std::memory_order_relaxed);
+          started[part] = threads.Start([&, part] {
+            walk(part, false);
+            running.fetch_sub(1, std::memory_order_release);
+          });
+          if (!started[part]) running.fetch_sub(1, std::memory_order_relaxed);
+        }
+        walk(0, true);
+        for (std::size_t part = 1; part < starts.size(); ++part) {
+          if (!started[part]) walk(part, true);
+        }
+        // The loading thread keeps the window going while the other parts finish.
+        while (running.load(std::memory_order_acquire) != 0) {
+          control.PumpEvents();
+          Context::ShowPosition(control, tally, setup.progressBase, setup.progressSpan);
+          std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        threads.Join();
+      }
+      if (control.Cancelled()) return FileResult::Cancelled;
+      // As the walk of the whole tree would have failed: at the first part that did.
+      for (const Walk& w : walks) {
+        if (w.error) std::rethrow_exception(w.error);
+      }
+      std::size_t total = 0;
+      for (const Walk& w : walks) total += w.objects.Count();
+      objects.Reserve(total);
+      // The layers in the order the whole walk would have made them.
+      std::vector<std::int32_t> layerOf;
+      for (Walk& w : walks) {
+        layerOf.clear();
+        for (std::size_t n = 0; n < w.layers.Count(); ++n) {
+          layerOf.push_back(builder.Layer(w.layers.At(static_cast<std::int32_t>(n))->name));
+        }
+        for (std::size_t n = 0; n < w.objects.Count(); ++n) {
+          CutObject& object = w.objects.At(n);
+          object.layerIndex = layerOf[static_cast<std::size_t>(object.layerIndex)];
+        }
+        objects.AppendAll(std::move(w.objects));
+        clipPaths += w.clipPaths;
+        textSkipped += w.textSkipped;
+      }
+      boundsKnown = true;
+    }
   } catch (const std::bad_alloc&) {
     return control.Cancelled() ? FileResult::Cancelled : FileResult::OutOfMemory;
   } catch (const CancelError&) {
@@ -1516,7 +1823,8 @@ FileResult LoadBytes(const char* data, std::size_t size, const std::string& name
     notes->textSkipped = textSkipped;
   }
   try {
-    return builder.Finish({0, 0}, {pageWidthPx * kMmPerPx, pageHeightPx * kMmPerPx});
+    return builder.Finish({0, 0}, {pageWidthPx * kMmPerPx, pageHeightPx * kMmPerPx},
+                          boundsKnown);
   } catch (const std::bad_alloc&) {
     return FileResult::OutOfMemory;
   }

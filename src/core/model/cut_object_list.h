@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -27,6 +28,12 @@ class CutObjectList {
   // Takes ownership; the object's number is the previous Count().
   void Append(std::unique_ptr<CutObject> object) { objects_.push_back(std::move(object)); }
   void Reserve(std::size_t count) { objects_.reserve(count); }
+  // Moves every object of `other` to the end, in its order; `other` is left empty.
+  void AppendAll(CutObjectList&& other) {
+    objects_.insert(objects_.end(), std::make_move_iterator(other.objects_.begin()),
+                    std::make_move_iterator(other.objects_.end()));
+    other.objects_.clear();
+  }
 
   // A new object of kind 0..5, or nullptr for any other kind.
   static std::unique_ptr<CutObject> CreateObject(std::int32_t kind);
