@@ -18,7 +18,9 @@
 
 #include "../support/recording_progress.h"
 #include "files/aci_palette.h"
+#include "files/object_records.h"
 #include "files/svg_reader.h"
+#include "files/tag_stream.h"
 #include "model/circle.h"
 #include "model/ellipse.h"
 #include "model/load_control.h"
@@ -563,6 +565,111 @@ TEST(SvgReader, HostileInputEndsInAResultWithBoundedMemoryAndNothingFromOutside)
   rusage usage{};
   ASSERT_EQ(::getrusage(RUSAGE_SELF, &usage), 0);
   EXPECT_LT(usage.ru_maxrss, 2L * 1024 * 1024) << "peak resident KB";
+}
+
+// A large drawing's top-level elements of every kind the walk treats apart, again and again:
+// layers by label, by id and by number, elements outside every group, text, groups that are
+// hidden or whose conditions fail, uses of elements far away, clip paths and switches.
+std::string LargeMixedDrawing(int blocks) {
+  std::string body = "<defs><path id=\"far\" d=\"M 0 0 c 1 2 3 4 5 0\"/></defs>";
+  for (int i = 0; i < blocks; ++i) {
+    const std::string n = std::to_string(i);
+    const std::string at = std::to_string(i % 97) + " " + std::to_string(i % 89);
+    body += "<g inkscape:groupmode=\"layer\" inkscape:label=\"" +
+            std::string(i % 2 == 0 ? "Cut" : "Crease") + "\" transform=\"translate(" + at +
+            ")\"><path id=\"p" + n + "\" style=\"stroke:#" + (i % 3 == 0 ? "ff0000" : "00a0ff") +
+            "\" d=\"M 0 0 L 3 0 A 2 2 0 0 1 3 4 Q 1 6 0 4 Z\"/><rect x=\"1\" y=\"1\" width=\"2\" height=\"1\"/></g>"
+            "<g><circle cx=\"" + std::to_string(i % 50) + "\" cy=\"3\" r=\"1.5\"/></g>"
+            "<g id=\"named" + std::to_string(i % 7) + "\"><ellipse cx=\"5\" cy=\"5\" rx=\"2\" ry=\"1\" transform=\"rotate(" + n + ")\"/></g>"
+            "<path d=\"M " + at + " l 1 1\" fill=\"#123456\"/>"
+            "<text x=\"1\" y=\"1\">label</text>"
+            "<g systemLanguage=\"xx\"><path d=\"M 0 0 L 9 9\"/></g>"
+            "<g style=\"display:none\"><path d=\"M 0 0 L 8 8\"/></g>"
+            "<use xlink:href=\"#p" + std::to_string((i * 7919) % blocks) + "\" x=\"2\"/>"
+            "<use xlink:href=\"#far\" y=\"" + n + "\"/>"
+            "<polyline clip-path=\"url(#c)\" points=\"0,0 1,2 3,1\"/>"
+            "<switch><path systemLanguage=\"xx\" d=\"M 0 0 L 7 7\"/><polygon points=\"0,0 2,0 1,1\"/></switch>";
+  }
+  return "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+         "xmlns:inkscape=\"http://www.inkscape.org/namespaces/inkscape\" width=\"200mm\" "
+         "height=\"150mm\" viewBox=\"0 0 100 75\" stroke=\"#00ff00\">" +
+         body + "</svg>";
+}
+
+Loaded LoadOnThreads(const std::string& text, unsigned threads) {
+  Loaded loaded;
+  LoadControl control;
+  loaded.result = LoadSvgFromMemory(text.data(), text.size(), "large.svg", loaded.layers,
+                                    loaded.objects, control, &loaded.notes, threads);
+  return loaded;
+}
+
+std::vector<std::string> LayerNames(const LayerList& layers) {
+  std::vector<std::string> names;
+  for (const LayerRecord& layer : layers.Records()) names.push_back(layer.name);
+  return names;
+}
+
+std::string Record(const CutObject& object) {
+  TagStream stream;
+  stream.OpenMemoryForWrite();
+  WriteObjectRecord(stream, object);
+  return stream.Buffer();
+}
+
+TEST(SvgReader, ALargeDrawingReadsTheSameOnAnyNumberOfThreads) {
+  const std::string text = LargeMixedDrawing(1500);
+  const Loaded one = LoadOnThreads(text, 1);
+  ASSERT_EQ(one.result, FileResult::Ok);
+  // Cut, Crease, one numbered layer a block (the hidden groups count, those whose conditions
+  // fail do not), named0..6 and "0".
+  EXPECT_EQ(one.layers.Count(), 2u + 1500u + 7u + 1u);
+  EXPECT_EQ(one.layers.At(1)->name, "layer 2");
+  EXPECT_EQ(one.layers.Records().back().name, "layer 5998");
+  EXPECT_EQ(one.notes.textSkipped, 1500);
+  EXPECT_EQ(one.notes.clipPathsIgnored, 1500);
+  for (unsigned threads : {2u, 3u, 8u}) {
+    SCOPED_TRACE(threads);
+    const Loaded many = LoadOnThreads(text, threads);
+    ASSERT_EQ(many.result, FileResult::Ok);
+    EXPECT_EQ(LayerNames(many.layers), LayerNames(one.layers));
+    EXPECT_TRUE(many.layers.Records() == one.layers.Records());
+    EXPECT_EQ(many.notes.textSkipped, one.notes.textSkipped);
+    EXPECT_EQ(many.notes.clipPathsIgnored, one.notes.clipPathsIgnored);
+    EXPECT_EQ(many.objects.extMin, one.objects.extMin);
+    EXPECT_EQ(many.objects.extMax, one.objects.extMax);
+    EXPECT_EQ(many.objects.limMax, one.objects.limMax);
+    ASSERT_EQ(many.objects.Count(), one.objects.Count());
+    for (std::size_t n = 0; n < one.objects.Count(); ++n) {
+      const CutObject& a = one.objects.At(n);
+      const CutObject& b = many.objects.At(n);
+      ASSERT_EQ(b.layerIndex, a.layerIndex) << n;
+      ASSERT_EQ(b.layerName, a.layerName) << n;
+      ASSERT_EQ(b.colour, a.colour) << n;
+      ASSERT_EQ(b.colourNumber, a.colourNumber) << n;
+      ASSERT_EQ(b.bounds, a.bounds) << n;
+      ASSERT_EQ(Record(b), Record(a)) << n;
+    }
+  }
+}
+
+TEST(SvgReader, ALargeDrawingFailsAsAWholeWalkWould) {
+  const std::string good = LargeMixedDrawing(1500);
+  const std::size_t late = good.rfind("<text");  // a top-level element of the last block
+  const struct {
+    const char* what;
+    std::string text;
+  } cases[] = {
+      {"a bad value near the end", std::string(good).insert(late, "<path d=\"M 0 0 L x\"/>")},
+      {"a use of the root", std::string(good).insert(late, "<use xlink:href=\"#top\"/>").replace(4, 0, " id=\"top\"")},
+      {"nothing to cut", Page(Repeat("<g><path d=\"M 1 1\"/><text>t</text></g>", 12'000))},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const FileResult whole = LoadOnThreads(c.text, 1).result;
+    EXPECT_NE(whole, FileResult::Ok);
+    for (unsigned threads : {2u, 8u}) EXPECT_EQ(LoadOnThreads(c.text, threads).result, whole);
+  }
 }
 
 class CancelOnPump final : public EventPump {

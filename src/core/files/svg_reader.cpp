@@ -1607,9 +1607,10 @@ void WalkRun(const WalkSetup& setup, DrawingBuilder& builder, LoadControl& contr
 
 // The runs of top-level elements a large drawing is shared out in: the first element of each
 // run, about as many elements in each. Empty when the drawing is walked whole.
-std::vector<xmlNode*> PartStarts(xmlNode* root, std::size_t elements) {
+std::vector<xmlNode*> PartStarts(xmlNode* root, std::size_t elements, unsigned mostThreads) {
   std::vector<xmlNode*> starts;
-  const unsigned threads = std::min(std::thread::hardware_concurrency(), kMostWalkThreads);
+  const unsigned threads =
+      mostThreads != 0 ? mostThreads : std::min(std::thread::hardware_concurrency(), kMostWalkThreads);
   if (elements < kParallelWalkFrom || threads < 2) return starts;
   const std::size_t parts = std::min<std::size_t>(threads, elements / kLeastPartElements);
   std::size_t done = 0;
@@ -1684,7 +1685,8 @@ void RecalcBounds(CutObjectList& objects, const WalkTally& tally, LoadControl& c
 }
 
 FileResult LoadBytes(const char* data, std::size_t size, const std::string& name, LayerList& layers,
-                     CutObjectList& objects, LoadControl& control, ImportNotes* notes) {
+                     CutObjectList& objects, LoadControl& control, ImportNotes* notes,
+                     unsigned threads) {
   const std::int64_t length = std::max<std::int64_t>(static_cast<std::int64_t>(size), 1);
   ProgressScope scope(control.progress(), "Loading file " + name + " (Press ESC key to cancel)",
                       100, 2 * length);
@@ -1716,7 +1718,7 @@ FileResult LoadBytes(const char* data, std::size_t size, const std::string& name
       pageHeightPx = context.HavePage() || !setup.viewBox ? context.PageHeightPx()
                                                           : setup.viewBox->second;
     };
-    std::vector<xmlNode*> starts = PartStarts(root, elements);
+    std::vector<xmlNode*> starts = PartStarts(root, elements, threads);
     if (!starts.empty()) {
       // The runs are walked apart only when the root alone fixes the page: a page set by a
       // nested svg would hold for the elements after it alone.
@@ -1764,10 +1766,10 @@ FileResult LoadBytes(const char* data, std::size_t size, const std::string& name
         }
       };
       {
-        WalkThreads threads(tally);
+        WalkThreads walking(tally);
         for (std::size_t part = 1; part < starts.size(); ++part) {
           running.fetch_add(1, std::memory_order_relaxed);
-          started[part] = threads.Start([&, part] {
+          started[part] = walking.Start([&, part] {
             walk(part, false);
             running.fetch_sub(1, std::memory_order_release);
           });
@@ -1783,7 +1785,7 @@ FileResult LoadBytes(const char* data, std::size_t size, const std::string& name
           Context::ShowPosition(control, tally, setup.progressBase, setup.progressSpan);
           std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
-        threads.Join();
+        walking.Join();
       }
       if (control.Cancelled()) return FileResult::Cancelled;
       // As the walk of the whole tree would have failed: at the first part that did.
@@ -1843,14 +1845,24 @@ FileResult LoadSvg(const std::string& path, LayerList& layers, CutObjectList& ob
   } catch (const std::bad_alloc&) {
     return FileResult::OutOfMemory;
   }
-  return LoadBytes(bytes.data(), bytes.size(), FileNameOf(path), layers, objects, control, notes);
+  return LoadBytes(bytes.data(), bytes.size(), FileNameOf(path), layers, objects, control, notes,
+                   0);
 }
 
 FileResult LoadSvgFromMemory(const void* data, std::size_t size, const std::string& name,
                              LayerList& layers, CutObjectList& objects, LoadControl& control,
                              ImportNotes* notes) {
   if (control.Cancelled()) return FileResult::Cancelled;
-  return LoadBytes(static_cast<const char*>(data), size, name, layers, objects, control, notes);
+  return LoadBytes(static_cast<const char*>(data), size, name, layers, objects, control, notes,
+                   0);
+}
+
+FileResult LoadSvgFromMemory(const void* data, std::size_t size, const std::string& name,
+                             LayerList& layers, CutObjectList& objects, LoadControl& control,
+                             ImportNotes* notes, unsigned threads) {
+  if (control.Cancelled()) return FileResult::Cancelled;
+  return LoadBytes(static_cast<const char*>(data), size, name, layers, objects, control, notes,
+                   threads);
 }
 
 }  // namespace morvik

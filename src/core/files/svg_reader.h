@@ -26,4 +26,10 @@ FileResult LoadSvgFromMemory(const void* data, std::size_t size, const std::stri
                              LayerList& layers, CutObjectList& objects, LoadControl& control,
                              ImportNotes* notes = nullptr);
 
+// The same, a large drawing walked on at most `threads` threads (0: as many as pay; 1: the
+// loading thread alone). The model is the same however many walk it.
+FileResult LoadSvgFromMemory(const void* data, std::size_t size, const std::string& name,
+                             LayerList& layers, CutObjectList& objects, LoadControl& control,
+                             ImportNotes* notes, unsigned threads);
+
 }  // namespace morvik
