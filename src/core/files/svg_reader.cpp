@@ -1560,9 +1560,12 @@ std::optional<std::pair<double, double>> ViewBoxSize(const xmlNode* root) {
 
 // Below this many elements a drawing is walked on the loading thread alone.
 constexpr std::size_t kParallelWalkFrom = 20000;
-// Elements each further thread should have at least, and the most threads that pay.
+// The runs of top-level elements are handed out one at a time, several to each thread, so
+// that threads slowed by others' work on the machine take fewer; each run holds at least
+// kLeastPartElements elements.
 constexpr std::size_t kLeastPartElements = 5000;
-constexpr unsigned kMostWalkThreads = 8;
+constexpr std::size_t kPartsPerThread = 4;
+constexpr unsigned kMostWalkThreads = 16;
 
 // What one walk of the tree (or of a run of its top-level elements) made and counted.
 struct Walk {
@@ -1607,12 +1610,11 @@ void WalkRun(const WalkSetup& setup, DrawingBuilder& builder, LoadControl& contr
 
 // The runs of top-level elements a large drawing is shared out in: the first element of each
 // run, about as many elements in each. Empty when the drawing is walked whole.
-std::vector<xmlNode*> PartStarts(xmlNode* root, std::size_t elements, unsigned mostThreads) {
+std::vector<xmlNode*> PartStarts(xmlNode* root, std::size_t elements, unsigned threads) {
   std::vector<xmlNode*> starts;
-  const unsigned threads =
-      mostThreads != 0 ? mostThreads : std::min(std::thread::hardware_concurrency(), kMostWalkThreads);
   if (elements < kParallelWalkFrom || threads < 2) return starts;
-  const std::size_t parts = std::min<std::size_t>(threads, elements / kLeastPartElements);
+  const std::size_t parts =
+      std::min<std::size_t>(threads * kPartsPerThread, elements / kLeastPartElements);
   std::size_t done = 0;
   for (xmlNode* child = root->children; child != nullptr; child = child->next) {
     if (starts.empty() || done * parts >= elements * starts.size()) starts.push_back(child);
@@ -1622,14 +1624,16 @@ std::vector<xmlNode*> PartStarts(xmlNode* root, std::size_t elements, unsigned m
   return starts;
 }
 
-// The top-level groups the walk enters among the root's children before `end`; each one
-// names a layer by its number when it has no name of its own.
-int GroupsBefore(const xmlNode* root, const xmlNode* end) {
+// The top-level groups the walk enters among the root's children before each run; each
+// one names a layer by its number when it has no name of its own.
+std::vector<int> GroupsBefore(const xmlNode* root, const std::vector<xmlNode*>& starts) {
+  std::vector<int> before;
   int groups = 0;
-  for (const xmlNode* child = root->children; child != end; child = child->next) {
+  for (const xmlNode* child = root->children; child != nullptr; child = child->next) {
+    if (before.size() < starts.size() && child == starts[before.size()]) before.push_back(groups);
     if (svg_detail::IsSvgNamed(child, "g") && svg_detail::ConditionsHold(child)) ++groups;
   }
-  return groups;
+  return before;
 }
 
 // The entity budget this thread spends from while the load lasts.
@@ -1718,6 +1722,7 @@ FileResult LoadBytes(const char* data, std::size_t size, const std::string& name
       pageHeightPx = context.HavePage() || !setup.viewBox ? context.PageHeightPx()
                                                           : setup.viewBox->second;
     };
+    if (threads == 0) threads = std::min(std::thread::hardware_concurrency(), kMostWalkThreads);
     std::vector<xmlNode*> starts = PartStarts(root, elements, threads);
     if (!starts.empty()) {
       // The runs are walked apart only when the root alone fixes the page: a page set by a
@@ -1739,13 +1744,12 @@ FileResult LoadBytes(const char* data, std::size_t size, const std::string& name
               });
     } else {
       std::vector<Walk> walks(starts.size());
-      std::vector<int> groupsBefore;
-      for (xmlNode* start : starts) groupsBefore.push_back(GroupsBefore(root, start));
-      std::vector<char> started(starts.size(), 0);
-      std::atomic<std::size_t> running{0};
+      const std::vector<int> groupsBefore = GroupsBefore(root, starts);
       const auto walk = [&](std::size_t part, bool reports) {
         Walk& w = walks[part];
         const int number = static_cast<int>(part);
+        // A run after one that failed is never needed.
+        if (tally.firstFailed.load(std::memory_order_relaxed) < number) return;
         try {
           DrawingBuilder partBuilder(w.layers, w.objects, control);
           const xmlNode* end = part + 1 < starts.size() ? starts[part + 1] : nullptr;
@@ -1765,21 +1769,29 @@ FileResult LoadBytes(const char* data, std::size_t size, const std::string& name
           }
         }
       };
+      std::atomic<std::size_t> nextPart{0};
+      const auto work = [&](bool reports) {
+        for (;;) {
+          const std::size_t part = nextPart.fetch_add(1, std::memory_order_relaxed);
+          if (part >= starts.size()) return;
+          walk(part, reports);
+        }
+      };
       {
         WalkThreads walking(tally);
-        for (std::size_t part = 1; part < starts.size(); ++part) {
+        std::atomic<unsigned> running{0};
+        for (unsigned t = 1; t < threads && t < starts.size(); ++t) {
           running.fetch_add(1, std::memory_order_relaxed);
-          started[part] = walking.Start([&, part] {
-            walk(part, false);
-            running.fetch_sub(1, std::memory_order_release);
-          });
-          if (!started[part]) running.fetch_sub(1, std::memory_order_relaxed);
+          if (!walking.Start([&] {
+                work(false);
+                running.fetch_sub(1, std::memory_order_release);
+              })) {
+            running.fetch_sub(1, std::memory_order_relaxed);
+            break;  // the loading thread and those started share the runs
+          }
         }
-        walk(0, true);
-        for (std::size_t part = 1; part < starts.size(); ++part) {
-          if (!started[part]) walk(part, true);
-        }
-        // The loading thread keeps the window going while the other parts finish.
+        work(true);
+        // The loading thread keeps the window going while the other runs finish.
         while (running.load(std::memory_order_acquire) != 0) {
           control.PumpEvents();
           Context::ShowPosition(control, tally, setup.progressBase, setup.progressSpan);
