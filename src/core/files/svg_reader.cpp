@@ -961,8 +961,14 @@ class Context {
   void EmitShape();
   void ExpandUse();
   Rgb ColourOf(const State& s) const;
+  // The builder's layer of the state's group; each name is looked up once.
   std::int32_t LayerOf(const State& s) {
-    return builder_.Layer(s.layer >= 0 ? layerNames_[static_cast<std::size_t>(s.layer)] : "0");
+    const std::size_t n = s.layer >= 0 ? static_cast<std::size_t>(s.layer) + 1 : 0;
+    if (n >= builderLayers_.size()) builderLayers_.resize(n + 1, -1);
+    if (builderLayers_[n] < 0) {
+      builderLayers_[n] = builder_.Layer(n > 0 ? layerNames_[n - 1] : "0");
+    }
+    return builderLayers_[n];
   }
 
   DrawingBuilder& builder_;
@@ -999,6 +1005,8 @@ class Context {
   int useDepth_ = 0;
   int topLevelGroups_ = 0;
   std::vector<std::string> layerNames_;
+  std::vector<std::int32_t> builderLayers_;  // "0", then by layerNames_; -1 until looked up
+  std::vector<Vertex> run_;
   std::int64_t clipPaths_ = 0;
   // Elements entered by this context not yet added to the tally, and the tally as last seen.
   static constexpr std::size_t kTallyBatch = 1024;
@@ -1154,8 +1162,12 @@ void Context::on_exit_element() {
 // The geometry of one element, in drawing millimetres.
 class ShapeEmitter {
  public:
-  ShapeEmitter(DrawingBuilder& builder, const Affine& toDrawing, std::int32_t layer, Rgb colour)
-      : builder_(builder), t_(toDrawing), layer_(layer), colour_(colour) {}
+  // `run` is the caller's buffer for the straight runs, kept from shape to shape.
+  ShapeEmitter(DrawingBuilder& builder, const Affine& toDrawing, std::int32_t layer, Rgb colour,
+               std::vector<Vertex>& run)
+      : builder_(builder), t_(toDrawing), layer_(layer), colour_(colour), run_(run) {
+    run_.clear();
+  }
 
   void Path(const std::vector<Segment>& segments);
   void WholeEllipse(double cx, double cy, double rx, double ry);
@@ -1172,7 +1184,7 @@ class ShapeEmitter {
   Affine t_;
   std::int32_t layer_;
   Rgb colour_;
-  std::vector<Vertex> run_;
+  std::vector<Vertex>& run_;
   Point currentUser_{};
   Point startUser_{};
   bool subpathHasCurves_ = false;
@@ -1409,7 +1421,7 @@ void Context::EmitShape() {
   // User units to drawing millimetres: px at 96 per inch, the y axis flipped about the page.
   const Affine toDrawing =
       Affine{kMmPerPx, 0, 0, -kMmPerPx, 0, pageHeightPx_ * kMmPerPx}.Then(state.matrix);
-  ShapeEmitter emitter(builder_, toDrawing, LayerOf(state), ColourOf(state));
+  ShapeEmitter emitter(builder_, toDrawing, LayerOf(state), ColourOf(state), run_);
   if (shape_ == Shape::Path) {
     emitter.Path(segments_);
   } else {
