@@ -90,7 +90,9 @@ std::string Generate(long paths) {
 int Compare(const std::vector<std::string>& paths) {
   std::vector<std::filesystem::path> files;
   for (const std::string& path : paths) {
-    if (std::filesystem::is_directory(path)) {
+    if (!std::filesystem::exists(path)) {
+      std::printf("not found, left out: %s\n", path.c_str());
+    } else if (std::filesystem::is_directory(path)) {
       for (const auto& entry : std::filesystem::recursive_directory_iterator(path)) {
         if (entry.is_regular_file() && entry.path().extension() == ".svg") {
           files.push_back(entry.path());
