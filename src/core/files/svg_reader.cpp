@@ -633,6 +633,8 @@ struct DocumentIndex {
 
   std::unordered_map<std::string, xmlNode*> ids;
   SvgStylesheet stylesheet;
+  std::size_t elements = 0;  // the root's included
+  std::vector<std::size_t> topLevelElements;  // of each element child of the root, with its own
 };
 
 // What the walks of one load share: the elements entered so far (every copy a use makes
@@ -1086,6 +1088,10 @@ void DocumentIndex::Build(xmlNode* root) {
   xmlNode* node = root;
   while (node != nullptr) {
     if (node->type == XML_ELEMENT_NODE) {
+      ++elements;
+      if (node->parent == root) topLevelElements.push_back(0);
+      // In document order every element after a top-level one, up to the next, lies in it.
+      if (node != root) ++topLevelElements.back();
       if (auto id = svg_detail::Attribute(node, "id")) ids.emplace(std::move(*id), node);
       if (svg_detail::IsSvgElement(node) &&
           std::strcmp(reinterpret_cast<const char*>(node->name), "style") == 0) {
@@ -1536,22 +1542,6 @@ std::unique_ptr<xmlDoc, DocumentDeleter> Parse(const char* data, std::size_t siz
   return doc;
 }
 
-std::size_t CountElements(xmlNode* root) {
-  std::size_t count = 0;
-  xmlNode* node = root;
-  while (node != nullptr) {
-    if (node->type == XML_ELEMENT_NODE) ++count;
-    if (node->children != nullptr && node->type == XML_ELEMENT_NODE) {
-      node = node->children;
-      continue;
-    }
-    while (node != nullptr && node != root && node->next == nullptr) node = node->parent;
-    if (node == nullptr || node == root) break;
-    node = node->next;
-  }
-  return count;
-}
-
 // A viewBox's width and height, when the attribute holds four numbers.
 std::optional<std::pair<double, double>> ViewBoxSize(const xmlNode* root) {
   const auto text = svg_detail::Attribute(root, "viewBox");
@@ -1622,15 +1612,17 @@ void WalkRun(const WalkSetup& setup, DrawingBuilder& builder, LoadControl& contr
 
 // The runs of top-level elements a large drawing is shared out in: the first element of each
 // run, about as many elements in each. Empty when the drawing is walked whole.
-std::vector<xmlNode*> PartStarts(xmlNode* root, std::size_t elements, unsigned threads) {
+std::vector<xmlNode*> PartStarts(xmlNode* root, const DocumentIndex& index, unsigned threads) {
   std::vector<xmlNode*> starts;
+  const std::size_t elements = index.elements;
   if (elements < kParallelWalkFrom || threads < 2) return starts;
   const std::size_t parts =
       std::min<std::size_t>(threads * kPartsPerThread, elements / kLeastPartElements);
   std::size_t done = 0;
+  std::size_t next = 0;
   for (xmlNode* child = root->children; child != nullptr; child = child->next) {
     if (starts.empty() || done * parts >= elements * starts.size()) starts.push_back(child);
-    if (child->type == XML_ELEMENT_NODE) done += CountElements(child);
+    if (child->type == XML_ELEMENT_NODE) done += index.topLevelElements[next++];
   }
   if (starts.size() < 2) starts.clear();
   return starts;
@@ -1722,10 +1714,9 @@ FileResult LoadBytes(const char* data, std::size_t size, const std::string& name
         std::strcmp(reinterpret_cast<const char*>(root->name), "svg") != 0) {
       return FileResult::InvalidContents;
     }
-    const std::size_t elements = CountElements(root);
     DocumentIndex index;
     index.Build(root);
-    WalkTally tally(elements);
+    WalkTally tally(index.elements);
     const WalkSetup setup{root,   ViewBoxSize(root), index, tally, budget, languages,
                           length, length};
     const auto page = [&](const Context& context) {
@@ -1735,7 +1726,7 @@ FileResult LoadBytes(const char* data, std::size_t size, const std::string& name
                                                           : setup.viewBox->second;
     };
     if (threads == 0) threads = std::min(std::thread::hardware_concurrency(), kMostWalkThreads);
-    std::vector<xmlNode*> starts = PartStarts(root, elements, threads);
+    std::vector<xmlNode*> starts = PartStarts(root, index, threads);
     if (!starts.empty()) {
       // The runs are walked apart only when the root alone fixes the page: a page set by a
       // nested svg would hold for the elements after it alone.
