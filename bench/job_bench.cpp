@@ -89,8 +89,8 @@ int main(int argc, char** argv) {
   }
   std::size_t groups = document.Settings().cutOrder.groups.size();
   const double mb = static_cast<double>(std::filesystem::file_size(commands)) / 1e6;
-  std::printf("%zu objects in %zu groups; open (read and sort) %.3f s\n", document.objects.Count(),
-              groups, open);
+  std::printf("%zu objects in %zu groups; open (read and sort) %.3f s\n",
+              document.Objects().Count(), groups, open);
   std::printf("sort %.3f s\njob  %.3f s  (%.1f MB of commands, %.0f MB/s)  target < 2 s: %s\n",
               bestSort, bestJob, mb, mb / bestJob, bestJob < 2.0 ? "met" : "MISSED");
   std::printf("sort + job %.3f s\n", bestSort + bestJob);

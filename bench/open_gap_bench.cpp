@@ -216,7 +216,7 @@ int main(int argc, char** argv) {
 
   const double loadMs = Milliseconds(progress.loadEnd - progress.loadStart);
   const double sortMs = Milliseconds(progress.sortEnd - progress.sortStart);
-  std::printf("objects %zu, groups %zu, order digest %016llx\n", document.objects.Count(),
+  std::printf("objects %zu, groups %zu, order digest %016llx\n", document.Objects().Count(),
               document.Settings().cutOrder.groups.size(),
               static_cast<unsigned long long>(Digest(document.Settings().cutOrder)));
   std::printf("load:  %9.1f ms, %8lld pump calls, longest gap %7.1f ms\n", loadMs, pump.load.calls,

@@ -20,6 +20,7 @@
 #include "app/view_host.h"
 #include "document/drawing_document.h"
 #include "document/driver_document_sorter.h"
+#include "drawing_by_hand.h"
 #include "dxf_generator.h"
 #include "model/line.h"
 #include "model/operator_prompts.h"
@@ -119,31 +120,34 @@ struct StraightDrawing {
       state = state * 6364136223846793005ULL + 1442695040888963407ULL;
       return low + (high - low) * static_cast<double>(state >> 11) / 9007199254740992.0;
     };
-    for (int i = 0; i < 100'000; ++i) {
-      const Point at{next(0, 2000), next(0, 1000)};
-      std::unique_ptr<CutObject> object;
-      if (i % 2 == 0) {
-        auto line = std::make_unique<Line>();
-        line->start = at;
-        line->end = {at.x + next(-40, 40), at.y + next(-40, 40)};
-        object = std::move(line);
-      } else {
-        auto polyline = std::make_unique<Polyline>();
-        polyline->polylineFlags = 1;
-        const int corners = 3 + i % 6;
-        const double size = next(1, 40);
-        for (int c = 0; c < corners; ++c) {
-          const double a = 2 * kPi * c / corners;
-          polyline->vertices.push_back({at.x + size * std::cos(a), at.y + size * std::sin(a), 0});
+    {
+      DrawingByHand edit(document);
+      for (int i = 0; i < 100'000; ++i) {
+        const Point at{next(0, 2000), next(0, 1000)};
+        std::unique_ptr<CutObject> object;
+        if (i % 2 == 0) {
+          auto line = std::make_unique<Line>();
+          line->start = at;
+          line->end = {at.x + next(-40, 40), at.y + next(-40, 40)};
+          object = std::move(line);
+        } else {
+          auto polyline = std::make_unique<Polyline>();
+          polyline->polylineFlags = 1;
+          const int corners = 3 + i % 6;
+          const double size = next(1, 40);
+          for (int c = 0; c < corners; ++c) {
+            const double a = 2 * kPi * c / corners;
+            polyline->vertices.push_back({at.x + size * std::cos(a), at.y + size * std::sin(a), 0});
+          }
+          object = std::move(polyline);
         }
-        object = std::move(polyline);
+        object->colour = MakeRgb(0, 0, 255);
+        object->RecalcBounds();
+        edit->Append(std::move(object));
       }
-      object->colour = MakeRgb(0, 0, 255);
-      object->RecalcBounds();
-      document.objects.Append(std::move(object));
+      edit->extMin = {0, 0};
+      edit->extMax = {2040, 1040};
     }
-    document.objects.extMin = {0, 0};
-    document.objects.extMax = {2040, 1040};
     view = std::make_unique<gui::CQUORVELView>(document, host);
     view->resize(1280, 800);
     view->show();
@@ -234,7 +238,7 @@ void BM_RepaintAtMiddleZoom(benchmark::State& state) {
   d.view->OnCommand(gui::kCmdFit);
   for (int i = 0; i < 4; ++i) d.view->OnCommand(gui::kCmdZoomIn);
   // On the sheet, not on the far-away construction geometry around it.
-  DrawContext context(d.document.objects.Mapping());
+  DrawContext context(d.document.Objects().Mapping());
   context.zoom = d.view->zoom();
   const DevicePoint sheet = context.MapToDevice(Point{600, 400});
   d.view->CentreOnDevicePoint(gui::IntPoint{sheet.x, sheet.y});
@@ -276,7 +280,7 @@ struct CountingCanvas final : Canvas {
 void BM_ObjectsAloneAtFit(benchmark::State& state) {
   Drawing& d = TheDrawing();
   d.view->OnCommand(gui::kCmdFit);
-  const CutObjectList& objects = d.document.objects;
+  const CutObjectList& objects = d.document.Objects();
   CountingCanvas canvas;
   for (auto _ : state) {
     canvas.segments = 0;

@@ -194,7 +194,7 @@ int ApplyLayout(const LayoutOptions& o, DrawingDocument& document, Preferences& 
   if (o.header) preferences.headerCommands = *o.header;
   if (o.footer) preferences.footerCommands = *o.footer;
 
-  s.dataExtents = ObjectArea(document.objects);
+  s.dataExtents = ObjectArea(document.Objects());
   // The fields as the pages show them, then the options typed over them, validated as the
   // Output button does (the first failure is reported).
   OutputLayoutForm form(s, 0);

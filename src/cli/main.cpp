@@ -372,7 +372,7 @@ int Run(int argc, char** argv) {
     if (info->parsed()) {
       // Opened as the desktop opens it, so that the count of objects left out is the one
       // the operator would meet.
-      std::cout << morvik::cli::DrawingSummary(file, document->Layers(), document->objects,
+      std::cout << morvik::cli::DrawingSummary(file, document->Layers(), document->Objects(),
                                                document->Settings().cutOrder, document->LeftOut());
       ImportNotesSummary(document->LastImportNotes());
       return kExitOk;

@@ -84,13 +84,13 @@ TEST_F(DocumentTest, TwoLoadsAtOnceAreCancelledSeparately) {
     if (cancelWindow) {
       EXPECT_FALSE(opened);
       EXPECT_EQ(prompts.Texts(), std::vector<std::string>{"File loading aborted."});
-      EXPECT_EQ(window.objects.Count(), 0u);
+      EXPECT_EQ(window.Objects().Count(), 0u);
       EXPECT_EQ(thumbnailResult, FileResult::Ok);
       EXPECT_EQ(thumbnailObjects.Count(), static_cast<std::size_t>(kLines));
       EXPECT_FALSE(thumbnail.Cancelled());
     } else {
       EXPECT_TRUE(opened);
-      EXPECT_EQ(window.objects.Count(), static_cast<std::size_t>(kLines));
+      EXPECT_EQ(window.Objects().Count(), static_cast<std::size_t>(kLines));
       EXPECT_FALSE(window.Control().Cancelled());
       EXPECT_EQ(thumbnailResult, FileResult::Cancelled);
     }

@@ -26,7 +26,7 @@ Groups GroupNumbers(const DrawingDocument& d) {
 
 std::vector<std::int32_t> Flags(const DrawingDocument& d, std::int32_t CutObject::*flag) {
   std::vector<std::int32_t> values;
-  for (std::size_t n = 0; n < d.objects.Count(); ++n) values.push_back(d.objects.At(n).*flag);
+  for (std::size_t n = 0; n < d.Objects().Count(); ++n) values.push_back(d.Objects().At(n).*flag);
   return values;
 }
 
@@ -44,7 +44,8 @@ void EditOrder(DrawingDocument& d, const std::function<void(CutOrder&)>& edit) {
 }
 
 void SelectObjects(DrawingDocument& d, const std::vector<std::int32_t>& marks) {
-  for (std::size_t n = 0; n < marks.size(); ++n) d.objects.At(n).selected = marks[n];
+  DrawingByHand edit(d, kChangeSelection);
+  for (std::size_t n = 0; n < marks.size(); ++n) edit->At(n).selected = marks[n];
 }
 
 using Marks = std::vector<std::int32_t>;
@@ -65,7 +66,7 @@ TEST_F(EditingTest, DeleteOneObjectUndoRedo) {
   EXPECT_FALSE(d().CanRedo());
   EXPECT_FALSE(d().CanUndoAll());
 
-  d().objects.At(1).selected = 1;
+  DrawingByHand(d(), kChangeSelection)->At(1).selected = 1;
   d().DeleteSelection();
   EXPECT_TRUE(d().IsModified());
   EXPECT_EQ(Flags(d(), &CutObject::deleted), (Marks{0, 1, 0, 0}));
@@ -183,7 +184,7 @@ TEST_F(EditingTest, UndoAllOnAFreshHistoryCanBeUndone) {
 
 TEST_F(EditingTest, ASortThatResetsTheHistoryDisablesUndoAndRedo) {
   d().SetSelectionMode(0);
-  d().objects.At(0).selected = 1;
+  DrawingByHand(d(), kChangeSelection)->At(0).selected = 1;
   d().DeleteSelection();
   d().Undo();
   d().Sort(true);
@@ -369,8 +370,11 @@ TEST_F(EditingTest, GroupAtFindsTheNearestActiveObjectsGroup) {
   EXPECT_EQ(d().GroupAt(5, 0, 1, 1), 0);
   EXPECT_EQ(d().GroupAt(15, 5, 1, 1), -1);
   EXPECT_EQ(d().GroupAt(10.5, 5, 20, 20), 0);  // nearer to objects 0 and 1 than to 2 and 3
-  d().objects.At(2).deleted = 1;
-  d().objects.At(3).deleted = 1;
+  {
+    DrawingByHand edit(d(), kChangeOrder);
+    edit->At(2).deleted = 1;
+    edit->At(3).deleted = 1;
+  }
   EXPECT_EQ(d().GroupAt(25, 0, 1, 1), -1);
   // Out of date orders must not reach beyond the objects.
   EditOrder(d(), [](CutOrder& order) { order.groups.push_back(CutGroup{0, {{42, 0, 0, 0}}}); });
@@ -475,7 +479,7 @@ TEST_F(EditingTest, DrawInCutOrderStopsAtTheGivenGroupAndItem) {
                         {0, 0, {green}},
                         {1, 0, {green, red, red}},
                         {5, 0, {green, red, red, blue}}};
-  DrawContext context(d().objects.Mapping());
+  DrawContext context(d().Objects().Mapping());
   context.zoom = 0.5;
   context.origin = {3, 4};
   context.rotation = 90;
@@ -494,7 +498,7 @@ TEST_F(EditingTest, DrawInCutOrderShowsEachItemsDirectionAndChangesNoObject) {
     order.groups = {CutGroup{0, {{1, 1, 0, 0}, {0, 0, 0, 1}}},
                     CutGroup{0, {{3, 0, 0, 0}, {2, 0, 0, 0}}}};
   });
-  DrawContext context(d().objects.Mapping());
+  DrawContext context(d().Objects().Mapping());
   context.zoom = 0.01;  // ten device units a millimetre
   PenCanvas plain;
   d().DrawInCutOrder(plain, context, -1, -1);

@@ -51,11 +51,11 @@ TEST_F(DocumentTest, OpenChoosesTheReaderByExtensionInAnyCase) {
     if (c.message == nullptr) {
       EXPECT_TRUE(prompts.messages.empty());
       EXPECT_EQ(d.PathName(), path);
-      EXPECT_EQ(d.objects.Count(), 4u);
+      EXPECT_EQ(d.Objects().Count(), 4u);
       EXPECT_EQ(d.FromCutFile(), c.dxf ? 0 : 1);
     } else {
       EXPECT_EQ(prompts.Texts(), std::vector<std::string>{c.message});
-      EXPECT_EQ(d.objects.Count(), 0u);
+      EXPECT_EQ(d.Objects().Count(), 0u);
       EXPECT_EQ(d.Layers().Count(), 0u);
       EXPECT_FALSE(d.IsModified());
     }
@@ -261,7 +261,7 @@ TEST_F(DocumentTest, FailedLoadsShowTheirMessageAndLeaveTheDocumentEmpty) {
     if (c.message != nullptr) {
       EXPECT_EQ(prompts.messages[0].text, c.message);
     }
-    EXPECT_EQ(d.objects.Count(), 0u);
+    EXPECT_EQ(d.Objects().Count(), 0u);
     EXPECT_EQ(d.Layers().Count(), 0u);
     EXPECT_EQ(d.Settings(), DocumentSettings{});
     EXPECT_FALSE(d.IsModified());
@@ -307,13 +307,13 @@ TEST_F(DocumentTest, CancelDuringLoadAbortsButAnEarlierEscapeDoesNot) {
   prompts.messages.clear();
   EXPECT_FALSE(d.Open(path));
   EXPECT_EQ(prompts.Texts(), std::vector<std::string>{"File loading aborted."});
-  EXPECT_EQ(d.objects.Count(), 0u);
+  EXPECT_EQ(d.Objects().Count(), 0u);
 }
 
 TEST_F(DocumentTest, CutLoadKeepsItsOrderAndIsNotModified) {
   DrawingDocument& d = OpenSample();
   d.SetSelectionMode(0);
-  d.objects.At(2).selected = 1;
+  DrawingByHand(d, kChangeSelection)->At(2).selected = 1;
   d.DeleteSelection();
   const CutOrder saved = d.Settings().cutOrder;
   const std::string path = (folder / "sample.CUT").string();
@@ -332,7 +332,7 @@ TEST_F(DocumentTest, CutLoadKeepsItsOrderAndIsNotModified) {
   EXPECT_FALSE(cut.CanUndo());
   EXPECT_FALSE(cut.CanRedo());
   EXPECT_TRUE(cut.CanUndoAll());
-  EXPECT_EQ(cut.objects.At(2).deleted, 1);
+  EXPECT_EQ(cut.Objects().At(2).deleted, 1);
 
   // A file without deleted objects: Undo All is disabled as well.
   ASSERT_TRUE(Fresh().Open(Write("plain.dxf", SampleDxf())));

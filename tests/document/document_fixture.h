@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "../support/drawing_by_hand.h"
 #include "../support/dxf_text.h"
 #include "document/drawing_document.h"
 #include "layer_sorter.h"

@@ -179,7 +179,7 @@ class PaintingView final : public DocumentObserver {
     if (inCutOrder_) {
       document_->DrawInCutOrder(canvas, context, -1, -1);
     } else {
-      document_->objects.DrawAll(canvas, context);
+      document_->Objects().DrawAll(canvas, context);
     }
     picture = std::move(canvas.segments);
   }
@@ -200,7 +200,7 @@ class PaintingViewsTest : public DocumentTest {
     document = std::make_unique<DrawingDocument>(preferences, prompts, progress, flagging);
     flagging.reversedObject = 1;
     OpenSample();
-    window.context = DrawContext(document->objects.Mapping());
+    window.context = DrawContext(document->Objects().Mapping());
     window.context.zoom = 0.01;
     simulation.context = window.context;
     simulation.context.zoom = 0.02;
@@ -226,8 +226,8 @@ class PaintingViewsTest : public DocumentTest {
   }
   std::vector<std::int32_t> OwnFlags() const {
     std::vector<std::int32_t> flags;
-    for (std::size_t n = 0; n < document->objects.Count(); ++n) {
-      flags.push_back(document->objects.At(n).reversed * 2 + document->objects.At(n).divided);
+    for (std::size_t n = 0; n < document->Objects().Count(); ++n) {
+      flags.push_back(document->Objects().At(n).reversed * 2 + document->Objects().At(n).divided);
     }
     return flags;
   }

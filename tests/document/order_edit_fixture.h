@@ -33,7 +33,10 @@ class OrderFixture : public DocumentTest {
     CutOrder order_;
   };
   OrderEdit EditOrder() { return OrderEdit(*document); }
-  CutObjectList& Objects() { return document->objects; }
+  const CutObjectList& Objects() { return document->Objects(); }
+  DrawingByHand ByHand(unsigned changes = kChangeGeometry) {
+    return DrawingByHand(*document, changes);
+  }
 
   // A line from (x, 0) to (x + 10, 0); returns its number.
   std::int32_t AddLine(double x) {
@@ -41,7 +44,7 @@ class OrderFixture : public DocumentTest {
     line->start = {x, 0};
     line->end = {x + 10, 0};
     line->RecalcBounds();
-    Objects().Append(std::move(line));
+    ByHand()->Append(std::move(line));
     return static_cast<std::int32_t>(Objects().Count()) - 1;
   }
   std::int32_t AddPolyline(std::vector<Vertex> vertices, bool closed) {
@@ -53,7 +56,7 @@ class OrderFixture : public DocumentTest {
     polyline->colourNumber = 5;
     polyline->colour = MakeRgb(0, 0, 255);
     polyline->RecalcBounds();
-    Objects().Append(std::move(polyline));
+    ByHand()->Append(std::move(polyline));
     return static_cast<std::int32_t>(Objects().Count()) - 1;
   }
   // Lines for every number the groups name, then the order of those groups.
@@ -91,8 +94,9 @@ class OrderFixture : public DocumentTest {
     return values;
   }
   void SelectObjects(std::initializer_list<std::int32_t> numbers) {
-    for (std::size_t n = 0; n < Objects().Count(); ++n) Objects().At(n).selected = 0;
-    for (const std::int32_t n : numbers) Objects().At(static_cast<std::size_t>(n)).selected = 1;
+    DrawingByHand edit(*document, kChangeSelection);
+    for (std::size_t n = 0; n < edit->Count(); ++n) edit->At(n).selected = 0;
+    for (const std::int32_t n : numbers) edit->At(static_cast<std::size_t>(n)).selected = 1;
   }
 };
 

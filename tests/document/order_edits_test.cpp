@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "model/arc.h"
@@ -180,6 +181,47 @@ TEST_F(OrderEditsTest, AClosedSquareBecomesFourLinesInGroupsOfTheirOwn) {
   }
   EXPECT_TRUE(d().IsModified());
   EXPECT_EQ(d().SelectedPolylineCount(0), 0);
+}
+
+// A conversion adds objects: the views must hear of them (a view indexes the objects for its
+// picture), yet keep their zoom, which a new drawing (kChangeGeometry) would reset.
+TEST_F(OrderEditsTest, OnlyAConversionTellsTheViewsOfNewObjects) {
+  struct Heard : DocumentObserver {
+    unsigned changes = 0;
+    void DocumentChanged(unsigned c) override { changes |= c; }
+  };
+  const std::int32_t square = AddPolyline({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}}, true);
+  const std::int32_t open = AddPolyline({{0, 20, 0}, {10, 20, 0}, {10, 30, 0}}, false);
+  SetOrder({{square, open}, {open}});
+  d().SetSelectionMode(1);
+  struct Edit {
+    const char* name;
+    std::function<void(DrawingDocument&)> run;
+    bool addsObjects;
+  };
+  const Edit edits[] = {
+      {"move", [](DrawingDocument& doc) { doc.MoveInOrder(1, 0); }, false},
+      {"reverse", [](DrawingDocument& doc) { doc.ReverseInOrder(0); }, false},
+      {"divide", [](DrawingDocument& doc) { doc.DivideInOrder(0); }, false},
+      {"convert one",
+       [](DrawingDocument& doc) {
+         std::int32_t number = -1;
+         EXPECT_TRUE(doc.ConvertPolyline(0, number));
+       },
+       true},
+      {"convert all", [](DrawingDocument& doc) { EXPECT_EQ(doc.ConvertSelectedPolylines(0), 1); },
+       true},
+  };
+  for (const Edit& edit : edits) {
+    SCOPED_TRACE(edit.name);
+    Heard heard;
+    d().AddObserver(heard);
+    edit.run(d());
+    d().RemoveObserver(heard);
+    EXPECT_NE(heard.changes & kChangeOrder, 0u);
+    EXPECT_EQ((heard.changes & kChangeObjects) != 0, edit.addsObjects);
+    EXPECT_EQ(heard.changes & kChangeGeometry, 0u);
+  }
 }
 
 TEST_F(OrderEditsTest, ABulgeOfOneBetweenTwoPointsIsAHalfCircleOfRadiusFive) {
@@ -404,7 +446,7 @@ TEST_F(OrderEditsTest, AConversionUndoneByUndoAllAndDoneAgainCutsOnlyTheNewPiece
 
 TEST_F(OrderEditsTest, EditsOfAnOrderNamingObjectsThatDoNotExistDoNotFail) {
   Lines({{0}});
-  Objects().At(0).deleted = 1;
+  ByHand(kChangeOrder)->At(0).deleted = 1;
   SetOrder({{0, 7, -3}, {12}, {0}});
   for (const std::int32_t mode : {0, 1}) {
     d().SetSelectionMode(mode);
@@ -448,7 +490,7 @@ TEST_F(OrderEditsTest, LengthsOfAnOrderFollowItsDirectionsAndDivisions) {
     EXPECT_NEAR(lengths.travel, c.travel, 1e-9);
   }
   // Deleted objects and stray numbers count nothing.
-  Objects().At(1).deleted = 1;
+  ByHand(kChangeOrder)->At(1).deleted = 1;
   SetOrder({{0, 1, 55}});
   const OrderLengths lengths = MeasureOrder(Order(), Objects());
   EXPECT_NEAR(lengths.cut, 10.0, 1e-9);

@@ -93,7 +93,7 @@ TEST_F(OutputScenarioTest, OutputAsksWithFreshExtentsTakesTheAnswerBackAndRunsTh
 
   ASSERT_EQ(port.asked.size(), 1u);
   const ScriptedOutput::Asked& asked = port.asked[0];
-  EXPECT_EQ(asked.settings.dataExtents, ObjectArea(document->objects));
+  EXPECT_EQ(asked.settings.dataExtents, ObjectArea(document->Objects()));
   EXPECT_EQ(asked.groupCount,
             static_cast<std::int32_t>(document->Settings().cutOrder.GroupCount()));
   EXPECT_GT(asked.groupCount, 0);

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "../support/drawing_by_hand.h"
 #include "document/drawing_document.h"
 #include "document/driver_document_sorter.h"
 #include "files/cut_file.h"
@@ -50,7 +51,7 @@ TEST(RoundTrip, DxfToCutAndBackGivesEveryFieldAndTheSameBytes) {
   CutOrder order = document.Settings().cutOrder;
   order.RemoveObject(8);
   document.SetCutOrder(order);
-  document.objects.At(8).deleted = 1;
+  DrawingByHand(document, kChangeOrder)->At(8).deleted = 1;
   const fs::path first = folder / "sign.cut";
   ASSERT_TRUE(document.Save(first.string()));
 
@@ -59,14 +60,14 @@ TEST(RoundTrip, DxfToCutAndBackGivesEveryFieldAndTheSameBytes) {
   DocumentSettings settings;
   ASSERT_EQ(LoadCut(first.string(), layers, objects, settings, control), FileResult::Ok);
   EXPECT_EQ(layers.Records(), document.Layers().Records());
-  EXPECT_EQ(objects.extMin, document.objects.extMin);
-  EXPECT_EQ(objects.extMax, document.objects.extMax);
-  EXPECT_EQ(objects.limMin, document.objects.limMin);
-  EXPECT_EQ(objects.limMax, document.objects.limMax);
-  ASSERT_EQ(objects.Count(), document.objects.Count());
+  EXPECT_EQ(objects.extMin, document.Objects().extMin);
+  EXPECT_EQ(objects.extMax, document.Objects().extMax);
+  EXPECT_EQ(objects.limMin, document.Objects().limMin);
+  EXPECT_EQ(objects.limMax, document.Objects().limMax);
+  ASSERT_EQ(objects.Count(), document.Objects().Count());
   for (std::size_t n = 0; n < objects.Count(); ++n) {
-    EXPECT_EQ(ObjectBytes(objects.At(n)), ObjectBytes(document.objects.At(n))) << n;
-    EXPECT_EQ(objects.At(n).bounds, document.objects.At(n).bounds) << n;
+    EXPECT_EQ(ObjectBytes(objects.At(n)), ObjectBytes(document.Objects().At(n))) << n;
+    EXPECT_EQ(objects.At(n).bounds, document.Objects().At(n).bounds) << n;
   }
   DocumentSettings expected = document.Settings();
   for (CutGroup& group : expected.cutOrder.groups) group.selected = 0;

@@ -171,13 +171,13 @@ class JobGeometryTest : public ::testing::Test {
     document.SetOutputSettings(s);
 
     // Every active object is in the cutting order, so every one must be cut.
-    std::vector<bool> ordered(document.objects.Count(), false);
+    std::vector<bool> ordered(document.Objects().Count(), false);
     for (const CutGroup& g : document.Settings().cutOrder.groups) {
       for (const CutItem& item : g.items)
         ordered.at(static_cast<std::size_t>(item.objectIndex)) = true;
     }
     for (std::size_t i = 0; i < ordered.size(); ++i) {
-      if (document.objects.At(i).IsActive()) {
+      if (document.Objects().At(i).IsActive()) {
         EXPECT_TRUE(ordered[i]) << "object " << i;
       }
     }
@@ -199,12 +199,12 @@ class JobGeometryTest : public ::testing::Test {
     for (const LayoutRect& copy : s.copyRects) {
       const Point origin{std::trunc((copy.x1 - s.dataRect.x1) * stepsPerMm) + pageOrigin.x,
                          std::trunc((copy.y1 - s.dataRect.y1) * stepsPerMm) + pageOrigin.y};
-      for (std::size_t i = 0; i < document.objects.Count(); ++i) {
-        const CutObject& object = document.objects.At(i);
+      for (std::size_t i = 0; i < document.Objects().Count(); ++i) {
+        const CutObject& object = document.Objects().At(i);
         if (!object.IsActive()) continue;
         std::vector<Point> outline;
         object.AppendOutline(outline, fine);
-        for (Point& p : outline) p = Expected(document.objects, layout, drawScale, origin, p);
+        for (Point& p : outline) p = Expected(document.Objects(), layout, drawScale, origin, p);
         if (outline.size() == 1) outline.push_back(outline[0]);
         for (std::size_t k = 1; k < outline.size(); ++k) expected.Add(outline[k - 1], outline[k]);
         expectedLines.push_back(std::move(outline));
@@ -345,8 +345,8 @@ TEST_F(JobGeometryTest, EveryEllipseOfAnElectricalSymbolIsCutWhole) {
                      std::trunc((s.copyRects.at(0).y1 - s.dataRect.y1) * stepsPerMm) -
                          std::trunc(page.y1 * stepsPerMm)};
   int ellipses = 0;
-  for (std::size_t i = 0; i < document.objects.Count(); ++i) {
-    const auto* e = dynamic_cast<const Ellipse*>(&document.objects.At(i));
+  for (std::size_t i = 0; i < document.Objects().Count(); ++i) {
+    const auto* e = dynamic_cast<const Ellipse*>(&document.Objects().At(i));
     if (e == nullptr || !e->IsActive()) continue;
     ++ellipses;
     // The file's sweep: the end parameter moved by whole turns to just after the start, a
@@ -361,7 +361,7 @@ TEST_F(JobGeometryTest, EveryEllipseOfAnElectricalSymbolIsCutWhole) {
       const Point p{
           e->centre.x + e->majorAxis.x * std::cos(t) - e->axisRatio * e->majorAxis.y * std::sin(t),
           e->centre.y + e->majorAxis.y * std::cos(t) + e->axisRatio * e->majorAxis.x * std::sin(t)};
-      if (!cut.Near(Expected(document.objects, asDrawn, stepsPerMm, origin, p), kTolerance))
+      if (!cut.Near(Expected(document.Objects(), asDrawn, stepsPerMm, origin, p), kTolerance))
         ++missed;
     }
     EXPECT_EQ(missed, 0) << "ellipse " << i << " (" << e->startParam << " to " << e->endParam

@@ -83,7 +83,7 @@ class WeedingTest : public ::testing::Test {
     setup.stepMicrometres = 100;
     setup.footerCommands = "";
     std::string printFile;
-    RunOutputJob(queue, prompts, {document.objects, document.Settings(), printFile, "t"}, setup);
+    RunOutputJob(queue, prompts, {document.Objects(), document.Settings(), printFile, "t"}, setup);
     EXPECT_EQ(queue.Delivered().size(), 1u);
     std::string all;
     if (queue.Delivered().empty()) return all;
@@ -118,7 +118,7 @@ class WeedingTest : public ::testing::Test {
     std::vector<Segment> expected;
     for (std::size_t i = 0; i < s.copyRects.size(); ++i) {
       const CopyWeeding w =
-          WeedingOfCopy(document.objects, document.Settings().cutOrder, s, i, 100);
+          WeedingOfCopy(document.Objects(), document.Settings().cutOrder, s, i, 100);
       EXPECT_FALSE(w.hasBorder);
       for (const WeedLine& l : w.lines) {
         expected.push_back({{l.from.x * kStepsPerMm, l.from.y * kStepsPerMm},

@@ -257,7 +257,7 @@ TEST_F(LetteringTest, HolesAreCutBeforeTheirLettersAndBothEnginesAgree) {
         EXPECT_EQ(order.groups, reference.Settings().cutOrder.groups);
       }
 
-      std::vector<int> groupOf(document->objects.Count(), -1);
+      std::vector<int> groupOf(document->Objects().Count(), -1);
       for (std::size_t g = 0; g < order.groups.size(); ++g) {
         for (const CutItem& item : order.groups[g].items) {
           groupOf.at(static_cast<std::size_t>(item.objectIndex)) = static_cast<int>(g);
@@ -347,7 +347,7 @@ TEST_F(LetteringTest, TheCutFollowsEveryOutlineWithinOneStep) {
     ASSERT_TRUE(path.Ok()) << path.error << " at " << path.errorOffset;
 
     // Drawing millimetres to the steps of the page, as the layout places the one copy.
-    const CutObjectList& objects = document->objects;
+    const CutObjectList& objects = document->Objects();
     const double stepsPerMm = 1000.0 / preferences_.StepMicrometres();
     const LayoutRect& page = s.pageRects.at(0);
     const LayoutRect& copy = s.copyRects.at(0);

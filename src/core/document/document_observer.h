@@ -10,7 +10,8 @@ enum DocumentChange : unsigned {
   kChangeOrder = 1u << 2,      // the cutting order or the deleted marks
   kChangeSettings = 1u << 3,   // CutSpecification, output or sort settings
   kChangeTitle = 1u << 4,      // the modified state or the path, hence the window title
-  kChangeAll = 0x1Fu,
+  kChangeObjects = 1u << 5,    // objects added beside the others (a conversion); extents stay
+  kChangeAll = 0x3Fu,
 };
 
 // Views register with the document and repaint or retitle on what they are told; they never

@@ -86,19 +86,19 @@ void DrawingDocument::ShowError(std::string_view text) {
 }
 
 CutObject* DrawingDocument::ObjectAt(std::int32_t number) {
-  if (number < 0 || static_cast<std::size_t>(number) >= objects.Count()) return nullptr;
-  return &objects.At(static_cast<std::size_t>(number));
+  if (number < 0 || static_cast<std::size_t>(number) >= objects_.Count()) return nullptr;
+  return &objects_.At(static_cast<std::size_t>(number));
 }
 
 const CutObject* DrawingDocument::ObjectAt(std::int32_t number) const {
-  if (number < 0 || static_cast<std::size_t>(number) >= objects.Count()) return nullptr;
-  return &objects.At(static_cast<std::size_t>(number));
+  if (number < 0 || static_cast<std::size_t>(number) >= objects_.Count()) return nullptr;
+  return &objects_.At(static_cast<std::size_t>(number));
 }
 
 // A failed load must leave nothing of the file behind: the readers stop half way.
 void DrawingDocument::Discard() {
   layers_.Clear();
-  objects = CutObjectList{};
+  objects_ = CutObjectList{};
   settings_.Reset();
   history_.clear();
   historyInForce_.clear();
@@ -111,8 +111,8 @@ void DrawingDocument::Discard() {
 void DrawingDocument::TakeDataSize() {
   // A drawing reaching into negative coordinates is measured from its minimum.
   OutputSettings& output = settings_.outputSettings;
-  output.dataMediaWidth = objects.extMax.x - (objects.extMin.x < 0 ? objects.extMin.x : 0.0);
-  output.dataMediaLength = objects.extMax.y - (objects.extMin.y < 0 ? objects.extMin.y : 0.0);
+  output.dataMediaWidth = objects_.extMax.x - (objects_.extMin.x < 0 ? objects_.extMin.x : 0.0);
+  output.dataMediaLength = objects_.extMax.y - (objects_.extMin.y < 0 ? objects_.extMin.y : 0.0);
 }
 
 bool DrawingDocument::Open(const std::string& path) {
@@ -143,7 +143,7 @@ bool DrawingDocument::Open(const std::string& path) {
     importNotes_ = ImportNotes{};
     try {
       const DrawingLoad load =
-          LoadDrawing(path, layers_, objects, settings_, control_, &importNotes_);
+          LoadDrawing(path, layers_, objects_, settings_, control_, &importNotes_);
       result = load.result;
       if (load.kind == DrawingKind::Unsupported) {
         failure = std::string(kUnsupportedFormatMessage);
@@ -186,9 +186,9 @@ void DrawingDocument::LoadDxfDrawing() {
   CutSpecification& cutSpecification = settings_.cutSpecification;
   std::array<bool, 256> seen{};
   ThrottledPump pump(control_, 4096);
-  for (std::size_t i = 0; i < objects.Count(); ++i) {
+  for (std::size_t i = 0; i < objects_.Count(); ++i) {
     pump.Tick();
-    const CutObject& object = objects.At(i);
+    const CutObject& object = objects_.At(i);
     if (object.colourNumber < 0 || object.colourNumber > 255) continue;
     if (seen[static_cast<std::size_t>(object.colourNumber)]) continue;
     seen[static_cast<std::size_t>(object.colourNumber)] = true;
@@ -227,7 +227,7 @@ bool DrawingDocument::Save(const std::string& path) {
   {
     WaitCursor wait(prompts_);
     try {
-      result = SaveCut(path, layers_, objects, settings_, control_.progress(), lastSaveError_);
+      result = SaveCut(path, layers_, objects_, settings_, control_.progress(), lastSaveError_);
     } catch (const std::bad_alloc&) {
       result = FileResult::OutOfMemory;
       lastSaveError_ = "Cannot write \"" + path + "\": out of memory";
@@ -375,7 +375,7 @@ void DrawingDocument::Sort(bool resetHistory) {
         document.sorting_ = false;
       }
     } hold(*this);
-    settings_.cutOrder = sorter_.Rebuild(objects, settings_, control_);
+    settings_.cutOrder = sorter_.Rebuild(objects_, settings_, control_);
     leftOut_ = sorter_.LeftOut();
   }
   SetModifiedFlag(true);
@@ -397,12 +397,12 @@ void DrawingDocument::PushHistory() {
 void DrawingDocument::Restore(std::size_t i) {
   if (i >= history_.size()) return;
   settings_.cutOrder = history_[i];
-  std::vector<bool> removed(objects.Count(), false);
+  std::vector<bool> removed(objects_.Count(), false);
   for (const CutItem& item : settings_.cutOrder.removed.items) {
     if (ObjectAt(item.objectIndex) != nullptr)
       removed[static_cast<std::size_t>(item.objectIndex)] = true;
   }
-  for (std::size_t n = 0; n < objects.Count(); ++n) objects.At(n).deleted = removed[n] ? 1 : 0;
+  for (std::size_t n = 0; n < objects_.Count(); ++n) objects_.At(n).deleted = removed[n] ? 1 : 0;
   // Pieces of a conversion the snapshot does not hold in force stay deleted: their polyline
   // is cut instead (or they did not exist yet).
   inForce_ = i < historyInForce_.size() ? historyInForce_[i] : std::vector<std::uint8_t>{};
@@ -485,8 +485,8 @@ void DrawingDocument::DeleteSelection() {
         g = order.RemoveGroup(g);
       }
     } else {
-      for (std::size_t n = 0; n < objects.Count(); ++n) {
-        CutObject& object = objects.At(n);
+      for (std::size_t n = 0; n < objects_.Count(); ++n) {
+        CutObject& object = objects_.At(n);
         if (object.selected == 0 || object.deleted != 0) continue;
         object.deleted = 1;
         order.RemoveObject(static_cast<std::int32_t>(n));
@@ -523,8 +523,8 @@ bool DrawingDocument::SelectInRect(double x1, double y1, double x2, double y2,
       any = any || group.selected != 0;
     }
   } else {
-    for (std::size_t n = 0; n < objects.Count(); ++n) {
-      CutObject& object = objects.At(n);
+    for (std::size_t n = 0; n < objects_.Count(); ++n) {
+      CutObject& object = objects_.At(n);
       const bool hit = object.InRect(x1, y1, x2, y2, toleranceX, toleranceY);
       object.selected = NewSelected(object.selected, hit, keyFlags);
       any = any || object.selected != 0;
@@ -551,25 +551,25 @@ bool DrawingDocument::SelectAt(double x, double y, std::uint32_t keyFlags, doubl
     return any;
   }
 
-  std::size_t found = objects.Count();
+  std::size_t found = objects_.Count();
   double best = std::numeric_limits<double>::infinity();
-  for (std::size_t n = 0; n < objects.Count(); ++n) {
+  for (std::size_t n = 0; n < objects_.Count(); ++n) {
     double distance = 0.0;
-    if (!objects.At(n).HitTest(x, y, &distance, toleranceX, toleranceY)) continue;
+    if (!objects_.At(n).HitTest(x, y, &distance, toleranceX, toleranceY)) continue;
     if (distance < best) {
       best = distance;
       found = n;
       if (distance == 0.0) break;
     }
   }
-  if (found == objects.Count()) return false;
+  if (found == objects_.Count()) return false;
   // The simulation edits the order with Ctrl clicks; they must not change the selection.
   if (previewState_ == 2 && (keyFlags & kKeyShift) == 0 && (keyFlags & kKeyControl) != 0) {
     return false;
   }
   bool any = false;
-  for (std::size_t n = 0; n < objects.Count(); ++n) {
-    CutObject& object = objects.At(n);
+  for (std::size_t n = 0; n < objects_.Count(); ++n) {
+    CutObject& object = objects_.At(n);
     object.selected = NewSelected(object.selected, n == found, keyFlags);
     any = any || object.selected != 0;
   }
@@ -599,7 +599,7 @@ std::int32_t DrawingDocument::GroupAt(double x, double y, double toleranceX,
 }
 
 void DrawingDocument::SelectGroup(std::int32_t g) {
-  for (std::size_t n = 0; n < objects.Count(); ++n) objects.At(n).selected = 0;
+  for (std::size_t n = 0; n < objects_.Count(); ++n) objects_.At(n).selected = 0;
   CutOrder& order = settings_.cutOrder;
   for (CutGroup& group : order.groups) group.selected = 0;
   if (g >= 0 && static_cast<std::size_t>(g) < order.GroupCount()) {
@@ -611,7 +611,7 @@ void DrawingDocument::SelectGroup(std::int32_t g) {
 }
 
 void DrawingDocument::ClearSelection() {
-  for (std::size_t n = 0; n < objects.Count(); ++n) objects.At(n).selected = 0;
+  for (std::size_t n = 0; n < objects_.Count(); ++n) objects_.At(n).selected = 0;
   for (CutGroup& group : settings_.cutOrder.groups) group.selected = 0;
   Notify(kChangeSelection);
 }
@@ -644,7 +644,7 @@ OutputJobResult DrawingDocument::Output(PrintQueuePort& port, const std::string&
   setup.stepMicrometres = preferences_.StepMicrometres();
   setup.headerCommands = preferences_.headerCommands;
   setup.footerCommands = preferences_.footerCommands;
-  return RunOutputJob(port, prompts_, {objects, settings_, printFileName_, FileNameForPrompt()},
+  return RunOutputJob(port, prompts_, {objects_, settings_, printFileName_, FileNameForPrompt()},
                       setup);
 }
 

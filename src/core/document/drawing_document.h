@@ -113,8 +113,9 @@ class DrawingDocument {
   std::int32_t SelectionMode() const { return selectionMode_; }
   void SetSelectionMode(std::int32_t mode);
 
-  // The drawing's settings and cutting order, and its layers, as a load or a sort left them.
-  const CutObjectList& Objects() const { return objects; }
+  // The drawing's objects, settings and cutting order, and its layers, as a load, a sort or
+  // the document's edits left them.
+  const CutObjectList& Objects() const { return objects_; }
   const DocumentSettings& Settings() const { return settings_; }
   const LayerList& Layers() const { return layers_; }
   // The settings the dialogs and the status bar change. Each tells the views
@@ -216,9 +217,10 @@ class DrawingDocument {
   OutputJobResult Output(PrintQueuePort& port, const std::string& applicationName,
                          OutputMonitor* monitor = nullptr, const ResumePoint& resume = {});
 
-  CutObjectList objects;
-
  private:
+  // Tests and benchmarks lay drawings out by hand through it; nothing that ships defines it.
+  friend class DrawingByHand;
+
   bool DoSave(const std::string& path);
   // The rows, data size, defaults and order of a DXF drawing just read.
   void LoadDxfDrawing();
@@ -228,9 +230,10 @@ class DrawingDocument {
   void Notify(unsigned changes);
   void SetObjectsSelected(const CutGroup& group, std::int32_t value);
   CutObject* ObjectAt(std::int32_t number);
-  // Order edits: the history's first entry before, one entry after.
+  // Order edits: the history's first entry before, one entry after; the views are told of the
+  // order, the selection and `changes`.
   void BeginOrderEdit();
-  void EndOrderEdit();
+  void EndOrderEdit(unsigned changes = 0);
   // Whether an item of group g counts as selected for the order edits.
   bool ItemSelected(const CutItem& item) const;
   // The first (selected) polyline item of group g, or -1.
@@ -247,6 +250,7 @@ class DrawingDocument {
   DocumentSorter& sorter_;
   std::function<bool()> openingFile_;
   std::vector<DocumentObserver*> observers_;
+  CutObjectList objects_;
   DocumentSettings settings_;
   LayerList layers_;
   bool loading_ = false;

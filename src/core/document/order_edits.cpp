@@ -78,10 +78,10 @@ void DrawingDocument::BeginOrderEdit() {
   if (history_.empty()) PushHistory();
 }
 
-void DrawingDocument::EndOrderEdit() {
+void DrawingDocument::EndOrderEdit(unsigned changes) {
   PushHistory();
   SetModifiedFlag(true);
-  Notify(kChangeOrder | kChangeSelection);
+  Notify(kChangeOrder | kChangeSelection | changes);
 }
 
 bool DrawingDocument::ItemSelected(const CutItem& item) const {
@@ -249,7 +249,7 @@ void DrawingDocument::ConvertItem(std::size_t g, std::size_t i) {
   order.SelectOnly(g);
   const CutItem item = order.Group(g).items[i];
   const auto& polyline =
-      static_cast<const Polyline&>(objects.At(static_cast<std::size_t>(item.objectIndex)));
+      static_cast<const Polyline&>(objects_.At(static_cast<std::size_t>(item.objectIndex)));
   const std::vector<Vertex> vertices = polyline.vertices;
   const std::size_t n = vertices.size();
   const std::size_t firstPiece = order.GroupCount();
@@ -263,9 +263,9 @@ void DrawingDocument::ConvertItem(std::size_t g, std::size_t i) {
     const bool arc = piece->Kind() == kKindArc;
     const bool against = arc ? (item.reversed != 0) != exchanged : item.reversed != 0;
     CutItem pieceItem;
-    pieceItem.objectIndex = static_cast<std::int32_t>(objects.Count());
+    pieceItem.objectIndex = static_cast<std::int32_t>(objects_.Count());
     pieceItem.reversed = against ? 1 : 0;
-    objects.Append(std::move(piece));
+    objects_.Append(std::move(piece));
     CutGroup pieceGroup;
     pieceGroup.items.push_back(pieceItem);
     order.groups.push_back(std::move(pieceGroup));
@@ -291,7 +291,7 @@ void DrawingDocument::ConvertItem(std::size_t g, std::size_t i) {
   inForce_.push_back(1);
   // Only the converted polyline goes, whatever else is selected: the other selected
   // polylines are converted in their turn, the group's other objects stay.
-  objects.At(static_cast<std::size_t>(item.objectIndex)).deleted = 1;
+  objects_.At(static_cast<std::size_t>(item.objectIndex)).deleted = 1;
   order.RemoveObject(item.objectIndex);
 }
 
@@ -304,7 +304,7 @@ bool DrawingDocument::ConvertPolyline(std::int32_t group, std::int32_t& objectNu
   objectNumber = order.Group(g).items[static_cast<std::size_t>(i)].objectIndex;
   BeginOrderEdit();
   ConvertItem(g, static_cast<std::size_t>(i));
-  EndOrderEdit();
+  EndOrderEdit(kChangeObjects);
   return true;
 }
 
@@ -330,7 +330,7 @@ std::int32_t DrawingDocument::ConvertSelectedPolylines(std::int32_t group) {
     ConvertItem(at->group, at->item);
     ++converted;
   }
-  EndOrderEdit();
+  EndOrderEdit(kChangeObjects);
   return converted;
 }
 

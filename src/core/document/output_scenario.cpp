@@ -30,7 +30,7 @@ CutEstimate EstimateOutput(DrawingDocument& document, const Preferences& prefere
   rates.travelSpeed = preferences.travelSpeed;
   rates.liftMilliseconds = preferences.liftTime;
   rates.stepMicrometres = setup.stepMicrometres;
-  return EstimateJob(document.objects, settings, setup, rates);
+  return EstimateJob(document.Objects(), settings, setup, rates);
 }
 
 std::vector<CopyWeeding> LayoutWeeding(const DrawingDocument& document,
@@ -52,7 +52,7 @@ std::optional<OutputJobResult> OutputScenario::Run() {
   // extents are refreshed only when none is.
   if (document.PreviewState() == 0) {
     OutputSettings refreshed = document.Settings().outputSettings;
-    refreshed.dataExtents = ObjectArea(document.objects);
+    refreshed.dataExtents = ObjectArea(document.Objects());
     document.SetOutputSettings(refreshed);
   }
   const OutputSettings& settings = document.Settings().outputSettings;

@@ -92,7 +92,8 @@ void Scale(CutEstimate& estimate, double factor) {
   estimate.cutLength *= factor;
   estimate.travelLength *= factor;
   estimate.unsetSpeedLength *= factor;
-  estimate.lifts = static_cast<std::int64_t>(std::llround(static_cast<double>(estimate.lifts) * factor));
+  estimate.lifts =
+      static_cast<std::int64_t>(std::llround(static_cast<double>(estimate.lifts) * factor));
   estimate.cutSeconds *= factor;
   estimate.travelSeconds *= factor;
   estimate.liftSeconds *= factor;
@@ -158,7 +159,7 @@ void AddCommandsToEstimate(std::string_view commands, const EstimateRates& rates
   estimate.liftSeconds = static_cast<double>(estimate.lifts) * rates.liftMilliseconds * 0.001;
 }
 
-CutEstimate EstimateJob(CutObjectList& objects, const DocumentSettings& settings,
+CutEstimate EstimateJob(const CutObjectList& objects, const DocumentSettings& settings,
                         const OutputJobSetup& setup, const EstimateRates& rates) {
   CutEstimate estimate;
   // Every repeat copy sends the same documents: one round is run and counted `copies` times,

@@ -24,10 +24,10 @@ struct EstimateRates {
 };
 
 struct CutEstimate {
-  double cutLength = 0.0;        // mm with the blade down
-  double travelLength = 0.0;     // mm with the blade up
+  double cutLength = 0.0;         // mm with the blade down
+  double travelLength = 0.0;      // mm with the blade up
   double unsetSpeedLength = 0.0;  // of cutLength, mm cut at the plotter's own speed
-  std::int64_t lifts = 0;        // blade lifts: a move that follows a cut
+  std::int64_t lifts = 0;         // blade lifts: a move that follows a cut
   double cutSeconds = 0.0;
   double travelSeconds = 0.0;
   double liftSeconds = 0.0;
@@ -45,7 +45,7 @@ void AddCommandsToEstimate(std::string_view commands, const EstimateRates& rates
 // The estimate of the whole job as the layout lays it out: every page of the range, every
 // matrix and repeat copy, with the conditions the job would send, from setup.resume on.
 // Nothing is sent and no prompt is shown. The objects are only read.
-CutEstimate EstimateJob(CutObjectList& objects, const DocumentSettings& settings,
+CutEstimate EstimateJob(const CutObjectList& objects, const DocumentSettings& settings,
                         const OutputJobSetup& setup, const EstimateRates& rates);
 
 // A duration as "h:mm:ss", or "m:ss" under an hour; seconds rounded to the nearest.

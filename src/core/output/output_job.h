@@ -96,7 +96,7 @@ struct OutputJobSetup {
 // The parts of a document the job reads and changes: the objects (their context fields and
 // their reversed and divided flags) and the file name chosen last for output to a file.
 struct OutputJobDocument {
-  CutObjectList& objects;
+  const CutObjectList& objects;
   const DocumentSettings& settings;
   std::string& printFileName;
   std::string title;  // the second part of every document name

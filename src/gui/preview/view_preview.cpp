@@ -86,7 +86,7 @@ void CViewPreview::OnInitialUpdate() {
     simulation_.ShowFirstCounters();
     content = SimulationContentSize(settings);
   } else {
-    BuildFrameList(settings, document_.objects.extMin, frameList_);
+    BuildFrameList(settings, document_.Objects().extMin, frameList_);
     for (std::size_t i = 0; i < frameList_.Count(); ++i) {
       CutObject& outline = frameList_.At(i);
       outline.colour = AciPalette[static_cast<std::size_t>(outline.colourNumber) & 0xFFu];
@@ -189,7 +189,7 @@ void CViewPreview::DrawPreview(QPainter& painter, const QRect& updateRect) {
 
   // Every copy of the drawing where the job puts it, in cutting order.
   const CutOrder& order = document_.Settings().cutOrder;
-  const CutObjectList& objects = document_.objects;
+  const CutObjectList& objects = document_.Objects();
   DrawContext copy(objects.Mapping());
   copy.zoom = z * settings.scalePercent / 100.0;
   copy.rotation = settings.rotation;
@@ -248,7 +248,7 @@ DrawContext CViewPreview::SimulationContext() const {
   const double z = zoom();
   const IntPoint scroll = GetDeviceScrollPosition();
   const QRect client = viewport()->rect();
-  DrawContext context(document_.objects.Mapping());
+  DrawContext context(document_.Objects().Mapping());
   context.zoom = z * settings.scalePercent / 100.0;
   context.origin = ObjectAreaShift(settings, z);
   context.arrows = document_.ShowArrows();
@@ -262,7 +262,7 @@ DrawContext CViewPreview::SimulationContext() const {
 void CViewPreview::DrawItems(Canvas& canvas, QPainter& painter, const DrawContext& context,
                              std::size_t g, std::size_t first, std::size_t last) {
   const CutOrder& order = document_.Settings().cutOrder;
-  const CutObjectList& objects = document_.objects;
+  const CutObjectList& objects = document_.Objects();
   if (g >= order.GroupCount()) return;
   const std::vector<CutItem>& items = order.Group(g).items;
   const IntPoint scroll = GetDeviceScrollPosition();
@@ -548,7 +548,7 @@ void CViewPreview::mousePressEvent(QMouseEvent* event) {
   const DevicePoint logical{
       Saturate(static_cast<std::int64_t>(std::floor((p.x() + scroll.x - shift.x) / z))),
       Saturate(static_cast<std::int64_t>(std::floor((p.y() + scroll.y - shift.y) / z)))};
-  const Point at = document_.objects.Mapping().ToDrawing(logical);
+  const Point at = document_.Objects().Mapping().ToDrawing(logical);
   const double tolerance = std::floor(kClickPixels / zoom()) / kLogicalPerMm / scale;
   Apply(simulation_.ChooseAt(at.x, at.y, tolerance, tolerance));
   viewport()->repaint();

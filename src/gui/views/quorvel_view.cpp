@@ -91,7 +91,7 @@ QString CQUORVELView::SortModeName(int mode) {
 void CQUORVELView::OnInitialUpdate() {
   initialised_ = true;
   host_.ShowSortMode(SortModeName(document_.Settings().sortSettings.sortMode));
-  mapping_ = DrawingMapping(document_.objects.extMin, document_.objects.extMax);
+  mapping_ = DrawingMapping(document_.Objects().extMin, document_.Objects().extMax);
   // The zoom pane shows the fitted zoom, not the steps on the way to it.
   fitting_ = true;
   SetZoomSizes(mapping_.ContentSize());
@@ -116,7 +116,7 @@ void CQUORVELView::resizeEvent(QResizeEvent* event) {
 }
 
 void CQUORVELView::DocumentChanged(unsigned changes) {
-  if ((changes & kChangeGeometry) != 0) indexStale_ = true;
+  if ((changes & (kChangeGeometry | kChangeObjects)) != 0) indexStale_ = true;
   if ((changes & kChangeGeometry) != 0 && initialised_) {
     hasSelection_ = false;
     OnInitialUpdate();
@@ -270,7 +270,7 @@ bool CQUORVELView::OnDraw(QPainter& painter, const QRect& updateRect, bool resum
   if (outputRunning_) return true;
   const double z = zoom();
   if (!(z > 0.0) || !std::isfinite(z)) return true;
-  const CutObjectList& objects = document_.objects;
+  const CutObjectList& objects = document_.Objects();
   const IntPoint scroll = GetDeviceScrollPosition();
   const QRect client = viewport()->rect();
 

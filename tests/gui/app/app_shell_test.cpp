@@ -152,7 +152,7 @@ class AppShellTest : public QObject {
     // A DXF drawing is not saved as CUT yet: modified from the start.
     QCOMPARE(dxf->windowTitle(), QStringLiteral("shop-sign.dxf *"));
     QCOMPARE(frame->windowTitle(), QStringLiteral("Morvik - shop-sign.dxf *"));
-    QVERIFY(dxf->document().drawing().objects.Count() > 0);
+    QVERIFY(dxf->document().drawing().Objects().Count() > 0);
     QVERIFY(frame->action(kCmdSave)->isVisible());
 
     CChildFrame* cut = app.OpenDocumentFile(kSampleCut);

@@ -102,7 +102,7 @@ void OutputCommandTest::outputRunsTheJobWithTheSettingsTakenBack() {
   WhenTheDialogOpens([&](COutputDlg& dialog) {
     seen = true;
     QCOMPARE(dialog.LayoutPageIndex(), 1);
-    QCOMPARE(dialog.Settings().dataExtents, ObjectArea(f.document.objects));
+    QCOMPARE(dialog.Settings().dataExtents, ObjectArea(f.document.Objects()));
     auto* destination = dialog.findChild<QComboBox*>(QStringLiteral("destination"));
     QVERIFY(destination->currentText().startsWith(QStringLiteral("Cutter")));
     Press(dialog, "output");

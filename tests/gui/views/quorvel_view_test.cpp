@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "../../support/drawing_by_hand.h"
 #include "../../support/dxf_text.h"
 #include "sort/sort_setup_dlg.h"
 #include "test_view_host.h"
@@ -244,16 +245,16 @@ class QuorvelViewTest : public QObject {
     Click(viewport, SelectionPixel(5, 0.3));
     QVERIFY(f.view->hasSelection());
     QVERIFY(Enabled(*f.view, kCmdDelete));
-    QCOMPARE(f.document.objects.At(0).selected, 1);
-    for (std::size_t n = 1; n < f.document.objects.Count(); ++n) {
-      QCOMPARE(f.document.objects.At(n).selected, 0);
+    QCOMPARE(f.document.Objects().At(0).selected, 1);
+    for (std::size_t n = 1; n < f.document.Objects().Count(); ++n) {
+      QCOMPARE(f.document.Objects().At(n).selected, 0);
     }
     // Empty space clears the selection and Delete with it.
     Click(viewport, SelectionPixel(15, 5));
     QVERIFY(!f.view->hasSelection());
     QVERIFY(!Enabled(*f.view, kCmdDelete));
-    for (std::size_t n = 0; n < f.document.objects.Count(); ++n) {
-      QCOMPARE(f.document.objects.At(n).selected, 0);
+    for (std::size_t n = 0; n < f.document.Objects().Count(); ++n) {
+      QCOMPARE(f.document.Objects().At(n).selected, 0);
     }
 
     // Group mode: the whole group of the object under the click, as the document decides.
@@ -266,7 +267,7 @@ class QuorvelViewTest : public QObject {
     const std::int32_t group = f.document.GroupAt(25, 10, 0.1, 0.1);
     QVERIFY(group >= 0);
     for (const morvik::CutItem& item : f.document.Settings().cutOrder.Group(group).items) {
-      QCOMPARE(f.document.objects.At(item.objectIndex).selected, 1);
+      QCOMPARE(f.document.Objects().At(item.objectIndex).selected, 1);
     }
     f.view->OnCommand(kCmdSelectObject);
     QCOMPARE(f.view->viewport()->cursor().shape(), Qt::ArrowCursor);
@@ -281,12 +282,12 @@ class QuorvelViewTest : public QObject {
     Drag(viewport, Qt::LeftButton, SelectionPixel(18.75, 12.75), SelectionPixel(29.9, -0.7));
     QVERIFY(f.view->hasSelection());
     const int expected[] = {0, 0, 1, 1, 1};
-    for (std::size_t n = 0; n < 5; ++n) QCOMPARE(f.document.objects.At(n).selected, expected[n]);
+    for (std::size_t n = 0; n < 5; ++n) QCOMPARE(f.document.Objects().At(n).selected, expected[n]);
     // A band that holds nothing whole selects nothing.
     Drag(viewport, Qt::LeftButton, SelectionPixel(2, 12), SelectionPixel(8, -1));
     QVERIFY(!f.view->hasSelection());
     QVERIFY(!Enabled(*f.view, kCmdDelete));
-    for (std::size_t n = 0; n < 5; ++n) QCOMPARE(f.document.objects.At(n).selected, 0);
+    for (std::size_t n = 0; n < 5; ++n) QCOMPARE(f.document.Objects().At(n).selected, 0);
   }
 
   void rightBandZoomsOnlyWhenLargeEnough() {
@@ -327,7 +328,7 @@ class QuorvelViewTest : public QObject {
     Click(f.view->viewport(), SelectionPixel(5, 0.3));
     QVERIFY(Enabled(*f.view, kCmdDelete));
     f.view->OnCommand(kCmdDelete);
-    QCOMPARE(f.document.objects.At(0).deleted, 1);
+    QCOMPARE(f.document.Objects().At(0).deleted, 1);
     QVERIFY(!f.view->hasSelection());
     QVERIFY(!Enabled(*f.view, kCmdDelete));
     QVERIFY(Enabled(*f.view, kCmdUndo));
@@ -335,29 +336,29 @@ class QuorvelViewTest : public QObject {
     QVERIFY(Enabled(*f.view, kCmdUndoAll));
 
     f.view->OnCommand(kCmdUndo);
-    QCOMPARE(f.document.objects.At(0).deleted, 0);
+    QCOMPARE(f.document.Objects().At(0).deleted, 0);
     QVERIFY(!Enabled(*f.view, kCmdUndo));
     QVERIFY(Enabled(*f.view, kCmdRedo));
     QVERIFY(!Enabled(*f.view, kCmdUndoAll));
 
     f.view->OnCommand(kCmdRedo);
-    QCOMPARE(f.document.objects.At(0).deleted, 1);
+    QCOMPARE(f.document.Objects().At(0).deleted, 1);
     QVERIFY(!Enabled(*f.view, kCmdRedo));
 
     // Delete a second one, then bring everything back.
     Click(f.view->viewport(), SelectionPixel(25, 0.3));
     f.view->OnCommand(kCmdDelete);
-    QCOMPARE(f.document.objects.At(2).deleted, 1);
+    QCOMPARE(f.document.Objects().At(2).deleted, 1);
     f.view->OnCommand(kCmdUndoAll);
-    QCOMPARE(f.document.objects.At(0).deleted, 0);
-    QCOMPARE(f.document.objects.At(2).deleted, 0);
+    QCOMPARE(f.document.Objects().At(0).deleted, 0);
+    QCOMPARE(f.document.Objects().At(2).deleted, 0);
     QVERIFY(!Enabled(*f.view, kCmdUndoAll));
     QVERIFY(Enabled(*f.view, kCmdUndo));
     QVERIFY(f.document.IsModified());
 
     // Delete with nothing selected (a stray accelerator) deletes nothing.
     f.view->OnCommand(kCmdDelete);
-    for (std::size_t n = 0; n < 5; ++n) QCOMPARE(f.document.objects.At(n).deleted, 0);
+    for (std::size_t n = 0; n < 5; ++n) QCOMPARE(f.document.Objects().At(n).deleted, 0);
   }
 
   void sortModeCommands() {
@@ -392,8 +393,8 @@ class QuorvelViewTest : public QObject {
     f.view->OnCommand(kCmdSortLayer);
     QVERIFY(!Enabled(*f.view, kCmdUndo));
     QVERIFY(!f.view->hasSelection());  // the sort ended the selection
-    QCOMPARE(f.document.objects.At(1).selected, 0);
-    QCOMPARE(f.document.objects.At(0).deleted, 1);
+    QCOMPARE(f.document.Objects().At(1).selected, 0);
+    QCOMPARE(f.document.Objects().At(0).deleted, 1);
 
     // "SortNoneDisable": None means no sorting at all, and no entry carries the mark.
     f.host.profileValue.WriteInt("Option", "SortNoneDisable", 1);
@@ -587,9 +588,11 @@ class QuorvelViewTest : public QObject {
     QFETCH(double, maximum);
     ViewFixture f;
     QVERIFY(f.Open(kSelection));
-    f.document.objects.extMin = {minimum, minimum};
-    f.document.objects.extMax = {maximum, maximum};
-    f.view->DocumentChanged(morvik::kChangeGeometry);
+    {
+      morvik::DrawingByHand edit(f.document);
+      edit->extMin = {minimum, minimum};
+      edit->extMax = {maximum, maximum};
+    }
     for (int i = 0; i < 80 && Enabled(*f.view, kCmdZoomIn); ++i) f.view->OnCommand(kCmdZoomIn);
     QTest::keyClick(f.view.get(), Qt::Key_Right, Qt::ShiftModifier);
     QTest::keyClick(f.view.get(), Qt::Key_Down);
