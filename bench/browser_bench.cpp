@@ -8,7 +8,9 @@
 // the bound for the second run (the single-thread time divided by 0.7 times the cores), and
 // the longest stretch the interface thread went without processing events, measured as the
 // open benchmark measures it: the time between calls of the listing's event pump and between
-// the event loop's timer rounds.
+// the event loop's timer rounds. Beside the times, the processor time the program spent, which
+// tells work added by running in parallel (it would grow) from cores the machine's load
+// withheld (the cores busy fall short of the workers).
 //
 //   browser_bench [--drawings N] [--large N] [--threads N] [--rounds N] [--keep FOLDER] [--check]
 //
@@ -17,6 +19,7 @@
 // workers instead of one per core (the bound then counts N).
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTimer>
 #include <algorithm>
 #include <charconv>
@@ -28,7 +31,8 @@
 #include <thread>
 #include <vector>
 
-#include <unistd.h>  // getpid
+#include <sys/resource.h>  // getrusage
+#include <unistd.h>        // getpid
 
 #include "browser/browse_doc.h"
 #include "browser/browse_file_view.h"
@@ -72,8 +76,20 @@ struct Run {
   double firstRowMs = 0.0;
   double allMs = 0.0;
   double longestGapMs = 0.0;
+  // The processor time of the whole program meanwhile, every thread's: how many cores' worth
+  // of work the run had, whatever the machine's load left it.
+  double cpuMs = 0.0;
   int shown = 0;
 };
+
+double ProcessCpuMs() {
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  const auto ms = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_usec) / 1000.0;
+  };
+  return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
 
 Run ShowFolder(const std::string& folder, unsigned threads) {
   GapPump pump;
@@ -102,11 +118,17 @@ Run ShowFolder(const std::string& folder, unsigned threads) {
   QObject::connect(&rounds, &QTimer::timeout, &grid, [&] { pump.Note(); });
   rounds.start();
   pump.Start();
+  const double cpuStart = ProcessCpuMs();
   document.LoadFolder(QString::fromStdString(folder));
-  while (document.making()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+  // An event loop as the window's: it sleeps until something arrives. (processEvents with a
+  // time limit ignores WaitForMoreEvents and would spin, taking a core from the workers.)
+  QEventLoop loop;
+  QObject::connect(&document, &CBrowseDoc::thumbnailsDone, &loop, &QEventLoop::quit);
+  if (document.making()) loop.exec();
   pump.Note();
   run.allMs = Milliseconds(Clock::now() - start);
   run.longestGapMs = pump.longest;
+  run.cpuMs = ProcessCpuMs() - cpuStart;
   run.shown = document.count();
   return run;
 }
@@ -124,6 +146,7 @@ Run Median(const std::vector<Run>& runs) {
   Run m;
   m.firstRowMs = median(&Run::firstRowMs);
   m.allMs = median(&Run::allMs);
+  m.cpuMs = median(&Run::cpuMs);
   for (const Run& run : runs) m.longestGapMs = std::max(m.longestGapMs, run.longestGapMs);
   m.shown = runs.back().shown;
   return m;
@@ -195,16 +218,23 @@ int main(int argc, char** argv) {
   for (long long round = 0; round < rounds; ++round) {
     singles.push_back(ShowFolder(folder.string(), 1));
     pools.push_back(ShowFolder(folder.string(), cores));
-    std::printf("round %lld: one worker %8.1f ms, %u workers %8.1f ms, ratio %.2f\n", round + 1,
-                singles.back().allMs, cores, pools.back().allMs,
-                singles.back().allMs / pools.back().allMs);
+    const Run& one = singles.back();
+    const Run& all = pools.back();
+    std::printf(
+        "round %lld: one worker %8.1f ms (cpu %8.1f ms), %u workers %8.1f ms (cpu %8.1f ms, "
+        "%.1f cores busy), ratio %.2f\n",
+        round + 1, one.allMs, one.cpuMs, cores, all.allMs, all.cpuMs, all.cpuMs / all.allMs,
+        one.allMs / all.allMs);
   }
   const Run single = Median(singles);
   const Run pool = Median(pools);
   const double bound = single.allMs / (0.7 * cores);
   std::printf("drawings %lld (%lld of 100,000 objects), %u workers\n", drawings, large, cores);
-  std::printf("medians of %lld rounds; speed-up %.2f (%.2f asked)\n", rounds,
-              single.allMs / pool.allMs, 0.7 * cores);
+  std::printf(
+      "medians of %lld rounds; speed-up %.2f (%.2f asked); processor time %.2f x the "
+      "one worker's, %.1f cores busy\n",
+      rounds, single.allMs / pool.allMs, 0.7 * cores, pool.cpuMs / single.cpuMs,
+      pool.cpuMs / pool.allMs);
   std::printf("one worker:   first row %8.1f ms, all %8.1f ms, longest gap %6.1f ms, shown %d\n",
               single.firstRowMs, single.allMs, single.longestGapMs, single.shown);
   std::printf("%2u workers:   first row %8.1f ms, all %8.1f ms, longest gap %6.1f ms, shown %d\n",
