@@ -1,7 +1,7 @@
 // The preview on a 100,000-object drawing, painted into a QImage on the offscreen platform:
 // one tick of the cut simulation running by objects (what the tick adds to the picture and
 // the window's copy of it), and a full repaint of the preview of a 3 x 3 matrix of the
-// drawing at fit.
+// drawing at fit and zoomed in.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -158,8 +158,34 @@ void BM_PreviewMatrixRepaintAtFit(benchmark::State& state) {
   state.counters["copies"] = static_cast<double>(settings.copyRects.size());
 }
 
+// The same matrix zoomed in eight times about the window's centre: the window shows a part of
+// one or two copies.
+void BM_PreviewMatrixRepaintZoomedIn(benchmark::State& state) {
+  Drawing& d = TheDrawing();
+  d.document.SetPreviewState(1);
+  OutputSettings settings = d.document.Settings().outputSettings;
+  settings.matrixOn = true;
+  settings.horizontalRows = 3;
+  settings.verticalLines = 3;
+  RecomputeLayout(settings);
+  d.document.SetOutputSettings(settings);
+  const auto view = MakeView(d, gui::CViewPreview::kPreview);
+  view->OnCommand(gui::kCmdFit);
+  view->ZoomIn(std::nullopt, 8.0);
+  QImage image(view->viewport()->size(), QImage::Format_RGB32);
+  for (auto _ : state) {
+    view->InvalidateContent();
+    view->viewport()->render(&image);
+    benchmark::DoNotOptimize(image.constBits());
+  }
+  if (const char* file = std::getenv("MORVIK_BENCH_ZOOMED_PICTURE")) {
+    image.save(QString::fromUtf8(file));
+  }
+}
+
 BENCHMARK(BM_SimulationTick)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PreviewMatrixRepaintAtFit)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PreviewMatrixRepaintZoomedIn)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -107,5 +107,35 @@ TEST(PreviewLayoutTest, TheFrameListHoldsThePagesAndFramesAsTheJobCutsThem) {
   EXPECT_EQ(SimulationContentSize(s), (ContentSize{50000, 20000}));
 }
 
+// The culling box of a zoomed-in copy: every drawing point that lands in the span lies in the
+// box, for each turn, and the box is no wider than the span and its margin.
+TEST(PreviewLayoutTest, TheVisibleBoxHoldsEveryPointThatLandsInTheSpanWhateverTheTurn) {
+  const DrawingMapping mapping(Point{-20, -5}, Point{80, 40});
+  const double zoom = 0.02;  // 20 device units per mm
+  const DevicePoint origin{-317, 45};
+  const DeviceRect span{100, -40, 420, 260};
+  const double margin = 0.5;
+  for (const std::int32_t rotation : {0, 90, 180, 270}) {
+    SCOPED_TRACE(rotation);
+    const Bounds box = VisibleDrawingBox(mapping, zoom, origin, rotation, span, margin);
+    EXPECT_NEAR((box.maxX - box.minX) * (box.maxY - box.minY),
+                ((span.right - span.left) / 20.0 + 2 * margin) *
+                    ((span.bottom - span.top) / 20.0 + 2 * margin),
+                1e-6);
+    int inside = 0;
+    for (double x = -20; x <= 80; x += 0.37) {
+      for (double y = -5; y <= 40; y += 0.41) {
+        const DevicePoint at = mapping.ToDevice({x, y}, zoom, origin, rotation);
+        if (at.x < span.left || at.x >= span.right || at.y < span.top || at.y >= span.bottom)
+          continue;
+        ++inside;
+        EXPECT_TRUE(x >= box.minX && x <= box.maxX && y >= box.minY && y <= box.maxY)
+            << x << ", " << y;
+      }
+    }
+    EXPECT_GT(inside, 1000);
+  }
+}
+
 }  // namespace
 }  // namespace morvik

@@ -91,6 +91,52 @@ DevicePoint CopyOrigin(const OutputSettings& settings, const LayoutRect& copy, d
       TruncPixels((settings.coveredLength - copy.y2 - (sheetHeight - data.y2)) * 1000.0 * zoom)};
 }
 
+Bounds VisibleDrawingBox(const DrawingMapping& mapping, double zoom, DevicePoint origin,
+                         std::int32_t rotation, const DeviceRect& span, double marginMm) {
+  // The span in millimetres of the turned content, from its corner; a device unit's rounding
+  // is within the margin.
+  const double pixelsPerMm = zoom * kLogicalPerMm;
+  const double left = (static_cast<double>(span.left) - origin.x) / pixelsPerMm;
+  const double right = (static_cast<double>(span.right) - origin.x) / pixelsPerMm;
+  const double top = (static_cast<double>(span.top) - origin.y) / pixelsPerMm;
+  const double bottom = (static_cast<double>(span.bottom) - origin.y) / pixelsPerMm;
+  // Back through the quarter turn to the unturned content (x to the right of x0, y down
+  // from ymax): the inverse of DrawingMapping::ToDevice's.
+  const double width = mapping.xmax - mapping.x0;
+  const double height = mapping.ymax - mapping.y0;
+  double xsLow = left;
+  double xsHigh = right;
+  double ysLow = top;
+  double ysHigh = bottom;
+  switch (rotation) {
+    case 90:
+      xsLow = width - bottom;
+      xsHigh = width - top;
+      ysLow = left;
+      ysHigh = right;
+      break;
+    case 180:
+      xsLow = width - right;
+      xsHigh = width - left;
+      ysLow = height - bottom;
+      ysHigh = height - top;
+      break;
+    case 270:
+      xsLow = top;
+      xsHigh = bottom;
+      ysLow = height - right;
+      ysHigh = height - left;
+      break;
+    default: break;
+  }
+  Bounds box;
+  box.minX = xsLow + mapping.x0 - marginMm;
+  box.maxX = xsHigh + mapping.x0 + marginMm;
+  box.minY = mapping.ymax - ysHigh - marginMm;
+  box.maxY = mapping.ymax - ysLow + marginMm;
+  return box;
+}
+
 DevicePoint ObjectAreaShift(const OutputSettings& settings, double zoom) {
   if (settings.dataSizeMode != kSizeModeObjectArea) return {};
   const LayoutRect& extents = settings.dataExtents;

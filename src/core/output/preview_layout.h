@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "model/cut_object_list.h"
+#include "model/drawing_mapping.h"
 #include "model/geometry.h"
 #include "model/polyline.h"
 #include "output/output_settings.h"
@@ -44,6 +45,12 @@ void BuildFrameList(const OutputSettings& settings, Point drawingExtMin, CutObje
 // The pixel origin at `zoom` (pixels per 0.001 mm) at which the drawing, scaled and turned
 // as the settings say, lands its dataRect on the copy rectangle; truncated toward zero.
 DevicePoint CopyOrigin(const OutputSettings& settings, const LayoutRect& copy, double zoom);
+
+// The drawing box that the device span `span` shows of a drawing drawn at `zoom`, turned by
+// `rotation` and with its content's corner at `origin` (a DrawContext's values), grown by
+// `marginMm` on every side: an object whose bounds miss it draws nothing in the span.
+Bounds VisibleDrawingBox(const DrawingMapping& mapping, double zoom, DevicePoint origin,
+                         std::int32_t rotation, const DeviceRect& span, double marginMm);
 
 // The simulation's shift in "Object Area" mode that puts the objects' box at the origin;
 // (0, 0) otherwise.

@@ -34,6 +34,9 @@ constexpr int kShadowWidth = 10;
 constexpr int kShadowInset = 9;
 // Tolerance of a click: 10 x 10 window pixels.
 constexpr double kClickPixels = 10.0;
+// How far outside the window an object's bounds may lie and still draw into it (a dot's
+// pixel, a rounded end).
+constexpr double kCullMarginPixels = 16.0;
 
 std::int32_t Saturate(std::int64_t value) {
   return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
@@ -115,7 +118,9 @@ void CViewPreview::resizeEvent(QResizeEvent* event) {
 void CViewPreview::ZoomChanged() { emit stateChanged(); }
 
 void CViewPreview::DocumentChanged(unsigned changes) {
-  (void)changes;
+  if ((changes & kChangeGeometry) != 0) indexStale_ = true;
+  // The cutting order, the deleted marks and the layout's settings decide what is drawn.
+  orderStale_ = true;
   InvalidateContent();
   emit stateChanged();
 }
@@ -179,44 +184,164 @@ void CViewPreview::DrawPreview(QPainter& painter, const QRect& updateRect) {
     }
   }
 
-  QPainterCanvas canvas(painter);
   const DeviceRect clip{scroll.x, scroll.y, Saturate(std::int64_t{scroll.x} + client.width()),
                         Saturate(std::int64_t{scroll.y} + client.height())};
-  DrawContext frames(frameList_.Mapping());
-  frames.zoom = z;
-  frames.SetClipRect(clip);
-  for (std::size_t i = 0; i < frameList_.Count(); ++i) frameList_.At(i).Draw(canvas, frames);
+  {
+    // Its own canvas: what it holds back reaches the picture before the copies do.
+    QPainterCanvas canvas(painter);
+    DrawContext frames(frameList_.Mapping());
+    frames.zoom = z;
+    frames.SetClipRect(clip);
+    for (std::size_t i = 0; i < frameList_.Count(); ++i) frameList_.At(i).Draw(canvas, frames);
+  }
 
   // Every copy of the drawing where the job puts it, in cutting order.
-  const CutOrder& order = document_.Settings().cutOrder;
   const CutObjectList& objects = document_.Objects();
   DrawContext copy(objects.Mapping());
   copy.zoom = z * settings.scalePercent / 100.0;
   copy.rotation = settings.rotation;
   copy.selectionColour = document_.SelectionColour();
-  copy.SetClipRect(clip);
   const double pixelsPerMm = copy.zoom * kLogicalPerMm;
-  for (const LayoutRect& rect : settings.copyRects) {
-    copy.origin = CopyOrigin(settings, rect, z);
-    for (const CutGroup& group : order.groups) {
-      for (const CutItem& item : group.items) {
-        if (item.objectIndex < 0 || static_cast<std::size_t>(item.objectIndex) >= objects.Count())
-          continue;
-        const CutObject& object = objects.At(static_cast<std::size_t>(item.objectIndex));
-        if (!object.IsActive()) continue;
-        const Bounds& b = object.bounds;
-        if ((b.maxX - b.minX) * pixelsPerMm < 1.0 && (b.maxY - b.minY) * pixelsPerMm < 1.0) {
-          // Smaller than a pixel: the pixel it covers, as the drawing view draws it.
-          const DevicePoint at = copy.MapToDevice({(b.minX + b.maxX) / 2, (b.minY + b.maxY) / 2});
-          const int x = Saturate(std::int64_t{at.x} - scroll.x);
-          const int y = Saturate(std::int64_t{at.y} - scroll.y);
-          if (client.contains(x, y)) canvas.DrawDot(object.colour, x, y);
-          continue;
-        }
-        object.Draw(canvas, copy, item.Flags());
+  if (!(pixelsPerMm > 0.0) || !std::isfinite(pixelsPerMm)) return;
+  UpdateOrderIndex();
+  // One cut item on `target`; `back` is how far the target's pixels lie from the context's
+  // and `area` the pixels that show.
+  auto drawItem = [&](QPainterCanvas& target, const DrawContext& context, QPoint back,
+                      const QRect& area, const CutItem& item) {
+    const CutObject& object = objects.At(static_cast<std::size_t>(item.objectIndex));
+    const Bounds& b = object.bounds;
+    if ((b.maxX - b.minX) * pixelsPerMm < 1.0 && (b.maxY - b.minY) * pixelsPerMm < 1.0) {
+      // Smaller than a pixel: the pixel it covers, as the drawing view draws it.
+      const DevicePoint at = context.MapToDevice({(b.minX + b.maxX) / 2, (b.minY + b.maxY) / 2});
+      const int x = Saturate(std::int64_t{at.x} - back.x());
+      const int y = Saturate(std::int64_t{at.y} - back.y());
+      if (area.contains(x, y)) target.DrawDot(object.colour, x, y);
+      return;
+    }
+    object.Draw(target, context, item.Flags());
+  };
+  auto drawAll = [&](QPainterCanvas& target, const DrawContext& context, QPoint back,
+                     const QRect& area) {
+    for (const CutItem& item : orderItems_) drawItem(target, context, back, area, item);
+  };
+
+  // The copies are one picture in several places: while that picture is small (at fit and
+  // near it) it is drawn once and copied, each copy at whole pixels from the next as the
+  // objects would land anyway. It holds the box of what is drawn, whatever the extents say.
+  const std::optional<DeviceRect> drawn = DrawnDeviceBox(copy);
+  constexpr int kStampMargin = 2;
+  if (settings.copyRects.size() > 1 && drawn) {
+    const std::int64_t stampWidth = std::int64_t{drawn->right} - drawn->left + 1 + 2 * kStampMargin;
+    const std::int64_t stampHeight =
+        std::int64_t{drawn->bottom} - drawn->top + 1 + 2 * kStampMargin;
+    // No larger than the window: beyond that most of it would not show.
+    if (stampWidth * stampHeight <= std::int64_t{client.width()} * client.height()) {
+      const qreal ratio = painter.device()->devicePixelRatioF();
+      const QSize size(static_cast<int>(stampWidth), static_cast<int>(stampHeight));
+      QImage stamp(size * ratio, QImage::Format_ARGB32_Premultiplied);
+      stamp.setDevicePixelRatio(ratio);
+      stamp.fill(Qt::transparent);
+      {
+        QPainter stampPainter(&stamp);
+        QPainterCanvas stampCanvas(stampPainter);
+        DrawContext at = copy;
+        at.origin = {kStampMargin - drawn->left, kStampMargin - drawn->top};
+        drawAll(stampCanvas, at, QPoint(0, 0), QRect(QPoint(0, 0), size));
       }
+      for (const LayoutRect& rect : settings.copyRects) {
+        const DevicePoint origin = CopyOrigin(settings, rect, z);
+        const QPoint place(
+            Saturate(std::int64_t{origin.x} + drawn->left - scroll.x - kStampMargin),
+            Saturate(std::int64_t{origin.y} + drawn->top - scroll.y - kStampMargin));
+        if (QRect(place, size).intersects(client)) painter.drawImage(place, stamp);
+      }
+      return;
     }
   }
+
+  // Zoomed in: each copy draws what its part of the window shows, found through the
+  // objects' index and drawn in cutting order.
+  QPainterCanvas canvas(painter);
+  copy.SetClipRect(clip);
+  const QPoint back(scroll.x, scroll.y);
+  const DrawingMapping& mapping = copy.mapping;
+  for (const LayoutRect& rect : settings.copyRects) {
+    copy.origin = CopyOrigin(settings, rect, z);
+    const Bounds visible = VisibleDrawingBox(mapping, copy.zoom, copy.origin, copy.rotation, clip,
+                                             kCullMarginPixels / pixelsPerMm);
+    if (visible.minX <= mapping.x0 && visible.maxX >= mapping.xmax &&
+        visible.minY <= mapping.y0 && visible.maxY >= mapping.ymax) {
+      drawAll(canvas, copy, back, client);
+      continue;
+    }
+    index_.Query(visible, inView_);
+    ranks_.clear();
+    for (const std::uint32_t number : inView_) {
+      if (rank_[number] != kNotInOrder) ranks_.push_back(rank_[number]);
+    }
+    std::sort(ranks_.begin(), ranks_.end());
+    for (const std::uint32_t r : ranks_) drawItem(canvas, copy, back, client, orderItems_[r]);
+  }
+}
+
+void CViewPreview::UpdateOrderIndex() {
+  const CutObjectList& objects = document_.Objects();
+  if (index_.Count() != objects.Count() || indexStale_) {
+    index_ = ObjectIndex(objects);
+    indexStale_ = false;
+    orderStale_ = true;
+  }
+  if (!orderStale_) return;
+  orderStale_ = false;
+  // The items the preview draws, in cutting order: those naming an object that is cut.
+  orderItems_.clear();
+  rank_.assign(objects.Count(), kNotInOrder);
+  for (const CutGroup& group : document_.Settings().cutOrder.groups) {
+    for (const CutItem& item : group.items) {
+      if (item.objectIndex < 0 || static_cast<std::size_t>(item.objectIndex) >= objects.Count())
+        continue;
+      const auto number = static_cast<std::size_t>(item.objectIndex);
+      if (!objects.At(number).IsActive()) continue;
+      if (rank_[number] == kNotInOrder) rank_[number] = static_cast<std::uint32_t>(orderItems_.size());
+      orderItems_.push_back(item);
+    }
+  }
+}
+
+std::optional<DeviceRect> CViewPreview::DrawnDeviceBox(const DrawContext& context) const {
+  const CutObjectList& objects = document_.Objects();
+  if (orderItems_.empty()) return std::nullopt;
+  Bounds all{INFINITY, INFINITY, -INFINITY, -INFINITY};
+  for (const CutItem& item : orderItems_) {
+    const Bounds& b = objects.At(static_cast<std::size_t>(item.objectIndex)).bounds;
+    all.minX = std::min(all.minX, b.minX);
+    all.minY = std::min(all.minY, b.minY);
+    all.maxX = std::max(all.maxX, b.maxX);
+    all.maxY = std::max(all.maxY, b.maxY);
+    // A bound that is not a number compares false: such an object is drawn directly.
+    if (!(b.minX <= b.maxX) || !(b.minY <= b.maxY)) return std::nullopt;
+  }
+  if (!std::isfinite(all.minX) || !std::isfinite(all.minY) || !std::isfinite(all.maxX) ||
+      !std::isfinite(all.maxY)) {
+    return std::nullopt;
+  }
+  DrawContext at = context;
+  at.origin = {};
+  DeviceRect box{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+  for (const Point corner : {Point{all.minX, all.minY}, Point{all.maxX, all.minY},
+                             Point{all.minX, all.maxY}, Point{all.maxX, all.maxY}}) {
+    const DevicePoint p = at.MapToDevice(corner);
+    box.left = std::min(box.left, p.x);
+    box.top = std::min(box.top, p.y);
+    box.right = std::max(box.right, p.x);
+    box.bottom = std::max(box.bottom, p.y);
+  }
+  // Far beyond any window (saturated), it is not a picture to make.
+  if (box.left <= INT32_MIN / 2 || box.top <= INT32_MIN / 2 || box.right >= INT32_MAX / 2 ||
+      box.bottom >= INT32_MAX / 2) {
+    return std::nullopt;
+  }
+  return box;
 }
 
 QList<QRect> CViewPreview::PageNumberAreas() const {

@@ -10,12 +10,15 @@
 #include <QImage>
 #include <QPointer>
 #include <functional>
+#include <optional>
+#include <vector>
 
 #include "app/command_ids.h"
 #include "document/cut_simulation.h"
 #include "document/document_observer.h"
 #include "model/cut_object_list.h"
 #include "model/draw_context.h"
+#include "model/object_index.h"
 #include "views/zoom_view.h"
 
 class QLineEdit;
@@ -103,6 +106,11 @@ class CViewPreview final : public CZoomView, public CommandTarget, public Docume
                  std::size_t first, std::size_t last);
   // What the last tick added, onto the picture the window shows.
   void DrawIncrement();
+  // The objects' index and the cutting order's drawn items, made again after a change.
+  void UpdateOrderIndex();
+  // The device box, at the context's zoom and turn and its content corner at (0, 0), of the
+  // objects the preview draws; none when there is nothing or a bound is not a number.
+  std::optional<DeviceRect> DrawnDeviceBox(const DrawContext& context) const;
 
   DrawingDocument& document_;
   ViewHost& host_;
@@ -124,6 +132,17 @@ class CViewPreview final : public CZoomView, public CommandTarget, public Docume
   std::int32_t drawnGroup_ = -1;  // what the window's picture holds of the run
   std::int32_t drawnObject_ = -1;
   std::int32_t baseGroup_ = 0;  // cutSoFar_ holds groups 0..baseGroup_ - 1
+  // The objects by their bounds, so that a zoomed-in preview draws only what shows, and the
+  // cutting order's items that name a cut object, in order, with each object's first place
+  // in it: what the index finds is drawn in cutting order.
+  static constexpr std::uint32_t kNotInOrder = static_cast<std::uint32_t>(-1);
+  ObjectIndex index_;
+  bool indexStale_ = true;
+  bool orderStale_ = true;
+  std::vector<CutItem> orderItems_;
+  std::vector<std::uint32_t> rank_;
+  std::vector<std::uint32_t> inView_;
+  std::vector<std::uint32_t> ranks_;
 };
 
 }  // namespace morvik::gui

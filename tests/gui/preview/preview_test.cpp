@@ -5,8 +5,10 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -19,6 +21,8 @@
 #include "image_compare.h"
 #include "output/command_reader.h"
 #include "output/layout.h"
+#include "output/preview_layout.h"
+#include "views/qpainter_canvas.h"
 #include "output/output_dlg.h"
 #include "preview/frame_preview.h"
 #include "preview/preview_bar.h"
@@ -299,6 +303,85 @@ class PreviewTest : public QObject {
     }
     const auto result = test::CompareWithReference(Picture(p.view()), reference, text);
     QVERIFY2(result.matches, qPrintable(result.message));
+    p.frame->close();
+  }
+
+  // Zoomed in, each copy draws only the objects that show in the window: every pixel that
+  // drawing every object of every copy in cutting order puts into the window is there, at
+  // several scroll positions and whatever the turn.
+  void zoomedInCopiesDrawEveryObjectThatShows_data() {
+    QTest::addColumn<int>("rotation");
+    for (const int rotation : {0, 90, 180, 270}) {
+      QTest::newRow(qPrintable(QString::number(rotation))) << rotation;
+    }
+  }
+
+  void zoomedInCopiesDrawEveryObjectThatShows() {
+    QFETCH(int, rotation);
+    PreviewFixture p;
+    QVERIFY(p.Open(kSample));
+    OutputSettings s = p.f.document.Settings().outputSettings;
+    s.dataExtents = {};
+    s.rotation = rotation;
+    s.scalePercent = 60;
+    s.matrixOn = true;
+    s.horizontalRows = 2;
+    s.verticalLines = 3;
+    p.f.document.SetOutputSettings(s);
+    p.OpenDirectly(CViewPreview::kPreview);
+    CViewPreview& view = p.view();
+    view.ZoomIn(std::nullopt, 4.0);
+    const OutputSettings& laidOut = p.f.document.Settings().outputSettings;
+    const CutObjectList& objects = p.f.document.Objects();
+    const QSize window = view.viewport()->size();
+    int checked = 0;
+    int missed = 0;
+    for (const double share : {0.0, 0.3, 0.55, 1.0}) {
+      view.ScrollToDevicePosition(
+          IntPoint{static_cast<int>(view.horizontalScrollBar()->maximum() * share),
+                   static_cast<int>(view.verticalScrollBar()->maximum() * share)});
+      const QImage shown = Picture(view).convertToFormat(QImage::Format_RGB32);
+      const IntPoint scroll = view.GetDeviceScrollPosition();
+      QImage all(window, QImage::Format_ARGB32);
+      all.fill(Qt::transparent);
+      {
+        QPainter painter(&all);
+        QPainterCanvas canvas(painter);
+        DrawContext copy(objects.Mapping());
+        copy.zoom = view.zoom() * laidOut.scalePercent / 100.0;
+        copy.rotation = laidOut.rotation;
+        copy.SetClipRect(DeviceRect{scroll.x, scroll.y, scroll.x + window.width(),
+                                    scroll.y + window.height()});
+        for (const LayoutRect& rect : laidOut.copyRects) {
+          copy.origin = CopyOrigin(laidOut, rect, view.zoom());
+          for (const CutGroup& group : p.f.document.Settings().cutOrder.groups) {
+            for (const CutItem& item : group.items) {
+              objects.At(static_cast<std::size_t>(item.objectIndex)).Draw(canvas, copy,
+                                                                         item.Flags());
+            }
+          }
+        }
+      }
+      for (int y = 0; y < window.height(); ++y) {
+        for (int x = 0; x < window.width(); ++x) {
+          const QRgb drawn = all.pixel(x, y);
+          if (qAlpha(drawn) == 0) continue;
+          ++checked;
+          // Within a pixel: a curve's steps may round apart by one where the window clips it.
+          bool near = false;
+          for (int dy = -1; dy <= 1 && !near; ++dy) {
+            for (int dx = -1; dx <= 1 && !near; ++dx) {
+              const QPoint q(x + dx, y + dy);
+              near = shown.rect().contains(q) &&
+                     (shown.pixel(q) & 0xFFFFFFu) == (drawn & 0xFFFFFFu);
+            }
+          }
+          if (!near) ++missed;
+        }
+      }
+    }
+    QCOMPARE(missed, 0);
+    QVERIFY(checked > 500);
     p.frame->close();
   }
 
