@@ -49,6 +49,12 @@ std::int32_t CutSimulation::TimerMilliseconds() const {
   return document_.SimulationInterval() * 100;
 }
 
+std::int32_t CutSimulation::ResumeGroup() const {
+  const auto orderGroups = static_cast<std::int32_t>(document_.Settings().cutOrder.GroupCount());
+  if (state_ == kStopped || currentGroup_ < 1 || currentGroup_ >= orderGroups) return 0;
+  return currentGroup_ + 1;
+}
+
 std::int32_t CutSimulation::DividedMark() const {
   return currentGroup_ < 0 ? 0 : document_.DividedMarkOf(currentGroup_);
 }

@@ -118,6 +118,9 @@ class CutSimulation {
   std::int32_t CurrentGroup() const { return currentGroup_; }
   std::int32_t CurrentObject() const { return currentObject_; }
   std::int32_t DividedMark() const;
+  // The group of the cutting order (from 1) a job resumed from here starts at: the current
+  // group while the simulation stands at one beyond the first, else 0 (the job's start).
+  std::int32_t ResumeGroup() const;
   // What the picture holds: every group before `lastGroup` and of group lastGroup the items
   // up to `lastObject` (all when negative); everything when lastGroup is negative.
   std::int32_t DrawnGroup() const { return state_ == kStopped ? -1 : currentGroup_; }

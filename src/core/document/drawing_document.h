@@ -209,6 +209,10 @@ class DrawingDocument {
   void SetSimulationInterval(std::int32_t tenths) { simulationInterval_ = tenths; }
   bool ShowArrows() const { return showArrows_; }
   void SetShowArrows(bool show) { showArrows_ = show; }
+  // The group of the cutting order (from 1) where the cut simulation stood when its window
+  // closed, which the Output dialog opened next offers as the job's start; 0 for none.
+  std::int32_t OfferedResumeGroup() const { return offeredResumeGroup_; }
+  void SetOfferedResumeGroup(std::int32_t group) { offeredResumeGroup_ = group; }
 
   // The output job on the queue outputSettings.printerName names, reached through `port`;
   // every document name begins with `applicationName`. The operator is told of failures
@@ -267,6 +271,7 @@ class DrawingDocument {
   std::int32_t layoutPage_ = 0;
   std::int32_t simulationInterval_;
   bool showArrows_ = true;
+  std::int32_t offeredResumeGroup_ = 0;
   Rgb selectionColour_ = kDefaultSelectionColour;
   std::vector<CutOrder> history_;
   std::size_t historyIndex_ = 0;

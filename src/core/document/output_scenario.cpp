@@ -120,9 +120,9 @@ std::optional<OutputJobResult> OutputScenario::Run() {
   return job;
 }
 
-OutputJobResult OutputScenario::OutputFromPreview() {
+OutputJobResult OutputScenario::OutputFromPreview(const ResumePoint& resume) {
   OutputMonitor* monitor = port_.JobStarting();
-  const OutputJobResult job = document_.Output(queues_, applicationName_, monitor);
+  const OutputJobResult job = document_.Output(queues_, applicationName_, monitor, resume);
   port_.JobEnded(job);
   if (saved_ != nullptr) saved_->held = false;
   document_.SetPreviewState(0);

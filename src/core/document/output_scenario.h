@@ -91,9 +91,9 @@ class OutputScenario {
 
   // The whole command. The job's result when the operator chose Output, else std::nullopt.
   std::optional<OutputJobResult> Run();
-  // Output from the preview: the job on the settings the document holds, then no preview is
-  // open any more.
-  OutputJobResult OutputFromPreview();
+  // Output from the preview: the job on the settings the document holds, from `resume`,
+  // then no preview is open any more.
+  OutputJobResult OutputFromPreview(const ResumePoint& resume = {});
 
  private:
   DrawingDocument& document_;

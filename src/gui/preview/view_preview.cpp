@@ -69,6 +69,9 @@ CViewPreview::~CViewPreview() {
 
 void CViewPreview::Finish() {
   timer_.stop();
+  // The Output dialog that opens again after the window offers the group it stood at.
+  document_.SetOfferedResumeGroup(mode_ == kSimulation && !outputDone_ ? simulation_.ResumeGroup()
+                                                                        : 0);
   // The simulation's highlight is the document's selection: it goes with the window.
   document_.ClearSelection();
 }
@@ -525,12 +528,28 @@ void CViewPreview::timerEvent(QTimerEvent* event) {
 void CViewPreview::Tick() { Apply(simulation_.Timer()); }
 
 void CViewPreview::Output() {
+  // A simulation that stands at a later group offers the job's start there: the operator
+  // finds the group a jam stopped at and cuts the rest.
+  std::int32_t from = 0;
   if (mode_ == kSimulation) {
+    const std::int32_t group = simulation_.ResumeGroup();
+    if (group > 1) {
+      const MessageAnswer answer = host_.prompts().ShowMessage(
+          tr("Start the job at group %1, where the simulation stands?\n"
+             "No starts it at the beginning.")
+              .arg(group)
+              .toStdString(),
+          MessageIcon::Question, MessageButtons::YesNoCancel);
+      if (answer == MessageAnswer::Cancel) return;
+      if (answer == MessageAnswer::Yes) from = group;
+    }
     const CutSimulation::Effect effect = simulation_.TakeInterval(IntervalTextOf(interval_));
     if (effect.intervalRefused) ShowIntervalMessage();
   }
   timer_.stop();
+  document_.SetOfferedResumeGroup(from);
   if (outputHandler_) outputHandler_();
+  document_.SetOfferedResumeGroup(0);
   outputDone_ = true;
   emit closeRequested();
 }

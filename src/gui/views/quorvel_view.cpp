@@ -486,6 +486,9 @@ class CQUORVELView::DesktopOutput final : public OutputScenarioPort {
     dialog.SetEstimator(request.estimate);
     dialog.SetWeedingSource(request.weeding);
     dialog.SetPreviewAvailable(true);
+    // After the cut simulation: the group it stood at, once.
+    dialog.OfferResumeGroup(view_.document_.OfferedResumeGroup());
+    view_.document_.SetOfferedResumeGroup(0);
     connect(&dialog, &COutputDlg::helpRequested, &view_,
             [this](const QString&) { view_.host_.ShowHelpPage(QStringLiteral("output.htm")); });
     OutputDialogAnswer answer;
@@ -535,8 +538,11 @@ void CQUORVELView::OutputFromPreview() {
   const std::unique_ptr<PrintQueuePort> queues = host_.OpenPrintQueues();
   if (queues == nullptr) return;
   DesktopOutput desktop(*this);
+  // The group the operator chose in the cut simulation to start at, if any.
+  ResumePoint resume;
+  if (document_.OfferedResumeGroup() > 1) resume.group = document_.OfferedResumeGroup();
   OutputScenario(document_, host_.preferences(), *queues, desktop, "Morvik", &savedOutput_)
-      .OutputFromPreview();
+      .OutputFromPreview(resume);
 }
 
 QString CQUORVELView::OutputStatusText(const OutputJobResult& job, const std::string& queue) {

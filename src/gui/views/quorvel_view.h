@@ -62,8 +62,9 @@ class CQUORVELView : public CZoomView, public CommandTarget, public morvik::Docu
   // when one ended it.
   static QString OutputStatusText(const morvik::OutputJobResult& job, const std::string& queue);
 
-  // Output from a preview of this view's document: the job on the document's settings, with
-  // the progress window and the status bar's word on it.
+  // Output from a preview of this view's document: the job on the document's settings, from
+  // the group the document's OfferedResumeGroup names (the start when none), with the
+  // progress window and the status bar's word on it.
   void OutputFromPreview();
 
   bool hasSelection() const { return hasSelection_; }

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QtTest>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 
@@ -49,13 +50,22 @@ class BorrowedQueue final : public PrintQueuePort {
   PrintQueuePort& queue_;
 };
 
+// The watches of WhenTheDialogOpens still waiting; a test's end stops them, so that one
+// waiting for a dialog that never came does not answer the next test's.
+QList<QPointer<QTimer>>& Watches() {
+  static QList<QPointer<QTimer>> watches;
+  return watches;
+}
+
 // Presses a button of the Output dialog once the view has opened it (it is modal, and may be
-// opened later from the event loop); counts the openings.
-void WhenTheDialogOpens(const char* button, int* openings = nullptr) {
+// opened later from the event loop); counts the openings and lets `look` see it first.
+void WhenTheDialogOpens(const char* button, int* openings = nullptr,
+                        std::function<void(COutputDlg&)> look = {}) {
   auto* poll = new QTimer;
+  Watches().append(poll);
   poll->setInterval(5);
   auto tries = std::make_shared<int>(0);
-  QObject::connect(poll, &QTimer::timeout, [poll, button, openings, tries] {
+  QObject::connect(poll, &QTimer::timeout, [poll, button, openings, tries, look] {
     auto* dialog = qobject_cast<COutputDlg*>(QApplication::activeModalWidget());
     if (dialog == nullptr) {
       if (++*tries > 2000) {
@@ -68,6 +78,7 @@ void WhenTheDialogOpens(const char* button, int* openings = nullptr) {
     poll->stop();
     poll->deleteLater();
     if (openings != nullptr) ++*openings;
+    if (look) look(*dialog);
     auto* b = dialog->findChild<QPushButton*>(QString::fromLatin1(button));
     if (b == nullptr || !b->isEnabled()) {
       qWarning("button %s not there or disabled", button);
@@ -160,6 +171,11 @@ class PreviewTest : public QObject {
   Q_OBJECT
 
  private slots:
+  void cleanup() {
+    for (const QPointer<QTimer>& watch : Watches()) delete watch.data();
+    Watches().clear();
+  }
+
   void previewAndConfirmOpenFromTheOutputDialogAndGiveTheMainWindowBack() {
     PreviewFixture p;
     QVERIFY(p.Open(kSample));
@@ -257,6 +273,64 @@ class PreviewTest : public QObject {
     QCOMPARE(p.f.document.PreviewState(), 0);
     QVERIFY(p.mainWindow.isVisible());
     QCOMPARE(p.f.host.statusMessage, QStringLiteral("1 documents sent to Cutter"));
+  }
+
+  // The group the simulation stands at is the job's start the reopened Output dialog offers,
+  // and Output from the simulation asks whether to start there.
+  void theSimulationsGroupIsOfferedAsTheJobsStart() {
+    PreviewFixture p;
+    QVERIFY(p.Open(kSample));
+    QVERIFY(p.f.document.Settings().cutOrder.GroupCount() > 3);
+    auto standAtGroupThree = [&] {
+      QVERIFY(p.OpenFromDialog("confirm"));
+      p.Key(Qt::Key_Home);
+      p.Key(Qt::Key_Right);
+      p.Key(Qt::Key_Right);
+      QCOMPARE(p.view().simulation().CurrentGroup(), 2);
+    };
+
+    // Return: the Cutting page's group field holds it, once.
+    standAtGroupThree();
+    int reopened = 0;
+    QString offered;
+    WhenTheDialogOpens("cancel", &reopened, [&](COutputDlg& dialog) {
+      offered = dialog.findChild<QLineEdit*>(QStringLiteral("resumeGroup"))->text();
+    });
+    p.frame->bar()->Button(kCmdPreviewReturn)->click();
+    QTRY_COMPARE(reopened, 1);
+    QTRY_VERIFY(p.frame == nullptr);
+    QCOMPARE(offered, QStringLiteral("3"));
+    WhenTheDialogOpens("cancel", nullptr, [&](COutputDlg& dialog) {
+      offered = dialog.findChild<QLineEdit*>(QStringLiteral("resumeGroup"))->text();
+    });
+    p.f.view->OnCommand(kCmdOutputToPlotter);
+    QCOMPARE(offered, QString());
+
+    // Output: Cancel stays in the simulation, No cuts the whole job, Yes the job from group 3.
+    p.f.host.promptsValue.answers = {MessageAnswer::Cancel};
+    standAtGroupThree();
+    p.frame->bar()->Button(kCmdPreviewOutput)->click();
+    QVERIFY(p.frame != nullptr && p.frame->isVisible());
+    QVERIFY(p.queue.Delivered().empty());
+    QVERIFY(p.f.host.promptsValue.messages.back().text.find("group 3") != std::string::npos);
+    WhenTheDialogOpens("cancel");
+    p.frame->close();
+    QTRY_VERIFY(p.frame == nullptr);
+    for (const MessageAnswer answer : {MessageAnswer::No, MessageAnswer::Yes}) {
+      standAtGroupThree();
+      p.f.host.promptsValue.answers = {answer};
+      p.frame->bar()->Button(kCmdPreviewOutput)->click();
+      QTRY_VERIFY(p.frame == nullptr);
+    }
+    QCOMPARE(p.queue.Delivered().size(), std::size_t{2});
+    ResumePoint fromThree;
+    fromThree.group = 3;
+    p.f.document.Output(p.queue, "Morvik", nullptr);
+    p.f.document.Output(p.queue, "Morvik", nullptr, fromThree);
+    QCOMPARE(p.queue.Delivered().size(), std::size_t{4});
+    QVERIFY(p.queue.Delivered()[0]->Bytes() == p.queue.Delivered()[2]->Bytes());
+    QVERIFY(p.queue.Delivered()[1]->Bytes() == p.queue.Delivered()[3]->Bytes());
+    QVERIFY(p.queue.Delivered()[0]->Bytes() != p.queue.Delivered()[1]->Bytes());
   }
 
   void pictures_data() {

@@ -1056,6 +1056,15 @@ Overwrite</source>
     </message>
 </context>
 <context>
+    <name>morvik::gui::CViewPreview</name>
+    <message>
+        <source>Start the job at group %1, where the simulation stands?
+No starts it at the beginning.</source>
+        <translation>シミュレーションの現在位置のグループ %1 から出力を開始しますか?
+［いいえ］を選ぶと最初から出力します。</translation>
+    </message>
+</context>
+<context>
     <name>morvik::gui::QtPrompts</name>
     <message>
         <source>&amp;Stop</source>
