@@ -8,6 +8,7 @@
 #include <set>
 
 #include "order_edit_fixture.h"
+#include "output/layout.h"
 
 namespace morvik::test {
 namespace {
@@ -297,6 +298,75 @@ TEST_F(CutSimulationTest, ConvertIsOfferedForPolylinesInsteadOfDivide) {
   EXPECT_EQ(sim.CurrentGroup(), -1);
   EXPECT_EQ(sim.CounterText(), "Group: 1/5");
   EXPECT_TRUE(SelectedObjects().empty());
+}
+
+// The weed border after the order: its group is run, stepped and counted like the order's,
+// lies where the job cuts it whatever the turn and the scale, is not edited, and its cut and
+// the move to it count in the lengths.
+TEST_F(CutSimulationTest, TheWeedBorderFollowsTheOrderInTheRunTheCountersAndTheLengths) {
+  struct Case {
+    std::int32_t rotation;
+    std::int32_t scalePercent;
+  };
+  d().SetSelectionMode(1);
+  for (const Case c : {Case{0, 100}, Case{90, 50}, Case{270, 200}}) {
+    SCOPED_TRACE(testing::Message() << c.rotation << " degrees, " << c.scalePercent << "%");
+    ByHand()->extMin = {0, -5};
+    ByHand()->extMax = {110, 5};
+    OutputSettings s = d().Settings().outputSettings;
+    s.dataMediaWidth = 110;
+    s.dataMediaLength = 10;
+    s.dataExtents = {0, 5, 110, 5};
+    s.rotation = c.rotation;
+    s.scalePercent = c.scalePercent;
+    s.weedBorderOn = true;
+    s.weedBorderDistance = 4;
+    RecomputeLayout(s);
+    d().SetOutputSettings(s);
+    const OrderLengths order = MeasureOrder(Order(), Objects());
+    sim.SetWeeding(WeedingOfFirstCopy(Objects(), Order(), s, 100));
+    ASSERT_EQ(sim.GroupCount(), 4);
+    EXPECT_EQ(sim.OrderGroupCount(), 3);
+    // The border 4 mm of the layout around the lines: 4 mm at 100 %, 8 at 50 %, 2 at 200 %.
+    const double away = 4.0 * 100.0 / c.scalePercent;
+    const Bounds& b = sim.Weeding().objects.At(0).bounds;
+    EXPECT_NEAR(b.minX, -away, 0.2);
+    EXPECT_NEAR(b.maxX, 110 + away, 0.2);
+    EXPECT_NEAR(b.minY, -away, 0.2);
+    EXPECT_NEAR(b.maxY, away, 0.2);
+    const OrderLengths all = sim.Lengths();
+    EXPECT_NEAR(all.cut - order.cut, 2 * (110 + 2 * away) + 2 * (2 * away), 1.0);
+    EXPECT_GT(all.travel, order.travel);
+
+    RunSteps(sim, {
+        {"fast", Fast, 3, 0, -1, "Group: 1/4", kStart},
+        {"tick", Tick, 3, 1, -1, "Group: 2/4", kTick},
+        {"tick", Tick, 3, 2, -1, "Group: 3/4", kTick},
+        {"tick", Tick, 3, 3, -1, "Group: 4/4", kTick},
+    });
+    // The border is highlighted; the order's objects are not, nor is it an order edit's.
+    EXPECT_EQ(sim.Weeding().objects.At(0).selected, 1);
+    EXPECT_TRUE(SelectedObjects().empty());
+    sim.StepHalt();
+    EXPECT_FALSE(sim.EditsOffered());
+    EXPECT_FALSE(sim.Enabled(Control::Reverse));
+    EXPECT_EQ(sim.ResumeGroup(), 0);
+    sim.StepR();
+    EXPECT_EQ(sim.Weeding().objects.At(0).selected, 0);
+    EXPECT_TRUE(sim.EditsOffered());
+    EXPECT_FALSE(sim.Enabled(Control::Next));
+    EXPECT_EQ(sim.ResumeGroup(), 3);
+    sim.StepStop();
+    RunSteps(sim, {{"auto", Auto, 2, 0, 0, "Group: 1/4", kStart}});
+    for (int tick = 0; tick < 10 && sim.SimState() != 0; ++tick) sim.Timer();
+    EXPECT_EQ(sim.SimState(), 0);
+    EXPECT_EQ(sim.Weeding().objects.At(0).selected, 0);
+  }
+  // Without weeding, nothing follows the order.
+  OutputSettings s = d().Settings().outputSettings;
+  s.weedBorderOn = false;
+  sim.SetWeeding(WeedingOfFirstCopy(Objects(), Order(), s, 100));
+  EXPECT_EQ(sim.GroupCount(), 3);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "document/drawing_document.h"
 #include "output/layout_units.h"
@@ -35,14 +36,65 @@ std::string CutSimulation::IntervalText(std::int32_t tenths) {
   return text;
 }
 
-std::int32_t CutSimulation::GroupCount() const {
+std::int32_t CutSimulation::OrderGroupCount() const {
   return static_cast<std::int32_t>(document_.Settings().cutOrder.GroupCount());
+}
+
+std::int32_t CutSimulation::GroupCount() const {
+  return OrderGroupCount() + static_cast<std::int32_t>(weeding_.order.GroupCount());
 }
 
 std::int32_t CutSimulation::ItemCount(std::int32_t group) const {
   if (group < 0 || group >= GroupCount()) return 0;
-  return static_cast<std::int32_t>(
-      document_.Settings().cutOrder.Group(static_cast<std::size_t>(group)).items.size());
+  const std::int32_t orderGroups = OrderGroupCount();
+  const CutOrder& order = group < orderGroups ? document_.Settings().cutOrder : weeding_.order;
+  const std::int32_t g = group < orderGroups ? group : group - orderGroups;
+  return static_cast<std::int32_t>(order.Group(static_cast<std::size_t>(g)).items.size());
+}
+
+void CutSimulation::SetWeeding(DrawingWeeding weeding) {
+  weeding_ = std::move(weeding);
+  if (currentGroup_ >= GroupCount()) currentGroup_ = -1;
+  MarkWeeding();
+  counterCount_ = counterShowsObject_ ? counterCount_ : GroupCount();
+}
+
+void CutSimulation::MarkWeeding() {
+  const std::int32_t current = currentGroup_ < 0 ? -1 : currentGroup_ - OrderGroupCount();
+  for (std::size_t g = 0; g < weeding_.order.GroupCount(); ++g) {
+    for (const CutItem& item : weeding_.order.Group(g).items) {
+      weeding_.objects.At(static_cast<std::size_t>(item.objectIndex)).selected =
+          static_cast<std::int32_t>(g) == current ? 1 : 0;
+    }
+  }
+}
+
+OrderLengths CutSimulation::Lengths() const {
+  const CutOrder& order = document_.Settings().cutOrder;
+  const CutObjectList& objects = document_.Objects();
+  OrderLengths lengths = MeasureOrder(order, objects);
+  const OrderLengths weeding = MeasureOrder(weeding_.order, weeding_.objects);
+  lengths.cut += weeding.cut;
+  lengths.travel += weeding.travel;
+  // From where the order's last cut ends to where the weeding's first begins.
+  CutEnds last;
+  bool found = false;
+  for (std::size_t g = order.GroupCount(); g-- > 0 && !found;) {
+    const std::vector<CutItem>& items = order.Group(g).items;
+    for (std::size_t i = items.size(); i-- > 0 && !found;) {
+      const CutItem& item = items[i];
+      if (item.objectIndex < 0 || static_cast<std::size_t>(item.objectIndex) >= objects.Count())
+        continue;
+      const CutObject& object = objects.At(static_cast<std::size_t>(item.objectIndex));
+      found = object.IsActive() && CutEndsOf(object, item, last);
+    }
+  }
+  CutEnds first;
+  if (found && weeding_.order.GroupCount() > 0 &&
+      CutEndsOf(weeding_.objects.At(0), weeding_.order.Group(0).items.front(), first)) {
+    lengths.travel += std::hypot(first.start.x - last.end.x, first.start.y - last.end.y);
+  }
+  return lengths;
 }
 
 std::int32_t CutSimulation::TimerMilliseconds() const {
@@ -84,6 +136,7 @@ std::string CutSimulation::CounterText() const {
 
 void CutSimulation::Highlight() {
   document_.SelectGroup(currentGroup_);
+  MarkWeeding();
   GroupCounter(currentGroup_ + 1);
 }
 
@@ -169,6 +222,7 @@ CutSimulation::Effect CutSimulation::Stop() {
   currentGroup_ = -1;
   currentObject_ = -1;
   document_.ClearSelection();
+  MarkWeeding();
   GroupCounter(1);
   Effect effect;
   effect.stopTimer = true;
@@ -236,6 +290,7 @@ CutSimulation::Effect CutSimulation::SetMode(std::int32_t selectionMode) {
   // The highlight went with the selection: no group is current until one is chosen again.
   currentGroup_ = -1;
   currentObject_ = -1;
+  MarkWeeding();
   GroupCounter(1);
   if (selectionMode != 1) ObjectCounter(1, ItemCount(0));
   Effect effect;
@@ -250,6 +305,9 @@ CutSimulation::Effect CutSimulation::ChooseAt(double x, double y, double toleran
   effect.repaint = true;
   currentObject_ = -1;
   const std::int32_t found = document_.GroupAt(x, y, toleranceX, toleranceY);
+  // The weeding is not chosen by a click: its highlight goes with the order's.
+  currentGroup_ = -1;
+  MarkWeeding();
   if (found < 0) {
     document_.ClearSelection();
     currentGroup_ = -1;
@@ -291,7 +349,7 @@ CutSimulation::Effect CutSimulation::ToTop() {
 CutSimulation::Effect CutSimulation::ToLast() {
   if (!Enabled(Control::ToLast)) return {};
   if (document_.SelectionMode() == 1) {
-    currentGroup_ = document_.MoveInOrder(currentGroup_, GroupCount());
+    currentGroup_ = document_.MoveInOrder(currentGroup_, OrderGroupCount());
     document_.SelectGroup(currentGroup_);
   } else {
     document_.MoveInOrder(currentGroup_, kMoveLast);
@@ -348,7 +406,9 @@ CutSimulation::Effect CutSimulation::Convert() {
   return effect;
 }
 
-bool CutSimulation::EditsOffered() const { return Idle() && currentGroup_ >= 0; }
+bool CutSimulation::EditsOffered() const {
+  return Idle() && currentGroup_ >= 0 && currentGroup_ < OrderGroupCount();
+}
 
 bool CutSimulation::Enabled(Control control) const {
   const std::int32_t groups = GroupCount();
@@ -377,7 +437,8 @@ bool CutSimulation::Enabled(Control control) const {
     case Control::Back: return groupMode ? currentGroup_ >= 1 : position > 1;
     case Control::Next:
     case Control::ToLast:
-      return groupMode ? currentGroup_ + 1 < groups : position >= 1 && position < items;
+      return groupMode ? currentGroup_ + 1 < OrderGroupCount()
+                       : position >= 1 && position < items;
     case Control::Reverse: return DividedMark() != 1;
     case Control::Divide: return document_.SelectedPolylineCount(currentGroup_) == 0;
     case Control::Convert: return document_.SelectedPolylineCount(currentGroup_) > 0;

@@ -9,6 +9,9 @@
 #include <string>
 #include <string_view>
 
+#include "model/order_lengths.h"
+#include "output/preview_layout.h"
+
 namespace morvik {
 
 class DrawingDocument;
@@ -130,8 +133,19 @@ class CutSimulation {
   // object 1 of the first group's objects.
   void ShowFirstCounters();
 
- private:
+  // The weeding the job cuts after the cutting order, in the drawing's coordinates: its
+  // groups follow the order's in the run, the steps and the counters; no order edit reaches
+  // them. The current one's objects are marked selected while it is highlighted.
+  void SetWeeding(DrawingWeeding weeding);
+  const DrawingWeeding& Weeding() const { return weeding_; }
+  // The groups run through: the cutting order's, then the weeding's.
   std::int32_t GroupCount() const;
+  std::int32_t OrderGroupCount() const;
+  // The cut and blade-up lengths of the order and the weeding after it, in drawing mm.
+  OrderLengths Lengths() const;
+
+ private:
+  void MarkWeeding();
   std::int32_t ItemCount(std::int32_t group) const;
   bool Idle() const { return state_ == kStopped || state_ == kPaused; }
   void Highlight();
@@ -144,6 +158,7 @@ class CutSimulation {
   Effect AfterEdit();
 
   DrawingDocument& document_;
+  DrawingWeeding weeding_;
   std::int32_t state_ = kStopped;
   std::int32_t currentGroup_ = -1;
   std::int32_t currentObject_ = -1;

@@ -1,9 +1,16 @@
 // The preview's placement of the output job's layout.
 #include "output/preview_layout.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
+
+#include "model/line.h"
+#include "output/output_context.h"
+#include "output/plotter_transform.h"
+#include "output/weeding.h"
 
 namespace morvik {
 
@@ -78,6 +85,105 @@ void BuildFrameList(const OutputSettings& settings, Point drawingExtMin, CutObje
   if (settings.cutFrameOn) {
     for (const LayoutRect& frame : settings.frameRects) add(frame, kFrameOutlineColourNumber);
   }
+}
+
+namespace {
+
+// The border as the job cuts it: an open outline whose fifth vertex closes it.
+std::unique_ptr<Polyline> BorderOutline(const LayoutRect& b,
+                                        const std::function<Point(Point)>& place) {
+  auto border = std::make_unique<Polyline>();
+  border->polylineFlags = 0;
+  for (const Point corner : {Point{b.x1, b.y1}, Point{b.x1, b.y2}, Point{b.x2, b.y2},
+                             Point{b.x2, b.y1}, Point{b.x1, b.y1}}) {
+    const Point at = place(corner);
+    border->vertices.push_back({at.x, at.y, 0.0});
+  }
+  return border;
+}
+
+std::unique_ptr<Line> WeedLineOutline(const WeedLine& weedLine,
+                                      const std::function<Point(Point)>& place) {
+  auto line = std::make_unique<Line>();
+  line->start = place(weedLine.from);
+  line->end = place(weedLine.to);
+  return line;
+}
+
+}  // namespace
+
+void AddWeedingOutlines(const CutObjectList& drawing, const CutOrder& order,
+                        const OutputSettings& settings, std::int32_t stepMicrometres,
+                        CutObjectList& frames) {
+  if (!settings.weedBorderOn && !settings.weedLinesOn) return;
+  const Point shift = FrameShift(settings, drawing.extMin);
+  const std::function<Point(Point)> place = [&](Point p) {
+    return Point{p.x + shift.x, p.y + shift.y};
+  };
+  auto add = [&](std::unique_ptr<CutObject> outline) {
+    outline->colourNumber = kFrameOutlineColourNumber;
+    outline->RecalcBounds();
+    frames.Append(std::move(outline));
+  };
+  for (std::size_t i = 0; i < settings.copyRects.size(); ++i) {
+    const CopyWeeding weeding = WeedingOfCopy(drawing, order, settings, i, stepMicrometres);
+    for (const WeedLine& weedLine : weeding.lines) add(WeedLineOutline(weedLine, place));
+    if (weeding.hasBorder) add(BorderOutline(weeding.border, place));
+  }
+}
+
+DrawingWeeding WeedingOfFirstCopy(const CutObjectList& drawing, const CutOrder& order,
+                                  const OutputSettings& settings, std::int32_t stepMicrometres) {
+  DrawingWeeding result;
+  result.objects.extMin = drawing.extMin;
+  result.objects.extMax = drawing.extMax;
+  if (settings.copyRects.empty() || !(settings.scalePercent > 0)) return result;
+  const CopyWeeding weeding = WeedingOfCopy(drawing, order, settings, 0, stepMicrometres);
+  if (weeding.lines.empty() && !weeding.hasBorder) return result;
+  // The copy's placement, as the weeding measured the objects through it: layout mm of a
+  // drawing point. It is affine; its inverse takes the weeding back onto the drawing.
+  const double stepsPerMm = 1000.0 / (stepMicrometres > 0 ? stepMicrometres : 100);
+  const LayoutRect& copy = settings.copyRects.front();
+  OutputContext context;
+  context.extMin = drawing.extMin;
+  context.extMax = drawing.extMax;
+  context.zoom = stepsPerMm * settings.scalePercent * 0.01;
+  context.origin = {
+      static_cast<std::int32_t>(
+          std::trunc(std::clamp((copy.x1 - settings.dataRect.x1) * stepsPerMm, -2e9, 2e9))),
+      static_cast<std::int32_t>(
+          std::trunc(std::clamp((copy.y1 - settings.dataRect.y1) * stepsPerMm, -2e9, 2e9)))};
+  context.rotation = settings.rotation;
+  const PlotterTransform transform(context);
+  auto layout = [&](Point p) {
+    const Point s = transform.Apply(p);
+    return Point{s.x / stepsPerMm, s.y / stepsPerMm};
+  };
+  const Point o = layout({0, 0});
+  const Point ex = layout({1, 0});
+  const Point ey = layout({0, 1});
+  const double a = ex.x - o.x;
+  const double b = ey.x - o.x;
+  const double c = ex.y - o.y;
+  const double d = ey.y - o.y;
+  const double determinant = a * d - b * c;
+  if (!(std::fabs(determinant) > 0.0) || !std::isfinite(determinant)) return result;
+  const std::function<Point(Point)> place = [&](Point p) {
+    const double u = p.x - o.x;
+    const double v = p.y - o.y;
+    return Point{(d * u - b * v) / determinant, (a * v - c * u) / determinant};
+  };
+  auto add = [&](std::unique_ptr<CutObject> outline) {
+    outline->colourNumber = kFrameOutlineColourNumber;
+    outline->RecalcBounds();
+    CutGroup group;
+    group.items.push_back({static_cast<std::int32_t>(result.objects.Count()), 0, 0, 0});
+    result.order.groups.push_back(std::move(group));
+    result.objects.Append(std::move(outline));
+  };
+  for (const WeedLine& weedLine : weeding.lines) add(WeedLineOutline(weedLine, place));
+  if (weeding.hasBorder) add(BorderOutline(weeding.border, place));
+  return result;
 }
 
 DevicePoint CopyOrigin(const OutputSettings& settings, const LayoutRect& copy, double zoom) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "model/cut_object_list.h"
+#include "model/cut_order.h"
 #include "model/drawing_mapping.h"
 #include "model/geometry.h"
 #include "model/polyline.h"
@@ -41,6 +42,22 @@ ContentSize SimulationContentSize(const OutputSettings& settings);
 // cut frame rectangle (colour 175), and sets its extents so that a layout point (x, y) lies
 // x mm from the content's left and y mm above its bottom, the top being the covered length.
 void BuildFrameList(const OutputSettings& settings, Point drawingExtMin, CutObjectList& frames);
+
+// Appends the weed lines and the weed border the job cuts around each copy to a list that
+// BuildFrameList made, in its coordinates and with the cut frames' colour number.
+void AddWeedingOutlines(const CutObjectList& drawing, const CutOrder& order,
+                        const OutputSettings& settings, std::int32_t stepMicrometres,
+                        CutObjectList& frames);
+
+// The weeding of the job's first copy in the drawing's own coordinates (unscaled, unturned),
+// as the cut simulation shows it after the cutting order: each weed line a group of its
+// own, then the border. Nothing when neither option is on or nothing is cut.
+struct DrawingWeeding {
+  CutObjectList objects;
+  CutOrder order;
+};
+DrawingWeeding WeedingOfFirstCopy(const CutObjectList& drawing, const CutOrder& order,
+                                  const OutputSettings& settings, std::int32_t stepMicrometres);
 
 // The pixel origin at `zoom` (pixels per 0.001 mm) at which the drawing, scaled and turned
 // as the settings say, lands its dataRect on the copy rectangle; truncated toward zero.

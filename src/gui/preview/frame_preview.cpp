@@ -150,7 +150,7 @@ void CFramePreview::UpdateCommands() {
 QString CFramePreview::lengthsText() const { return lengths_->text(); }
 
 void CFramePreview::ShowLengths() {
-  const OrderLengths lengths = MeasureOrder(document_.Settings().cutOrder, document_.Objects());
+  const OrderLengths lengths = view_->simulation().Lengths();
   const std::int32_t unit = host_.preferences().unit;
   const QString name = unit == kUnitInch ? QStringLiteral("inch") : QStringLiteral("mm");
   lengths_->setText(tr("Cut: %1 %3    Blade up: %2 %3")

@@ -86,13 +86,22 @@ void CViewPreview::SetIntervalField(QLineEdit* field) {
 
 void CViewPreview::OnInitialUpdate() {
   initialised_ = true;
+  UpdateWeeding();
   const OutputSettings& settings = document_.Settings().outputSettings;
   ContentSize content;
   if (mode_ == kSimulation || settings.pageRects.empty()) {
     simulation_.ShowFirstCounters();
     content = SimulationContentSize(settings);
+    // The weeding reaches past the objects and may reach past the sheet: the picture grows
+    // to hold it.
+    content.width = Saturate(std::int64_t{content.width} + weedingMargin_.left +
+                             weedingMargin_.right);
+    content.height = Saturate(std::int64_t{content.height} + weedingMargin_.top +
+                              weedingMargin_.bottom);
   } else {
     BuildFrameList(settings, document_.Objects().extMin, frameList_);
+    AddWeedingOutlines(document_.Objects(), document_.Settings().cutOrder, settings,
+                       host_.preferences().StepMicrometres(), frameList_);
     for (std::size_t i = 0; i < frameList_.Count(); ++i) {
       CutObject& outline = frameList_.At(i);
       outline.colour = AciPalette[static_cast<std::size_t>(outline.colourNumber) & 0xFFu];
@@ -120,7 +129,54 @@ void CViewPreview::resizeEvent(QResizeEvent* event) {
 
 void CViewPreview::ZoomChanged() { emit stateChanged(); }
 
+void CViewPreview::UpdateWeeding() {
+  DrawingWeeding weeding =
+      WeedingOfFirstCopy(document_.Objects(), document_.Settings().cutOrder,
+                         document_.Settings().outputSettings, host_.preferences().StepMicrometres());
+  for (std::size_t i = 0; i < weeding.objects.Count(); ++i) {
+    CutObject& cut = weeding.objects.At(i);
+    cut.colour = AciPalette[static_cast<std::size_t>(cut.colourNumber) & 0xFFu];
+  }
+  simulation_.SetWeeding(std::move(weeding));
+  // How far it lies outside the picture of the drawing, in logical units: mapped at a zoom
+  // of one logical unit per 0.001 mm of the layout.
+  weedingMargin_ = {};
+  const DrawingWeeding& placed = simulation_.Weeding();
+  if (placed.objects.Count() == 0) return;
+  const OutputSettings& settings = document_.Settings().outputSettings;
+  DrawContext logical(document_.Objects().Mapping());
+  logical.zoom = settings.scalePercent / 100.0;
+  logical.origin = ObjectAreaShift(settings, 1.0);
+  const ContentSize content = SimulationContentSize(settings);
+  for (std::size_t i = 0; i < placed.objects.Count(); ++i) {
+    const Bounds& b = placed.objects.At(i).bounds;
+    for (const Point corner : {Point{b.minX, b.minY}, Point{b.maxX, b.maxY}}) {
+      const DevicePoint at = logical.MapToDevice(corner);
+      weedingMargin_.left = std::max(weedingMargin_.left, -at.x);
+      weedingMargin_.top = std::max(weedingMargin_.top, -at.y);
+      weedingMargin_.right = std::max(weedingMargin_.right, at.x - content.width);
+      weedingMargin_.bottom = std::max(weedingMargin_.bottom, at.y - content.height);
+    }
+  }
+  // A margin for the pen and the arrow heads.
+  constexpr std::int32_t kMarginUnits = 1000;
+  for (std::int32_t* side : {&weedingMargin_.left, &weedingMargin_.top, &weedingMargin_.right,
+                             &weedingMargin_.bottom}) {
+    if (*side > 0) *side = std::min(*side, INT32_MAX / 4) + kMarginUnits;
+  }
+}
+
+DevicePoint CViewPreview::SimulationShift(double z) const {
+  const DevicePoint area = ObjectAreaShift(document_.Settings().outputSettings, z);
+  return {Saturate(std::int64_t{area.x} + static_cast<std::int64_t>(weedingMargin_.left * z)),
+          Saturate(std::int64_t{area.y} + static_cast<std::int64_t>(weedingMargin_.top * z))};
+}
+
 void CViewPreview::DocumentChanged(unsigned changes) {
+  // What the order cuts decides where the weeding runs.
+  if (initialised_ && (changes & (kChangeGeometry | kChangeOrder | kChangeSettings)) != 0) {
+    UpdateWeeding();
+  }
   if ((changes & kChangeGeometry) != 0) indexStale_ = true;
   // The cutting order, the deleted marks and the layout's settings decide what is drawn.
   orderStale_ = true;
@@ -378,7 +434,7 @@ DrawContext CViewPreview::SimulationContext() const {
   const QRect client = viewport()->rect();
   DrawContext context(document_.Objects().Mapping());
   context.zoom = z * settings.scalePercent / 100.0;
-  context.origin = ObjectAreaShift(settings, z);
+  context.origin = SimulationShift(z);
   context.arrows = document_.ShowArrows();
   context.selectionColour = document_.SelectionColour();
   context.SetClipRect(DeviceRect{scroll.x, scroll.y,
@@ -389,13 +445,20 @@ DrawContext CViewPreview::SimulationContext() const {
 
 void CViewPreview::DrawItems(Canvas& canvas, QPainter& painter, const DrawContext& context,
                              std::size_t g, std::size_t first, std::size_t last) {
+  // The order's groups, then the weeding's.
   const CutOrder& order = document_.Settings().cutOrder;
-  const CutObjectList& objects = document_.Objects();
-  if (g >= order.GroupCount()) return;
-  const std::vector<CutItem>& items = order.Group(g).items;
+  const DrawingWeeding& weeding = simulation_.Weeding();
+  const std::size_t orderGroups = order.GroupCount();
+  if (g >= orderGroups + weeding.order.GroupCount()) return;
+  auto itemsOf = [&](std::size_t group) -> const std::vector<CutItem>& {
+    return group < orderGroups ? order.Group(group).items
+                               : weeding.order.Group(group - orderGroups).items;
+  };
+  const std::vector<CutItem>& items = itemsOf(g);
   const IntPoint scroll = GetDeviceScrollPosition();
   const bool travel = showTravel_ && simulation_.SimState() != CutSimulation::kStopped;
-  auto objectOf = [&](const CutItem& item) -> const CutObject* {
+  auto objectOf = [&](std::size_t group, const CutItem& item) -> const CutObject* {
+    const CutObjectList& objects = group < orderGroups ? document_.Objects() : weeding.objects;
     if (item.objectIndex < 0 || static_cast<std::size_t>(item.objectIndex) >= objects.Count())
       return nullptr;
     const CutObject& object = objects.At(static_cast<std::size_t>(item.objectIndex));
@@ -405,9 +468,9 @@ void CViewPreview::DrawItems(Canvas& canvas, QPainter& painter, const DrawContex
   // earlier cut.
   auto previousEnd = [&](std::size_t group, std::size_t i, CutEnds& ends) {
     for (std::size_t gg = group + 1; gg-- > 0;) {
-      const std::vector<CutItem>& list = order.Group(gg).items;
+      const std::vector<CutItem>& list = itemsOf(gg);
       for (std::size_t ii = gg == group ? i : list.size(); ii-- > 0;) {
-        const CutObject* object = objectOf(list[ii]);
+        const CutObject* object = objectOf(gg, list[ii]);
         if (object != nullptr && CutEndsOf(*object, list[ii], ends)) return true;
       }
     }
@@ -415,7 +478,7 @@ void CViewPreview::DrawItems(Canvas& canvas, QPainter& painter, const DrawContex
   };
   QPen dashed(kTravel, 0, Qt::DashLine);
   for (std::size_t i = first; i <= last && i < items.size(); ++i) {
-    const CutObject* object = objectOf(items[i]);
+    const CutObject* object = objectOf(g, items[i]);
     if (object == nullptr) continue;
     object->Draw(canvas, context, items[i].Flags());
     if (!travel) continue;
@@ -433,11 +496,10 @@ void CViewPreview::DrawItems(Canvas& canvas, QPainter& painter, const DrawContex
 
 void CViewPreview::DrawSimulation(QPainter& painter) {
   const QRect client = viewport()->rect();
-  const CutOrder& order = document_.Settings().cutOrder;
   const DrawContext context = SimulationContext();
   const std::int32_t lastGroup = simulation_.DrawnGroup();
   const std::int32_t lastObject = simulation_.DrawnObject();
-  const auto groups = static_cast<std::int32_t>(order.GroupCount());
+  const std::int32_t groups = simulation_.GroupCount();
   const std::int32_t before = lastGroup < 0 ? groups : std::min(lastGroup, groups);
 
   cutSoFar_ = QImage(painter.device()->width(), painter.device()->height(), QImage::Format_RGB32);
@@ -687,7 +749,7 @@ void CViewPreview::mousePressEvent(QMouseEvent* event) {
   const double z = zoom() * scale;
   if (!(z > 0.0)) return;
   const IntPoint scroll = GetDeviceScrollPosition();
-  const DevicePoint shift = ObjectAreaShift(settings, zoom());
+  const DevicePoint shift = SimulationShift(zoom());
   const QPoint p = event->position().toPoint();
   const DevicePoint logical{
       Saturate(static_cast<std::int64_t>(std::floor((p.x() + scroll.x - shift.x) / z))),

@@ -106,6 +106,11 @@ class CViewPreview final : public CZoomView, public CommandTarget, public Docume
                  std::size_t first, std::size_t last);
   // What the last tick added, onto the picture the window shows.
   void DrawIncrement();
+  // The weeding of the simulation, from the document's order and layout, and how far the
+  // picture reaches past the drawing's to hold it.
+  void UpdateWeeding();
+  // Where the drawing's content corner lands in the simulation at zoom z.
+  DevicePoint SimulationShift(double z) const;
   // The objects' index and the cutting order's drawn items, made again after a change.
   void UpdateOrderIndex();
   // The device box, at the context's zoom and turn and its content corner at (0, 0), of the
@@ -135,6 +140,13 @@ class CViewPreview final : public CZoomView, public CommandTarget, public Docume
   // The objects by their bounds, so that a zoomed-in preview draws only what shows, and the
   // cutting order's items that name a cut object, in order, with each object's first place
   // in it: what the index finds is drawn in cutting order.
+  struct Margins {
+    std::int32_t left = 0;
+    std::int32_t top = 0;
+    std::int32_t right = 0;
+    std::int32_t bottom = 0;
+  };
+  Margins weedingMargin_;  // logical units
   static constexpr std::uint32_t kNotInOrder = static_cast<std::uint32_t>(-1);
   ObjectIndex index_;
   bool indexStale_ = true;

@@ -339,6 +339,7 @@ class PreviewTest : public QObject {
     QTest::newRow("tiled") << 0 << "preview_tiled";
     QTest::newRow("matrix with frames") << 1 << "preview_matrix_frames";
     QTest::newRow("simulation paused half way") << 2 << "simulation_paused_arrows";
+    QTest::newRow("matrix with weeding") << 3 << "preview_matrix_weeding";
   }
 
   void pictures() {
@@ -360,6 +361,16 @@ class PreviewTest : public QObject {
       s.verticalLines = 3;
       s.cutFrameOn = true;
       s.cutFrameDistance = 3.0;
+    } else if (layout == 3) {
+      s.scalePercent = 30;
+      s.matrixOn = true;
+      s.horizontalRows = 2;
+      s.verticalLines = 2;
+      s.weedBorderOn = true;
+      s.weedBorderDistance = 3.0;
+      s.weedLinesOn = true;
+      s.weedLineSpacing = 8.0;
+      s.weedClearance = 1.5;
     }
     p.f.document.SetOutputSettings(s);
     p.OpenDirectly(layout == 2 ? CViewPreview::kSimulation : CViewPreview::kPreview);
@@ -377,6 +388,41 @@ class PreviewTest : public QObject {
     }
     const auto result = test::CompareWithReference(Picture(p.view()), reference, text);
     QVERIFY2(result.matches, qPrintable(result.message));
+    p.frame->close();
+  }
+
+  // The weeding is cut after the order: the simulation runs into its groups, counts them and
+  // shows their lengths; the job's own commands hold as many cuts.
+  void theSimulationRunsOnIntoTheWeeding() {
+    PreviewFixture p;
+    QVERIFY(p.Open(kSample));
+    OutputSettings s = p.f.document.Settings().outputSettings;
+    s.weedBorderOn = true;
+    s.weedLinesOn = true;
+    s.weedLineSpacing = 20.0;
+    p.f.document.SetOutputSettings(s);
+    p.f.document.SetSelectionMode(1);
+    p.OpenDirectly(CViewPreview::kSimulation);
+    CutSimulation& sim = p.view().simulation();
+    const auto orderGroups = static_cast<int>(p.f.document.Settings().cutOrder.GroupCount());
+    const int weedGroups = static_cast<int>(sim.Weeding().order.GroupCount());
+    QVERIFY(weedGroups > 1);
+    QCOMPARE(sim.GroupCount(), orderGroups + weedGroups);
+    QCOMPARE(QString::fromStdString(sim.CounterText()),
+             QStringLiteral("Group: 1/%1").arg(orderGroups + weedGroups));
+    const OrderLengths withWeeding = sim.Lengths();
+    const OrderLengths order =
+        MeasureOrder(p.f.document.Settings().cutOrder, p.f.document.Objects());
+    QVERIFY(withWeeding.cut > order.cut + 10.0);
+    // End: the border, last, highlighted; a repaint draws it dotted.
+    p.Key(Qt::Key_End);
+    QCOMPARE(sim.CurrentGroup(), orderGroups + weedGroups - 1);
+    QCOMPARE(sim.Weeding().objects.At(sim.Weeding().objects.Count() - 1).selected, 1);
+    QVERIFY(!p.frame->bar()->Button(kCmdReverse)->isEnabled());
+    const QImage picture = Picture(p.view());
+    if (qEnvironmentVariableIsSet("MORVIK_SCREENSHOTS")) {
+      picture.save(qEnvironmentVariable("MORVIK_SCREENSHOTS") + QStringLiteral("/weeding_simulation.png"));
+    }
     p.frame->close();
   }
 
