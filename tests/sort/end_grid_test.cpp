@@ -65,8 +65,9 @@ TEST(EndGrid, TakesWhatAScanOfAllEndsTakes) {
       }
     }
     EndGrid grid(threshold, nullptr);
-    for (const End& e : ends) grid.Add(e.p, e.chain, e.kind, e.condition);
-    grid.Group();
+    grid.Build([&ends](const auto& visit) {
+      for (const End& e : ends) visit(e.p, e.chain, e.kind, e.condition);
+    });
     std::vector<bool> absorbed(static_cast<std::size_t>(chains), false);
     for (std::int32_t self = 0; self < chains; ++self) {
       for (const End& e : {ends[static_cast<std::size_t>(2 * self)],

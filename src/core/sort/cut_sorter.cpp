@@ -278,18 +278,15 @@ void CutSorter::JoinStage() {
   if (threshold_ - 1 < 1) return;
   EndGrid grid(threshold_, pump_);
   const std::size_t n = chains_.size();
-  std::size_t open = 0;
-  for (const Chain& c : chains_) open += IsOpen(c) ? 1 : 0;
-  grid.Reserve(2 * open);
-  for (std::size_t k = 0; k < n; ++k) {
-    Tick();
-    const Chain& c = chains_[k];
-    if (!IsOpen(c)) continue;
-    const std::int32_t condition = ConditionOf(c.flags);
-    grid.Add(c.start, static_cast<std::int32_t>(k), 0, condition);
-    grid.Add(c.end, static_cast<std::int32_t>(k), 1, condition);
-  }
-  grid.Group();
+  grid.Build([this, n](const auto& visit) {
+    for (std::size_t k = 0; k < n; ++k) {
+      const Chain& c = chains_[k];
+      if (!IsOpen(c)) continue;
+      const std::int32_t condition = ConditionOf(c.flags);
+      visit(c.start, static_cast<std::int32_t>(k), 0, condition);
+      visit(c.end, static_cast<std::int32_t>(k), 1, condition);
+    }
+  });
   std::vector<bool> absorbed(n, false);
   // Joins chain i at one side until nothing is within reach or it has closed.
   const auto join = [&](std::size_t i, bool atEnd) {

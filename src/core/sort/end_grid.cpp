@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 
 namespace morvik {
 
@@ -31,24 +30,11 @@ std::int64_t Gap(std::int64_t v, std::int64_t lo, std::int64_t hi) {
 
 }  // namespace
 
-void EndGrid::Add(StepPoint p, std::int32_t chain, std::int32_t kind, std::int32_t condition) {
-  ends_.push_back(
-      GridEnd{p, chain, static_cast<std::uint8_t>(kind), static_cast<std::uint8_t>(condition)});
-}
-
-void EndGrid::Plan(Layout& layout, std::uint8_t condition, std::size_t ends) const {
-  const auto count = static_cast<std::int64_t>(ends);
+void EndGrid::Plan(Layout& layout, std::vector<std::int32_t>& xs,
+                   std::vector<std::int32_t>& ys) const {
+  const auto count = static_cast<std::int64_t>(xs.size());
   layout.count = count;
   // The window: the ends but the outermost few in either direction.
-  std::vector<std::int32_t> xs, ys;
-  xs.reserve(ends);
-  ys.reserve(ends);
-  for (const GridEnd& e : ends_) {
-    TickPump(pump_);
-    if (e.condition != condition) continue;
-    xs.push_back(e.p.x);
-    ys.push_back(e.p.y);
-  }
   const auto lo = static_cast<std::ptrdiff_t>(kOutside * static_cast<double>(count));
   const auto hi = static_cast<std::ptrdiff_t>(count - 1) - lo;
   const auto at = [](std::vector<std::int32_t>& v, std::ptrdiff_t k) {
@@ -94,22 +80,17 @@ std::int32_t EndGrid::CellAt(const Layout& layout, std::int32_t condition, std::
   return number;
 }
 
-std::int32_t EndGrid::CellOfEnd(const GridEnd& e, bool make) {
-  const Layout& layout = layouts_[e.condition];
-  return CellAt(layout, e.condition, FloorDiv(e.p.x - layout.x0, layout.cell),
-                FloorDiv(e.p.y - layout.y0, layout.cell), make);
+std::int32_t EndGrid::CellOf(StepPoint p, std::int32_t condition, bool make) {
+  const Layout& layout = layouts_[static_cast<std::size_t>(condition)];
+  return CellAt(layout, condition, FloorDiv(p.x - layout.x0, layout.cell),
+                FloorDiv(p.y - layout.y0, layout.cell), make);
 }
 
-void EndGrid::Group() {
-  std::vector<std::size_t> counts(kHighestCondition + 1, 0);
-  for (const GridEnd& e : ends_) ++counts[e.condition];
-  layouts_.assign(kHighestCondition + 1, Layout{});
+void EndGrid::MakeCells() {
   std::int64_t windowCells = 0;
   std::int64_t outside = 0;  // ends that may need a cell of their own beyond the windows
-  for (std::size_t c = 0; c <= static_cast<std::size_t>(kHighestCondition); ++c) {
-    if (counts[c] == 0) continue;
-    Layout& layout = layouts_[c];
-    Plan(layout, static_cast<std::uint8_t>(c), counts[c]);
+  for (Layout& layout : layouts_) {
+    if (layout.count == 0) continue;
     layout.first = static_cast<std::int32_t>(windowCells);
     windowCells += layout.columns * layout.rows;
     outside += layout.columns == 0 ? layout.count : layout.outside;
@@ -118,35 +99,15 @@ void EndGrid::Group() {
   // the new ones.
   cells_.reserve(static_cast<std::size_t>(windowCells + outside));
   cells_.assign(static_cast<std::size_t>(windowCells), Cell{});
-  for (const GridEnd& e : ends_) {
-    TickPump(pump_);
-    ++cells_[static_cast<std::size_t>(CellOfEnd(e, true))].live;
-  }
-  // Each cell's range; then the ends moved into their cells' ranges in place (a second array
-  // of ends would be the grid's largest), each range filling from its start.
+}
+
+void EndGrid::OpenRanges() {
   std::int32_t at = 0;
   for (Cell& cell : cells_) {
     TickPump(pump_);
     cell.begin = at;
     at += cell.live;
     cell.live = 0;
-  }
-  for (std::size_t c = 0; c < cells_.size(); ++c) {
-    const std::int32_t end =
-        c + 1 < cells_.size() ? cells_[c + 1].begin : static_cast<std::int32_t>(ends_.size());
-    Cell& cell = cells_[c];
-    while (cell.begin + cell.live < end) {
-      TickPump(pump_);
-      const auto here = static_cast<std::size_t>(cell.begin + cell.live);
-      const auto home = static_cast<std::size_t>(CellOfEnd(ends_[here], false));
-      if (home == c) {
-        ++cell.live;
-        continue;
-      }
-      Cell& other = cells_[home];
-      std::swap(ends_[here], ends_[static_cast<std::size_t>(other.begin + other.live)]);
-      ++other.live;
-    }
   }
 }
 

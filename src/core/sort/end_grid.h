@@ -25,11 +25,12 @@ class EndGrid {
   EndGrid(std::int64_t threshold, SortPump* pump)
       : threshold_(threshold), reach_(threshold - 1), pump_(pump) {}
 
-  // Room for `ends` ends: the largest array of the joining, which growing would hold twice.
-  void Reserve(std::size_t ends) { ends_.reserve(ends); }
-  // Gathers the ends, then groups them by cell (Add them all before the first Take).
-  void Add(StepPoint p, std::int32_t chain, std::int32_t kind, std::int32_t condition);
-  void Group();
+  // Groups the ends by cell (before the first Take). `forEachEnd(visit)` calls
+  // visit(p, chain, kind, condition) for every end, the same ends in the same order each
+  // time: it is called a few times over, so that the ends, the largest array of the
+  // joining, are never held twice.
+  template <typename ForEachEnd>
+  void Build(const ForEachEnd& forEachEnd);
   // The end of condition `condition` within reach of p that the scan over the chains after
   // `self` would take: the nearest, then the earliest chain, then a start before an end.
   // Ends of chains up to `self` and of absorbed ones are dropped on the way for good.
@@ -45,8 +46,7 @@ class EndGrid {
   struct GridEnd {
     StepPoint p;
     std::int32_t chain;
-    std::uint8_t kind;
-    std::uint8_t condition;
+    std::int32_t kind;
   };
   // A cell's ends: its live ones first.
   struct Cell {
@@ -81,16 +81,20 @@ class EndGrid {
   static std::int64_t CellOf(std::int64_t v, std::int64_t cell) {
     return v >= 0 ? v / cell : -((-v + cell - 1) / cell);
   }
-  // The lattice and window of the `ends` ends under `condition`.
-  void Plan(Layout& layout, std::uint8_t condition, std::size_t ends) const;
+  // The lattice and window of one condition's ends, from their coordinates (reordered).
+  void Plan(Layout& layout, std::vector<std::int32_t>& xs, std::vector<std::int32_t>& ys) const;
+  // The windows' cells, once every condition's layout is planned.
+  void MakeCells();
+  // Each cell's range of ends from the counts in `live`, which start again from nothing.
+  void OpenRanges();
   // The number of cell (cx, cy) of the condition's lattice, or -1 when it has none; `make`
   // makes one outside the window.
   std::int32_t CellAt(const Layout& layout, std::int32_t condition, std::int64_t cx,
                       std::int64_t cy, bool make);
   // The number of the window's cell that holds p, or -1 when p lies outside the window.
   std::int64_t WindowCell(StepPoint p, std::int32_t condition) const;
-  // The number of the cell that holds `e`; `make` makes one outside the window.
-  std::int32_t CellOfEnd(const GridEnd& e, bool make);
+  // The number of the cell that holds p; `make` makes one outside the window.
+  std::int32_t CellOf(StepPoint p, std::int32_t condition, bool make);
   // Looks through one cell's live ends, keeping the best in `best` and `bestD`.
   void TakeFromCell(Cell& cell, StepPoint p, std::int32_t self, const std::vector<bool>& absorbed,
                     Hit& best, std::int64_t& bestD);
@@ -101,7 +105,43 @@ class EndGrid {
   std::vector<Layout> layouts_;  // by condition
   FlatTable<CellKey, std::int32_t, CellHash> sparseCells_;
   std::vector<Cell> cells_;
-  std::vector<GridEnd> ends_;  // as added; grouped by cell once grouped
+  std::vector<GridEnd> ends_;  // grouped by cell
 };
+
+template <typename ForEachEnd>
+void EndGrid::Build(const ForEachEnd& forEachEnd) {
+  std::vector<std::size_t> counts(kHighestCondition + 1, 0);
+  forEachEnd([&counts](StepPoint, std::int32_t, std::int32_t, std::int32_t condition) {
+    ++counts[static_cast<std::size_t>(condition)];
+  });
+  layouts_.assign(kHighestCondition + 1, Layout{});
+  for (std::size_t c = 0; c < counts.size(); ++c) {
+    if (counts[c] == 0) continue;
+    std::vector<std::int32_t> xs, ys;
+    xs.reserve(counts[c]);
+    ys.reserve(counts[c]);
+    forEachEnd([&](StepPoint p, std::int32_t, std::int32_t, std::int32_t condition) {
+      TickPump(pump_);
+      if (static_cast<std::size_t>(condition) != c) return;
+      xs.push_back(p.x);
+      ys.push_back(p.y);
+    });
+    Plan(layouts_[c], xs, ys);
+  }
+  MakeCells();
+  std::size_t total = 0;
+  forEachEnd([&](StepPoint p, std::int32_t, std::int32_t, std::int32_t condition) {
+    TickPump(pump_);
+    ++cells_[static_cast<std::size_t>(CellOf(p, condition, true))].live;
+    ++total;
+  });
+  OpenRanges();
+  ends_.resize(total);
+  forEachEnd([&](StepPoint p, std::int32_t chain, std::int32_t kind, std::int32_t condition) {
+    TickPump(pump_);
+    Cell& cell = cells_[static_cast<std::size_t>(CellOf(p, condition, false))];
+    ends_[static_cast<std::size_t>(cell.begin + cell.live++)] = GridEnd{p, chain, kind};
+  });
+}
 
 }  // namespace morvik
