@@ -73,4 +73,15 @@ class SvgReading {
 std::unique_ptr<SvgReading> CurrentSvgReading();
 std::unique_ptr<SvgReading> ReferenceSvgReading();
 
+// Reading one DXF drawing on the calling thread alone.
+class DxfReading {
+ public:
+  virtual ~DxfReading() = default;
+  // Seconds to load `path` with one thread, the drawing freed after the clock stopped, or a
+  // negative number when the load fails; `digest` of every object's bounds, bit for bit.
+  virtual double LoadOnOneThread(const std::string& path, std::uint64_t& digest) = 0;
+};
+std::unique_ptr<DxfReading> CurrentDxfReading();
+std::unique_ptr<DxfReading> ReferenceDxfReading();
+
 }  // namespace bench_side

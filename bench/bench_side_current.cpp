@@ -6,4 +6,5 @@ std::unique_ptr<Encoder> CurrentEncoder() { return std::make_unique<EncoderSide>
 std::unique_ptr<CutFiles> CurrentCutFiles() { return std::make_unique<CutFilesSide>(); }
 std::unique_ptr<Sorting> CurrentSorting() { return std::make_unique<SortingSide>(); }
 std::unique_ptr<SvgReading> CurrentSvgReading() { return std::make_unique<SvgReadingSide>(); }
+std::unique_ptr<DxfReading> CurrentDxfReading() { return std::make_unique<DxfReadingSide>(); }
 }  // namespace bench_side

@@ -7,4 +7,5 @@ std::unique_ptr<Encoder> ReferenceEncoder() { return std::make_unique<EncoderSid
 std::unique_ptr<CutFiles> ReferenceCutFiles() { return std::make_unique<CutFilesSide>(); }
 std::unique_ptr<Sorting> ReferenceSorting() { return std::make_unique<SortingSide>(); }
 std::unique_ptr<SvgReading> ReferenceSvgReading() { return std::make_unique<SvgReadingSide>(); }
+std::unique_ptr<DxfReading> ReferenceDxfReading() { return std::make_unique<DxfReadingSide>(); }
 }  // namespace bench_side

@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bench_side.h"
 #include "dxflib_loader.h"
 #include "files/dxf_reader.h"
 #include "model/arc.h"
@@ -286,7 +287,10 @@ int main(int argc, char** argv) {
   const std::int64_t fileSize = info.st_size;
 
   using Clock = std::chrono::steady_clock;
-  Timing baseline, morvikTime, oneThreadTime, dxflibTime, boundsTime;
+  Timing baseline, morvikTime, oneThreadTime, beforeTime, dxflibTime, boundsTime;
+  const auto currentReading = bench_side::CurrentDxfReading();
+  const auto referenceReading = bench_side::ReferenceDxfReading();
+  std::uint64_t oneThreadDigest = 0, beforeDigest = 0;
   std::int64_t lines = 0;
   LayerList morvikLayers, dxflibLayers;
   CutObjectList morvikObjects, dxflibObjects;
@@ -313,20 +317,21 @@ int main(int argc, char** argv) {
       return 3;
     }
 
-    // The same on the calling thread alone, bounds included.
-    {
-      LayerList layers;
-      CutObjectList objects;
-      t0 = Clock::now();
-      const morvik::FileResult one =
-          morvik::LoadDxf(path, layers, objects, control, morvik::DxfLoadThreads{1});
-      oneThreadTime.Add(Clock::now() - t0);
-      if (one != morvik::FileResult::Ok) {
-        std::fprintf(stderr, "dxf_read_compare: Morvik on one thread: %s\n",
-                     std::string(morvik::FileResultMessage(one)).c_str());
+    // The same on the calling thread alone, bounds included, today's reader and the one
+    // before its last speed-up in turn (which goes first changes from run to run).
+    for (int side = 0; side < 2; ++side) {
+      const bool current = (run + side) % 2 == 0;
+      std::uint64_t digest = 0;
+      const double seconds = (current ? currentReading : referenceReading)
+                                 ->LoadOnOneThread(path, current ? oneThreadDigest : digest);
+      if (seconds < 0) {
+        std::fprintf(stderr, "dxf_read_compare: Morvik on one thread%s failed\n",
+                     current ? "" : ", before,");
         return 3;
       }
-    }  // freed here, after the clock stopped
+      (current ? oneThreadTime : beforeTime).runs.push_back(seconds);
+      if (!current) beforeDigest = digest;
+    }
 
     // How much of the load is the bounds pass that follows the reading.
     t0 = Clock::now();
@@ -361,8 +366,12 @@ int main(int argc, char** argv) {
   row("baseline (read whole file, count lines)", baseline);
   row("Morvik LoadDxf, shared among threads", morvikTime);
   row("Morvik LoadDxf, one thread", oneThreadTime);
+  row("  the same before its last speed-up", beforeTime);
   row("  of which the bounds pass, about", boundsTime);
   row("dxflib into the same objects", dxflibTime);
+  std::printf("  bounds: %s\n", oneThreadDigest == beforeDigest
+                                    ? "the same bits from the reader before and after"
+                                    : "DIFFER between the reader before and after");
   std::printf("  models: %s\n", difference.empty()
                                     ? "the same objects, layers and geometry from both readers"
                                     : difference.c_str());
@@ -381,6 +390,8 @@ int main(int argc, char** argv) {
               kMaxSharedRatio, sharedRatio <= kMaxSharedRatio ? "met" : "MISSED");
   std::printf("  Morvik one thread / baseline = %5.2f  (target <= %.0f)  %s\n", oneThreadRatio,
               kMaxOneThreadRatio, oneThreadRatio <= kMaxOneThreadRatio ? "met" : "MISSED");
+  std::printf("  one thread, before / baseline = %4.2f; before / now = %.2f\n",
+              beforeTime.Median() / baseline.Median(), beforeTime.Median() / oneThreadTime.Median());
 
   bool memoryOk = true;
   if (haveMemory) {
@@ -404,7 +415,7 @@ int main(int argc, char** argv) {
                 memoryOk ? "met" : "MISSED");
   }
 
-  if (!difference.empty()) return 3;
+  if (!difference.empty() || oneThreadDigest != beforeDigest) return 3;
   if (options.check && !(dxflibOk && baselineOk && memoryOk)) return 1;
   return 0;
 }

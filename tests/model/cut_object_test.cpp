@@ -260,8 +260,8 @@ TEST(CutObject, FastBoundsEqualTheSteppedOutline) {
 }
 
 // Spline bounds skip the points that cannot widen the box; these shapes are where a skip
-// could be wrong: long splines, flat runs where many points tie, knots far from zero with
-// tiny spans, degrees beyond the pruned ones.
+// could be wrong: long splines (beyond the spans whose steps the bounds keep), flat runs
+// where many points tie, knots far from zero with tiny spans, degrees beyond the pruned ones.
 TEST(CutObject, SplineBoundsEqualTheSteppedOutlineOnHardShapes) {
   std::mt19937 random(11);
   std::uniform_real_distribution<double> unit(-1, 1);
@@ -276,7 +276,8 @@ TEST(CutObject, SplineBoundsEqualTheSteppedOutlineOnHardShapes) {
       {3, 16, 0, 1, false},      {3, 16, 0, 40, false},   {2, 12, 0, 250, false},
       {3, 10, 1e6, 1e-3, false}, {3, 10, -5e7, 3, false}, {3, 12, 0, 9, true},
       {1, 9, 0, 12, false},      {5, 14, 0, 30, false},   {8, 16, 0, 60, true},
-      {10, 16, 0, 80, false},    {4, 8, 0.5, 0.25, true},
+      {10, 16, 0, 80, false},    {4, 8, 0.5, 0.25, true},   {3, 40, 0, 5, false},
+      {2, 60, 0, 1, true},
   };
   for (const Case& c : cases) {
     for (int round = 0; round < 200; ++round) {

@@ -197,7 +197,9 @@ bool StepsOfSpan(const Spline& spline, int k, SpanSteps& s) {
 
 // The span's curve in Bernstein form over s = (t - u0) / (u1 - u0) in [0, 1]: control point
 // j is the blossom at j times u1 and p - j times u0. False when the knots the span reads are
-// not a valid, increasing window: de Boor then clamps and the curve is no polynomial.
+// not a valid, increasing window: de Boor then clamps and the curve is no polynomial. These
+// points only decide which stepped points cannot widen a box, with a margin far above their
+// rounding, so the ratios may come from reciprocals.
 bool BezierOfSpan(const Point* control, const double* u, int k, int p, Point* out) {
   const int base = k - p + 1;
   for (int i = base + 1; i < base + 2 * p; ++i) {
@@ -205,6 +207,15 @@ bool BezierOfSpan(const Point* control, const double* u, int k, int p, Point* ou
   }
   const double u0 = u[k + 1];
   const double u1 = u[k + 2];
+  // A ratio's divisor depends on the step and the point, not on the blossom. Each spans the
+  // span's own knots, so none is zero.
+  double inverse[kPruneMaxDegree + 1][kPruneMaxDegree + 1];
+  for (int r = 1; r <= p; ++r) {
+    for (int c = r; c <= p; ++c) {
+      const int i = base + c;
+      inverse[r][c] = 1.0 / (u[i + p - r + 1] - u[i]);
+    }
+  }
   for (int j = 0; j <= p; ++j) {
     double dx[kPruneMaxDegree + 1];
     double dy[kPruneMaxDegree + 1];
@@ -215,8 +226,7 @@ bool BezierOfSpan(const Point* control, const double* u, int k, int p, Point* ou
     for (int r = 1; r <= p; ++r) {
       const double t = r <= j ? u1 : u0;
       for (int c = p; c >= r; --c) {
-        const int i = base + c;
-        const double alpha = (t - u[i]) / (u[i + p - r + 1] - u[i]);
+        const double alpha = (t - u[base + c]) * inverse[r][c];
         dx[c] = (1.0 - alpha) * dx[c - 1] + alpha * dx[c];
         dy[c] = (1.0 - alpha) * dy[c - 1] + alpha * dy[c];
       }
@@ -253,21 +263,20 @@ bool StrictlyInside(const Point* points, int count, const Bounds& box, double ma
   return true;
 }
 
-}  // namespace
-
-// Adds to `box` the stepped points of one span that can lie outside it. Every point added is
-// the same de Boor point the flattening computes; the Bernstein hulls only decide which
+// Adds to `box` the stepped points `s` of span k that can lie outside it. Every point added
+// is the same de Boor point the flattening computes; the Bernstein hulls only decide which
 // points cannot matter, with a margin far above their rounding, so the box comes out equal
 // to the box of the flattened points, bit for bit.
-void Spline::IncludeSpanPoints(int k, Bounds& box, double margin) const {
-  SpanSteps s;
-  if (!StepsOfSpan(*this, k, s)) return;
-  const int p = degree;
+void IncludeSpanPoints(const Spline& spline, int k, const SpanSteps& s, Bounds& box,
+                       double margin) {
+  const int p = spline.degree;
   const auto positionOf = [&](int i) { return i < s.inner ? s.Position(i) : s.n; };
-  const auto exact = [&](int i) { Include(box, DeBoorPoint(s.Parameter(positionOf(i)), k)); };
+  const auto exact = [&](int i) {
+    Include(box, spline.DeBoorPoint(s.Parameter(positionOf(i)), k));
+  };
   Point bezier[kPruneMaxDegree + 1];
   if (p < 1 || p > kPruneMaxDegree ||
-      !BezierOfSpan(controlPoints.data(), knots.data(), k, p, bezier)) {
+      !BezierOfSpan(spline.controlPoints.data(), spline.knots.data(), k, p, bezier)) {
     for (int i = 1; i < s.inner; ++i) exact(i);
     return;
   }
@@ -316,10 +325,13 @@ void Spline::IncludeSpanPoints(int k, Bounds& box, double margin) const {
     left.last = middle;
     left.to = at;
     SplitBezier(whole, p, std::clamp(f, 0.0, 1.0), left.points(), right.points());
-    // The middle point ends both halves; it is computed exactly once.
-    exact(middle);
+    // The middle point ends both halves; it is computed exactly once, and only when the
+    // halves' shared end, the curve's point there, is not well inside the box already.
+    if (!StrictlyInside(right.points(), 1, box, margin)) exact(middle);
   }
 }
+
+}  // namespace
 
 Bounds Spline::ComputeBounds() const {
   // The same points as the flattening, without building it. The ends of every span go in
@@ -331,9 +343,18 @@ Bounds Spline::ComputeBounds() const {
   Include(box, controlPoints.front());
   const long long first = FirstSpan();
   const long long last = LastSpan();
+  // The steps of the first spans are kept for the second pass; later ones are found again.
+  constexpr long long kKeptSteps = 16;
+  SpanSteps kept[kKeptSteps];
+  bool keptValid[kKeptSteps];
   for (long long k = first; k <= last; ++k) {
     SpanSteps s;
-    if (!StepsOfSpan(*this, static_cast<int>(k), s)) continue;
+    const bool valid = StepsOfSpan(*this, static_cast<int>(k), s);
+    if (k - first < kKeptSteps) {
+      kept[k - first] = s;
+      keptValid[k - first] = valid;
+    }
+    if (!valid) continue;
     Include(box, DeBoorPoint(s.Parameter(s.Position(0)), static_cast<int>(k)));
     Include(box, DeBoorPoint(s.Parameter(s.n), static_cast<int>(k)));
   }
@@ -353,7 +374,14 @@ Bounds Spline::ComputeBounds() const {
         hull.minY > box.minY + margin && hull.maxY < box.maxY - margin) {
       continue;
     }
-    IncludeSpanPoints(kk, box, margin);
+    SpanSteps s;
+    if (k - first < kKeptSteps) {
+      if (!keptValid[k - first]) continue;
+      s = kept[k - first];
+    } else if (!StepsOfSpan(*this, kk, s)) {
+      continue;
+    }
+    IncludeSpanPoints(*this, kk, s, box, margin);
   }
   FinishScanBounds(box);
   return box;

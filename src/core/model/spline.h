@@ -42,7 +42,6 @@ class Spline : public CutObject {
   bool MiddleOfCut(Point& middle) const override;
 
  private:
-  void IncludeSpanPoints(int k, Bounds& box, double margin) const;
   // Span k, forward, with only every so many of its points (as far apart as chords within
   // `toleranceMm` of the curve may be) and its end.
   void FlattenSpanForScreen(int k, double toleranceMm, std::vector<Point>& points) const;
