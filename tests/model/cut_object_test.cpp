@@ -259,6 +259,35 @@ TEST(CutObject, FastBoundsEqualTheSteppedOutline) {
   }
 }
 
+// Polyline bounds leave out the bulge arcs whose circles lie well inside the box; long walks
+// of short arcs, at scales and offsets where the margin and the rounding are closest, keep
+// most of them inside and some against every side.
+TEST(CutObject, PolylineBoundsEqualTheSteppedOutlineWithArcsInside) {
+  std::mt19937 random(5);
+  std::uniform_real_distribution<double> unit(-1, 1);
+  const struct {
+    double offset;
+    double scale;
+  } cases[] = {{0, 1}, {0, 1e-3}, {250, 40}, {1e6, 0.5}, {-3e7, 200}};
+  for (const auto& c : cases) {
+    for (int round = 0; round < 300; ++round) {
+      Polyline polyline;
+      polyline.polylineFlags = round % 2;
+      double x = c.offset, y = -c.offset;
+      for (int v = 0; v < 30; ++v) {
+        polyline.vertices.push_back({x, y, v % 5 == 4 ? 0.0 : unit(random)});
+        x += unit(random) * c.scale;
+        y += unit(random) * c.scale;
+      }
+      polyline.RecalcBounds();
+      std::vector<Point> points;
+      polyline.AppendOutline(points, CurveStep::OneDegree());
+      ASSERT_EQ(polyline.bounds, BoundsOfPoints(points))
+          << "offset " << c.offset << " scale " << c.scale << " round " << round;
+    }
+  }
+}
+
 // Spline bounds skip the points that cannot widen the box; these shapes are where a skip
 // could be wrong: long splines (beyond the spans whose steps the bounds keep), flat runs
 // where many points tie, knots far from zero with tiny spans, degrees beyond the pruned ones.

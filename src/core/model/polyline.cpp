@@ -15,7 +15,10 @@ namespace {
 Point At(const Vertex& v) { return Point{v.x, v.y}; }
 }  // namespace
 
-bool BulgeArcOf(Point a, Point b, double bulge, BulgeArc& arc) {
+namespace {
+
+// The circle of BulgeArcOf alone, without its angles.
+bool BulgeCircleOf(Point a, Point b, double bulge, BulgeArc& arc) {
   if (bulge == 0.0 || !std::isfinite(bulge)) return false;
   const double dx = b.x - a.x;
   const double dy = b.y - a.y;
@@ -29,8 +32,19 @@ bool BulgeArcOf(Point a, Point b, double bulge, BulgeArc& arc) {
   if (!std::isfinite(centre.x) || !std::isfinite(centre.y) || !std::isfinite(radius)) return false;
   arc.centre = centre;
   arc.radius = radius;
-  arc.startDegrees = std::atan2(a.y - centre.y, a.x - centre.x) / kDegToRad;
+  return true;
+}
+
+void BulgeAnglesOf(Point a, double bulge, BulgeArc& arc) {
+  arc.startDegrees = std::atan2(a.y - arc.centre.y, a.x - arc.centre.x) / kDegToRad;
   arc.sweepDegrees = 4.0 * std::atan(bulge) / kDegToRad;
+}
+
+}  // namespace
+
+bool BulgeArcOf(Point a, Point b, double bulge, BulgeArc& arc) {
+  if (!BulgeCircleOf(a, b, bulge, arc)) return false;
+  BulgeAnglesOf(a, bulge, arc);
   return true;
 }
 
@@ -76,11 +90,20 @@ Bounds Polyline::ComputeBounds() const {
   const std::size_t n = vertices.size();
   for (const Vertex& v : vertices) Include(box, At(v));
   for (std::size_t i = 0; i < SegmentCount(); ++i) {
+    const Point a = At(vertices[i]);
     BulgeArc arc;
-    if (BulgeArcOf(At(vertices[i]), At(vertices[(i + 1) % n]), vertices[i].bulge, arc)) {
-      IncludeCircleExtremes(box, arc.centre, arc.radius,
-                            AngleSteps(arc.startDegrees, arc.sweepDegrees, 1.0), 1, false);
+    if (!BulgeCircleOf(a, At(vertices[(i + 1) % n]), vertices[i].bulge, arc)) continue;
+    // Every stepped point lies on the circle, give or take a rounding far below the margin:
+    // a circle well inside the box cannot widen it, and needs no angles.
+    const double reach =
+        arc.radius + std::max({std::fabs(arc.centre.x), std::fabs(arc.centre.y), arc.radius}) * 1e-9;
+    if (arc.centre.x - reach > box.minX && arc.centre.x + reach < box.maxX &&
+        arc.centre.y - reach > box.minY && arc.centre.y + reach < box.maxY) {
+      continue;
     }
+    BulgeAnglesOf(a, vertices[i].bulge, arc);
+    IncludeCircleExtremes(box, arc.centre, arc.radius,
+                          AngleSteps(arc.startDegrees, arc.sweepDegrees, 1.0), 1, false);
   }
   FinishScanBounds(box);
   return box;

@@ -236,8 +236,11 @@ bool BezierOfSpan(const Point* control, const double* u, int k, int p, Point* ou
   return true;
 }
 
-// Splits a Bernstein curve at f into its two halves (de Casteljau).
+// Splits a Bernstein curve at f into its two halves (de Casteljau). With the degree known at
+// compile time the loops unroll.
+template <int kFixed>
 void SplitBezier(const Point* in, int p, double f, Point* left, Point* right) {
+  if constexpr (kFixed > 0) p = kFixed;
   Point work[kPruneMaxDegree + 1];
   for (int j = 0; j <= p; ++j) work[j] = in[j];
   left[0] = work[0];
@@ -252,11 +255,16 @@ void SplitBezier(const Point* in, int p, double f, Point* left, Point* right) {
   }
 }
 
+template <int kCount = 0>
 bool StrictlyInside(const Point* points, int count, const Bounds& box, double margin) {
+  if constexpr (kCount > 0) count = kCount;
+  const double minX = box.minX + margin;
+  const double maxX = box.maxX - margin;
+  const double minY = box.minY + margin;
+  const double maxY = box.maxY - margin;
   for (int j = 0; j < count; ++j) {
     const Point& c = points[j];
-    if (!(c.x > box.minX + margin && c.x < box.maxX - margin && c.y > box.minY + margin &&
-          c.y < box.maxY - margin)) {
+    if (!(c.x > minX && c.x < maxX && c.y > minY && c.y < maxY)) {
       return false;
     }
   }
@@ -267,9 +275,11 @@ bool StrictlyInside(const Point* points, int count, const Bounds& box, double ma
 // is the same de Boor point the flattening computes; the Bernstein hulls only decide which
 // points cannot matter, with a margin far above their rounding, so the box comes out equal
 // to the box of the flattened points, bit for bit.
+template <int kFixed>
 void IncludeSpanPoints(const Spline& spline, int k, const SpanSteps& s, Bounds& box,
                        double margin) {
-  const int p = spline.degree;
+  const int p = kFixed > 0 ? kFixed : spline.degree;
+  constexpr int kPoints = kFixed > 0 ? kFixed + 1 : 0;
   const auto positionOf = [&](int i) { return i < s.inner ? s.Position(i) : s.n; };
   const auto exact = [&](int i) {
     Include(box, spline.DeBoorPoint(s.Parameter(positionOf(i)), k));
@@ -303,7 +313,7 @@ void IncludeSpanPoints(const Spline& spline, int k, const SpanSteps& s, Bounds& 
   ++top;
   while (top > 0) {
     Piece& piece = stack[--top];
-    if (StrictlyInside(piece.points(), p + 1, box, margin)) continue;
+    if (StrictlyInside<kPoints>(piece.points(), p + 1, box, margin)) continue;
     if (piece.last - piece.first <= 2 || top + 2 > static_cast<int>(std::size(stack))) {
       for (int i = piece.first + 1; i < piece.last; ++i) exact(i);
       continue;
@@ -324,10 +334,10 @@ void IncludeSpanPoints(const Spline& spline, int k, const SpanSteps& s, Bounds& 
                 sizeof(Point) * static_cast<std::size_t>(p + 1));
     left.last = middle;
     left.to = at;
-    SplitBezier(whole, p, std::clamp(f, 0.0, 1.0), left.points(), right.points());
+    SplitBezier<kFixed>(whole, p, std::clamp(f, 0.0, 1.0), left.points(), right.points());
     // The middle point ends both halves; it is computed exactly once, and only when the
     // halves' shared end, the curve's point there, is not well inside the box already.
-    if (!StrictlyInside(right.points(), 1, box, margin)) exact(middle);
+    if (!StrictlyInside<1>(right.points(), 1, box, margin)) exact(middle);
   }
 }
 
@@ -381,7 +391,11 @@ Bounds Spline::ComputeBounds() const {
     } else if (!StepsOfSpan(*this, kk, s)) {
       continue;
     }
-    IncludeSpanPoints(*this, kk, s, box, margin);
+    switch (degree) {
+      case 2: IncludeSpanPoints<2>(*this, kk, s, box, margin); break;
+      case 3: IncludeSpanPoints<3>(*this, kk, s, box, margin); break;
+      default: IncludeSpanPoints<0>(*this, kk, s, box, margin); break;
+    }
   }
   FinishScanBounds(box);
   return box;
