@@ -575,20 +575,26 @@ std::string LargeMixedDrawing(int blocks) {
   for (int i = 0; i < blocks; ++i) {
     const std::string n = std::to_string(i);
     const std::string at = std::to_string(i % 97) + " " + std::to_string(i % 89);
-    body += "<g inkscape:groupmode=\"layer\" inkscape:label=\"" +
-            std::string(i % 2 == 0 ? "Cut" : "Crease") + "\" transform=\"translate(" + at +
-            ")\"><path id=\"p" + n + "\" style=\"stroke:#" + (i % 3 == 0 ? "ff0000" : "00a0ff") +
-            "\" d=\"M 0 0 L 3 0 A 2 2 0 0 1 3 4 Q 1 6 0 4 Z\"/><rect x=\"1\" y=\"1\" width=\"2\" height=\"1\"/></g>"
-            "<g><circle cx=\"" + std::to_string(i % 50) + "\" cy=\"3\" r=\"1.5\"/></g>"
-            "<g id=\"named" + std::to_string(i % 7) + "\"><ellipse cx=\"5\" cy=\"5\" rx=\"2\" ry=\"1\" transform=\"rotate(" + n + ")\"/></g>"
-            "<path d=\"M " + at + " l 1 1\" fill=\"#123456\"/>"
-            "<text x=\"1\" y=\"1\">label</text>"
-            "<g systemLanguage=\"xx\"><path d=\"M 0 0 L 9 9\"/></g>"
-            "<g style=\"display:none\"><path d=\"M 0 0 L 8 8\"/></g>"
-            "<use xlink:href=\"#p" + std::to_string((i * 7919) % blocks) + "\" x=\"2\"/>"
-            "<use xlink:href=\"#far\" y=\"" + n + "\"/>"
-            "<polyline clip-path=\"url(#c)\" points=\"0,0 1,2 3,1\"/>"
-            "<switch><path systemLanguage=\"xx\" d=\"M 0 0 L 7 7\"/><polygon points=\"0,0 2,0 1,1\"/></switch>";
+    const std::string layer = i % 2 == 0 ? "Cut" : "Crease";
+    const std::string stroke = i % 3 == 0 ? "ff0000" : "00a0ff";
+    body += "<g inkscape:groupmode=\"layer\" inkscape:label=\"" + layer +
+            "\" transform=\"translate(" + at + ")\">";
+    body += "<path id=\"p" + n + "\" style=\"stroke:#" + stroke +
+            "\" d=\"M 0 0 L 3 0 A 2 2 0 0 1 3 4 Q 1 6 0 4 Z\"/>";
+    body += "<rect x=\"1\" y=\"1\" width=\"2\" height=\"1\"/></g>";
+    body += "<g><circle cx=\"" + std::to_string(i % 50) + "\" cy=\"3\" r=\"1.5\"/></g>";
+    body += "<g id=\"named" + std::to_string(i % 7) +
+            "\"><ellipse cx=\"5\" cy=\"5\" rx=\"2\" ry=\"1\" transform=\"rotate(" + n +
+            ")\"/></g>";
+    body += "<path d=\"M " + at + " l 1 1\" fill=\"#123456\"/>";
+    body += "<text x=\"1\" y=\"1\">label</text>";
+    body += "<g systemLanguage=\"xx\"><path d=\"M 0 0 L 9 9\"/></g>";
+    body += "<g style=\"display:none\"><path d=\"M 0 0 L 8 8\"/></g>";
+    body += "<use xlink:href=\"#p" + std::to_string((i * 7919) % blocks) + "\" x=\"2\"/>";
+    body += "<use xlink:href=\"#far\" y=\"" + n + "\"/>";
+    body += "<polyline clip-path=\"url(#c)\" points=\"0,0 1,2 3,1\"/>";
+    body += "<switch><path systemLanguage=\"xx\" d=\"M 0 0 L 7 7\"/>";
+    body += "<polygon points=\"0,0 2,0 1,1\"/></switch>";
   }
   return "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
          "xmlns:inkscape=\"http://www.inkscape.org/namespaces/inkscape\" width=\"200mm\" "
@@ -661,8 +667,12 @@ TEST(SvgReader, ALargeDrawingFailsAsAWholeWalkWould) {
     std::string text;
   } cases[] = {
       {"a bad value near the end", std::string(good).insert(late, "<path d=\"M 0 0 L x\"/>")},
-      {"a use of the root", std::string(good).insert(late, "<use xlink:href=\"#top\"/>").replace(4, 0, " id=\"top\"")},
+      {"a use of the root",
+       std::string(good).insert(late, "<use xlink:href=\"#top\"/>").replace(4, 0, " id=\"top\"")},
       {"nothing to cut", Page(Repeat("<g><path d=\"M 1 1\"/><text>t</text></g>", 12'000))},
+      {"a shape beyond what a double holds",
+       std::string(good).insert(late,
+                                "<path d=\"M -1e300 0 L 1e300 1\" transform=\"scale(1e300)\"/>")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

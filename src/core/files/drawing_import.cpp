@@ -40,6 +40,13 @@ bool Finite(const Bounds& b) {
 
 }  // namespace
 
+void IncludeExtents(Bounds& extents, const Bounds& b) {
+  extents.minX = std::min(extents.minX, b.minX);
+  extents.minY = std::min(extents.minY, b.minY);
+  extents.maxX = std::max(extents.maxX, b.maxX);
+  extents.maxY = std::max(extents.maxY, b.maxY);
+}
+
 std::vector<std::string> ImportNoteLines(const ImportNotes& notes) {
   std::vector<std::string> lines;
   const auto add = [&](const char* label, std::int64_t count) {
@@ -137,22 +144,25 @@ void DrawingBuilder::AppendNumbered(std::unique_ptr<CutObject> object, std::int3
   objects_.Append(std::move(object));
 }
 
-FileResult DrawingBuilder::Finish(Point limMin, Point limMax, bool boundsKnown) {
+FileResult DrawingBuilder::Finish(Point limMin, Point limMax,
+                                  const std::optional<Bounds>& extents) {
   if (objects_.Count() == 0) return FileResult::NoValidData;
   control_.PumpEvents();
   if (control_.Cancelled()) return FileResult::Cancelled;
-  if (!boundsKnown) RecalcAllBounds(objects_, &control_);
   Bounds box{std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity(),
              -std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
-  for (std::size_t n = 0; n < objects_.Count(); ++n) {
-    const Bounds& b = objects_.At(n).bounds;
-    // Every coordinate was finite, but a shape can still overflow (a radius near the largest
-    // double): such a drawing cannot be shown, laid out or cut.
-    if (!Finite(b)) return FileResult::InvalidContents;
-    box.minX = std::min(box.minX, b.minX);
-    box.minY = std::min(box.minY, b.minY);
-    box.maxX = std::max(box.maxX, b.maxX);
-    box.maxY = std::max(box.maxY, b.maxY);
+  if (extents) {
+    if (!Finite(*extents)) return FileResult::InvalidContents;
+    box = *extents;
+  } else {
+    RecalcAllBounds(objects_, &control_);
+    for (std::size_t n = 0; n < objects_.Count(); ++n) {
+      const Bounds& b = objects_.At(n).bounds;
+      // Every coordinate was finite, but a shape can still overflow (a radius near the
+      // largest double): such a drawing cannot be shown, laid out or cut.
+      if (!Finite(b)) return FileResult::InvalidContents;
+      IncludeExtents(box, b);
+    }
   }
   objects_.extMin = {box.minX, box.minY};
   objects_.extMax = {box.maxX, box.maxY};

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -40,6 +41,10 @@ constexpr Rgb RgbOf(unsigned red, unsigned green, unsigned blue) {
   return static_cast<Rgb>((red & 0xFFu) | ((green & 0xFFu) << 8) | ((blue & 0xFFu) << 16));
 }
 
+// Widens `extents` (from +inf..-inf) by one object's finite bounds, as Finish does, in
+// object order: of equal values the first one stays.
+void IncludeExtents(Bounds& extents, const Bounds& b);
+
 // Fills the layer and object lists of one load.
 class DrawingBuilder {
  public:
@@ -58,11 +63,12 @@ class DrawingBuilder {
                       std::int32_t colourNumber);
   std::size_t Count() const { return objects_.Count(); }
 
-  // Computes the bounds of every object (unless the reader did, `boundsKnown`) and the
-  // extents from them; the limits become `limMin`..`limMax`, or the extents when those are
-  // empty. NoValidData without objects; InvalidContents when a shape is beyond what a double
-  // holds.
-  FileResult Finish(Point limMin, Point limMax, bool boundsKnown = false);
+  // Computes the bounds of every object and the extents from them; the limits become
+  // `limMin`..`limMax`, or the extents when those are empty. NoValidData without objects;
+  // InvalidContents when a shape is beyond what a double holds. A reader that computed every
+  // object's bounds gives the extents it found in `extents` (not finite when an object's
+  // bounds were not).
+  FileResult Finish(Point limMin, Point limMax, const std::optional<Bounds>& extents = {});
 
  private:
   LayerList& layers_;

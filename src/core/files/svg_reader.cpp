@@ -347,8 +347,9 @@ struct element_iterator<xmlNode*> {
       e = nullptr;
       return;
     }
-    const xmlNode* stop =
-        e->parent == morvik::svg_detail::rootRange.root ? morvik::svg_detail::rootRange.end : nullptr;
+    const xmlNode* stop = e->parent == morvik::svg_detail::rootRange.root
+                              ? morvik::svg_detail::rootRange.end
+                              : nullptr;
     e = e->next;
     FindNext(e, stop);
   }
@@ -1569,12 +1570,24 @@ constexpr std::size_t kLeastPartElements = 5000;
 constexpr std::size_t kPartsPerThread = 4;
 constexpr unsigned kMostWalkThreads = 16;
 
-// What one walk of the tree (or of a run of its top-level elements) made and counted.
+constexpr Bounds kNoExtents{std::numeric_limits<double>::infinity(),
+                            std::numeric_limits<double>::infinity(),
+                            -std::numeric_limits<double>::infinity(),
+                            -std::numeric_limits<double>::infinity()};
+
+bool FiniteBounds(const Bounds& b) {
+  return Finite(b.minX) && Finite(b.minY) && Finite(b.maxX) && Finite(b.maxY);
+}
+
+// What one walk of the tree (or of a run of its top-level elements) made and counted, and the
+// extents of its objects.
 struct Walk {
   LayerList layers;
   CutObjectList objects;
   std::int64_t clipPaths = 0;
   std::int64_t textSkipped = 0;
+  Bounds extents = kNoExtents;
+  bool overflow = false;  // an object's bounds were not finite
   std::exception_ptr error;
 };
 
@@ -1653,7 +1666,9 @@ class BudgetScope {
 class WalkThreads {
  public:
   explicit WalkThreads(WalkTally& tally) : tally_(tally) {}
+  // Left before Join (an exception): every part stops at its next look at the tally.
   ~WalkThreads() {
+    if (threads_.empty()) return;
     tally_.firstFailed.store(0, std::memory_order_relaxed);
     Join();
   }
@@ -1679,17 +1694,41 @@ class WalkThreads {
   std::vector<std::thread> threads_;
 };
 
-void RecalcBounds(CutObjectList& objects, const WalkTally& tally, LoadControl& control,
-                  bool reports, int part) {
-  LoadControl quiet;
-  ThrottledPump pump(reports ? control : quiet, 256);
-  for (std::size_t n = 0; n < objects.Count(); ++n) {
-    if (pump.Tick() && (control.Cancelled() ||
-                        tally.firstFailed.load(std::memory_order_relaxed) < part)) {
-      throw CancelError();
+// Runs `job(part, reports)` for every part, handed out one at a time to up to `threads`
+// threads, the loading thread among them (`reports` true there alone); that thread keeps the
+// window going until every part is done. A job records its own failure.
+template <class Job>
+void RunParts(std::size_t parts, unsigned threads, WalkTally& tally, LoadControl& control,
+              const WalkSetup& setup, Job&& job) {
+  std::atomic<std::size_t> nextPart{0};
+  const auto work = [&](bool reports) {
+    for (;;) {
+      const std::size_t part = nextPart.fetch_add(1, std::memory_order_relaxed);
+      if (part >= parts) return;
+      // A part after one that failed is never needed.
+      if (tally.firstFailed.load(std::memory_order_relaxed) < static_cast<int>(part)) continue;
+      job(part, reports);
     }
-    objects.At(n).RecalcBounds();
+  };
+  WalkThreads walking(tally);
+  std::atomic<unsigned> running{0};
+  for (unsigned t = 1; t < threads && t < parts; ++t) {
+    running.fetch_add(1, std::memory_order_relaxed);
+    if (!walking.Start([&] {
+          work(false);
+          running.fetch_sub(1, std::memory_order_release);
+        })) {
+      running.fetch_sub(1, std::memory_order_relaxed);
+      break;  // the loading thread and those started share the parts
+    }
   }
+  work(true);
+  while (running.load(std::memory_order_acquire) != 0) {
+    control.PumpEvents();
+    Context::ShowPosition(control, tally, setup.progressBase, setup.progressSpan);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  walking.Join();
 }
 
 FileResult LoadBytes(const char* data, std::size_t size, const std::string& name, LayerList& layers,
@@ -1702,7 +1741,7 @@ FileResult LoadBytes(const char* data, std::size_t size, const std::string& name
   double pageWidthPx = 0, pageHeightPx = 0;
   std::int64_t clipPaths = 0;
   std::int64_t textSkipped = 0;
-  bool boundsKnown = false;
+  std::optional<Bounds> extents;  // when the parts computed the bounds
   try {
     svg_detail::EntityBudget budget(size);
     const BudgetScope budgetScope(budget);
@@ -1748,84 +1787,85 @@ FileResult LoadBytes(const char* data, std::size_t size, const std::string& name
     } else {
       std::vector<Walk> walks(starts.size());
       const std::vector<int> groupsBefore = GroupsBefore(root, starts);
-      const auto walk = [&](std::size_t part, bool reports) {
+      const auto failed = [&](Walk& w, int number) {
+        w.error = std::current_exception();
+        int first = tally.firstFailed.load(std::memory_order_relaxed);
+        while (number < first &&
+               !tally.firstFailed.compare_exchange_weak(first, number, std::memory_order_relaxed)) {
+        }
+      };
+      // As the walk of the whole tree would have failed: at the first part that did.
+      const auto firstError = [&] {
+        if (control.Cancelled()) throw CancelError();
+        for (const Walk& w : walks) {
+          if (w.error) std::rethrow_exception(w.error);
+        }
+      };
+      RunParts(starts.size(), threads, tally, control, setup, [&](std::size_t part, bool reports) {
         Walk& w = walks[part];
         const int number = static_cast<int>(part);
-        // A run after one that failed is never needed.
-        if (tally.firstFailed.load(std::memory_order_relaxed) < number) return;
         try {
           DrawingBuilder partBuilder(w.layers, w.objects, control);
           const xmlNode* end = part + 1 < starts.size() ? starts[part + 1] : nullptr;
           WalkRun(setup, partBuilder, control, reports, number, starts[part], end,
-                  groupsBefore[part],
-                  [&](const Context& context, std::int64_t text) {
+                  groupsBefore[part], [&](const Context& context, std::int64_t text) {
                     if (part == 0) page(context);
                     w.clipPaths = context.ClipPaths();
                     w.textSkipped = text;
                   });
-          RecalcBounds(w.objects, tally, control, reports, number);
         } catch (...) {
-          w.error = std::current_exception();
-          int first = tally.firstFailed.load(std::memory_order_relaxed);
-          while (number < first &&
-                 !tally.firstFailed.compare_exchange_weak(first, number, std::memory_order_relaxed)) {
-          }
+          failed(w, number);
         }
-      };
-      std::atomic<std::size_t> nextPart{0};
-      const auto work = [&](bool reports) {
-        for (;;) {
-          const std::size_t part = nextPart.fetch_add(1, std::memory_order_relaxed);
-          if (part >= starts.size()) return;
-          walk(part, reports);
+      });
+      firstError();
+      // The layers in the order the whole walk would have made them; each part's objects
+      // take theirs, their bounds and the part's extents in the second round.
+      std::vector<std::vector<std::int32_t>> layerOf(walks.size());
+      for (std::size_t part = 0; part < walks.size(); ++part) {
+        const LayerList& partLayers = walks[part].layers;
+        for (std::size_t n = 0; n < partLayers.Count(); ++n) {
+          layerOf[part].push_back(builder.Layer(partLayers.At(static_cast<std::int64_t>(n))->name));
         }
-      };
-      {
-        WalkThreads walking(tally);
-        std::atomic<unsigned> running{0};
-        for (unsigned t = 1; t < threads && t < starts.size(); ++t) {
-          running.fetch_add(1, std::memory_order_relaxed);
-          if (!walking.Start([&] {
-                work(false);
-                running.fetch_sub(1, std::memory_order_release);
-              })) {
-            running.fetch_sub(1, std::memory_order_relaxed);
-            break;  // the loading thread and those started share the runs
-          }
-        }
-        work(true);
-        // The loading thread keeps the window going while the other runs finish.
-        while (running.load(std::memory_order_acquire) != 0) {
-          control.PumpEvents();
-          Context::ShowPosition(control, tally, setup.progressBase, setup.progressSpan);
-          std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        walking.Join();
       }
-      if (control.Cancelled()) return FileResult::Cancelled;
-      // As the walk of the whole tree would have failed: at the first part that did.
-      for (const Walk& w : walks) {
-        if (w.error) std::rethrow_exception(w.error);
-      }
+      RunParts(starts.size(), threads, tally, control, setup, [&](std::size_t part, bool reports) {
+        Walk& w = walks[part];
+        try {
+          LoadControl quiet;
+          ThrottledPump pump(reports ? control : quiet, 256);
+          for (std::size_t n = 0; n < w.objects.Count(); ++n) {
+            if (pump.Tick() && (control.Cancelled() ||
+                                tally.firstFailed.load(std::memory_order_relaxed) !=
+                                    std::numeric_limits<int>::max())) {
+              throw CancelError();
+            }
+            CutObject& object = w.objects.At(n);
+            object.layerIndex = layerOf[part][static_cast<std::size_t>(object.layerIndex)];
+            object.RecalcBounds();
+            if (FiniteBounds(object.bounds)) {
+              IncludeExtents(w.extents, object.bounds);
+            } else {
+              w.overflow = true;
+            }
+          }
+        } catch (...) {
+          failed(w, static_cast<int>(part));
+        }
+      });
+      firstError();
       std::size_t total = 0;
       for (const Walk& w : walks) total += w.objects.Count();
       objects.Reserve(total);
-      // The layers in the order the whole walk would have made them.
-      std::vector<std::int32_t> layerOf;
+      Bounds box = kNoExtents;
+      bool overflow = false;
       for (Walk& w : walks) {
-        layerOf.clear();
-        for (std::size_t n = 0; n < w.layers.Count(); ++n) {
-          layerOf.push_back(builder.Layer(w.layers.At(static_cast<std::int32_t>(n))->name));
-        }
-        for (std::size_t n = 0; n < w.objects.Count(); ++n) {
-          CutObject& object = w.objects.At(n);
-          object.layerIndex = layerOf[static_cast<std::size_t>(object.layerIndex)];
-        }
         objects.AppendAll(std::move(w.objects));
+        IncludeExtents(box, w.extents);
+        overflow = overflow || w.overflow;
         clipPaths += w.clipPaths;
         textSkipped += w.textSkipped;
       }
-      boundsKnown = true;
+      if (overflow) box.minX = std::numeric_limits<double>::infinity();
+      extents = box;
     }
   } catch (const std::bad_alloc&) {
     return control.Cancelled() ? FileResult::Cancelled : FileResult::OutOfMemory;
@@ -1840,8 +1880,7 @@ FileResult LoadBytes(const char* data, std::size_t size, const std::string& name
     notes->textSkipped = textSkipped;
   }
   try {
-    return builder.Finish({0, 0}, {pageWidthPx * kMmPerPx, pageHeightPx * kMmPerPx},
-                          boundsKnown);
+    return builder.Finish({0, 0}, {pageWidthPx * kMmPerPx, pageHeightPx * kMmPerPx}, extents);
   } catch (const std::bad_alloc&) {
     return FileResult::OutOfMemory;
   }
