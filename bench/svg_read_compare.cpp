@@ -158,6 +158,7 @@ int main(int argc, char** argv) {
   double bestBefore = std::numeric_limits<double>::infinity();
   std::size_t objects = 0;
   bool same = true;
+  std::vector<double> ratios;  // of each run, Morvik's time over libxml2's
   for (int run = 0; run < repeat; ++run) {
     // libxml2 alone, with the options the reader uses.
     const auto start = std::chrono::steady_clock::now();
@@ -183,10 +184,14 @@ int main(int argc, char** argv) {
     objects = now.objects;
     bestMorvik = std::min(bestMorvik, now.seconds);
     bestBefore = std::min(bestBefore, before.seconds);
-    std::printf("run %d: libxml2 %.3f s, Morvik %.3f s, before %.3f s\n", run + 1, xml,
-                now.seconds, before.seconds);
+    ratios.push_back(now.seconds / xml);
+    std::printf("run %d: libxml2 %.3f s, Morvik %.3f s (%.2f times), before %.3f s (%.2f times)\n",
+                run + 1, xml, now.seconds, now.seconds / xml, before.seconds,
+                before.seconds / xml);
   }
   const double ratio = bestMorvik / bestXml;
+  std::sort(ratios.begin(), ratios.end());
+  std::printf("median of the runs: %.2f times libxml2\n", ratios[ratios.size() / 2]);
   std::printf(
       "best: libxml2 %.3f s, Morvik %.3f s (%zu objects): %.2f times libxml2 (target at most "
       "%.1f); before %.3f s, %.2f times libxml2; the model %s\n",
