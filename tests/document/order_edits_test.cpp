@@ -444,6 +444,53 @@ TEST_F(OrderEditsTest, AConversionUndoneByUndoAllAndDoneAgainCutsOnlyTheNewPiece
   EXPECT_EQ(GroupNumbers(), (Numbers{{3, 4}}));
 }
 
+TEST_F(OrderEditsTest, PiecesAConversionLeftBehindStayDeletedInTheSavedFile) {
+  // Converted, then brought back by Undo or by Undo All, saved and opened again: an Undo
+  // after a later deletion, and a sort, cut the polyline alone.
+  for (const bool undoAll : {false, true}) {
+    SCOPED_TRACE(undoAll ? "undo all" : "undo");
+    Fresh();
+    DxfText dxf;
+    dxf.Section("ENTITIES");
+    dxf.Line(0, 0, 10, 0, "Cut");
+    dxf.Group(0, "LWPOLYLINE").Group(8, "Mark").Group(90, "3").Group(70, "0");
+    for (const Point v : {Point{0, 5}, Point{10, 5}, Point{10, 15}}) {
+      dxf.Group(10, v.x).Group(20, v.y);
+    }
+    dxf.EndSection().Eof();
+    ASSERT_TRUE(d().Open(Write("converted.dxf", dxf.Text())));
+    const std::int32_t p = 1;
+    ASSERT_EQ(Objects().At(1).Kind(), kKindPolyline);
+    const Numbers sorted = GroupNumbers();
+    std::int32_t group = 0;
+    while (std::find(sorted[static_cast<std::size_t>(group)].begin(),
+                     sorted[static_cast<std::size_t>(group)].end(),
+                     p) == sorted[static_cast<std::size_t>(group)].end()) {
+      ++group;
+    }
+    d().SetSelectionMode(1);
+    ASSERT_EQ(d().ConvertSelectedPolylines(group), 1);
+    if (undoAll) {
+      d().UndoAll();
+    } else {
+      d().Undo();
+    }
+    const Numbers before = GroupNumbers();
+    const std::string path = (folder / "converted.CUT").string();
+    ASSERT_TRUE(d().Save(path));
+    ASSERT_TRUE(Fresh().Open(path));
+    EXPECT_EQ(GroupNumbers(), before);
+    d().SetSelectionMode(0);
+    SelectObjects({0});
+    d().DeleteSelection();
+    d().Undo();
+    d().Sort(true);
+    EXPECT_EQ(GroupNumbers(), sorted);
+    d().UndoAll();
+    EXPECT_EQ(GroupNumbers(), sorted);
+  }
+}
+
 TEST_F(OrderEditsTest, EditsOfAnOrderNamingObjectsThatDoNotExistDoNotFail) {
   Lines({{0}});
   ByHand(kChangeOrder)->At(0).deleted = 1;

@@ -105,6 +105,7 @@ void DrawingDocument::Discard() {
   historyIndex_ = 0;
   replacements_.clear();
   inForce_.clear();
+  retired_.clear();
   leftOut_ = {};
 }
 
@@ -155,6 +156,7 @@ bool DrawingDocument::Open(const std::string& path) {
         SetModifiedFlag(false);
         needsSaveAs_ = 0;
         fromCutFile_ = 1;
+        KeepRetiredObjects();
         ok = true;
       }
     } catch (const std::bad_alloc&) {
@@ -403,6 +405,9 @@ void DrawingDocument::Restore(std::size_t i) {
       removed[static_cast<std::size_t>(item.objectIndex)] = true;
   }
   for (std::size_t n = 0; n < objects_.Count(); ++n) objects_.At(n).deleted = removed[n] ? 1 : 0;
+  for (const std::uint32_t n : retired_) {
+    if (n < objects_.Count()) objects_.At(n).deleted = 1;
+  }
   // Pieces of a conversion the snapshot does not hold in force stay deleted: their polyline
   // is cut instead (or they did not exist yet).
   inForce_ = i < historyInForce_.size() ? historyInForce_[i] : std::vector<std::uint8_t>{};
@@ -460,6 +465,20 @@ void DrawingDocument::UndoAll() {
   Sort(false);
   PushHistory();
   SetModifiedFlag(true);
+}
+
+void DrawingDocument::KeepRetiredObjects() {
+  std::vector<bool> removed(objects_.Count(), false);
+  for (const CutItem& item : settings_.cutOrder.removed.items) {
+    if (ObjectAt(item.objectIndex) != nullptr) {
+      removed[static_cast<std::size_t>(item.objectIndex)] = true;
+    }
+  }
+  for (std::size_t n = 0; n < objects_.Count(); ++n) {
+    if (objects_.At(n).deleted != 0 && !removed[n]) {
+      retired_.push_back(static_cast<std::uint32_t>(n));
+    }
+  }
 }
 
 void DrawingDocument::DeletePieces(const Replacement& replacement) {

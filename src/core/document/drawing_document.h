@@ -246,6 +246,8 @@ class DrawingDocument {
   void ConvertItem(std::size_t g, std::size_t i);
   struct Replacement;
   void DeletePieces(const Replacement& replacement);
+  // After a CUT file's load: the objects it holds deleted outside its removed group.
+  void KeepRetiredObjects();
   const CutObject* ObjectAt(std::int32_t number) const;
 
   const Preferences& preferences_;
@@ -285,6 +287,9 @@ class DrawingDocument {
     std::int32_t pieceCount = 0;
   };
   std::vector<Replacement> replacements_;
+  // Objects a CUT file holds deleted outside its removed group: what Undo All left of a
+  // conversion. Nothing brings them back.
+  std::vector<std::uint32_t> retired_;
   std::vector<std::uint8_t> inForce_;  // per replacement, 1 while its pieces stand in
   // inForce_ as it was at each snapshot of history_; shorter than replacements_ for a
   // snapshot taken before the later conversions.
