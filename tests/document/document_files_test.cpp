@@ -176,6 +176,62 @@ TEST_F(DocumentTest, ASortHoldsTheInputWhileItRuns) {
   EXPECT_FALSE(d.IsSorting());
 }
 
+// An imported drawing is whole, measured and named before its sort, and the views are told
+// then, so that they may show it while the sort runs; a CUT file is shown once it is read. A
+// sort that fails after all leaves the document's name as it was.
+TEST_F(DocumentTest, TheViewsAreToldOfAnImportBeforeItsSort) {
+  struct Shown {
+    std::size_t objects;
+    Point extMin, extMax;
+    std::string path;
+    std::string title;
+    std::size_t groups;
+    int sorts;
+  };
+  struct BeforeTheSort : DocumentObserver {
+    const DrawingDocument* document = nullptr;
+    const LayerSorter* sorter = nullptr;
+    std::vector<Shown> shown;
+    void DocumentChanged(unsigned changes) override {
+      if ((changes & kChangeGeometry) == 0 || !document->IsLoading() || document->IsReading())
+        return;
+      const CutObjectList& objects = document->Objects();
+      shown.push_back({objects.Count(), objects.extMin, objects.extMax, document->PathName(),
+                       document->WindowTitle(), document->Settings().cutOrder.groups.size(),
+                       sorter->calls});
+    }
+  } before;
+  before.document = document.get();
+  before.sorter = &sorter;
+  document->AddObserver(before);
+  const std::string path = Write("sample.dxf", SampleDxf());
+  ASSERT_TRUE(document->Open(path));
+  ASSERT_EQ(before.shown.size(), 1u);
+  const Shown& shown = before.shown[0];
+  EXPECT_EQ(shown.objects, 4u);
+  EXPECT_EQ(shown.extMin, document->Objects().extMin);
+  EXPECT_EQ(shown.extMax, document->Objects().extMax);
+  EXPECT_EQ(shown.path, path);
+  EXPECT_EQ(shown.title, "sample.dxf *");
+  EXPECT_EQ(shown.groups, 0u);
+  EXPECT_EQ(shown.sorts, 0);
+  EXPECT_FALSE(document->Settings().cutOrder.groups.empty());
+
+  const std::string cut = (folder / "sample.cut").string();
+  ASSERT_TRUE(document->Save(cut));
+  ASSERT_TRUE(document->Open(cut));
+  EXPECT_EQ(before.shown.size(), 1u);
+
+  sorter.duringRebuild = [] { throw std::bad_alloc(); };
+  EXPECT_FALSE(document->Open(Write("other.dxf", SampleDxf())));
+  EXPECT_EQ(before.shown.size(), 2u);
+  EXPECT_EQ(document->PathName(), cut);
+  EXPECT_FALSE(document->IsModified());
+  EXPECT_EQ(document->Objects().Count(), 0u);
+  EXPECT_EQ(prompts.Texts().back(), "Insufficient working memory or disk space.");
+  document->RemoveObserver(before);
+}
+
 TEST_F(DocumentTest, ANewDocumentTakesTheSimulationIntervalOfThePreferences) {
   preferences.simulationInterval = 25;
   EXPECT_EQ(Fresh().SimulationInterval(), 25);

@@ -124,8 +124,10 @@ bool DrawingDocument::Open(const std::string& path) {
       document.prompts_.SetInputLocked(true);
       document.prompts_.BeginWaitCursor();
       document.loading_ = true;
+      document.reading_ = true;
     }
     ~LoadScope() {
+      document.reading_ = false;
       document.loading_ = false;
       document.prompts_.EndWaitCursor();
       document.prompts_.SetInputLocked(false);
@@ -136,6 +138,9 @@ bool DrawingDocument::Open(const std::string& path) {
 
   std::string failure;
   bool ok = false;
+  // An import names the document before its sort; a load that fails after all leaves the
+  // name as it was.
+  const std::string previousPath = pathName_;
   {
     LoadScope scope(*this);
     control_.ResetCancel();
@@ -149,7 +154,7 @@ bool DrawingDocument::Open(const std::string& path) {
       if (load.kind == DrawingKind::Unsupported) {
         failure = std::string(kUnsupportedFormatMessage);
       } else if (result == FileResult::Ok && IsImported(load.kind)) {
-        LoadDxfDrawing();
+        LoadDxfDrawing(path);
         ok = true;
       } else if (result == FileResult::Ok) {
         TakeDataSize();
@@ -169,6 +174,7 @@ bool DrawingDocument::Open(const std::string& path) {
     } else {
       if (failure.empty()) failure = std::string(LoadResultText(result));
       Discard();
+      pathName_ = previousPath;
       modified_ = false;
       needsSaveAs_ = 0;
       fromCutFile_ = 0;
@@ -184,7 +190,7 @@ bool DrawingDocument::Open(const std::string& path) {
   return true;
 }
 
-void DrawingDocument::LoadDxfDrawing() {
+void DrawingDocument::LoadDxfDrawing(const std::string& path) {
   CutSpecification& cutSpecification = settings_.cutSpecification;
   std::array<bool, 256> seen{};
   ThrottledPump pump(control_, 4096);
@@ -218,8 +224,15 @@ void DrawingDocument::LoadDxfDrawing() {
   cutSpecification.defaultSettingName = preferences_.defaultSettingName;
   // 255: keep the drawing's own order, no engine.
   if (preferences_.sortNoneDisable != 0) settings_.sortSettings.sortMode = 255;
-  Sort(true);
+  // The drawing is whole and measured: the views are told now and may show it, in number
+  // order, while the sort (seconds on a large drawing) lets them repaint. The cutting order
+  // comes with the sort; the input stays held until the open ends.
+  selectionColour_ = preferences_.selectionColour;
+  SetPathName(path);
   SetModifiedFlag(true);
+  reading_ = false;
+  Notify(kChangeGeometry | kChangeSettings);
+  Sort(true);
   needsSaveAs_ = 1;
   fromCutFile_ = 0;
 }

@@ -130,6 +130,10 @@ class DrawingDocument {
   // While Open runs (a half-read drawing) and while a sort a command started runs; the input
   // is held meanwhile, and the pump may let views repaint.
   bool IsLoading() const { return loading_; }
+  // While Open reads the file: the objects are neither complete nor measured yet. An imported
+  // drawing is whole before its sort, which the load still holds the input for: the views are
+  // told then (kChangeGeometry) and may show it while the sort runs.
+  bool IsReading() const { return reading_; }
   bool IsSorting() const { return sorting_; }
 
   // Deletes the selected groups (selectionMode 1) or objects (0): objects are only marked
@@ -226,8 +230,8 @@ class DrawingDocument {
   friend class DrawingByHand;
 
   bool DoSave(const std::string& path);
-  // The rows, data size, defaults and order of a DXF drawing just read.
-  void LoadDxfDrawing();
+  // The rows, data size, defaults, name and order of a DXF drawing just read from `path`.
+  void LoadDxfDrawing(const std::string& path);
   void TakeDataSize();
   void ShowError(std::string_view text);
   void Discard();
@@ -260,6 +264,7 @@ class DrawingDocument {
   DocumentSettings settings_;
   LayerList layers_;
   bool loading_ = false;
+  bool reading_ = false;
   bool sorting_ = false;  // a sort outside a load runs, with the input held
   std::string pathName_;
   std::string lastSaveError_;

@@ -42,8 +42,8 @@ void CChildFrame::OpenPreview(CQUORVELView& view, int mode) {
   frame_.OpenPreview(view, *this, mode);
 }
 // The toolbar field and the panes belong to the drawing the operator works on: a window that
-// is still loading, or one behind the active one, keeps what it would show until it is
-// activated.
+// is still reading its drawing, or one behind the active one, keeps what it would show until
+// it is activated.
 void CChildFrame::ShowSortMode(const QString& name) {
   if (frame_.activeChild() == this) frame_.ShowSortMode(name);
 }

@@ -344,7 +344,7 @@ QList<CChildFrame*> CMainFrame::childFrames() const {
 }
 
 CChildFrame* CMainFrame::activeChild() const {
-  // A window whose drawing is still loading is hidden: not one to work on yet.
+  // A window whose drawing is still being read is hidden: not one to work on yet.
   auto* child = qobject_cast<CChildFrame*>(mdi_->currentSubWindow());
   return child != nullptr && child->isVisible() ? child : nullptr;
 }
@@ -508,7 +508,7 @@ void CMainFrame::ShowStatusMessage(const QString& text) { messagePane_->setText(
 
 void CMainFrame::OnSubWindowActivated(QMdiSubWindow* window) {
   // The panes show what the active view wrote last; without a view they are blank. A window
-  // still loading its drawing (hidden until then) changes nothing: it is shown, and activated,
+  // still reading its drawing (hidden until then) changes nothing: it is shown, and activated,
   // once it has one.
   auto* child = qobject_cast<CChildFrame*>(window);
   if (child != nullptr && !child->isVisible()) return;

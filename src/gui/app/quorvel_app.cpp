@@ -21,6 +21,8 @@
 #include "app/quorvel_doc.h"
 #include "app/single_instance.h"
 #include "browser/browse_frame.h"
+#include "document/document_observer.h"
+#include "document/drawing_document.h"
 #include "files/drawing_import.h"
 #include "prefs/profile_paths.h"
 
@@ -41,6 +43,33 @@ class OpeningScope {
  private:
   int& flag_;
   bool owner_;
+};
+
+// Shows the window of a drawing being opened as soon as the drawing is whole. An imported
+// drawing is sorted after it is read, which takes seconds on a large one: the operator sees it
+// meanwhile, in number order, and its cutting order when the sort ends. The load holds the
+// input until then, the window included.
+class ShowWhenWhole final : public DocumentObserver {
+ public:
+  ShowWhenWhole(CMainFrame& frame, CChildFrame& child) : frame_(frame), child_(child) {
+    child_.document().drawing().AddObserver(*this);
+  }
+  ~ShowWhenWhole() override { child_.document().drawing().RemoveObserver(*this); }
+  ShowWhenWhole(const ShowWhenWhole&) = delete;
+  ShowWhenWhole& operator=(const ShowWhenWhole&) = delete;
+
+  void DocumentChanged(unsigned changes) override {
+    const DrawingDocument& drawing = child_.document().drawing();
+    if ((changes & kChangeGeometry) == 0 || !drawing.IsLoading() || drawing.IsReading() ||
+        child_.isVisible()) {
+      return;
+    }
+    frame_.ShowDocumentFrame(&child_);
+  }
+
+ private:
+  CMainFrame& frame_;
+  CChildFrame& child_;
 };
 
 }  // namespace
@@ -155,7 +184,12 @@ CChildFrame* CQUORVELApp::OpenDocumentFile(const QString& path) {
       std::make_unique<CQUORVELDoc>(frame_->preferences(), frame_->prompts(), frame_->progress(),
                                     &pump_, [this] { return openingFile(); });
   CChildFrame* child = frame_->AddDocumentFrame(std::move(document));
-  if (!child->document().drawing().Open(encoded)) {
+  bool opened = false;
+  {
+    ShowWhenWhole show(*frame_, *child);
+    opened = child->document().drawing().Open(encoded);
+  }
+  if (!opened) {
     child->SetCloseApproved();
     delete child;
     frame_->RemoveRecentFile(absolute);
@@ -163,7 +197,7 @@ CChildFrame* CQUORVELApp::OpenDocumentFile(const QString& path) {
     return nullptr;
   }
   frame_->AddRecentFile(absolute);
-  frame_->ShowDocumentFrame(child);
+  if (!child->isVisible()) frame_->ShowDocumentFrame(child);
   // Over the drawing it concerns, and after the load has let go of the input.
   child->document().ReportLoad();
   // What an SVG or HPGL import left out goes to the status bar: told once, asking nothing.

@@ -263,9 +263,10 @@ bool CQUORVELView::OnDraw(QPainter& painter, const QRect& updateRect, bool resum
     painter.fillRect(updateRect, Qt::white);
     nextObject_ = 0;
   }
-  // While a file loads, the pump repaints the window between records of a drawing that is
-  // not complete yet (and not yet measured): only the background then.
-  if (document_.IsLoading()) return true;
+  // While a file is read, the pump repaints the window between records of a drawing that is
+  // not complete yet (and not yet measured): only the background then. The sort that follows
+  // the read of an imported drawing repaints it whole.
+  if (document_.IsReading()) return true;
   // The same while the document's output job runs (see OutputToPlotter).
   if (outputRunning_) return true;
   const double z = zoom();
@@ -361,8 +362,8 @@ bool CQUORVELView::OnDraw(QPainter& painter, const QRect& updateRect, bool resum
 }
 
 void CQUORVELView::ZoomChanged() {
-  // Nothing to show before the drawing is fitted into a window, or while it loads.
-  if (!initialised_ || fitting_ || fitPending_ || document_.IsLoading()) return;
+  // Nothing to show before the drawing is fitted into a window, or while it is read.
+  if (!initialised_ || fitting_ || fitPending_ || document_.IsReading()) return;
   // The point under a mouse that stayed put is another drawing point now.
   if (mouseInside_) ShowCoordinates();
   // The zoom pane: the drawing's size on screen against its real size, in percent.

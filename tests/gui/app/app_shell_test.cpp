@@ -6,6 +6,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QComboBox>
 #include <QCompleter>
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocalSocket>
+#include <QMdiArea>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QProcess>
@@ -86,6 +88,51 @@ void Shoot(QWidget* widget, const char* name) {
   QApplication::processEvents();
   widget->grab().save(QString::fromLocal8Bit(folder) + "/" + name);
 }
+
+// A DXF file of `lines` short diagonal lines in rows of 1000, 1 mm apart: large enough that
+// its read and its sort pump events many times.
+void WriteLineGrid(const QString& path, int lines) {
+  std::ofstream out(path.toStdString());
+  out << "0\nSECTION\n2\nENTITIES\n";
+  for (int i = 0; i < lines; ++i) {
+    out << "0\nLINE\n8\n0\n10\n"
+        << i % 1000 << "\n20\n"
+        << i / 1000 << "\n11\n"
+        << i % 1000 + 1 << "\n21\n"
+        << i / 1000 + 1 << "\n";
+  }
+  out << "0\nENDSEC\n0\nEOF\n";
+}
+
+// The window whose drawing is being read, if any.
+bool AnyDrawingBeingRead(const CMainFrame& frame) {
+  for (CChildFrame* child : frame.childFrames()) {
+    if (child->document().loading() && child->document().drawing().IsReading()) return true;
+  }
+  return false;
+}
+
+// Calls `shown` when a drawing window comes up while its drawing is still loading, for as long
+// as it lives.
+class ShownWhileLoading final : public QObject {
+ public:
+  explicit ShownWhileLoading(std::function<void(CChildFrame*)> shown) : shown_(std::move(shown)) {
+    qApp->installEventFilter(this);
+  }
+  ~ShownWhileLoading() override { qApp->removeEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show) {
+      auto* child = qobject_cast<CChildFrame*>(watched);
+      if (child != nullptr && child->document().loading()) shown_(child);
+    }
+    return false;
+  }
+
+ private:
+  std::function<void(CChildFrame*)> shown_;
+};
 
 // Answers the next message box with `button` and keeps its text.
 void AnswerMessage(QString* text, QMessageBox::StandardButton button) {
@@ -674,18 +721,7 @@ class AppShellTest : public QObject {
   void escapeAbortsALargeLoadAndTheWindowKeepsAnswering() {
     // A drawing big enough that the load pumps events many times before it ends.
     const QString big = dir_->filePath(QStringLiteral("big.dxf"));
-    {
-      std::ofstream out(big.toStdString());
-      out << "0\nSECTION\n2\nENTITIES\n";
-      for (int i = 0; i < 200000; ++i) {
-        out << "0\nLINE\n8\n0\n10\n"
-            << i % 1000 << "\n20\n"
-            << i / 1000 << "\n11\n"
-            << i % 1000 + 1 << "\n21\n"
-            << i / 1000 + 1 << "\n";
-      }
-      out << "0\nENDSEC\n0\nEOF\n";
-    }
+    WriteLineGrid(big, 200000);
     CQUORVELApp app(Options());
     app.InitInstance({});
     CMainFrame* frame = app.mainFrame();
@@ -739,22 +775,12 @@ class AppShellTest : public QObject {
     QCOMPARE(frame->activeChild()->windowTitle(), QStringLiteral("every_record.cut"));
   }
 
-  // While a drawing loads, the title and the panes stay with the drawing the operator sees;
-  // the loaded one takes them once it is fitted. A maximised drawing is named once.
+  // While a drawing is read, the title and the panes stay with the drawing the operator sees;
+  // the new one takes them when its window comes up, fitted, for its sort. A maximised drawing
+  // is named once.
   void theTitleAndThePanesWhileALoadRuns() {
     const QString big = dir_->filePath(QStringLiteral("big.dxf"));
-    {
-      std::ofstream out(big.toStdString());
-      out << "0\nSECTION\n2\nENTITIES\n";
-      for (int i = 0; i < 60000; ++i) {
-        out << "0\nLINE\n8\n0\n10\n"
-            << i % 1000 << "\n20\n"
-            << i / 1000 << "\n11\n"
-            << i % 1000 + 1 << "\n21\n"
-            << i / 1000 + 1 << "\n";
-      }
-      out << "0\nENDSEC\n0\nEOF\n";
-    }
+    WriteLineGrid(big, 60000);
     CQUORVELApp app(Options());
     app.InitInstance({});
     CMainFrame* frame = app.mainFrame();
@@ -769,16 +795,31 @@ class AppShellTest : public QObject {
     const QString firstCoordinates = frame->coordinatesText();
     QVERIFY(!firstCoordinates.isEmpty());
 
+    // At every round of events the read lets through, however short the read is.
     QSet<QString> titles, zooms, coordinates;
     QTimer ticker;
-    ticker.setInterval(1);
+    ticker.setInterval(0);
     connect(&ticker, &QTimer::timeout, this, [&] {
-      if (!frame->AnyDocumentLoading()) return;
+      if (!AnyDrawingBeingRead(*frame)) return;
       titles << frame->windowTitle();
       zooms << frame->zoomText();
       coordinates << frame->coordinatesText();
     });
     ticker.start();
+    // What the window shows at the sort's first chance to repaint, once it has come up.
+    QString titleWhileSorting, zoomWhileSorting;
+    bool maximisedWhileSorting = false;
+    ShownWhileLoading shown([&](CChildFrame* child) {
+      QMetaObject::invokeMethod(
+          this,
+          [&, child] {
+            if (!child->document().loading()) return;
+            titleWhileSorting = frame->windowTitle();
+            zoomWhileSorting = frame->zoomText();
+            maximisedWhileSorting = child->isMaximized();
+          },
+          Qt::QueuedConnection);
+    });
     CChildFrame* second = app.OpenDocumentFile(big);
     ticker.stop();
     QVERIFY(second != nullptr);
@@ -786,6 +827,11 @@ class AppShellTest : public QObject {
     QCOMPARE(titles, QSet<QString>{QStringLiteral("Morvik - [shop-sign.dxf *]")});
     QCOMPARE(zooms, QSet<QString>{firstZoom});
     QCOMPARE(coordinates, QSet<QString>{firstCoordinates});
+    QCOMPARE(titleWhileSorting, QStringLiteral("Morvik - [big.dxf *]"));
+    QVERIFY(zoomWhileSorting.endsWith(QLatin1Char('%')));
+    QVERIFY(zoomWhileSorting != firstZoom);
+    QVERIFY(maximisedWhileSorting);
+    QCOMPARE(frame->zoomText(), zoomWhileSorting);
 
     // The new drawing opens maximised like the one before, fitted, and named once.
     QVERIFY(second->isMaximized());
@@ -798,6 +844,95 @@ class AppShellTest : public QObject {
     frame->mdiArea()->setActiveSubWindow(first);
     QTRY_COMPARE(frame->windowTitle(), QStringLiteral("Morvik - shop-sign.dxf *"));
     QCOMPARE(frame->zoomText(), first->lastZoom());
+  }
+
+  // An imported drawing is whole before its sort, which takes seconds on a large one: its
+  // window comes up then and shows it, in number order, while the load still turns the
+  // operator away (Escape included: the sort runs to its end, as it always did). The cutting
+  // order and the commands are there when the sort ends.
+  void anImportShowsWhileItsSortRunsWithTheInputHeld() {
+    const QString grid = dir_->filePath(QStringLiteral("grid.dxf"));
+    WriteLineGrid(grid, 60000);
+    CQUORVELApp app(Options());
+    app.InitInstance({});
+    CMainFrame* frame = app.mainFrame();
+
+    struct WhileSorting {
+      bool ran = false;
+      bool reading = true;
+      std::size_t groups = 1;
+      QImage picture;
+      bool anyCommand = true;
+      bool closed = true;
+      bool touched = true;
+    } seen;
+    const auto touched = [](const DrawingDocument& drawing) {
+      for (std::size_t n = 0; n < drawing.Objects().Count(); ++n) {
+        const CutObject& object = drawing.Objects().At(n);
+        if (object.selected != 0 || object.deleted != 0) return true;
+      }
+      return false;
+    };
+    CChildFrame* shown = nullptr;
+    ShownWhileLoading watch([&](CChildFrame* child) {
+      if (shown != nullptr) return;
+      shown = child;
+      // At the sort's first chance to repaint.
+      QMetaObject::invokeMethod(
+          this,
+          [&, child] {
+            const DrawingDocument& drawing = child->document().drawing();
+            if (!child->document().loading()) return;
+            seen.ran = true;
+            seen.reading = drawing.IsReading();
+            seen.groups = drawing.Settings().cutOrder.groups.size();
+            QWidget* viewport = qobject_cast<QAbstractScrollArea*>(child->view())->viewport();
+            seen.picture = viewport->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            Shoot(frame, "import-while-sorting.png");
+            QTest::mouseClick(viewport, Qt::LeftButton, {}, viewport->rect().center());
+            QTest::keyClick(child->view(), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(child->view(), Qt::Key_Delete);
+            seen.anyCommand = false;
+            for (int id : {kCmdSave, kCmdSaveAs, kCmdClose, kCmdSelectGroup, kCmdUndo}) {
+              seen.anyCommand = seen.anyCommand || frame->QueryCommand(id).enabled ||
+                                frame->action(id)->isEnabled();
+            }
+            seen.closed = child->close();
+            seen.touched = touched(drawing);
+            QTest::keyClick(child->view(), Qt::Key_Escape);
+          },
+          Qt::QueuedConnection);
+    });
+    CChildFrame* child = app.OpenDocumentFile(grid);
+
+    QVERIFY(child != nullptr);
+    QCOMPARE(child, shown);
+    QVERIFY(seen.ran);
+    QVERIFY(!seen.reading);
+    QCOMPARE(seen.groups, std::size_t{0});
+    int drawn = 0;
+    for (int y = 0; y < seen.picture.height(); ++y) {
+      for (int x = 0; x < seen.picture.width(); ++x) {
+        drawn += seen.picture.pixel(x, y) != qRgb(255, 255, 255) ? 1 : 0;
+      }
+    }
+    QVERIFY(drawn > 0);
+    QVERIFY(!seen.anyCommand);
+    QVERIFY(!seen.closed);
+    QVERIFY(!seen.touched);
+
+    const DrawingDocument& drawing = child->document().drawing();
+    QVERIFY(!drawing.Settings().cutOrder.groups.empty());
+    QCOMPARE(drawing.Objects().Count(), std::size_t{60000});
+    QCOMPARE(frame->activeChild(), child);
+    QCOMPARE(frame->windowTitle(), QStringLiteral("Morvik - grid.dxf *"));
+    frame->UpdateCommands();
+    QVERIFY(frame->action(kCmdSave)->isEnabled());
+    QVERIFY(frame->action(kCmdSelectGroup)->isEnabled());
+    // The input is the operator's again.
+    QWidget* viewport = qobject_cast<QAbstractScrollArea*>(child->view())->viewport();
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, viewport->rect().center());
+    QVERIFY(touched(drawing));
   }
 
   void missingAndUnsupportedFilesAreReportedAndForgotten() {
