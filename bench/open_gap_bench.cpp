@@ -2,7 +2,10 @@
 // drawing opens. A generated drawing (1,000,000 objects by default) is opened through
 // DrawingDocument with the production sorter connected as the desktop document connects it;
 // the installed event pump records the time between its calls. Printed: the longest gap of
-// the load and of the sort, the total times, and whether every gap stayed within the target.
+// the load and of the sort, the total times, when the desktop can first paint the drawing
+// after its read (the first pump call that finds it whole while the sort runs, against the
+// end of the open, where it was painted first before), and whether every gap stayed within
+// the target.
 //
 //   open_gap_bench [--entities N] [--target-ms T] [--keep FILE] [--priorities] [--check]
 //
@@ -191,15 +194,22 @@ int main(int argc, char** argv) {
   DriverDocumentSorter sorter(
       [&preferences] { return preferences.StepMicrometres(); },
       [&opened, &resorting] { return resorting || (opened != nullptr && opened->IsLoading()); });
-  // The document's pump stays; each measured stretch has a GapPump of its own behind it.
+  // The document's pump stays; each measured stretch has a GapPump of its own behind it. The
+  // first call that finds the drawing read while the open still runs is where the desktop's
+  // pump first paints it.
   struct Forward final : EventPump {
     EventPump* to = nullptr;
+    const DrawingDocument* document = nullptr;
+    std::optional<Clock::time_point> firstShown;
     void Pump() override {
+      if (!firstShown && document != nullptr && document->IsLoading() && !document->IsReading())
+        firstShown = Clock::now();
       if (to != nullptr) to->Pump();
     }
   } forward;
   DrawingDocument document(preferences, prompts, progress, sorter, &forward);
   opened = &document;
+  forward.document = &document;
 
   GapPump pump(progress);
   forward.to = &pump;
@@ -231,6 +241,11 @@ int main(int argc, char** argv) {
       Milliseconds(end - progress.sortStart));
   std::printf("open:  %9.1f ms in all, longest gap %.1f ms\n", Milliseconds(end - start),
               pump.overall.longestMs);
+  // Before the drawing was shown ahead of its sort, the first picture came after the open.
+  std::printf(
+      "first picture after the read: %.1f ms, while the sort runs (after the open: %.1f ms)\n",
+      Milliseconds(forward.firstShown.value_or(end) - progress.loadEnd),
+      Milliseconds(end - progress.loadEnd));
   bool met = pump.overall.longestMs <= targetMs;
 
   if (priorities) {
