@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "../prefs/temp_folder.h"
+#include "../support/every_kind.h"
 #include "conditions/condition_file.h"
 #include "conditions/condition_table.h"
 #include "files/drawing_files.h"
@@ -172,6 +173,28 @@ void ExpectSameRules(const CutOrder& ranked, const CutOrder& optimised,
   EXPECT_LE(MeasureOrder(optimised, objects).travel, MeasureOrder(ranked, objects).travel + 1e-6);
 }
 
+// The search's own reading of where each cut starts and ends is the outline's, for every
+// kind, each way round, closed polylines included.
+TEST(TravelEnds, AreTheEndsOfTheOutlineAsCut) {
+  std::vector<std::unique_ptr<CutObject>> objects = test::EveryKind();
+  auto closed = std::make_unique<Polyline>();
+  closed->polylineFlags = 1;
+  closed->vertices = {{0, 0, 0}, {4, 0, 0.5}, {4, 3, 0}};
+  objects.push_back(std::move(closed));
+  for (const auto& object : objects) {
+    for (std::int32_t reversed : {0, 1}) {
+      CutEnds expected;
+      ASSERT_TRUE(CutEndsOf(*object, CutItem{0, reversed, 0, 0}, expected));
+      Point start, end;
+      ASSERT_TRUE(TravelEnds(*object, reversed != 0, start, end));
+      EXPECT_NEAR(start.x, expected.start.x, 1e-9) << "kind " << object->Kind();
+      EXPECT_NEAR(start.y, expected.start.y, 1e-9) << "kind " << object->Kind();
+      EXPECT_NEAR(end.x, expected.end.x, 1e-9) << "kind " << object->Kind();
+      EXPECT_NEAR(end.y, expected.end.y, 1e-9) << "kind " << object->Kind();
+    }
+  }
+}
+
 class TravelSearchTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -310,7 +333,9 @@ TEST_F(TravelSearchTest, ABoundedSearchIsTheSameOnEveryRunAndAStopKeepsAValidOrd
   EXPECT_TRUE(result_->ended);
   EXPECT_EQ(Sort(request, true, evaluations / 2), half);
   int asked = 0;
-  const CutOrder stopped = Sort(request, true, 0, [&asked] { return ++asked > 3; });
+  // The stop is asked every few hundred moves weighed.
+  const CutOrder stopped =
+      Sort(request, true, 0, [&] { return ++asked * 256 > evaluations / 2; });
   EXPECT_TRUE(result_->ended);
   for (const CutOrder* order : {&half, &stopped}) {
     ExpectSameRules(ranked, *order, objects_, request, Rows(0));
@@ -343,7 +368,7 @@ TEST_F(TravelSearchTest, DegenerateDrawings) {
       SortRequest request;
       request.settings.groupPriority = priority;
       const CutOrder ranked = Sort(request, false);
-      const CutOrder optimised = Sort(request, true, 1'000'000);
+      const CutOrder optimised = Sort(request, true, 50'000'000);
       ASSERT_TRUE(result_.has_value());
       EXPECT_FALSE(result_->ended);
       ExpectSameRules(ranked, optimised, objects_, request, Rows(0));

@@ -307,9 +307,8 @@ CutOrder SortDriver::Rebuild(const CutObjectList& objects, const CutSpecificatio
     options.closingSteps = std::max(spacingSteps_, chainSteps_);
     options.joinMillimetres = settings.spacing * 0.1;
     options.evaluationLimit = travelEvaluations_;
-    options.hasDeadline = travelEvaluations_ == 0;
-    options.deadline = TravelSearchOptions::Clock::now() +
-                       std::chrono::seconds(TravelSecondsInRange(settings.travelSeconds));
+    if (travelEvaluations_ == 0)
+      options.timeLimit = std::chrono::seconds(TravelSecondsInRange(settings.travelSeconds));
     options.stop = stop_;
     options.pump = pump_;
     travel_.emplace(std::move(options));

@@ -18,14 +18,20 @@ namespace {
 
 using Clock = TravelSearchOptions::Clock;
 
-// Neighbours kept per end of a group, and how many points one neighbour query may look at
-// (many groups at one place would otherwise make every query read them all).
-constexpr int kNeighbours = 8;
-constexpr int kQueryScan = 64;
-// A group held by or holding more groups than this, or whose holders could not all be
-// looked at, stays where the ranking put it, and nothing passes it.
-constexpr std::size_t kRelationLimit = 64;
-constexpr int kContainerScan = 2048;
+// Neighbours kept per end of a group: many while the drawing is small enough for the search
+// to try them all within its time, fewer on big drawings so that it reaches all of them; and
+// how many points one neighbour query may look at (many groups at one place would otherwise
+// make every query read them all).
+constexpr int kMostNeighbours = 24;
+constexpr int kFewestNeighbours = 10;
+constexpr std::size_t kSmallDrawing = 20000;  // groups
+constexpr int kQueryScan = 1000;
+// A group held by or holding more groups than kRelationLimit, held by more than kHolderLimit
+// (a stack of equal contours), or whose holders could not all be looked at, stays where the
+// ranking put it, and nothing passes it.
+constexpr std::size_t kRelationLimit = 1024;
+constexpr int kHolderLimit = 256;
+constexpr int kContainerScan = 1024;
 // Longest stretch (positions) a move reverses or jumps, so that a move stays cheap.
 constexpr std::size_t kReach = 50000;
 // Closed contours with more items than this are re-entered only by the move that tries all
@@ -154,6 +160,8 @@ class Block {
   }
   // True when the search must end; counts one weighed move.
   bool Ended();
+  // True when the deadline has passed or a stop was asked (checked now).
+  bool OutOfTime();
 
   // Related groups on both sides of [lo, hi] change their order when group n leaves it.
   bool CrossesRelated(std::uint32_t n, std::size_t lo, std::size_t hi) const {
@@ -166,6 +174,7 @@ class Block {
 
   void BuildNeighbours();
   void SearchSpan();
+  void SearchPass();
   bool TryStates(std::size_t p);
   bool TryMoveSegment(std::size_t p, std::size_t length);
   bool TryReverse(std::size_t p);
@@ -181,7 +190,8 @@ class Block {
   std::vector<std::vector<std::uint32_t>> related_;
   std::vector<std::uint32_t> seq_;
   std::vector<std::size_t> posOf_;
-  std::vector<std::uint32_t> neighbours_;  // kNeighbours * 2 per node, kNone for none
+  std::vector<std::uint32_t> neighbours_;  // 2 * k_ per node, kNone for none
+  int k_ = kMostNeighbours;
   static constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
   std::vector<std::uint32_t> queue_;
   std::vector<bool> queued_;
@@ -191,6 +201,15 @@ class Block {
   double back_ = 0.0, backLimit_ = 0.0;
   bool ended_ = false;
 };
+
+bool Block::OutOfTime() {
+  if (!ended_ && ((options_.hasDeadline && Clock::now() >= options_.deadline) ||
+                  (options_.stop && options_.stop()))) {
+    ended_ = true;
+    result_.ended = true;
+  }
+  return ended_;
+}
 
 bool Block::Ended() {
   if (ended_) return true;
@@ -310,9 +329,14 @@ void Block::Relate() {
   std::sort(filed.begin(), filed.end());
   for (std::uint32_t n = 0; n < nodes_.size(); ++n) {
     TickPump(options_.pump);
+    // Out of time before the search could start: every group stays.
+    if ((n & 1023) == 0 && OutOfTime()) {
+      for (Node& node : nodes_) node.frozen = true;
+      return;
+    }
     const Bounds& b = nodes_[n].box;
     const double cx = (b.minX + b.maxX) / 2, cy = (b.minY + b.maxY) / 2;
-    int scanned = 0;
+    int scanned = 0, holders = 0;
     for (int l = std::max(0, levelOf(b) - 1); l < kLevels && !nodes_[n].frozen; ++l) {
       if (!levelUsed[l]) continue;
       const std::uint64_t k = key(l, cell(l, cx, all.minX), cell(l, cy, all.minY));
@@ -323,7 +347,13 @@ void Block::Relate() {
           break;
         }
         const std::uint32_t a = it->second;
-        if (a == n || nodes_[a].frozen || !holds(nodes_[a].box, b)) continue;
+        if (a == n || !holds(nodes_[a].box, b)) continue;
+        if (++holders > kHolderLimit) {
+          nodes_[n].frozen = true;
+          std::vector<std::uint32_t>().swap(related_[n]);
+          break;
+        }
+        if (nodes_[a].frozen) continue;
         if (holds(b, nodes_[a].box) && a > n) continue;  // the pair is met from a's side
         // A group that stays is passed by nothing, so no list needs to name it.
         for (const std::uint32_t x : {n, a}) {
@@ -341,7 +371,8 @@ void Block::Relate() {
 
 void Block::BuildNeighbours() {
   const std::size_t count = nodes_.size();
-  neighbours_.assign(count * 2 * kNeighbours, kNone);
+  k_ = count <= kSmallDrawing ? kMostNeighbours : kFewestNeighbours;
+  neighbours_.assign(count * 2 * static_cast<std::size_t>(k_), kNone);
   if (count < 2) return;
   // Both ends of every group (a closed contour's present entry) in a grid of about two
   // points per cell.
@@ -358,20 +389,22 @@ void Block::BuildNeighbours() {
       all.maxY = std::max(all.maxY, p.y);
     }
   }
-  const double sideCells =
-      std::clamp(std::ceil(std::sqrt(static_cast<double>(points.size()) / 2)), 1.0, 4096.0);
-  const auto side = static_cast<std::int64_t>(sideCells);
+  // Cells about square however long the drawing is: lettering is a few lines of many letters.
   const double width = std::max(all.maxX - all.minX, 1e-9), height = std::max(all.maxY - all.minY, 1e-9);
+  const double target = std::max(1.0, std::floor(static_cast<double>(points.size()) / 2));
+  const double columns = std::clamp(std::round(std::sqrt(target * width / height)), 1.0, target);
+  const double rows = std::clamp(std::ceil(target / columns), 1.0, target);
+  const auto nx = static_cast<std::int64_t>(columns), ny = static_cast<std::int64_t>(rows);
   const auto cellOf = [&](Point p, std::int64_t& cx, std::int64_t& cy) {
-    cx = std::clamp(static_cast<std::int64_t>((p.x - all.minX) / width * sideCells), std::int64_t{0}, side - 1);
-    cy = std::clamp(static_cast<std::int64_t>((p.y - all.minY) / height * sideCells), std::int64_t{0}, side - 1);
+    cx = std::clamp(static_cast<std::int64_t>((p.x - all.minX) / width * columns), std::int64_t{0}, nx - 1);
+    cy = std::clamp(static_cast<std::int64_t>((p.y - all.minY) / height * rows), std::int64_t{0}, ny - 1);
   };
-  std::vector<std::uint32_t> cellStart(static_cast<std::size_t>(side * side + 1), 0);
+  std::vector<std::uint32_t> cellStart(static_cast<std::size_t>(nx * ny + 1), 0);
   std::vector<std::uint32_t> cellOfPoint(points.size());
   for (std::size_t i = 0; i < points.size(); ++i) {
     std::int64_t cx, cy;
     cellOf(points[i], cx, cy);
-    cellOfPoint[i] = static_cast<std::uint32_t>(cy * side + cx);
+    cellOfPoint[i] = static_cast<std::uint32_t>(cy * nx + cx);
     ++cellStart[cellOfPoint[i] + 1];
   }
   for (std::size_t c = 1; c < cellStart.size(); ++c) cellStart[c] += cellStart[c - 1];
@@ -381,48 +414,52 @@ void Block::BuildNeighbours() {
     for (std::size_t i = 0; i < points.size(); ++i)
       filed[fill[cellOfPoint[i]]++] = static_cast<std::uint32_t>(i);
   }
-  const double cellWidth = width / sideCells, cellHeight = height / sideCells;
+  const double cellWidth = width / columns, cellHeight = height / rows;
+  const std::int64_t reach = std::max(nx, ny);
   std::vector<std::pair<double, std::uint32_t>> best;
   for (std::size_t i = 0; i < points.size(); ++i) {
     TickPump(options_.pump);
+    if ((i & 1023) == 0 && OutOfTime()) return;  // the search that follows ends at once
     const auto self = static_cast<std::uint32_t>(i / 2);
     std::int64_t cx, cy;
     cellOf(points[i], cx, cy);
     best.clear();
     int scanned = 0;
-    // Rings of cells outwards until the nearest kNeighbours groups are known for sure, or
+    // Rings of cells outwards until the nearest k_ groups are known for sure, or
     // the query has looked at enough points.
-    for (std::int64_t r = 0; r < side && scanned < kQueryScan; ++r) {
-      if (best.size() >= static_cast<std::size_t>(kNeighbours) &&
-          best[kNeighbours - 1].first <= std::max<double>(0.0, static_cast<double>(r - 1)) *
+    for (std::int64_t r = 0; r < reach && scanned < kQueryScan; ++r) {
+      if (best.size() >= static_cast<std::size_t>(k_) &&
+          best[k_ - 1].first <= std::max<double>(0.0, static_cast<double>(r - 1)) *
                                              std::min(cellWidth, cellHeight))
         break;
       for (std::int64_t y = cy - r; y <= cy + r && scanned < kQueryScan; ++y) {
-        if (y < 0 || y >= side) continue;
+        if (y < 0 || y >= ny) continue;
         for (std::int64_t x = cx - r; x <= cx + r && scanned < kQueryScan; ++x) {
-          if (x < 0 || x >= side || (std::llabs(x - cx) != r && std::llabs(y - cy) != r)) continue;
-          const std::size_t c = static_cast<std::size_t>(y * side + x);
+          if (x < 0 || x >= nx || (std::llabs(x - cx) != r && std::llabs(y - cy) != r)) continue;
+          const std::size_t c = static_cast<std::size_t>(y * nx + x);
           for (std::uint32_t k = cellStart[c]; k < cellStart[c + 1] && scanned < kQueryScan; ++k) {
             ++scanned;
             const std::uint32_t other = filed[k] / 2;
             if (other == self) continue;
             const double d = Distance(points[i], points[filed[k]]);
+            if (best.size() >= static_cast<std::size_t>(k_) && d >= best.back().first) continue;
             auto found = std::find_if(best.begin(), best.end(),
                                       [other](const auto& e) { return e.second == other; });
             if (found != best.end()) {
               if (d >= found->first) continue;
               best.erase(found);
             }
-            if (best.size() >= static_cast<std::size_t>(kNeighbours) && d >= best.back().first)
-              continue;
             best.insert(std::upper_bound(best.begin(), best.end(), std::make_pair(d, other)),
                         std::make_pair(d, other));
-            if (best.size() > static_cast<std::size_t>(kNeighbours)) best.pop_back();
+            if (best.size() > static_cast<std::size_t>(k_)) best.pop_back();
+            // Groups standing on the point itself: none nearer is to be found.
+            if (best.size() >= static_cast<std::size_t>(k_) && best.back().first <= 0.0)
+              scanned = kQueryScan;
           }
         }
       }
     }
-    for (std::size_t k = 0; k < best.size(); ++k) neighbours_[i * kNeighbours + k] = best[k].second;
+    for (std::size_t k = 0; k < best.size(); ++k) neighbours_[i * static_cast<std::size_t>(k_) + k] = best[k].second;
   }
 }
 
@@ -485,8 +522,8 @@ bool Block::TryMoveSegment(std::size_t p, std::size_t length) {
     out.back = -out.back;
   }
   // out is now the change of taking it out.
-  for (int k = 0; k < 2 * kNeighbours; ++k) {
-    const std::uint32_t m = neighbours_[static_cast<std::size_t>(head) * 2 * kNeighbours + k];
+  for (int k = 0; k < 2 * k_; ++k) {
+    const std::uint32_t m = neighbours_[static_cast<std::size_t>(head) * 2 * static_cast<std::size_t>(k_) + static_cast<std::size_t>(k)];
     if (m == kNone) continue;
     const std::size_t q = posOf_[m];
     if (q < spanBegin_ || q >= spanEnd_ || (q >= p && q < p + length)) continue;
@@ -554,8 +591,8 @@ bool Block::TryReverse(std::size_t p) {
   const Point before = ExitBefore(p);
   // Neighbours of the group before p (or of p's group at the span's start).
   const std::uint32_t anchor = atStart ? seq_[p] : seq_[p - 1];
-  for (int k = 0; k < 2 * kNeighbours; ++k) {
-    const std::uint32_t m = neighbours_[static_cast<std::size_t>(anchor) * 2 * kNeighbours + k];
+  for (int k = 0; k < 2 * k_; ++k) {
+    const std::uint32_t m = neighbours_[static_cast<std::size_t>(anchor) * 2 * static_cast<std::size_t>(k_) + static_cast<std::size_t>(k)];
     if (m == kNone) continue;
     const std::size_t j = posOf_[m];
     if (j < p + 1 || j >= spanEnd_ || j - p > kReach) continue;
@@ -620,6 +657,15 @@ void Block::MoveSegment(std::size_t i, std::size_t length, std::size_t before) {
 }
 
 void Block::SearchSpan() {
+  // Passes over every group until one finds nothing: a move far off can open one here.
+  std::int64_t moves = -1;
+  while (!ended_ && moves != result_.moves) {
+    moves = result_.moves;
+    SearchPass();
+  }
+}
+
+void Block::SearchPass() {
   queue_.clear();
   for (std::size_t p = spanBegin_; p < spanEnd_; ++p) Activate(p);
   // Groups in the ranking's order first; each one that a move touched comes back.
@@ -736,10 +782,12 @@ bool TravelEnds(const CutObject& object, bool reversed, Point& start, Point& end
       break;
     }
     default: {
-      CutEnds ends;
-      if (!CutEndsOf(object, CutItem{0, 0, 0, 0}, ends)) return false;
-      start = ends.start;
-      end = ends.end;
+      // The ends of the outline, which a coarse stepping has as the fine one does.
+      std::vector<Point> outline;
+      object.AppendOutline(outline, CurveStep::ForScreen(1e-9));
+      if (outline.empty()) return false;
+      start = outline.front();
+      end = outline.back();
       break;
     }
   }
@@ -765,6 +813,11 @@ Point ExitOf(const CutGroup& group, const CutObjectList& objects, Point otherwis
 void TravelSearch::ImproveRun(std::vector<CutGroup>& groups, std::size_t first,
                               const std::vector<std::int32_t>& conditionOf,
                               const CutObjectList& objects, Point start) {
+  if (!started_) {
+    started_ = true;
+    options_.hasDeadline = options_.timeLimit.count() > 0;
+    options_.deadline = Clock::now() + options_.timeLimit;
+  }
   if (first > 0) start = ExitOf(groups[first - 1], objects, start);
   const auto conditionOfGroup = [&](std::size_t g) {
     const std::int32_t o = groups[g].items.empty() ? -1 : groups[g].items.front().objectIndex;

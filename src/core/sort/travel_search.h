@@ -33,10 +33,12 @@ struct TravelSearchOptions {
   // The spacing in drawing millimetres: the output cuts on, without lifting, to a start that
   // lies this near where the blade stands.
   double joinMillimetres = 0.5;
-  // The search ends at the first of: no move left that shortens the travel, the deadline,
-  // `evaluationLimit` moves weighed (0: no limit; the bound tests use, since it does not
-  // depend on the machine's speed), or `stop` answering true.
-  bool hasDeadline = false;
+  // The search ends at the first of: no move left that shortens the travel, `timeLimit`
+  // after its first run began (zero: none), `evaluationLimit` moves weighed (0: no limit;
+  // the bound tests use, since it does not depend on the machine's speed), or `stop`
+  // answering true.
+  Clock::duration timeLimit{};
+  bool hasDeadline = false;  // set by the search from timeLimit
   Clock::time_point deadline{};
   std::int64_t evaluationLimit = 0;
   std::function<bool()> stop;
@@ -69,6 +71,7 @@ class TravelSearch {
  private:
   TravelSearchOptions options_;
   TravelSearchResult result_;
+  bool started_ = false;
 };
 
 // Where an item's cut begins and ends (millimetres), as the output cuts it; false for an
