@@ -4,7 +4,7 @@
 // baseline the search is measured against. Drawings: lettering-like ones made here (small
 // closed contours of lines with holes, on lines of text), the lettering made from Debian's
 // DejaVu fonts (tests/data/lettering), the reading benchmarks' generated DXF drawing, and
-// 1,000,000 identical contours at one place.
+// 1,000,000 equal squares at one place (under the standard priority).
 //
 //   travel_bench [--sizes N,N,...] [--seconds S] [--reference-up-to N] [--no-identical]
 //                [--no-check]
@@ -419,7 +419,7 @@ class Bench {
     morvik::ConditionFile(morvik::ConditionFolders{folder_, {}}, "One")
         .Save(morvik::CutCondition{1, 10, 10, 1});
   }
-  Sorted Sort(const Drawing& d, bool optimise, std::int32_t seconds) {
+  Sorted Sort(const Drawing& d, bool optimise, std::int32_t seconds, std::int32_t priority) {
     morvik::CutSpecification specification;
     specification.cutMethod = morvik::kCutMethodLayer;
     for (std::int32_t l = 0; l < d.layers; ++l) {
@@ -430,7 +430,7 @@ class Bench {
       specification.layerRows.push_back(row);
     }
     morvik::SortRequest request;
-    request.settings.groupPriority = 100;
+    request.settings.groupPriority = priority;
     request.settings.optimiseTravel = optimise ? 1 : 0;
     request.settings.travelSeconds = seconds;
     morvik::NullProgress progress;
@@ -498,10 +498,10 @@ int main(int argc, char** argv) {
 
   std::printf("%-26s %9s %8s %12s %12s %12s %7s %7s %7s %7s\n", "drawing", "pieces", "groups",
               "ranked mm", "searched mm", "ref mm", "gain", "vs ref", "sort s", "+search");
-  const auto report = [&](Drawing& d, std::int64_t size) {
+  const auto report = [&](Drawing& d, std::int64_t size, std::int32_t priority = 100) {
     SetExtents(d.objects);
-    const Sorted ranked = bench.Sort(d, false, seconds);
-    const Sorted searched = bench.Sort(d, true, seconds);
+    const Sorted ranked = bench.Sort(d, false, seconds, priority);
+    const Sorted searched = bench.Sort(d, true, seconds, priority);
     const double r = morvik::MeasureOrder(ranked.order, d.objects).travel;
     const double s = morvik::MeasureOrder(searched.order, d.objects).travel;
     double ref = std::nan("");
@@ -511,8 +511,8 @@ int main(int argc, char** argv) {
       reference.Run(start);
       ref = morvik::MeasureOrder(reference.Result(), d.objects).travel;
     }
-    const double gain = 100.0 * (r - s) / r;
-    const double vsRef = std::isnan(ref) ? std::nan("") : 100.0 * (s - ref) / ref;
+    const double gain = r > 0 ? 100.0 * (r - s) / r : 0.0;
+    const double vsRef = std::isnan(ref) ? std::nan("") : ref > 0 ? 100.0 * (s - ref) / ref : 0.0;
     std::printf("%-26s %9zu %8zu %12.1f %12.1f %12.1f %6.1f%% %6.1f%% %7.2f %7.2f%s\n",
                 d.name.c_str(), d.objects.Count(), ranked.order.groups.size(), r, s, ref, gain,
                 vsRef, ranked.seconds, searched.seconds - ranked.seconds,
@@ -551,7 +551,9 @@ int main(int argc, char** argv) {
   }
   if (identical) {
     Drawing same;
-    same.name = "identical contours 1e6";
+    // Under the standard priority: the ranking's nesting of a million equal boxes is not
+    // what is measured here.
+    same.name = "equal squares 1e6, std";
     for (int i = 0; i < 1000000; ++i) {
       auto p = std::make_unique<morvik::Polyline>();
       p->polylineFlags = 1;
@@ -559,7 +561,7 @@ int main(int argc, char** argv) {
       p->RecalcBounds();
       same.objects.Append(std::move(p));
     }
-    report(same, 1000000);
+    report(same, 1000000, 50);
   }
   fs::remove_all(folder);
   if (check && !ok) {
