@@ -310,7 +310,8 @@ TEST(Cli, OptimiseShortensTheOrdersTravelAndIsSavedWithTheDrawing) {
   // The same groups, in another order.
   const auto objects = [](const std::string& json) {
     std::vector<int> all;
-    for (const auto& group : nlohmann::json::parse(json)["groups"])
+    const auto parsed = nlohmann::json::parse(json);
+    for (const auto& group : parsed["groups"])
       for (const auto& item : group) all.push_back(item["objectIndex"].get<int>());
     std::sort(all.begin(), all.end());
     return all;
