@@ -8,10 +8,14 @@
 // the target.
 //
 //   open_gap_bench [--entities N] [--target-ms T] [--keep FILE] [--priorities] [--check]
+//                  [--view]
 //
 // With --check a missed target exits 1. --keep reuses (or writes) the drawing at FILE.
 // --priorities then sorts the opened drawing again with distance and with feed-direction
-// priority (nesting and ranking run only then), pumping as during the load.
+// priority (nesting and ranking run only then), pumping as during the load. --view (in a
+// build with the desktop) puts the drawing window on the offscreen platform, shown as the
+// desktop shows it once the drawing is whole, with the desktop's pump: the gaps then include
+// its painting, and the first picture is the end of its first paint.
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -22,6 +26,15 @@
 #include <string>
 #include <string_view>
 
+#ifdef MORVIK_OPEN_GAP_VIEW
+#include <QApplication>
+#include <QEvent>
+
+#include "app/qt_event_pump.h"
+#include "app/view_host.h"
+#include "prefs/profile_store.h"
+#include "views/quorvel_view.h"
+#endif
 #include "document/drawing_document.h"
 #include "document/driver_document_sorter.h"
 #include "dxf_generator.h"
@@ -131,6 +144,73 @@ std::uint64_t Digest(const CutOrder& order) {
   return digest;
 }
 
+#ifdef MORVIK_OPEN_GAP_VIEW
+class NoProfile final : public ProfileStore {
+ public:
+  std::int32_t GetInt(std::string_view, std::string_view, std::int32_t d) const override {
+    return d;
+  }
+  std::string GetString(std::string_view, std::string_view, std::string_view d) const override {
+    return std::string(d);
+  }
+  bool WriteInt(std::string_view, std::string_view, std::int32_t) override { return true; }
+  bool WriteString(std::string_view, std::string_view, std::string_view) override { return true; }
+  std::vector<std::string> Keys(std::string_view) const override { return {}; }
+  std::vector<std::string> Sections() const override { return {}; }
+};
+
+class BenchHost final : public gui::ViewHost {
+ public:
+  BenchHost(Preferences& preferences, OperatorPrompts& prompts)
+      : preferences_(preferences), prompts_(prompts) {}
+  Preferences& preferences() override { return preferences_; }
+  ProfileStore& profile() override { return profile_; }
+  OperatorPrompts& prompts() override { return prompts_; }
+  Progress& progress() override { return progress_; }
+  void ShowSortMode(const QString&) override {}
+  void ShowCoordinates(const QString&) override {}
+  void ShowZoom(const QString&) override {}
+  bool IsViewMinimised() const override { return false; }
+
+ private:
+  Preferences& preferences_;
+  OperatorPrompts& prompts_;
+  NoProfile profile_;
+  NullProgress progress_;
+};
+
+// The drawing window as the desktop has it: shown once the drawing is whole (for its sort),
+// painted by the pump. Notes when a paint of its viewport begins.
+class BenchWindow final : public QObject, public DocumentObserver {
+ public:
+  BenchWindow(DrawingDocument& document, Preferences& preferences, OperatorPrompts& prompts)
+      : document_(document), host_(preferences, prompts), view_(document, host_) {
+    view_.resize(1280, 800);
+    view_.viewport()->installEventFilter(this);
+    document_.AddObserver(*this);
+  }
+  ~BenchWindow() override { document_.RemoveObserver(*this); }
+  void DocumentChanged(unsigned changes) override {
+    if ((changes & kChangeGeometry) != 0 && document_.IsLoading() && !document_.IsReading() &&
+        !view_.isVisible()) {
+      view_.show();
+    }
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint && watched == view_.viewport()) ++paints;
+    return false;
+  }
+  void Repaint() { view_.viewport()->repaint(); }
+
+  long long paints = 0;
+
+ private:
+  DrawingDocument& document_;
+  BenchHost host_;
+  gui::CQUORVELView view_;
+};
+#endif
+
 template <typename T>
 bool ParseNumber(std::string_view text, T& value) {
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -145,6 +225,7 @@ int main(int argc, char** argv) {
   std::string keep;
   bool check = false;
   bool priorities = false;
+  bool withView = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     const bool hasValue = i + 1 < argc;
@@ -158,10 +239,14 @@ int main(int argc, char** argv) {
       priorities = true;
     } else if (arg == "--check") {
       check = true;
+#ifdef MORVIK_OPEN_GAP_VIEW
+    } else if (arg == "--view") {
+      withView = true;
+#endif
     } else {
       std::fprintf(stderr,
                    "usage: open_gap_bench [--entities N] [--target-ms T] [--keep FILE] "
-                   "[--priorities] [--check]\n");
+                   "[--priorities] [--check] [--view]\n");
       return 2;
     }
   }
@@ -184,6 +269,14 @@ int main(int argc, char** argv) {
                 Milliseconds(Clock::now() - start));
   }
 
+#ifdef MORVIK_OPEN_GAP_VIEW
+  if (withView && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  }
+  std::optional<QApplication> application;
+  if (withView) application.emplace(argc, argv);
+  gui::QtEventPump desktopPump;
+#endif
   Preferences preferences;
   BenchPrompts prompts;
   PhaseProgress progress;
@@ -197,19 +290,32 @@ int main(int argc, char** argv) {
   // The document's pump stays; each measured stretch has a GapPump of its own behind it. The
   // first call that finds the drawing read while the open still runs is where the desktop's
   // pump first paints it.
+  // With the window, the desktop's pump processes its events behind the measuring one, and
+  // the first picture is the end of the round that painted it first.
   struct Forward final : EventPump {
     EventPump* to = nullptr;
+    EventPump* events = nullptr;
+    const long long* paints = nullptr;
     const DrawingDocument* document = nullptr;
     std::optional<Clock::time_point> firstShown;
     void Pump() override {
-      if (!firstShown && document != nullptr && document->IsLoading() && !document->IsReading())
-        firstShown = Clock::now();
       if (to != nullptr) to->Pump();
+      if (events != nullptr) events->Pump();
+      const bool whole = document != nullptr && document->IsLoading() && !document->IsReading();
+      if (!firstShown && whole && (paints == nullptr || *paints > 0)) firstShown = Clock::now();
     }
   } forward;
   DrawingDocument document(preferences, prompts, progress, sorter, &forward);
   opened = &document;
   forward.document = &document;
+#ifdef MORVIK_OPEN_GAP_VIEW
+  std::optional<BenchWindow> window;
+  if (withView) {
+    window.emplace(document, preferences, prompts);
+    forward.events = &desktopPump;
+    forward.paints = &window->paints;
+  }
+#endif
 
   GapPump pump(progress);
   forward.to = &pump;
@@ -241,11 +347,31 @@ int main(int argc, char** argv) {
       Milliseconds(end - progress.sortStart));
   std::printf("open:  %9.1f ms in all, longest gap %.1f ms\n", Milliseconds(end - start),
               pump.overall.longestMs);
-  // Before the drawing was shown ahead of its sort, the first picture came after the open.
-  std::printf(
-      "first picture after the read: %.1f ms, while the sort runs (after the open: %.1f ms)\n",
-      Milliseconds(forward.firstShown.value_or(end) - progress.loadEnd),
-      Milliseconds(end - progress.loadEnd));
+  // Before the drawing was shown ahead of its sort, the first picture came after the open (and
+  // after a paint there, with the window).
+  double paintAfterOpenMs = 0.0;
+#ifdef MORVIK_OPEN_GAP_VIEW
+  if (window) {
+    const long long paintsWhileOpening = window->paints;
+    const auto paintStart = Clock::now();
+    window->Repaint();
+    paintAfterOpenMs = Milliseconds(Clock::now() - paintStart);
+    std::printf("window: %lld paints while the drawing opened; a paint after the open %.1f ms\n",
+                paintsWhileOpening, paintAfterOpenMs);
+  }
+#endif
+  const double afterOpenMs = Milliseconds(end - progress.loadEnd) + paintAfterOpenMs;
+  if (forward.firstShown) {
+    std::printf(
+        "first picture after the read: %.1f ms, while the sort runs (after the open: "
+        "%.1f ms)\n",
+        Milliseconds(*forward.firstShown - progress.loadEnd), afterOpenMs);
+  } else {
+    std::printf(
+        "first picture after the read: none while the drawing opened (after the open: "
+        "%.1f ms)\n",
+        afterOpenMs);
+  }
   bool met = pump.overall.longestMs <= targetMs;
 
   if (priorities) {
