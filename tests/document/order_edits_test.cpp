@@ -164,8 +164,8 @@ TEST_F(OrderEditsTest, AClosedSquareBecomesFourLinesInGroupsOfTheirOwn) {
   EXPECT_EQ(number, square);
   EXPECT_EQ(GroupNumbers(), (Numbers{{0}, {2}, {3}, {4}, {5}}));
   EXPECT_EQ(Objects().At(1).deleted, 1);
-  ASSERT_EQ(Order().removed.items.size(), 1u);
-  EXPECT_EQ(Order().removed.items[0].objectIndex, square);
+  // Deleted, but not among the removed items that Undo All gives back: its pieces stand in.
+  EXPECT_TRUE(Order().removed.items.empty());
   const Point ends[4][2] = {
       {{0, 0}, {10, 0}}, {{10, 0}, {10, 10}}, {{10, 10}, {0, 10}}, {{0, 10}, {0, 0}}};
   for (std::size_t k = 0; k < 4; ++k) {
@@ -489,6 +489,47 @@ TEST_F(OrderEditsTest, PiecesAConversionLeftBehindStayDeletedInTheSavedFile) {
     d().UndoAll();
     EXPECT_EQ(GroupNumbers(), sorted);
   }
+}
+
+TEST_F(OrderEditsTest, AConversionSavedInForceIsNotUndoneBesideItsPiecesOnceOpenedAgain) {
+  // The reopened file no longer knows which pieces stand for the polyline: Undo All there
+  // must not bring the polyline back while its pieces are still cut.
+  Fresh();
+  DxfText dxf;
+  dxf.Section("ENTITIES");
+  dxf.Line(0, 0, 10, 0, "Cut");
+  dxf.Group(0, "LWPOLYLINE").Group(8, "Mark").Group(90, "3").Group(70, "0");
+  for (const Point v : {Point{0, 5}, Point{10, 5}, Point{10, 15}}) {
+    dxf.Group(10, v.x).Group(20, v.y);
+  }
+  dxf.EndSection().Eof();
+  ASSERT_TRUE(d().Open(Write("in-force.dxf", dxf.Text())));
+  const Numbers sorted = GroupNumbers();
+  std::size_t group = 0;
+  while (std::find(sorted[group].begin(), sorted[group].end(), 1) == sorted[group].end()) ++group;
+  d().SetSelectionMode(1);
+  ASSERT_EQ(d().ConvertSelectedPolylines(static_cast<std::int32_t>(group)), 1);
+  const Numbers converted = GroupNumbers();
+  const std::string path = (folder / "in-force.CUT").string();
+  ASSERT_TRUE(d().Save(path));
+  ASSERT_TRUE(Fresh().Open(path));
+  EXPECT_EQ(GroupNumbers(), converted);
+  d().UndoAll();
+  EXPECT_EQ(Objects().At(1).deleted, 1);
+  d().Sort(true);
+  const auto cut = [](const Numbers& groups) {
+    std::vector<std::int32_t> numbers;
+    for (const auto& g : groups) numbers.insert(numbers.end(), g.begin(), g.end());
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+  };
+  EXPECT_EQ(cut(GroupNumbers()), cut(converted));
+  // In the session that converted it, Undo All still gives the polyline back alone.
+  ASSERT_TRUE(Fresh().Open(Write("in-force.dxf", dxf.Text())));
+  d().SetSelectionMode(1);
+  ASSERT_EQ(d().ConvertSelectedPolylines(static_cast<std::int32_t>(group)), 1);
+  d().UndoAll();
+  EXPECT_EQ(GroupNumbers(), sorted);
 }
 
 TEST_F(OrderEditsTest, EditsOfAnOrderNamingObjectsThatDoNotExistDoNotFail) {

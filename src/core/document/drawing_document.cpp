@@ -426,7 +426,11 @@ void DrawingDocument::Restore(std::size_t i) {
   inForce_ = i < historyInForce_.size() ? historyInForce_[i] : std::vector<std::uint8_t>{};
   inForce_.resize(replacements_.size(), 0);
   for (std::size_t r = 0; r < replacements_.size(); ++r) {
-    if (inForce_[r] == 0) DeletePieces(replacements_[r]);
+    if (inForce_[r] == 0) {
+      DeletePieces(replacements_[r]);
+    } else if (CutObject* polyline = ObjectAt(replacements_[r].polyline)) {
+      polyline->deleted = 1;
+    }
   }
   Notify(kChangeOrder);
 }
@@ -463,12 +467,11 @@ void DrawingDocument::UndoAll() {
     }
     removed.items.clear();
   }
-  // A converted polyline that comes back takes its pieces' place: they go for good rather
+  // Every conversion is undone: its polyline comes back and its pieces go for good rather
   // than into the removed group, where a later Undo All would bring them back beside it.
   for (std::size_t r = 0; r < replacements_.size(); ++r) {
-    const CutObject* polyline = ObjectAt(replacements_[r].polyline);
-    if (polyline != nullptr && polyline->deleted == 0) inForce_[r] = 0;
-    if (inForce_[r] != 0) continue;
+    if (CutObject* polyline = ObjectAt(replacements_[r].polyline)) polyline->deleted = 0;
+    inForce_[r] = 0;
     DeletePieces(replacements_[r]);
     for (std::int32_t k = 0; k < replacements_[r].pieceCount; ++k) {
       settings_.cutOrder.RemoveObject(replacements_[r].firstPiece + k);

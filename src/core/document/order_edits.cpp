@@ -291,8 +291,15 @@ void DrawingDocument::ConvertItem(std::size_t g, std::size_t i) {
   inForce_.push_back(1);
   // Only the converted polyline goes, whatever else is selected: the other selected
   // polylines are converted in their turn, the group's other objects stay.
+  // The polyline is not put in the removed group: its pieces are the polyline now, and a file
+  // saved with the conversion in force must not give it back beside them when opened again.
+  // Undo and Undo All bring it back through the replacement instead.
   objects_.At(static_cast<std::size_t>(item.objectIndex)).deleted = 1;
   order.RemoveObject(item.objectIndex);
+  std::vector<CutItem>& removed = order.removed.items;
+  removed.erase(std::remove_if(removed.begin(), removed.end(),
+                               [&](const CutItem& r) { return r.objectIndex == item.objectIndex; }),
+                removed.end());
 }
 
 bool DrawingDocument::ConvertPolyline(std::int32_t group, std::int32_t& objectNumber) {
