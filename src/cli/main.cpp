@@ -126,8 +126,27 @@ void AddSortOptions(CLI::App* command, SortOptions& options) {
       ->check(CLI::Range(morvik::kTravelSecondsMinimum, morvik::kTravelSecondsMaximum));
 }
 
-// Opens the drawing in a document (a DXF is sorted as it opens), applies the options and sorts
-// again when any was given. False after the reason went to stderr.
+// The sort options over the settings a document has.
+void ApplySortOptions(const SortOptions& options, morvik::DocumentSettings& settings) {
+  morvik::SortSettings& sort = settings.sortSettings;
+  if (!options.mode.empty()) {
+    // The option's check let only the mode words through.
+    sort.sortMode = morvik::ParseSortMode(options.mode).value_or(morvik::kSortModeNone);
+  }
+  if (options.spacing) sort.spacing = *options.spacing;
+  if (options.chain) sort.chainLine = *options.chain;
+  if (options.priority) sort.groupPriority = *options.priority;
+  if (options.optimise) sort.optimiseTravel = 1;
+  if (options.optimiseSeconds) sort.travelSeconds = *options.optimiseSeconds;
+  if (!options.method.empty()) {
+    settings.cutSpecification.cutMethod =
+        options.method == "layer" ? morvik::kCutMethodLayer : morvik::kCutMethodColor;
+  }
+}
+
+// Opens the drawing in a document with the options applied: an imported drawing is sorted
+// once, with them, as it opens; a CUT file keeps its saved order unless an option asks for
+// another sort. False after the reason went to stderr.
 bool OpenDocument(const std::string& path, const SortOptions& options,
                   morvik::Preferences& preferences,
                   std::unique_ptr<morvik::DrawingDocument>& document,
@@ -142,28 +161,19 @@ bool OpenDocument(const std::string& path, const SortOptions& options,
   document =
       std::make_unique<morvik::DrawingDocument>(preferences, prompts, progress, *sorter, &pump);
   interrupted.Watch(document->Control());
+  if (options.Any()) {
+    document->SetImportSettings(
+        [options](morvik::DocumentSettings& settings) { ApplySortOptions(options, settings); });
+  }
   prompts.loading = path;
   const bool opened = document->Open(path);
   prompts.loading.clear();
   if (!opened) return false;
-  if (options.Any()) {
-    morvik::SortSettings sort = document->Settings().sortSettings;
-    if (!options.mode.empty()) {
-      // The option's check let only the mode words through.
-      sort.sortMode = morvik::ParseSortMode(options.mode).value_or(morvik::kSortModeNone);
-    }
-    if (options.spacing) sort.spacing = *options.spacing;
-    if (options.chain) sort.chainLine = *options.chain;
-    if (options.priority) sort.groupPriority = *options.priority;
-    if (options.optimise) sort.optimiseTravel = 1;
-    if (options.optimiseSeconds) sort.travelSeconds = *options.optimiseSeconds;
-    document->SetSortSettings(sort);
-    if (!options.method.empty()) {
-      morvik::CutSpecification specification = document->Settings().cutSpecification;
-      specification.cutMethod =
-          options.method == "layer" ? morvik::kCutMethodLayer : morvik::kCutMethodColor;
-      document->SetCutSpecification(specification);
-    }
+  if (options.Any() && document->FromCutFile() != 0) {
+    morvik::DocumentSettings settings = document->Settings();
+    ApplySortOptions(options, settings);
+    document->SetSortSettings(settings.sortSettings);
+    document->SetCutSpecification(settings.cutSpecification);
     document->Sort(true);
   }
   return true;

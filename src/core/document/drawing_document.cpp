@@ -224,6 +224,7 @@ void DrawingDocument::LoadDxfDrawing(const std::string& path) {
   cutSpecification.defaultSettingName = preferences_.defaultSettingName;
   // 255: keep the drawing's own order, no engine.
   if (preferences_.sortNoneDisable != 0) settings_.sortSettings.sortMode = 255;
+  if (importSettings_) importSettings_(settings_);
   // The drawing is whole and measured: the views are told now and may show it, in number
   // order, while the sort (seconds on a large drawing) lets them repaint. The cutting order
   // comes with the sort; the input stays held until the open ends.

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "document/document_observer.h"
@@ -123,6 +124,12 @@ class DrawingDocument {
   void SetSortSettings(const SortSettings& value);
   void SetCutSpecification(const CutSpecification& value);
   void SetOutputSettings(const OutputSettings& value);
+  // Settings an imported drawing takes before its first sort, over the ones it gets from the
+  // preferences: a caller that asks for other sort settings (the command line's options) has
+  // the drawing sorted once, as asked, instead of sorted as it opens and then again.
+  void SetImportSettings(std::function<void(DocumentSettings&)> adjust) {
+    importSettings_ = std::move(adjust);
+  }
   // A cutting order made elsewhere, as it is: the objects' deleted marks stay the caller's.
   // Tells the views (kChangeOrder).
   void SetCutOrder(const CutOrder& order);
@@ -265,6 +272,7 @@ class DrawingDocument {
   LayerList layers_;
   bool loading_ = false;
   bool reading_ = false;
+  std::function<void(DocumentSettings&)> importSettings_;
   bool sorting_ = false;  // a sort outside a load runs, with the input held
   std::string pathName_;
   std::string lastSaveError_;
