@@ -324,7 +324,7 @@ TEST_F(CutSimulationTest, TheWeedBorderFollowsTheOrderInTheRunTheCountersAndTheL
     RecomputeLayout(s);
     d().SetOutputSettings(s);
     const OrderLengths order = MeasureOrder(Order(), Objects());
-    sim.SetWeeding(WeedingOfFirstCopy(Objects(), Order(), s, 100));
+    sim.SetWeeding(WeedingOfFirstCopy(Objects(), Order(), s, 100, 50));
     ASSERT_EQ(sim.GroupCount(), 4);
     EXPECT_EQ(sim.OrderGroupCount(), 3);
     // The border 4 mm of the layout around the lines: 4 mm at 100 %, 8 at 50 %, 2 at 200 %.
@@ -365,7 +365,7 @@ TEST_F(CutSimulationTest, TheWeedBorderFollowsTheOrderInTheRunTheCountersAndTheL
   // Without weeding, nothing follows the order.
   OutputSettings s = d().Settings().outputSettings;
   s.weedBorderOn = false;
-  sim.SetWeeding(WeedingOfFirstCopy(Objects(), Order(), s, 100));
+  sim.SetWeeding(WeedingOfFirstCopy(Objects(), Order(), s, 100, 50));
   EXPECT_EQ(sim.GroupCount(), 3);
 }
 

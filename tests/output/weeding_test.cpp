@@ -22,7 +22,10 @@
 #include "model/progress.h"
 #include "output/command_reader.h"
 #include "output/layout.h"
+#include "output/output_context.h"
 #include "output/output_job.h"
+#include "output/plotter_transform.h"
+#include "output/preview_layout.h"
 
 namespace morvik {
 namespace {
@@ -177,6 +180,77 @@ TEST_F(WeedingTest, LinesKeepTheClearanceOfEveryCutOnTheSampleAndRealDrawings) {
   }
   for (const std::string& drawing : drawings) {
     EXPECT_GT(Check(drawing, 2, 3.0, 0.8), 0u);
+  }
+}
+
+// The cut simulation runs the first copy's weed lines in the order and the directions the job
+// cuts them, whatever the turn, the scale and the group priority the sort works with.
+TEST_F(WeedingTest, TheSimulationRunsTheWeedLinesAsTheJobCutsThem) {
+  struct Case {
+    std::int32_t rotation;
+    std::int32_t scalePercent;
+    std::int32_t groupPriority;
+  };
+  Preferences preferences;
+  test::ScriptedPrompts prompts;
+  NullProgress progress;
+  DriverDocumentSorter sorter([&preferences] { return preferences.StepMicrometres(); });
+  DrawingDocument document(preferences, prompts, progress, sorter);
+  ASSERT_TRUE(document.Open(std::string(MORVIK_SAMPLES) + "/shop-sign.dxf"));
+  for (const Case c : {Case{0, 100, 50}, Case{90, 50, 0}, Case{270, 200, 100}}) {
+    SCOPED_TRACE(testing::Message()
+                 << c.rotation << " degrees, " << c.scalePercent << "%, " << c.groupPriority);
+    OutputSettings s = document.Settings().outputSettings;
+    s.printerName = "Cutter";
+    s.rotation = c.rotation;
+    s.scalePercent = c.scalePercent;
+    s.weedLinesOn = false;
+    RecomputeLayout(s);
+    document.SetOutputSettings(s);
+    SortSettings sort = document.Settings().sortSettings;
+    sort.groupPriority = c.groupPriority;
+    document.SetSortSettings(sort);
+    const std::size_t plain = Cuts(RunJob(document)).size();
+    s.weedLinesOn = true;
+    s.weedLineSpacing = 2.0;
+    s.weedClearance = 0.5;
+    document.SetOutputSettings(s);
+    const std::vector<BladeStroke> cuts = Cuts(RunJob(document));
+    ASSERT_GT(cuts.size(), plain);
+
+    // The simulation's weed lines, item by item, in the steps the job places the copy in.
+    const DrawingWeeding weeding = WeedingOfFirstCopy(
+        document.Objects(), document.Settings().cutOrder, s, 100, c.groupPriority);
+    OutputContext context;
+    context.extMin = document.Objects().extMin;
+    context.extMax = document.Objects().extMax;
+    context.zoom = kStepsPerMm * c.scalePercent * 0.01;
+    const LayoutRect& copy = s.copyRects.front();
+    context.origin = {TruncSteps((copy.x1 - s.dataRect.x1) * kStepsPerMm),
+                      TruncSteps((copy.y1 - s.dataRect.y1) * kStepsPerMm)};
+    context.rotation = c.rotation;
+    const PlotterTransform transform(context);
+    std::vector<Segment> shown;
+    for (const CutGroup& group : weeding.order.groups) {
+      for (const CutItem& item : group.items) {
+        const auto& line = static_cast<const Line&>(
+            weeding.objects.At(static_cast<std::size_t>(item.objectIndex)));
+        Segment segment{transform.Apply(line.start), transform.Apply(line.end)};
+        if (item.reversed != 0) std::swap(segment.a, segment.b);
+        shown.push_back(segment);
+      }
+    }
+    // The weed lines are cut after the objects and nothing after them.
+    ASSERT_EQ(shown.size(), cuts.size() - plain);
+    for (std::size_t k = 0; k < shown.size(); ++k) {
+      const BladeStroke& cut = cuts[plain + k];
+      ASSERT_EQ(cut.points.size(), 2u) << k;
+      // Within the steps the job truncates to.
+      EXPECT_NEAR(cut.points[0].x, shown[k].a.x, 1.5) << k;
+      EXPECT_NEAR(cut.points[0].y, shown[k].a.y, 1.5) << k;
+      EXPECT_NEAR(cut.points[1].x, shown[k].b.x, 1.5) << k;
+      EXPECT_NEAR(cut.points[1].y, shown[k].b.y, 1.5) << k;
+    }
   }
 }
 

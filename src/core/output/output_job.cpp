@@ -21,8 +21,6 @@
 #include "output/plotter_transform.h"
 #include "output/preview_layout.h"
 #include "output/weeding.h"
-#include "sort/cut_sorter.h"
-#include "sort/sort_driver.h"
 
 namespace morvik {
 
@@ -34,20 +32,6 @@ constexpr double kShortestTileLine = 1.0;
 // Cut frames and tile lines end 0.1 mm inside the far sides of their rectangle, so that the
 // blade does not run along a neighbour's first step.
 constexpr double kFarSideInset = 0.1;
-
-// trunc toward zero, as the job's placement rules say; values a corrupt layout could put
-// beyond the 32-bit steps stop at the limits instead of overflowing.
-std::int32_t TruncSteps(double value) {
-  if (std::isnan(value)) return 0;
-  const double t = std::trunc(value);
-  if (t >= static_cast<double>(std::numeric_limits<std::int32_t>::max())) {
-    return std::numeric_limits<std::int32_t>::max();
-  }
-  if (t <= static_cast<double>(std::numeric_limits<std::int32_t>::min())) {
-    return std::numeric_limits<std::int32_t>::min();
-  }
-  return static_cast<std::int32_t>(t);
-}
 
 std::int32_t AddSteps(std::int32_t a, std::int32_t b) {
   const std::int64_t sum = static_cast<std::int64_t>(a) + b;
@@ -150,19 +134,6 @@ std::string OvercutCommands(std::string_view contour, double length) {
     left -= d;
   }
   return text;
-}
-
-OutputContext LayoutContext(const CutObjectList& drawing, double scale, double stepsPerMm,
-                            DevicePoint origin) {
-  OutputContext context;
-  context.extMin = {drawing.extMin.x * scale, drawing.extMin.y * scale};
-  context.extMax = {drawing.extMax.x * scale, drawing.extMax.y * scale};
-  context.zoom = stepsPerMm;
-  context.origin = origin;
-  context.rotation = 0;
-  // Every move is written: the lines of a tile are apart by whole edges anyway.
-  context.joinDistance = 0;
-  return context;
 }
 
 class Job {
@@ -414,25 +385,22 @@ class Job {
         LayoutContext(document_.objects, output_.scalePercent * 0.01, stepsPerMm_, origin);
     if (WriteConditions(state, *handle_, table.DefaultCondition()) == 0) return false;
     if (!weeding.lines.empty()) {
-      CutObjectList lines;
-      for (const WeedLine& weedLine : weeding.lines) {
-        auto line = std::make_unique<Line>();
-        line->colourNumber = kFrameColourNumber;
-        line->start = moved(weedLine.from);
-        line->end = moved(weedLine.to);
-        line->RecalcBounds();
-        lines.Append(std::move(line));
-      }
       // The sort gives the order and the directions. Every line starts with a move: weed
       // lines that nearly meet are not one cut, and joining them would cut the gap.
-      const CutOrder order = OrderTileLines(lines, context);
+      const CutOrder order = OrderWeedLines(weeding.lines, shift, context,
+                                            document_.settings.sortSettings.groupPriority);
       for (const CutGroup& group : order.groups) {
         for (const CutItem& item : group.items) {
           if (Stopping()) return false;
           context.joined = 0;
           // Not examined, as the objects' writes.
-          WriteObjectCommands(*handle_, lines.At(static_cast<std::size_t>(item.objectIndex)),
-                              CutFlags{item.reversed, item.divided}, context);
+          const WeedLine& weedLine = weeding.lines[static_cast<std::size_t>(item.objectIndex)];
+          Line line;
+          line.colourNumber = kFrameColourNumber;
+          line.start = moved(weedLine.from);
+          line.end = moved(weedLine.to);
+          line.RecalcBounds();
+          WriteObjectCommands(*handle_, line, CutFlags{item.reversed, item.divided}, context);
         }
       }
     }
@@ -495,7 +463,8 @@ class Job {
     add(u + 1 != output_.pagesX, d, a);
     if (lines.Count() == 0) return true;
 
-    const CutOrder order = OrderTileLines(lines, context);
+    const CutOrder order =
+        OrderLayoutLines(lines, context, document_.settings.sortSettings.groupPriority);
     if (WriteConditions(state, *handle_, table.DefaultCondition()) == 0) return false;
     for (const CutGroup& group : order.groups) {
       bool first = true;
@@ -509,46 +478,6 @@ class Job {
       }
     }
     return true;
-  }
-
-  // The tile lines through the cut-order engine, in the plotter steps they are cut in.
-  CutOrder OrderTileLines(const CutObjectList& lines, const OutputContext& context) const {
-    const PlotterTransform transform(context);
-    CutSorter engine;
-    engine.Begin(static_cast<std::int32_t>(lines.Count()), 0, 0);
-    const auto steps = [&](Point p) {
-      const Point q = transform.Apply(p);
-      return StepPoint{TruncSteps(q.x), TruncSteps(q.y)};
-    };
-    for (std::size_t i = 0; i < lines.Count(); ++i) {
-      const auto& line = static_cast<const Line&>(lines.At(i));
-      const StepPoint from = steps(line.start);
-      const StepPoint to = steps(line.end);
-      ObjectRecord record;
-      record.objectIndex = static_cast<std::int32_t>(i);
-      record.kind = kKindLine;
-      record.condition = 1;
-      record.coordinates = {from.x, from.y, to.x, to.y};
-      const std::int32_t r = engine.AddRecord(std::move(record));
-      engine.MoveTo(1, from, r);
-      engine.LineTo(1, to, r);
-    }
-    CutOrder order;
-    const int chains =
-        engine.Order(SortDriver::PriorityCode(document_.settings.sortSettings.groupPriority), 0);
-    for (int chain = 0; chain < chains; ++chain) {
-      if (engine.BeginChain(chain) < 0) break;
-      CutGroup group;
-      EngineItem item;
-      while (engine.NextItem(item)) {
-        if (item.objectIndex < 0 || static_cast<std::size_t>(item.objectIndex) >= lines.Count()) {
-          continue;
-        }
-        group.items.push_back(CutItem{item.objectIndex, item.reversed, item.joined, 0});
-      }
-      if (!group.items.empty()) order.groups.push_back(std::move(group));
-    }
-    return order;
   }
 
   // Stop or cancel: the document that was about to start is discarded, the queue closed.

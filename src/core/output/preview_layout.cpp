@@ -133,7 +133,8 @@ void AddWeedingOutlines(const CutObjectList& drawing, const CutOrder& order,
 }
 
 DrawingWeeding WeedingOfFirstCopy(const CutObjectList& drawing, const CutOrder& order,
-                                  const OutputSettings& settings, std::int32_t stepMicrometres) {
+                                  const OutputSettings& settings, std::int32_t stepMicrometres,
+                                  std::int32_t groupPriority) {
   DrawingWeeding result;
   result.objects.extMin = drawing.extMin;
   result.objects.extMax = drawing.extMax;
@@ -173,16 +174,34 @@ DrawingWeeding WeedingOfFirstCopy(const CutObjectList& drawing, const CutOrder& 
     const double v = p.y - o.y;
     return Point{(d * u - b * v) / determinant, (a * v - c * u) / determinant};
   };
-  auto add = [&](std::unique_ptr<CutObject> outline) {
+  // Appends to `group` the item that cuts `outline`, the next object.
+  auto add = [&](std::unique_ptr<CutObject> outline, CutGroup& group, std::int32_t reversed) {
     outline->colourNumber = kFrameOutlineColourNumber;
     outline->RecalcBounds();
-    CutGroup group;
-    group.items.push_back({static_cast<std::int32_t>(result.objects.Count()), 0, 0, 0});
-    result.order.groups.push_back(std::move(group));
+    group.items.push_back({static_cast<std::int32_t>(result.objects.Count()), reversed, 0, 0});
     result.objects.Append(std::move(outline));
   };
-  for (const WeedLine& weedLine : weeding.lines) add(WeedLineOutline(weedLine, place));
-  if (weeding.hasBorder) add(BorderOutline(weeding.border, place));
+  // The job cuts the first copy on the first page from the page's corner; the sort starts
+  // there, so the order is worked out in that page's steps.
+  const LayoutRect page = settings.pageRects.empty() ? LayoutRect{} : settings.pageRects.front();
+  const DevicePoint pageOrigin{-TruncSteps(page.x1 * stepsPerMm),
+                               -TruncSteps(page.y1 * stepsPerMm)};
+  const CutOrder cut = OrderWeedLines(
+      weeding.lines, FrameShift(settings, drawing.extMin),
+      LayoutContext(drawing, settings.scalePercent * 0.01, stepsPerMm, pageOrigin), groupPriority);
+  for (const CutGroup& cutGroup : cut.groups) {
+    CutGroup group;
+    for (const CutItem& item : cutGroup.items) {
+      add(WeedLineOutline(weeding.lines[static_cast<std::size_t>(item.objectIndex)], place), group,
+          item.reversed);
+    }
+    result.order.groups.push_back(std::move(group));
+  }
+  if (weeding.hasBorder) {
+    CutGroup group;
+    add(BorderOutline(weeding.border, place), group, 0);
+    result.order.groups.push_back(std::move(group));
+  }
   return result;
 }
 

@@ -50,14 +50,17 @@ void AddWeedingOutlines(const CutObjectList& drawing, const CutOrder& order,
                         CutObjectList& frames);
 
 // The weeding of the job's first copy in the drawing's own coordinates (unscaled, unturned),
-// as the cut simulation shows it after the cutting order: each weed line a group of its
-// own, then the border. Nothing when neither option is on or nothing is cut.
+// as the cut simulation shows it after the cutting order: the weed lines in the groups, the
+// order and the directions the job cuts them in on the first page (`groupPriority` is the
+// sort settings'), then the border. The objects lie in the order they are cut. Nothing when
+// neither option is on or nothing is cut.
 struct DrawingWeeding {
   CutObjectList objects;
   CutOrder order;
 };
 DrawingWeeding WeedingOfFirstCopy(const CutObjectList& drawing, const CutOrder& order,
-                                  const OutputSettings& settings, std::int32_t stepMicrometres);
+                                  const OutputSettings& settings, std::int32_t stepMicrometres,
+                                  std::int32_t groupPriority);
 
 // The pixel origin at `zoom` (pixels per 0.001 mm) at which the drawing, scaled and turned
 // as the settings say, lands its dataRect on the copy rectangle; truncated toward zero.

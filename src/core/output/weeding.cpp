@@ -4,12 +4,16 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <utility>
 
 #include "model/curve_steps.h"
 #include "model/ellipse.h"
+#include "model/line.h"
 #include "output/output_context.h"
 #include "output/plotter_transform.h"
+#include "sort/cut_sorter.h"
+#include "sort/sort_driver.h"
 
 namespace morvik {
 
@@ -264,6 +268,87 @@ CopyWeeding WeedingOfCopy(const CutObjectList& objects, const CutOrder& order,
     }
   }
   return ComputeWeeding(outlines, others, settings, step);
+}
+
+std::int32_t TruncSteps(double value) {
+  if (std::isnan(value)) return 0;
+  const double t = std::trunc(value);
+  if (t >= static_cast<double>(std::numeric_limits<std::int32_t>::max())) {
+    return std::numeric_limits<std::int32_t>::max();
+  }
+  if (t <= static_cast<double>(std::numeric_limits<std::int32_t>::min())) {
+    return std::numeric_limits<std::int32_t>::min();
+  }
+  return static_cast<std::int32_t>(t);
+}
+
+OutputContext LayoutContext(const CutObjectList& drawing, double scale, double stepsPerMm,
+                            DevicePoint origin) {
+  OutputContext context;
+  context.extMin = {drawing.extMin.x * scale, drawing.extMin.y * scale};
+  context.extMax = {drawing.extMax.x * scale, drawing.extMax.y * scale};
+  context.zoom = stepsPerMm;
+  context.origin = origin;
+  context.rotation = 0;
+  // Every move is written: the lines of a tile are apart by whole edges anyway.
+  context.joinDistance = 0;
+  return context;
+}
+
+CutOrder OrderLayoutLines(const CutObjectList& lines, const OutputContext& context,
+                          std::int32_t groupPriority) {
+  const PlotterTransform transform(context);
+  CutSorter engine;
+  engine.Begin(static_cast<std::int32_t>(lines.Count()), 0, 0);
+  const auto steps = [&](Point p) {
+    const Point q = transform.Apply(p);
+    return StepPoint{TruncSteps(q.x), TruncSteps(q.y)};
+  };
+  for (std::size_t i = 0; i < lines.Count(); ++i) {
+    const auto& line = static_cast<const Line&>(lines.At(i));
+    const StepPoint from = steps(line.start);
+    const StepPoint to = steps(line.end);
+    ObjectRecord record;
+    record.objectIndex = static_cast<std::int32_t>(i);
+    record.kind = kKindLine;
+    record.condition = 1;
+    record.coordinates = {from.x, from.y, to.x, to.y};
+    const std::int32_t r = engine.AddRecord(std::move(record));
+    engine.MoveTo(1, from, r);
+    engine.LineTo(1, to, r);
+  }
+  CutOrder order;
+  const int chains = engine.Order(SortDriver::PriorityCode(groupPriority), 0);
+  for (int chain = 0; chain < chains; ++chain) {
+    if (engine.BeginChain(chain) < 0) break;
+    CutGroup group;
+    EngineItem item;
+    while (engine.NextItem(item)) {
+      if (item.objectIndex < 0 || static_cast<std::size_t>(item.objectIndex) >= lines.Count()) {
+        continue;
+      }
+      group.items.push_back(CutItem{item.objectIndex, item.reversed, item.joined, 0});
+    }
+    if (!group.items.empty()) order.groups.push_back(std::move(group));
+  }
+  return order;
+}
+
+CutOrder OrderWeedLines(const std::vector<WeedLine>& lines, Point shift,
+                        const OutputContext& context, std::int32_t groupPriority) {
+  CutObjectList objects;
+  for (const WeedLine& weedLine : lines) {
+    auto line = std::make_unique<Line>();
+    line->start = {weedLine.from.x + shift.x, weedLine.from.y + shift.y};
+    line->end = {weedLine.to.x + shift.x, weedLine.to.y + shift.y};
+    line->RecalcBounds();
+    objects.Append(std::move(line));
+  }
+  CutOrder order = OrderLayoutLines(objects, context, groupPriority);
+  for (CutGroup& group : order.groups) {
+    for (CutItem& item : group.items) item.joined = 0;
+  }
+  return order;
 }
 
 }  // namespace morvik

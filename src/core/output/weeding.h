@@ -12,6 +12,7 @@
 #include "model/cut_order.h"
 #include "model/geometry.h"
 #include "output/layout_rect.h"
+#include "output/output_context.h"
 #include "output/output_settings.h"
 
 namespace morvik {
@@ -55,5 +56,26 @@ CopyWeeding ComputeWeeding(const std::vector<WeedOutline>& outlines,
 CopyWeeding WeedingOfCopy(const CutObjectList& objects, const CutOrder& order,
                           const OutputSettings& settings, std::size_t copyIndex,
                           std::int32_t stepMicrometres);
+
+// Plotter steps truncated toward zero, as the job places everything; values a corrupt layout
+// could put beyond the 32-bit steps stop at the limits instead of overflowing.
+std::int32_t TruncSteps(double value);
+
+// The context the job cuts the frames, the weeding and the tile lines of a page through: the
+// drawing scaled by `scale` into plotter steps, unturned, from the page's corner `origin`,
+// every move written.
+OutputContext LayoutContext(const CutObjectList& drawing, double scale, double stepsPerMm,
+                            DevicePoint origin);
+
+// The order and the directions the sort gives `lines` (every object a Line) in the plotter
+// steps of `context`, with the sort settings' group priority.
+CutOrder OrderLayoutLines(const CutObjectList& lines, const OutputContext& context,
+                          std::int32_t groupPriority);
+
+// The order and the directions in which the job cuts a copy's weed lines: sorted as tile
+// lines are, each moved by `shift` (from the layout's mm onto the scaled drawing) and cut
+// through `context`. An item's objectIndex is the index in `lines`; none is joined.
+CutOrder OrderWeedLines(const std::vector<WeedLine>& lines, Point shift,
+                        const OutputContext& context, std::int32_t groupPriority);
 
 }  // namespace morvik

@@ -132,7 +132,8 @@ void CViewPreview::ZoomChanged() { emit stateChanged(); }
 void CViewPreview::UpdateWeeding() {
   DrawingWeeding weeding =
       WeedingOfFirstCopy(document_.Objects(), document_.Settings().cutOrder,
-                         document_.Settings().outputSettings, host_.preferences().StepMicrometres());
+                         document_.Settings().outputSettings, host_.preferences().StepMicrometres(),
+                         document_.Settings().sortSettings.groupPriority);
   for (std::size_t i = 0; i < weeding.objects.Count(); ++i) {
     CutObject& cut = weeding.objects.At(i);
     cut.colour = AciPalette[static_cast<std::size_t>(cut.colourNumber) & 0xFFu];
