@@ -41,9 +41,25 @@ std::vector<std::pair<StepBox, std::int32_t>> MakeBoxes(std::size_t count) {
   return boxes;
 }
 
-template <typename Index>
+// The same closed contour placed `count` times at one place (a stack of equal squares), and
+// one box round the stack half way along the chain, so that the stack also has a parent.
+std::vector<std::pair<StepBox, std::int32_t>> MakeEqualBoxes(std::size_t count) {
+  StepBox square;
+  square.Include(StepPoint{100, 100});
+  square.Include(StepPoint{150, 150});
+  StepBox frame;
+  frame.Include(StepPoint{0, 0});
+  frame.Include(StepPoint{250, 250});
+  std::vector<std::pair<StepBox, std::int32_t>> boxes;
+  boxes.reserve(count + 1);
+  for (std::size_t i = 0; i <= count; ++i)
+    boxes.emplace_back(i == count / 2 ? frame : square, static_cast<std::int32_t>(i));
+  return boxes;
+}
+
+template <typename Index, auto Make = MakeBoxes>
 void Nest(benchmark::State& state) {
-  const auto boxes = MakeBoxes(static_cast<std::size_t>(state.range(0)));
+  const auto boxes = Make(static_cast<std::size_t>(state.range(0)));
   std::vector<std::int32_t> parents;
   for (auto _ : state) {
     Index index;
@@ -69,6 +85,16 @@ BENCHMARK(Nest<bench::PreviousNestingIndex>)
     ->Arg(7000)
     ->Arg(40000)
     ->Arg(300000)
+    ->Unit(benchmark::kMillisecond);
+// The previous index is quadratic in the stack's height: a million takes it hours.
+BENCHMARK(Nest<NestingIndex, MakeEqualBoxes>)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(Nest<bench::PreviousNestingIndex, MakeEqualBoxes>)
+    ->Arg(10000)
+    ->Arg(100000)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

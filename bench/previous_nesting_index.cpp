@@ -8,7 +8,7 @@ namespace morvik::bench {
 
 namespace {
 
-constexpr std::int32_t kLeafSize = 8;
+constexpr std::int32_t kLeafSize = 16;
 constexpr int kAxes = 4;
 constexpr std::int32_t kLow = std::numeric_limits<std::int32_t>::min();
 constexpr std::int32_t kHigh = std::numeric_limits<std::int32_t>::max();
@@ -22,6 +22,8 @@ void PreviousNestingIndex::Build(const std::vector<std::pair<StepBox, std::int32
   ids_.clear();
   items_.clear();
   nodes_.clear();
+  right_.clear();
+  parent_.clear();
   for (const auto& [box, id] : boxes) {
     TickPump(pump_);
     const Key key{box.minX, box.minY, ~box.maxX, ~box.maxY};
@@ -36,6 +38,8 @@ void PreviousNestingIndex::Build(const std::vector<std::pair<StepBox, std::int32
     TickPump(pump_);
     itemOf_[static_cast<std::size_t>(items_[i].slot)] = static_cast<std::int32_t>(i);
   }
+  firstLive_.assign(nodes_.size(), kNoLive);
+  open_.assign(nodes_.size(), 0);
 }
 
 std::int32_t PreviousNestingIndex::BuildNode(std::int32_t begin, std::int32_t end, std::int32_t parent,
@@ -51,12 +55,12 @@ std::int32_t PreviousNestingIndex::BuildNode(std::int32_t begin, std::int32_t en
       node.high[d] = std::max(node.high[d], item.key[d]);
     }
   }
-  node.firstLive = kNoLive;
-  node.parent = parent;
   node.begin = begin;
   node.end = end;
   const auto id = static_cast<std::int32_t>(nodes_.size());
   nodes_.push_back(node);
+  right_.push_back(kNone);
+  parent_.push_back(parent);
   if (end - begin <= kLeafSize) {
     for (std::int32_t i = begin; i < end; ++i) leafOf_[static_cast<std::size_t>(i)] = id;
     return id;
@@ -68,45 +72,46 @@ std::int32_t PreviousNestingIndex::BuildNode(std::int32_t begin, std::int32_t en
                      TickPump(pump_);
                      return x.key[a] < y.key[a];
                    });
-  const std::int32_t l = BuildNode(begin, mid, id, (axis + 1) % kAxes);
+  BuildNode(begin, mid, id, (axis + 1) % kAxes);  // the left child: id + 1
   const std::int32_t r = BuildNode(mid, end, id, (axis + 1) % kAxes);
-  nodes_[static_cast<std::size_t>(id)].left = l;
-  nodes_[static_cast<std::size_t>(id)].right = r;
+  right_[static_cast<std::size_t>(id)] = r;
   return id;
 }
 
 void PreviousNestingIndex::ReviveAll() {
-  live_.assign(keys_.size(), true);
+  next_ = 0;
   // Children come after their parent: backwards, every child is done before its parent.
   for (std::size_t k = nodes_.size(); k-- > 0;) {
     TickPump(pump_);
-    Node& n = nodes_[k];
-    if (n.left == kNone) {
-      n.firstLive = kNoLive;
-      for (std::int32_t i = n.begin; i < n.end; ++i)
-        n.firstLive = std::min(n.firstLive, items_[static_cast<std::size_t>(i)].slot);
+    const std::int32_t right = right_[k];
+    if (right == kNone) {
+      std::int32_t first = kNoLive;
+      for (std::int32_t i = nodes_[k].begin; i < nodes_[k].end; ++i)
+        first = std::min(first, items_[static_cast<std::size_t>(i)].slot);
+      firstLive_[k] = first;
     } else {
-      n.firstLive = std::min(nodes_[static_cast<std::size_t>(n.left)].firstLive,
-                             nodes_[static_cast<std::size_t>(n.right)].firstLive);
+      firstLive_[k] = std::min(firstLive_[k + 1], firstLive_[static_cast<std::size_t>(right)]);
     }
   }
 }
 
 void PreviousNestingIndex::RetireFirst(std::int32_t slot) {
-  live_[static_cast<std::size_t>(slot)] = false;
+  next_ = slot + 1;
   std::int32_t k = leafOf_[static_cast<std::size_t>(itemOf_[static_cast<std::size_t>(slot)])];
-  Node& leaf = nodes_[static_cast<std::size_t>(k)];
-  leaf.firstLive = kNoLive;
+  const Node& leaf = nodes_[static_cast<std::size_t>(k)];
+  std::int32_t first = kNoLive;
   for (std::int32_t i = leaf.begin; i < leaf.end; ++i) {
     const std::int32_t s = items_[static_cast<std::size_t>(i)].slot;
-    if (live_[static_cast<std::size_t>(s)]) leaf.firstLive = std::min(leaf.firstLive, s);
+    if (s >= next_) first = std::min(first, s);
   }
+  firstLive_[static_cast<std::size_t>(k)] = first;
   // The slot was the smallest live one of every subtree that holds it.
-  for (k = leaf.parent; k != kNone; k = nodes_[static_cast<std::size_t>(k)].parent) {
+  for (k = parent_[static_cast<std::size_t>(k)]; k != kNone;
+       k = parent_[static_cast<std::size_t>(k)]) {
     TickPump(pump_);
-    Node& n = nodes_[static_cast<std::size_t>(k)];
-    n.firstLive = std::min(nodes_[static_cast<std::size_t>(n.left)].firstLive,
-                           nodes_[static_cast<std::size_t>(n.right)].firstLive);
+    const auto at = static_cast<std::size_t>(k);
+    firstLive_[at] =
+        std::min(firstLive_[at + 1], firstLive_[static_cast<std::size_t>(right_[at])]);
   }
 }
 
@@ -118,11 +123,15 @@ std::int32_t PreviousNestingIndex::FirstBetween(const Key& lo, const Key& hi, co
   // shallower than this.
   std::array<std::int32_t, 128> stack;
   std::size_t size = 0;
-  stack[size++] = 0;
+  if (firstLive_[0] != kNoLive) stack[size++] = 0;
   while (size > 0) {
     TickPump(pump_);
-    const Node& n = nodes_[static_cast<std::size_t>(stack[--size])];
-    if (n.firstLive >= best) continue;
+    const auto at = static_cast<std::size_t>(stack[--size]);
+    // A subtree's smallest live slot is looked at before its box: where it cannot beat the
+    // answer so far, the box is never read.
+    const std::int32_t firstLive = firstLive_[at];
+    if (firstLive >= best) continue;
+    const Node& n = nodes_[at];
     bool overlaps = true;
     bool within = true;
     for (std::size_t d = 0; d < 4 && overlaps; ++d) {
@@ -133,16 +142,17 @@ std::int32_t PreviousNestingIndex::FirstBetween(const Key& lo, const Key& hi, co
     if (within) {
       // Every box of the subtree lies between: its first live one answers, unless it is
       // one of the two left out.
-      const Key& k = keys_[static_cast<std::size_t>(n.firstLive)];
+      const Key& k = keys_[static_cast<std::size_t>(firstLive)];
       if (k != notA && k != notB) {
-        best = n.firstLive;
+        best = firstLive;
         continue;
       }
     }
-    if (n.left == kNone) {
+    const std::int32_t right = right_[at];
+    if (right == kNone) {
       for (std::int32_t i = n.begin; i < n.end; ++i) {
         const Item& item = items_[static_cast<std::size_t>(i)];
-        if (item.slot >= best || !live_[static_cast<std::size_t>(item.slot)]) continue;
+        if (item.slot >= best || item.slot < next_) continue;
         bool inside = true;
         for (std::size_t d = 0; d < 4 && inside; ++d)
           inside = item.key[d] >= lo[d] && item.key[d] <= hi[d];
@@ -150,15 +160,16 @@ std::int32_t PreviousNestingIndex::FirstBetween(const Key& lo, const Key& hi, co
       }
       continue;
     }
-    const Node& l = nodes_[static_cast<std::size_t>(n.left)];
-    const Node& r = nodes_[static_cast<std::size_t>(n.right)];
+    const auto left = static_cast<std::int32_t>(at + 1);
+    const std::int32_t l = firstLive_[at + 1];
+    const std::int32_t r = firstLive_[static_cast<std::size_t>(right)];
     // The subtree with the smaller live slots first, so that the bound tightens early.
-    if (l.firstLive <= r.firstLive) {
-      stack[size++] = n.right;
-      stack[size++] = n.left;
+    if (l <= r) {
+      if (r < best) stack[size++] = right;
+      stack[size++] = left;
     } else {
-      stack[size++] = n.left;
-      stack[size++] = n.right;
+      if (l < best) stack[size++] = left;
+      stack[size++] = right;
     }
   }
   return best == kNoLive ? kNone : best;
@@ -168,47 +179,47 @@ std::vector<std::int32_t> PreviousNestingIndex::FirstEnclosers() {
   const std::size_t n = keys_.size();
   std::vector<std::int32_t> first(n, kNone);
   // Turned round: each box in chain order takes every box it encloses that has no encloser
-  // yet, which then leaves the tree ("live" here is "no encloser yet"), so that each box is
-  // found once and the tree empties as the boxes are passed.
-  live_.assign(n, true);
+  // yet, which then leaves the tree, so that each box is found once and the tree empties as
+  // the boxes are passed.
+  enclosed_.assign(n, false);
   for (std::size_t k = nodes_.size(); k-- > 0;) {
-    Node& node = nodes_[k];
-    node.open = node.left == kNone ? node.end - node.begin
-                                   : nodes_[static_cast<std::size_t>(node.left)].open +
-                                         nodes_[static_cast<std::size_t>(node.right)].open;
+    const std::int32_t right = right_[k];
+    open_[k] = right == kNone ? nodes_[k].end - nodes_[k].begin
+                              : open_[k + 1] + open_[static_cast<std::size_t>(right)];
   }
   const auto take = [&](std::size_t item, std::int32_t by) {
     const auto slot = static_cast<std::size_t>(items_[item].slot);
-    live_[slot] = false;
+    enclosed_[slot] = true;
     first[slot] = by;
-    for (std::int32_t k = leafOf_[item]; k != kNone; k = nodes_[static_cast<std::size_t>(k)].parent)
-      --nodes_[static_cast<std::size_t>(k)].open;
+    for (std::int32_t k = leafOf_[item]; k != kNone; k = parent_[static_cast<std::size_t>(k)])
+      --open_[static_cast<std::size_t>(k)];
   };
   std::array<std::int32_t, 128> stack;
   for (std::size_t q = 0; q < n; ++q) {
     const Key& lo = keys_[q];
     const auto by = static_cast<std::int32_t>(q);
     std::size_t size = 0;
-    if (nodes_[0].open > 0) stack[size++] = 0;
+    if (open_[0] > 0) stack[size++] = 0;
     while (size > 0) {
       TickPump(pump_);
-      const Node& node = nodes_[static_cast<std::size_t>(stack[--size])];
+      const auto at = static_cast<std::size_t>(stack[--size]);
+      const Node& node = nodes_[at];
       bool overlaps = true;
       for (std::size_t d = 0; d < 4 && overlaps; ++d) overlaps = node.high[d] >= lo[d];
       if (!overlaps) continue;
-      if (node.left == kNone) {
+      const std::int32_t right = right_[at];
+      if (right == kNone) {
         for (std::int32_t i = node.begin; i < node.end; ++i) {
           const Item& item = items_[static_cast<std::size_t>(i)];
-          if (!live_[static_cast<std::size_t>(item.slot)] || item.key == lo) continue;
+          if (enclosed_[static_cast<std::size_t>(item.slot)] || item.key == lo) continue;
           if (item.key[0] >= lo[0] && item.key[1] >= lo[1] && item.key[2] >= lo[2] &&
               item.key[3] >= lo[3])
             take(static_cast<std::size_t>(i), by);
         }
         continue;
       }
-      for (const std::int32_t child : {node.left, node.right}) {
-        if (nodes_[static_cast<std::size_t>(child)].open > 0) stack[size++] = child;
-      }
+      if (open_[at + 1] > 0) stack[size++] = static_cast<std::int32_t>(at + 1);
+      if (open_[static_cast<std::size_t>(right)] > 0) stack[size++] = right;
     }
   }
   return first;

@@ -1,6 +1,6 @@
-// The chain boxes' nesting index as it was before its queries looked at the next chains
-// first and its tree was laid out for them, kept so that nesting_bench times both in one run
-// on the same boxes.
+// The chain boxes' nesting index as it was before its searches passed over subtrees of boxes
+// all equal to the one left out, kept so that nesting_bench times both in one run on the
+// same boxes.
 #pragma once
 
 #include <array>
@@ -32,13 +32,12 @@ class PreviousNestingIndex {
   // slots one by one from the first, so that "after chain c" is "live once c is retired",
   // and a subtree's smallest live slot bounds what it can answer.
   static constexpr std::int32_t kNoLive = 0x7FFFFFFF;
+  // The box a subtree's keys span and its items. Internal nodes are laid out in preorder, so
+  // that a node's left child follows it; what the sweeps change or climb through lives in the
+  // compact arrays by node below, away from the boxes.
   struct Node {
     Key low, high;
-    std::int32_t firstLive;  // the subtree's smallest live slot, or kNoLive
-    std::int32_t open;       // its boxes whose first encloser FirstEnclosers still seeks
-    std::int32_t parent;
     std::int32_t begin, end;  // its items
-    std::int32_t left = kNone, right = kNone;
   };
   struct Item {
     Key key;
@@ -47,7 +46,8 @@ class PreviousNestingIndex {
   std::int32_t BuildNode(std::int32_t begin, std::int32_t end, std::int32_t parent, int axis);
   // Every slot live again.
   void ReviveAll();
-  // Retires `slot`, which must be the smallest live one.
+  // Retires `slot`, which must be the smallest live one: the live slots are always the ones
+  // from next_ on.
   void RetireFirst(std::int32_t slot);
   // The first box in chain order that encloses each box without being identical to it, by
   // slot (kNone where none does).
@@ -62,8 +62,15 @@ class PreviousNestingIndex {
   std::vector<Item> items_;  // grouped by leaf
   std::vector<std::int32_t> itemOf_;  // by slot
   std::vector<std::int32_t> leafOf_;  // by item
-  std::vector<bool> live_;  // by slot
+  std::int32_t next_ = 0;  // the smallest live slot
   std::vector<Node> nodes_;
+  // By node: the right child (kNone for a leaf), the parent, the subtree's smallest live slot
+  // (or kNoLive) and its boxes whose first encloser FirstEnclosers still seeks.
+  std::vector<std::int32_t> right_;
+  std::vector<std::int32_t> parent_;
+  std::vector<std::int32_t> firstLive_;
+  std::vector<std::int32_t> open_;
+  std::vector<bool> enclosed_;  // by slot: FirstEnclosers has found its first encloser
 };
 
 }  // namespace morvik::bench

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <random>
@@ -68,6 +69,32 @@ TEST(NestingIndex, AgreesWithTheChainScan) {
     NestingIndex index;
     index.Build(boxes);
     EXPECT_EQ(index.Parents(), ScanParents(boxes));
+  }
+}
+
+// Stacks of equal boxes (the same contour placed many times at one place), alone and with a
+// few others around them in random chain positions: boxes enclosing the stack, one inside
+// it, a smaller stack inside, and equal boxes offset so that they overlap without nesting.
+TEST(NestingIndex, StacksOfEqualBoxesAgreeWithTheChainScan) {
+  std::mt19937 random(9);
+  for (const int height : {1, 2, 3, 17, 100, 1000, 3000}) {
+    for (const bool others : {false, true}) {
+      SCOPED_TRACE(testing::Message() << height << " equal boxes" << (others ? " and others" : ""));
+      std::vector<StepBox> shapes(static_cast<std::size_t>(height), Box(10, 10, 60, 60));
+      if (others) {
+        for (const StepBox& b : {Box(0, 0, 70, 70), Box(0, 0, 70, 70), Box(5, 5, 65, 65),
+                                 Box(20, 20, 30, 30), Box(15, 10, 65, 60), Box(15, 10, 65, 60),
+                                 Box(10, 10, 60, 61)})
+          shapes.push_back(b);
+        shapes.insert(shapes.end(), static_cast<std::size_t>(height / 2 + 1), Box(30, 30, 40, 40));
+        std::shuffle(shapes.begin(), shapes.end(), random);
+      }
+      Boxes boxes;
+      for (const StepBox& b : shapes) boxes.emplace_back(b, static_cast<std::int32_t>(boxes.size()));
+      NestingIndex index;
+      index.Build(boxes);
+      EXPECT_EQ(index.Parents(), ScanParents(boxes));
+    }
   }
 }
 

@@ -81,6 +81,7 @@ std::int32_t EntryTree::BuildNode(std::int32_t begin, std::int32_t end, int dept
   parentOf_.push_back(-1);
   if (end - begin <= kLeafSize) {
     for (std::int32_t i = begin; i < end; ++i) leafOf_[static_cast<std::size_t>(i)] = id;
+    UpdateFirstChains(id);
     return id;
   }
   const bool byX = (node.maxX - static_cast<std::int64_t>(node.minX)) >=
@@ -98,7 +99,27 @@ std::int32_t EntryTree::BuildNode(std::int32_t begin, std::int32_t end, int dept
   nodes_[static_cast<std::size_t>(id)].right = r;
   parentOf_[static_cast<std::size_t>(l)] = id;
   parentOf_[static_cast<std::size_t>(r)] = id;
+  UpdateFirstChains(id);
   return id;
+}
+
+void EntryTree::UpdateFirstChains(std::int32_t node) {
+  Node& n = nodes_[static_cast<std::size_t>(node)];
+  n.firstChain = kNoChain;
+  n.firstLineChain = kNoChain;
+  if (n.left < 0) {
+    for (std::int32_t i = n.begin; i < n.end; ++i) {
+      if (dead_[static_cast<std::size_t>(i)]) continue;
+      const Entry& e = entries_[static_cast<std::size_t>(i)];
+      n.firstChain = std::min(n.firstChain, e.chain);
+      if (e.closedLine) n.firstLineChain = std::min(n.firstLineChain, e.chain);
+    }
+    return;
+  }
+  const Node& l = nodes_[static_cast<std::size_t>(n.left)];
+  const Node& r = nodes_[static_cast<std::size_t>(n.right)];
+  n.firstChain = std::min(l.firstChain, r.firstChain);
+  n.firstLineChain = std::min(l.firstLineChain, r.firstLineChain);
 }
 
 void EntryTree::RemoveChain(std::int32_t chain) {
@@ -112,6 +133,7 @@ void EntryTree::RemoveChain(std::int32_t chain) {
     for (std::int32_t n = leafOf_[static_cast<std::size_t>(e)]; n >= 0;
          n = parentOf_[static_cast<std::size_t>(n)]) {
       --nodes_[static_cast<std::size_t>(n)].alive;
+      UpdateFirstChains(n);
     }
   }
 }
@@ -134,7 +156,17 @@ EntryTree::Found EntryTree::Nearest(SortPriority priority, int rotationCode,
     const Node& n = nodes_[static_cast<std::size_t>(stack.back())];
     stack.pop_back();
     if (n.alive == 0) continue;
-    if (all.found && bound(n) > all.d) continue;
+    if (all.found) {
+      const std::int64_t b = bound(n);
+      if (b > all.d) continue;
+      // Only as near as the best: an entry of the subtree wins only by an earlier chain,
+      // for the first entry or, at that distance, for the first closed chain's line entry.
+      // Without this a stack of equal contours is searched through whole on every query.
+      if (b == all.d && n.firstChain > all.chain &&
+          (n.firstLineChain == kNoChain ||
+           (line.found && line.d == all.d && n.firstLineChain > line.chain)))
+        continue;
+    }
     if (n.left < 0) {
       for (std::int32_t i = n.begin; i < n.end; ++i) {
         if (dead_[static_cast<std::size_t>(i)]) continue;
@@ -148,7 +180,11 @@ EntryTree::Found EntryTree::Nearest(SortPriority priority, int rotationCode,
     }
     const Node& l = nodes_[static_cast<std::size_t>(n.left)];
     const Node& r = nodes_[static_cast<std::size_t>(n.right)];
-    if (bound(l) <= bound(r)) {
+    const std::int64_t bl = bound(l);
+    const std::int64_t br = bound(r);
+    // Between equally near children the one with the earlier chain first, so that the
+    // other is passed over once a tie is found.
+    if (bl < br || (bl == br && l.firstChain <= r.firstChain)) {
       stack.push_back(n.right);
       stack.push_back(n.left);
     } else {

@@ -43,8 +43,16 @@ class EntryTree {
     std::int32_t begin, end;  // entry range
     std::int32_t left = -1, right = -1;
     std::int32_t alive = 0;
+    // The smallest chain among the live entries, and among the live closed chains' line
+    // entries (kNoChain where none): what lets a query pass over a subtree that is only as
+    // near as the best so far, since the tie rules prefer the earlier chain.
+    std::int32_t firstChain = kNoChain;
+    std::int32_t firstLineChain = kNoChain;
   };
+  static constexpr std::int32_t kNoChain = 0x7FFFFFFF;
   std::int32_t BuildNode(std::int32_t begin, std::int32_t end, int depth);
+  // Sets a node's first chains from its live entries or its children.
+  void UpdateFirstChains(std::int32_t node);
 
   SortPump* pump_ = nullptr;
   std::vector<Entry> entries_;
