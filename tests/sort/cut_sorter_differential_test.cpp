@@ -2,6 +2,7 @@
 // identical chains, item for item, under every priority, rotation and distance setting.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -243,6 +244,71 @@ TEST(CutSorterDifferential, ManyChainsCompactWhileFeeding) {
   const Result expected = Replay(slow, d, 0, 0, static_cast<int>(SortPriority::Standard), 0);
   EXPECT_GT(expected.size(), 20480u);
   EXPECT_EQ(Replay(fast, d, 0, 0, static_cast<int>(SortPriority::Standard), 0), expected);
+}
+
+TEST(CutSorterDifferential, StacksOfEqualContours) {
+  // The same square placed many times at one place, alone and among a few others in random
+  // places of the chain list: frames round the stack, a square and a circle inside it, circles
+  // with the stack's box, equal squares offset so that they overlap the stack, and a second,
+  // smaller stack inside. Every entry of a stack ties with its copies.
+  std::mt19937 rng(31);
+  struct Shape {
+    int kind;  // 0 square, 1 circle
+    std::int32_t x0, y0, x1, y1;
+  };
+  for (const int height : {1, 2, 3, 40, 700, 3000}) {
+    for (const bool others : {false, true}) {
+      std::vector<Shape> shapes(static_cast<std::size_t>(height), Shape{0, 100, 100, 300, 300});
+      if (others) {
+        for (const Shape& s : {Shape{0, 0, 0, 400, 400}, Shape{0, 50, 50, 350, 350},
+                               Shape{0, 150, 150, 250, 250}, Shape{1, 100, 100, 300, 300},
+                               Shape{1, 100, 100, 300, 300}, Shape{1, 180, 180, 220, 220},
+                               Shape{0, 150, 100, 350, 300}, Shape{0, 150, 100, 350, 300},
+                               Shape{0, 100, 100, 300, 301}})
+          shapes.push_back(s);
+        // A smaller stack inside, and stacks of circles and of squares whose corner is
+        // where the circles start: a circle's entry there ties with the squares' line entries.
+        for (const Shape& s : {Shape{0, 160, 160, 240, 240}, Shape{1, 100, 100, 300, 300},
+                               Shape{0, 300, 200, 400, 300}})
+          shapes.insert(shapes.end(), static_cast<std::size_t>(height / 3 + 1), s);
+        std::shuffle(shapes.begin(), shapes.end(), rng);
+      }
+      Drawing d;
+      for (const Shape& s : shapes) {
+        Call rec;
+        rec.kind = 6;
+        rec.object = d.objects++;
+        d.calls.push_back(rec);
+        if (s.kind == 1) {
+          Call circle;
+          circle.kind = 2;
+          circle.p = StepPoint{(s.x0 + s.x1) / 2, (s.y0 + s.y1) / 2};
+          circle.r = (s.x1 - s.x0) / 2;
+          d.calls.push_back(circle);
+          continue;
+        }
+        const StepPoint corners[] = {
+            {s.x0, s.y0}, {s.x1, s.y0}, {s.x1, s.y1}, {s.x0, s.y1}, {s.x0, s.y0}};
+        for (int k = 0; k < 5; ++k) {
+          Call line;
+          line.kind = k == 0 ? 0 : 1;
+          line.p = corners[k];
+          d.calls.push_back(line);
+        }
+      }
+      for (int priority = 0; priority < 3; ++priority) {
+        for (int rotation = 0; rotation < 4; ++rotation) {
+          if (priority != 2 && rotation > 0) continue;
+          reference::ReferenceSorter slow;
+          CutSorter fast;
+          ASSERT_EQ(Replay(fast, d, 0, 0, priority, rotation),
+                    Replay(slow, d, 0, 0, priority, rotation))
+              << height << " equal squares" << (others ? " and others" : "") << ", priority "
+              << priority << " rotation " << rotation;
+        }
+      }
+    }
+  }
 }
 
 TEST(CutSorterDifferential, CrowdedDrawingsFullOfTies) {
