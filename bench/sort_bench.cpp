@@ -101,6 +101,33 @@ void SortConcentric(benchmark::State& state) {
     benchmark::DoNotOptimize(engine.Order(SortPriority::Distance, 0));
   }
 }
+// The same closed square placed over and over at one place: every box equals every other and
+// every entry ties with its copies. Arguments: squares, priority code.
+template <typename Engine>
+void SortEqualSquares(benchmark::State& state) {
+  const auto squares = static_cast<std::int32_t>(state.range(0));
+  const int priority = static_cast<int>(state.range(1));
+  const StepPoint corners[] = {{1000, 1000}, {1500, 1000}, {1500, 1500}, {1000, 1500}};
+  for (auto _ : state) {
+    Engine engine;
+    engine.Begin(squares, 50, 500);
+    for (std::int32_t i = 0; i < squares; ++i) {
+      const auto r = engine.AddRecord(ObjectRecord{i, 0, 1, {}});
+      engine.MoveTo(1, corners[0], r);
+      for (int k = 1; k <= 4; ++k) engine.LineTo(1, corners[k % 4], r);
+    }
+    benchmark::DoNotOptimize(engine.Order(static_cast<SortPriority>(priority), 0));
+  }
+}
+BENCHMARK(SortEqualSquares<CutSorter>)
+    ->Args({10000, 1})
+    ->Args({100000, 1})
+    ->Args({1000000, 1})
+    ->Args({1000000, 2})
+    ->Args({1000000, 0})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
 BENCHMARK(SortConcentric<CutSorter>)
     ->Arg(1000)
     ->Arg(10000)
