@@ -16,7 +16,7 @@ constexpr std::int32_t kHigh = std::numeric_limits<std::int32_t>::max();
 }  // namespace
 
 void PreviousNestingIndex::Build(const std::vector<std::pair<StepBox, std::int32_t>>& boxes,
-                         SortPump* pump) {
+                                 SortPump* pump) {
   pump_ = pump;
   keys_.clear();
   ids_.clear();
@@ -42,8 +42,8 @@ void PreviousNestingIndex::Build(const std::vector<std::pair<StepBox, std::int32
   open_.assign(nodes_.size(), 0);
 }
 
-std::int32_t PreviousNestingIndex::BuildNode(std::int32_t begin, std::int32_t end, std::int32_t parent,
-                                     int axis) {
+std::int32_t PreviousNestingIndex::BuildNode(std::int32_t begin, std::int32_t end,
+                                             std::int32_t parent, int axis) {
   Node node{};
   node.low.fill(kHigh);
   node.high.fill(kLow);
@@ -110,13 +110,12 @@ void PreviousNestingIndex::RetireFirst(std::int32_t slot) {
        k = parent_[static_cast<std::size_t>(k)]) {
     TickPump(pump_);
     const auto at = static_cast<std::size_t>(k);
-    firstLive_[at] =
-        std::min(firstLive_[at + 1], firstLive_[static_cast<std::size_t>(right_[at])]);
+    firstLive_[at] = std::min(firstLive_[at + 1], firstLive_[static_cast<std::size_t>(right_[at])]);
   }
 }
 
 std::int32_t PreviousNestingIndex::FirstBetween(const Key& lo, const Key& hi, const Key& notA,
-                                        const Key& notB) const {
+                                                const Key& notB) const {
   std::int32_t best = kNoLive;
   if (nodes_.empty()) return kNone;
   // At most one pending sibling a level: the balanced tree of up to 2^31 boxes is far

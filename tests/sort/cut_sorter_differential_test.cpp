@@ -260,11 +260,11 @@ TEST(CutSorterDifferential, StacksOfEqualContours) {
     for (const bool others : {false, true}) {
       std::vector<Shape> shapes(static_cast<std::size_t>(height), Shape{0, 100, 100, 300, 300});
       if (others) {
-        for (const Shape& s : {Shape{0, 0, 0, 400, 400}, Shape{0, 50, 50, 350, 350},
-                               Shape{0, 150, 150, 250, 250}, Shape{1, 100, 100, 300, 300},
-                               Shape{1, 100, 100, 300, 300}, Shape{1, 180, 180, 220, 220},
-                               Shape{0, 150, 100, 350, 300}, Shape{0, 150, 100, 350, 300},
-                               Shape{0, 100, 100, 300, 301}})
+        for (const Shape& s :
+             {Shape{0, 0, 0, 400, 400}, Shape{0, 50, 50, 350, 350}, Shape{0, 150, 150, 250, 250},
+              Shape{1, 100, 100, 300, 300}, Shape{1, 100, 100, 300, 300},
+              Shape{1, 180, 180, 220, 220}, Shape{0, 150, 100, 350, 300},
+              Shape{0, 150, 100, 350, 300}, Shape{0, 100, 100, 300, 301}})
           shapes.push_back(s);
         // A smaller stack inside, and stacks of circles and of squares whose corner is
         // where the circles start: a circle's entry there ties with the squares' line entries.

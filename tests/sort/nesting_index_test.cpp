@@ -82,15 +82,16 @@ TEST(NestingIndex, StacksOfEqualBoxesAgreeWithTheChainScan) {
       SCOPED_TRACE(testing::Message() << height << " equal boxes" << (others ? " and others" : ""));
       std::vector<StepBox> shapes(static_cast<std::size_t>(height), Box(10, 10, 60, 60));
       if (others) {
-        for (const StepBox& b : {Box(0, 0, 70, 70), Box(0, 0, 70, 70), Box(5, 5, 65, 65),
-                                 Box(20, 20, 30, 30), Box(15, 10, 65, 60), Box(15, 10, 65, 60),
-                                 Box(10, 10, 60, 61)})
+        for (const StepBox& b :
+             {Box(0, 0, 70, 70), Box(0, 0, 70, 70), Box(5, 5, 65, 65), Box(20, 20, 30, 30),
+              Box(15, 10, 65, 60), Box(15, 10, 65, 60), Box(10, 10, 60, 61)})
           shapes.push_back(b);
         shapes.insert(shapes.end(), static_cast<std::size_t>(height / 2 + 1), Box(30, 30, 40, 40));
         std::shuffle(shapes.begin(), shapes.end(), random);
       }
       Boxes boxes;
-      for (const StepBox& b : shapes) boxes.emplace_back(b, static_cast<std::int32_t>(boxes.size()));
+      for (const StepBox& b : shapes)
+        boxes.emplace_back(b, static_cast<std::int32_t>(boxes.size()));
       NestingIndex index;
       index.Build(boxes);
       EXPECT_EQ(index.Parents(), ScanParents(boxes));
