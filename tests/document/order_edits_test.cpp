@@ -444,21 +444,26 @@ TEST_F(OrderEditsTest, AConversionUndoneByUndoAllAndDoneAgainCutsOnlyTheNewPiece
   EXPECT_EQ(GroupNumbers(), (Numbers{{3, 4}}));
 }
 
+// Object 0 a line, object 1 an open polyline of two segments on another layer.
+std::string LineAndOpenPolylineDxf() {
+  DxfText dxf;
+  dxf.Section("ENTITIES");
+  dxf.Line(0, 0, 10, 0, "Cut");
+  dxf.Group(0, "LWPOLYLINE").Group(8, "Mark").Group(90, "3").Group(70, "0");
+  for (const Point v : {Point{0, 5}, Point{10, 5}, Point{10, 15}}) {
+    dxf.Group(10, v.x).Group(20, v.y);
+  }
+  dxf.EndSection().Eof();
+  return dxf.Text();
+}
+
 TEST_F(OrderEditsTest, PiecesAConversionLeftBehindStayDeletedInTheSavedFile) {
   // Converted, then brought back by Undo or by Undo All, saved and opened again: an Undo
   // after a later deletion, and a sort, cut the polyline alone.
   for (const bool undoAll : {false, true}) {
     SCOPED_TRACE(undoAll ? "undo all" : "undo");
     Fresh();
-    DxfText dxf;
-    dxf.Section("ENTITIES");
-    dxf.Line(0, 0, 10, 0, "Cut");
-    dxf.Group(0, "LWPOLYLINE").Group(8, "Mark").Group(90, "3").Group(70, "0");
-    for (const Point v : {Point{0, 5}, Point{10, 5}, Point{10, 15}}) {
-      dxf.Group(10, v.x).Group(20, v.y);
-    }
-    dxf.EndSection().Eof();
-    ASSERT_TRUE(d().Open(Write("converted.dxf", dxf.Text())));
+    ASSERT_TRUE(d().Open(Write("converted.dxf", LineAndOpenPolylineDxf())));
     const std::int32_t p = 1;
     ASSERT_EQ(Objects().At(1).Kind(), kKindPolyline);
     const Numbers sorted = GroupNumbers();
@@ -495,15 +500,8 @@ TEST_F(OrderEditsTest, AConversionSavedInForceIsNotUndoneBesideItsPiecesOnceOpen
   // The reopened file no longer knows which pieces stand for the polyline: Undo All there
   // must not bring the polyline back while its pieces are still cut.
   Fresh();
-  DxfText dxf;
-  dxf.Section("ENTITIES");
-  dxf.Line(0, 0, 10, 0, "Cut");
-  dxf.Group(0, "LWPOLYLINE").Group(8, "Mark").Group(90, "3").Group(70, "0");
-  for (const Point v : {Point{0, 5}, Point{10, 5}, Point{10, 15}}) {
-    dxf.Group(10, v.x).Group(20, v.y);
-  }
-  dxf.EndSection().Eof();
-  ASSERT_TRUE(d().Open(Write("in-force.dxf", dxf.Text())));
+  const std::string drawing = LineAndOpenPolylineDxf();
+  ASSERT_TRUE(d().Open(Write("in-force.dxf", drawing)));
   const Numbers sorted = GroupNumbers();
   std::size_t group = 0;
   while (std::find(sorted[group].begin(), sorted[group].end(), 1) == sorted[group].end()) ++group;
@@ -525,7 +523,7 @@ TEST_F(OrderEditsTest, AConversionSavedInForceIsNotUndoneBesideItsPiecesOnceOpen
   };
   EXPECT_EQ(cut(GroupNumbers()), cut(converted));
   // In the session that converted it, Undo All still gives the polyline back alone.
-  ASSERT_TRUE(Fresh().Open(Write("in-force.dxf", dxf.Text())));
+  ASSERT_TRUE(Fresh().Open(Write("in-force.dxf", drawing)));
   d().SetSelectionMode(1);
   ASSERT_EQ(d().ConvertSelectedPolylines(static_cast<std::int32_t>(group)), 1);
   d().UndoAll();
