@@ -706,16 +706,24 @@ TEST(SvgReader, ProgressAndCancel) {
   EXPECT_TRUE(progress.ended);
   EXPECT_EQ(objects.Count(), 20'000u);
 
-  for (int after : {1, 3, 40}) {
-    SCOPED_TRACE(after);
-    CancelOnPump pump(after);
+  // On one thread every pump is the loading thread's, so an Escape at any of them is seen.
+  // On several, how often the loading thread pumps once the walk begins depends on how the
+  // threads share the work, so only the parse's first pump is certain.
+  struct Case {
+    unsigned threads;
+    int after;
+  };
+  for (const Case c : {Case{1, 1}, Case{1, 3}, Case{1, 40}, Case{0, 1}}) {
+    SCOPED_TRACE(testing::Message() << c.threads << " threads, Escape at pump " << c.after);
+    CancelOnPump pump(c.after);
     LayerList l;
     CutObjectList o;
     NullProgress quiet;
     LoadControl task(quiet, &pump);
     pump.task = &task;
-    EXPECT_EQ(LoadSvgFromMemory(text.data(), text.size(), "many.svg", l, o, task),
-              FileResult::Cancelled);
+    EXPECT_EQ(
+        LoadSvgFromMemory(text.data(), text.size(), "many.svg", l, o, task, nullptr, c.threads),
+        FileResult::Cancelled);
   }
   LoadControl cancelled;
   cancelled.Cancel();
