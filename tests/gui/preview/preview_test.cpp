@@ -266,7 +266,8 @@ class PreviewTest : public QObject {
     WhenTheDialogOpens("cancel", &reopened);
     p.frame->bar()->Button(kCmdPreviewOutput)->click();
     QTRY_VERIFY(p.frame == nullptr);
-    QTest::qWait(50);
+    // A reopening is posted as the frame closes: one round of the posted events would run it.
+    QCoreApplication::processEvents();
     QCOMPARE(reopened, 0);
     QCOMPARE(p.queue.Delivered().size(), std::size_t{2});
     QVERIFY(p.queue.Delivered()[1]->Bytes() == direct);
