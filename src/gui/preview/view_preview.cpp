@@ -109,22 +109,13 @@ void CViewPreview::OnInitialUpdate() {
     content = PreviewContentSize(settings);
   }
   SetZoomSizes(IntSize{std::max(content.width, 1), std::max(content.height, 1)});
-  ZoomToFit();
-  fitPending_ = viewport()->width() <= 0 || viewport()->height() <= 0;
+  ZoomToFitOnceSized();
   emit stateChanged();
 }
 
 void CViewPreview::showEvent(QShowEvent* event) {
   CZoomView::showEvent(event);
   if (!initialised_) OnInitialUpdate();
-}
-
-void CViewPreview::resizeEvent(QResizeEvent* event) {
-  CZoomView::resizeEvent(event);
-  if (fitPending_ && width() > 0 && height() > 0) {
-    fitPending_ = false;
-    ZoomToFit();
-  }
 }
 
 void CViewPreview::ZoomChanged() { emit stateChanged(); }

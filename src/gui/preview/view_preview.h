@@ -81,7 +81,6 @@ class CViewPreview final : public CZoomView, public CommandTarget, public Docume
   bool OnDraw(QPainter& painter, const QRect& updateRect, bool resume) override;
   void ZoomChanged() override;
   void showEvent(QShowEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
@@ -126,7 +125,6 @@ class CViewPreview final : public CZoomView, public CommandTarget, public Docume
   std::function<void()> outputHandler_;
   QBasicTimer timer_;
   bool initialised_ = false;
-  bool fitPending_ = false;
   bool outputDone_ = false;
   bool showTravel_ = true;
   // The simulation's picture without the current group: the groups before it, cut, with

@@ -95,24 +95,14 @@ void CQUORVELView::OnInitialUpdate() {
   // The zoom pane shows the fitted zoom, not the steps on the way to it.
   fitting_ = true;
   SetZoomSizes(mapping_.ContentSize());
-  ZoomToFit();
+  ZoomToFitOnceSized();
   fitting_ = false;
-  // Before the window has its size there is nothing to fit into; the first resize fits.
-  fitPending_ = viewport()->width() <= 0 || viewport()->height() <= 0;
   ZoomChanged();
 }
 
 void CQUORVELView::showEvent(QShowEvent* event) {
   CZoomView::showEvent(event);
   if (!initialised_) OnInitialUpdate();
-}
-
-void CQUORVELView::resizeEvent(QResizeEvent* event) {
-  CZoomView::resizeEvent(event);
-  if (fitPending_ && width() > 0 && height() > 0) {
-    fitPending_ = false;
-    ZoomToFit();
-  }
 }
 
 void CQUORVELView::DocumentChanged(unsigned changes) {
@@ -363,7 +353,7 @@ bool CQUORVELView::OnDraw(QPainter& painter, const QRect& updateRect, bool resum
 
 void CQUORVELView::ZoomChanged() {
   // Nothing to show before the drawing is fitted into a window, or while it is read.
-  if (!initialised_ || fitting_ || fitPending_ || document_.IsReading()) return;
+  if (!initialised_ || fitting_ || FitPending() || document_.IsReading()) return;
   // The point under a mouse that stayed put is another drawing point now.
   if (mouseInside_) ShowCoordinates();
   // The zoom pane: the drawing's size on screen against its real size, in percent.

@@ -77,7 +77,6 @@ class CQUORVELView : public CZoomView, public CommandTarget, public morvik::Docu
   bool OnDraw(QPainter& painter, const QRect& updateRect, bool resume) override;
   void ZoomChanged() override;
   void showEvent(QShowEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
@@ -111,7 +110,6 @@ class CQUORVELView : public CZoomView, public CommandTarget, public morvik::Docu
   OutputSavedState savedOutput_;
   morvik::DrawingMapping mapping_;
   bool initialised_ = false;
-  bool fitPending_ = false;
   bool fitting_ = false;
   bool hasSelection_ = false;
   std::size_t nextObject_ = 0;  // where an unfinished picture goes on

@@ -166,10 +166,21 @@ void CZoomView::scrollContentsBy(int /*dx*/, int /*dy*/) {
 
 void CZoomView::resizeEvent(QResizeEvent* event) {
   QAbstractScrollArea::resizeEvent(event);
-  if (applyingBars_) return;
-  SyncWindowSize();
-  geometry_.UpdateBars();
-  ApplyBars();
+  if (!applyingBars_) {
+    SyncWindowSize();
+    geometry_.UpdateBars();
+    ApplyBars();
+  }
+  if (fitPending_ && width() > 0 && height() > 0) {
+    fitPending_ = false;
+    ZoomToFit();
+  }
+}
+
+void CZoomView::ZoomToFitOnceSized() {
+  ZoomToFit();
+  // Before the window has its size there is nothing to fit into; the first resize fits.
+  fitPending_ = viewport()->width() <= 0 || viewport()->height() <= 0;
 }
 
 void CZoomView::wheelEvent(QWheelEvent* event) {

@@ -25,6 +25,9 @@ class CZoomView : public QAbstractScrollArea {
   void ZoomIn(std::optional<IntPoint> anchor = std::nullopt, double factor = 2.0);
   void ZoomOut(std::optional<IntPoint> anchor = std::nullopt, double factor = 2.0);
   void ZoomToFit();
+  // ZoomToFit, done again at the first resize when the window has no size yet.
+  void ZoomToFitOnceSized();
+  bool FitPending() const { return fitPending_; }
   bool ZoomToRect(IntRect logical);
   // Zooms by `factor` keeping the content under the window pixel `device` where it is.
   void ZoomAboutPoint(IntPoint device, double factor);
@@ -106,6 +109,7 @@ class CZoomView : public QAbstractScrollArea {
   bool bandActive_ = false;
   IntRect bandRect_;
   bool applyingBars_ = false;
+  bool fitPending_ = false;
 };
 
 }  // namespace morvik::gui
