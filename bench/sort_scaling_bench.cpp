@@ -4,12 +4,14 @@
 // then, round by round, each priority sorts the drawing once on either side, the two in turn.
 //
 //   sort_scaling_bench [--sizes N,N,...] [--rounds R] [--keep DIR] [--now-only]
+//                      [--priority standard|distance|feed]
 //
 // Printed: the medians by size and priority, the exponent of the growth between sizes
 // (log of the time ratio over log of the size ratio), the time by stretch of the sort at the
 // largest size, and the order digests, which must be equal on both sides (exit 3 when not).
 // --keep reuses (or writes) the drawings in DIR; --now-only leaves the reference out (for
-// profiling today's engine: no before column, and the digests are only printed).
+// profiling today's engine: no before column, and the digests are only printed); --priority
+// sorts under that priority alone (the others' columns stay empty).
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -90,6 +92,7 @@ int main(int argc, char** argv) {
   int rounds = 3;
   std::string keep;
   bool nowOnly = false;
+  int only = -1;  // every priority
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     const bool hasValue = i + 1 < argc;
@@ -101,10 +104,16 @@ int main(int argc, char** argv) {
       keep = argv[++i];
     } else if (arg == "--now-only") {
       nowOnly = true;
+    } else if (arg == "--priority" && hasValue &&
+               std::find(std::begin(kPriorityNames), std::end(kPriorityNames),
+                         std::string_view(argv[i + 1])) != std::end(kPriorityNames)) {
+      only = static_cast<int>(std::find(std::begin(kPriorityNames), std::end(kPriorityNames),
+                                        std::string_view(argv[++i])) -
+                              std::begin(kPriorityNames));
     } else {
       std::fprintf(stderr,
                    "usage: sort_scaling_bench [--sizes N,N,...] [--rounds R] [--keep DIR] "
-                   "[--now-only]\n");
+                   "[--now-only] [--priority standard|distance|feed]\n");
       return 2;
     }
   }
@@ -134,6 +143,7 @@ int main(int argc, char** argv) {
     size.objects = objects;
     for (int round = 0; round < rounds; ++round) {
       for (int priority = 0; priority < kPriorities; ++priority) {
+        if (only >= 0 && priority != only) continue;
         // Who goes first alternates, so that the machine's drift reaches both alike.
         const bool nowFirst = (round + priority) % 2 == 0;
         for (int turn = 0; turn < 2; ++turn) {
@@ -155,7 +165,7 @@ int main(int argc, char** argv) {
   for (const char* name : kPriorityNames) std::printf(" | %-8s %8s %8s", name, "before", "now");
   std::printf("\n");
   for (const Size& s : table) {
-    std::printf("%10lld %8zu", s.objects, s.now[0].groups);
+    std::printf("%10lld %8zu", s.objects, s.now[only >= 0 ? only : 0].groups);
     for (int p = 0; p < kPriorities; ++p)
       std::printf(" | %8s %8.3f %8.3f", "", Median(s.before[p].seconds), Median(s.now[p].seconds));
     std::printf("\n");

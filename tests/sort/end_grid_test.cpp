@@ -1,6 +1,7 @@
 // The joining stage's grid of chain ends against a plain scan of all ends: clustered ends
-// with far-away ones (cells inside and outside the dense window), several conditions, ties
-// in distance, and queries whose chain moves on while others are absorbed.
+// with far-away ones (cells inside and outside the dense window, far off or near its edge),
+// several conditions, ties in distance, and queries whose chain moves on while others are
+// absorbed.
 #include "sort/end_grid.h"
 
 #include <gtest/gtest.h>
@@ -42,17 +43,23 @@ EndGrid::Hit ScanTake(const std::vector<End>& ends, std::int64_t threshold, Step
 
 TEST(EndGrid, TakesWhatAScanOfAllEndsTakes) {
   std::mt19937 random(3);
+  // `halo`: how far the few far-away ends spread round the sheet; a near halo puts ends
+  // beyond the crowded window within reach of each other and of the window's edge.
   struct Case {
     std::int64_t threshold;
-    std::int32_t side, lattice;
+    std::int32_t side, lattice, halo;
   };
-  for (const Case c : {Case{2, 2000, 10}, Case{6, 2000, 10}, Case{51, 2000, 10}, Case{400, 2000, 10},
-                       Case{6, 200, 1}, Case{51, 300, 1}, Case{51, 60, 1}, Case{21, 40, 1}}) {
-    SCOPED_TRACE(testing::Message() << c.threshold << " " << c.side << " " << c.lattice);
+  for (const Case c : {Case{2, 2000, 10, 2000000}, Case{6, 2000, 10, 2000000},
+                       Case{51, 2000, 10, 2000000}, Case{400, 2000, 10, 2000000},
+                       Case{6, 200, 1, 2000000}, Case{51, 300, 1, 2000000},
+                       Case{51, 60, 1, 2000000}, Case{21, 40, 1, 2000000},
+                       Case{51, 300, 1, 2000}, Case{400, 2000, 10, 8000}}) {
+    SCOPED_TRACE(testing::Message() << c.threshold << " " << c.side << " " << c.lattice << " "
+                                    << c.halo);
     const std::int64_t threshold = c.threshold;
     const std::int32_t chains = 3000;
     std::uniform_int_distribution<std::int32_t> sheet(0, c.side);
-    std::uniform_int_distribution<std::int32_t> far(-2000000, 2000000);
+    std::uniform_int_distribution<std::int32_t> far(-c.halo, c.halo);
     std::uniform_int_distribution<int> pick(0, 99);
     std::vector<End> ends;
     for (std::int32_t chain = 0; chain < chains; ++chain) {

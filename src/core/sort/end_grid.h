@@ -36,9 +36,9 @@ class EndGrid {
   // Ends of chains up to `self` and of absorbed ones are dropped on the way for good.
   Hit Take(StepPoint p, std::int32_t condition, std::int32_t self,
            const std::vector<bool>& absorbed);
-  // Ask for the cell that holds p, and later for its ends, to be brought into the cache some
-  // Takes ahead of the one there: the chains come in file order, so that every Take looks
-  // somewhere else in arrays far larger than the cache. Results are not changed.
+  // Ask for the cells within reach of p, and later for their ends, to be brought into the
+  // cache some Takes ahead of the one there: the chains come in file order, so that every
+  // Take looks somewhere else in arrays far larger than the cache. Results are not changed.
   void PrefetchCell(StepPoint p, std::int32_t condition) const;
   void PrefetchEnds(StepPoint p, std::int32_t condition) const;
 
@@ -54,15 +54,17 @@ class EndGrid {
     std::int32_t live = 0;
   };
   // The cells of one condition, on a lattice of square cells sized to how closely its ends
-  // lie. Over the window that holds most of its ends the cells are a dense array, row by
-  // row; cells outside (a few ends far away) are found by key in a hash table.
+  // lie where they crowd. Over the window that holds most of its ends the cells are a dense
+  // array, row by row; beyond it (a few ends far away) cells are coarser and found by key
+  // in a hash table.
   struct Layout {
     std::int64_t count = 0;
     std::int64_t x0 = 0, y0 = 0;  // the lattice's origin: the window's corner
     std::int64_t cell = 1;        // width
+    std::int64_t outer = 1;       // width of the cells beyond the window
     std::int64_t columns = 0, rows = 0;  // the window, in cells
     std::int32_t first = 0;       // the number of the window's first cell
-    std::int64_t outside = 0;     // at most the ends beyond the window
+    std::int64_t outside = 0;     // the ends beyond the window
   };
   struct CellKey {
     std::int64_t cx, cy;
@@ -81,18 +83,22 @@ class EndGrid {
   static std::int64_t CellOf(std::int64_t v, std::int64_t cell) {
     return v >= 0 ? v / cell : -((-v + cell - 1) / cell);
   }
-  // The lattice and window of one condition's ends, from their coordinates (reordered).
-  void Plan(Layout& layout, std::vector<std::int32_t>& xs, std::vector<std::int32_t>& ys) const;
+  // The lattice and window of one condition's ends, from their points (reordered).
+  void Plan(Layout& layout, std::vector<StepPoint>& points) const;
   // The windows' cells, once every condition's layout is planned.
   void MakeCells();
   // Each cell's range of ends from the counts in `live`, which start again from nothing.
   void OpenRanges();
-  // The number of cell (cx, cy) of the condition's lattice, or -1 when it has none; `make`
-  // makes one outside the window.
-  std::int32_t CellAt(const Layout& layout, std::int32_t condition, std::int64_t cx,
-                      std::int64_t cy, bool make);
-  // The number of the window's cell that holds p, or -1 when p lies outside the window.
-  std::int64_t WindowCell(StepPoint p, std::int32_t condition) const;
+  // The number of cell (cx, cy) of the condition's lattice beyond the window, or -1 when it
+  // has none; `make` makes one.
+  std::int32_t OuterCell(std::int32_t condition, std::int64_t cx, std::int64_t cy, bool make);
+  // The window's cells within reach of a point: columns x0..x1 of rows y0..y1.
+  struct Span {
+    std::int64_t x0 = 0, x1 = -1, y0 = 0, y1 = -1;
+    std::int64_t first = 0, columns = 0;
+  };
+  // The span of p's reach in the window; false when it has no cell there.
+  bool WindowSpan(StepPoint p, std::int32_t condition, Span& span) const;
   // The number of the cell that holds p; `make` makes one outside the window.
   std::int32_t CellOf(StepPoint p, std::int32_t condition, bool make);
   // Looks through one cell's live ends, keeping the best in `best` and `bestD`.
@@ -117,16 +123,13 @@ void EndGrid::Build(const ForEachEnd& forEachEnd) {
   layouts_.assign(kHighestCondition + 1, Layout{});
   for (std::size_t c = 0; c < counts.size(); ++c) {
     if (counts[c] == 0) continue;
-    std::vector<std::int32_t> xs, ys;
-    xs.reserve(counts[c]);
-    ys.reserve(counts[c]);
+    std::vector<StepPoint> points;
+    points.reserve(counts[c]);
     forEachEnd([&](StepPoint p, std::int32_t, std::int32_t, std::int32_t condition) {
       TickPump(pump_);
-      if (static_cast<std::size_t>(condition) != c) return;
-      xs.push_back(p.x);
-      ys.push_back(p.y);
+      if (static_cast<std::size_t>(condition) == c) points.push_back(p);
     });
-    Plan(layouts_[c], xs, ys);
+    Plan(layouts_[c], points);
   }
   MakeCells();
   std::size_t total = 0;
