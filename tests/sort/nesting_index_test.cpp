@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <random>
@@ -96,6 +97,30 @@ TEST(NestingIndex, StacksOfEqualBoxesAgreeWithTheChainScan) {
       index.Build(boxes);
       EXPECT_EQ(index.Parents(), ScanParents(boxes));
     }
+  }
+}
+
+// A fixed sheet densely covered with boxes of every size from a point to a third of the
+// sheet, as lettering at sign scale leaves them: each box lies in many others that overlap
+// without nesting, so its scan passes through several and may end at any of a few tightest
+// ones, and neighbouring boxes share most of the boxes they pass through.
+TEST(NestingIndex, DenseSheetsOfMixedSizesAgreeWithTheChainScan) {
+  std::mt19937 random(3);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  for (const int count : {500, 6000}) {
+    SCOPED_TRACE(testing::Message() << count << " boxes");
+    Boxes boxes;
+    for (int i = 0; i < count; ++i) {
+      const double size = std::pow(10.0, 3.0 * unit(random));
+      const auto x = static_cast<std::int32_t>(3000 * unit(random));
+      const auto y = static_cast<std::int32_t>(2000 * unit(random));
+      const auto w = static_cast<std::int32_t>(size * (0.1 + 0.9 * unit(random)));
+      const auto h = static_cast<std::int32_t>(size * (0.1 + 0.9 * unit(random)));
+      boxes.emplace_back(Box(x, y, x + w, y + h), i);
+    }
+    NestingIndex index;
+    index.Build(boxes);
+    EXPECT_EQ(index.Parents(), ScanParents(boxes));
   }
 }
 

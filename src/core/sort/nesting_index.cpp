@@ -13,6 +13,18 @@ constexpr int kAxes = 4;
 constexpr std::int32_t kLow = std::numeric_limits<std::int32_t>::min();
 constexpr std::int32_t kHigh = std::numeric_limits<std::int32_t>::max();
 
+// Keys compared as four numbers at once: std::array's == is a call to memcmp, and the
+// searches compare keys at every node they pass.
+bool Same(const std::array<std::int32_t, 4>& a, const std::array<std::int32_t, 4>& b) {
+  return ((a[0] ^ b[0]) | (a[1] ^ b[1]) | (a[2] ^ b[2]) | (a[3] ^ b[3])) == 0;
+}
+
+bool Within(const std::array<std::int32_t, 4>& k, const std::array<std::int32_t, 4>& lo,
+            const std::array<std::int32_t, 4>& hi) {
+  return k[0] >= lo[0] && k[0] <= hi[0] && k[1] >= lo[1] && k[1] <= hi[1] && k[2] >= lo[2] &&
+         k[2] <= hi[2] && k[3] >= lo[3] && k[3] <= hi[3];
+}
+
 }  // namespace
 
 void NestingIndex::Build(const std::vector<std::pair<StepBox, std::int32_t>>& boxes,
@@ -40,6 +52,12 @@ void NestingIndex::Build(const std::vector<std::pair<StepBox, std::int32_t>>& bo
   }
   firstLive_.assign(nodes_.size(), kNoLive);
   open_.assign(nodes_.size(), 0);
+  ReviveAll();
+  least_ = firstLive_;
+  for (std::size_t k = 0; k < nodes_.size(); ++k) {
+    TickPump(pump_);
+    nodes_[k].leastKey = keys_[static_cast<std::size_t>(least_[k])];
+  }
 }
 
 std::int32_t NestingIndex::BuildNode(std::int32_t begin, std::int32_t end, std::int32_t parent,
@@ -133,33 +151,25 @@ std::int32_t NestingIndex::FirstBetween(const Key& lo, const Key& hi, const Key&
     if (firstLive >= best) continue;
     const Node& n = nodes_[at];
     bool overlaps = true;
-    bool within = true;
-    for (std::size_t d = 0; d < 4 && overlaps; ++d) {
+    for (std::size_t d = 0; d < 4 && overlaps; ++d)
       overlaps = n.high[d] >= lo[d] && n.low[d] <= hi[d];
-      within = within && n.low[d] >= lo[d] && n.high[d] <= hi[d];
-    }
     if (!overlaps) continue;
     // A subtree whose boxes are all one box left out holds no answer: without this, a stack
     // of equal boxes is read through box by box on every query, quadratic in its height.
-    if (n.low == n.high && (n.low == notA || n.low == notB)) continue;
-    if (within) {
-      // Every box of the subtree lies between: its first live one answers, unless it is
-      // one of the two left out.
-      const Key& k = keys_[static_cast<std::size_t>(firstLive)];
-      if (k != notA && k != notB) {
-        best = firstLive;
-        continue;
-      }
+    if (Same(n.low, n.high) && (Same(n.low, notA) || Same(n.low, notB))) continue;
+    // Where the subtree's first live box lies between, it answers for the whole subtree.
+    const Key& k = keys_[static_cast<std::size_t>(firstLive)];
+    if (Within(k, lo, hi) && !Same(k, notA) && !Same(k, notB)) {
+      best = firstLive;
+      continue;
     }
     const std::int32_t right = right_[at];
     if (right == kNone) {
       for (std::int32_t i = n.begin; i < n.end; ++i) {
         const Item& item = items_[static_cast<std::size_t>(i)];
         if (item.slot >= best || item.slot < next_) continue;
-        bool inside = true;
-        for (std::size_t d = 0; d < 4 && inside; ++d)
-          inside = item.key[d] >= lo[d] && item.key[d] <= hi[d];
-        if (inside && item.key != notA && item.key != notB) best = item.slot;
+        if (Within(item.key, lo, hi) && !Same(item.key, notA) && !Same(item.key, notB))
+          best = item.slot;
       }
       continue;
     }
@@ -176,6 +186,52 @@ std::int32_t NestingIndex::FirstBetween(const Key& lo, const Key& hi, const Key&
     }
   }
   return best == kNoLive ? kNone : best;
+}
+
+std::int32_t NestingIndex::SmallestStrictlyBetween(const Key& lo, const Key& hi,
+                                                    std::int32_t bound) const {
+  std::int32_t best = bound;
+  std::array<std::int32_t, 128> stack;  // as in FirstBetween
+  std::size_t size = 0;
+  if (!nodes_.empty()) stack[size++] = 0;
+  while (size > 0) {
+    TickPump(pump_);
+    const auto at = static_cast<std::size_t>(stack[--size]);
+    const std::int32_t least = least_[at];
+    if (least >= best) continue;
+    const Node& n = nodes_[at];
+    if (n.high[0] < lo[0] || n.low[0] > hi[0] || n.high[1] < lo[1] || n.low[1] > hi[1] ||
+        n.high[2] < lo[2] || n.low[2] > hi[2] || n.high[3] < lo[3] || n.low[3] > hi[3])
+      continue;
+    if (Same(n.low, n.high) && (Same(n.low, lo) || Same(n.low, hi))) continue;
+    // The subtree's smallest slot, where it lies between, answers for the whole subtree; its
+    // key is kept in the node, so that this costs no further read.
+    if (Within(n.leastKey, lo, hi) && !Same(n.leastKey, lo) && !Same(n.leastKey, hi)) {
+      best = least;
+      continue;
+    }
+    const std::int32_t right = right_[at];
+    if (right == kNone) {
+      for (std::int32_t i = n.begin; i < n.end; ++i) {
+        const Item& item = items_[static_cast<std::size_t>(i)];
+        if (item.slot >= best) continue;
+        if (Within(item.key, lo, hi) && !Same(item.key, lo) && !Same(item.key, hi))
+          best = item.slot;
+      }
+      continue;
+    }
+    const auto left = static_cast<std::int32_t>(at + 1);
+    const std::int32_t l = least_[at + 1];
+    const std::int32_t r = least_[static_cast<std::size_t>(right)];
+    if (l <= r) {
+      if (r < best) stack[size++] = right;
+      stack[size++] = left;
+    } else {
+      if (l < best) stack[size++] = left;
+      stack[size++] = right;
+    }
+  }
+  return best;
 }
 
 std::vector<std::int32_t> NestingIndex::FirstEnclosers() {
@@ -211,12 +267,12 @@ std::vector<std::int32_t> NestingIndex::FirstEnclosers() {
       for (std::size_t d = 0; d < 4 && overlaps; ++d) overlaps = node.high[d] >= lo[d];
       // Boxes equal to the query's are not enclosed by it: a subtree of nothing else is
       // passed over whole, or a stack of equal boxes costs each of them a walk through all.
-      if (!overlaps || (node.low == lo && node.high == lo)) continue;
+      if (!overlaps || (Same(node.low, lo) && Same(node.high, lo))) continue;
       const std::int32_t right = right_[at];
       if (right == kNone) {
         for (std::int32_t i = node.begin; i < node.end; ++i) {
           const Item& item = items_[static_cast<std::size_t>(i)];
-          if (enclosed_[static_cast<std::size_t>(item.slot)] || item.key == lo) continue;
+          if (enclosed_[static_cast<std::size_t>(item.slot)] || Same(item.key, lo)) continue;
           if (item.key[0] >= lo[0] && item.key[1] >= lo[1] && item.key[2] >= lo[2] &&
               item.key[3] >= lo[3])
             take(static_cast<std::size_t>(i), by);
@@ -256,12 +312,21 @@ std::vector<std::int32_t> NestingIndex::Parents() {
   }
   const auto encloses = [this](std::size_t outer, const Key& p) {
     const Key& k = keys_[outer];
-    return k[0] <= p[0] && k[1] <= p[1] && k[2] <= p[2] && k[3] <= p[3] && k != p;
+    return k[0] <= p[0] && k[1] <= p[1] && k[2] <= p[2] && k[3] <= p[3] && !Same(k, p);
   };
-  // Along succ the boxes shrink, so those enclosing p come first: the last of them.
+  // Along succ the boxes shrink, so those enclosing p come first: the last of them. Most
+  // climbs stop at once, so the steps are tried from the shortest up before the search
+  // narrows down between the last two tried.
   const auto climb = [&](std::int32_t from, const Key& p) {
     auto cur = static_cast<std::size_t>(from);
-    for (std::size_t level = up.size(); level-- > 0;) {
+    std::size_t level = 0;
+    for (; level < up.size(); ++level) {
+      TickPump(pump_);
+      const std::int32_t next = up[level][cur];
+      if (next == kNone || !encloses(static_cast<std::size_t>(next), p)) break;
+      cur = static_cast<std::size_t>(next);
+    }
+    while (level-- > 0) {
       TickPump(pump_);
       const std::int32_t next = up[level][cur];
       if (next != kNone && encloses(static_cast<std::size_t>(next), p))
@@ -270,30 +335,35 @@ std::vector<std::int32_t> NestingIndex::Parents() {
     return static_cast<std::int32_t>(cur);
   };
   // Where succ no longer encloses p, the scan's next step is the first box after cur between
-  // p and cur, identical to neither: a query once cur is retired. Every box waits at its
-  // present cur, which only moves forward, and the sweep takes them as it passes.
-  ReviveAll();
-  std::vector<std::int32_t> waiting(n, kNone);  // the first box waiting at each slot
-  std::vector<std::int32_t> after(n, kNone);    // the next box waiting at the same slot
-  const auto wait = [&](std::size_t p, std::int32_t at) {
-    after[p] = waiting[static_cast<std::size_t>(at)];
-    waiting[static_cast<std::size_t>(at)] = static_cast<std::int32_t>(p);
-  };
-  for (std::size_t p = 0; p < n; ++p) {
-    if (first[p] != kNone) wait(p, climb(first[p], keys_[p]));
-  }
-  for (std::size_t c = 0; c < n; ++c) {
-    RetireFirst(static_cast<std::int32_t>(c));
-    while (waiting[c] != kNone) {
-      const auto p = static_cast<std::size_t>(waiting[c]);
-      waiting[c] = after[p];
-      const std::int32_t step = FirstBetween(keys_[c], keys_[p], keys_[c], keys_[p]);
-      if (step == kNone) {
-        parents[p] = ids_[c];
-      } else {
-        wait(p, climb(step, keys_[p]));
+  // p and cur, identical to neither. Every box between the two comes after cur anyway: cur
+  // is the first of the boxes between p and the step before it (or of all p's enclosers),
+  // and these include every box between p and cur. So the step is the smallest slot between
+  // the two, live or not, and the boxes may take their steps in any order: in the tree's,
+  // so that each follows a neighbour through the same nodes while they are in the cache, and
+  // the boxes the neighbour passed through, where they lie between, bound the search from
+  // the start.
+  std::vector<std::int32_t> passed;
+  std::vector<std::int32_t> neighbourPassed;
+  for (const Item& item : items_) {
+    const auto p = static_cast<std::size_t>(item.slot);
+    if (first[p] == kNone) continue;
+    const Key& key = keys_[p];
+    std::int32_t cur = climb(first[p], key);
+    passed.clear();
+    for (;;) {
+      passed.push_back(cur);
+      const Key& outer = keys_[static_cast<std::size_t>(cur)];
+      std::int32_t bound = kNoLive;
+      for (const std::int32_t b : neighbourPassed) {
+        const Key& k = keys_[static_cast<std::size_t>(b)];
+        if (b < bound && Within(k, outer, key) && !Same(k, outer) && !Same(k, key)) bound = b;
       }
+      const std::int32_t step = SmallestStrictlyBetween(outer, key, bound);
+      if (step == kNoLive) break;
+      cur = climb(step, key);
     }
+    std::swap(passed, neighbourPassed);
+    parents[p] = ids_[static_cast<std::size_t>(cur)];
   }
   return parents;
 }

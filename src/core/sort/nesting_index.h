@@ -27,16 +27,18 @@ class NestingIndex {
   using Key = std::array<std::int32_t, 4>;
   static constexpr std::int32_t kNone = -1;
   // The boxes are taken in slots, in increasing chain position, so that a slot compares as
-  // the position does. A query sees only the live slots; the sweeps of Parents retire the
-  // slots one by one from the first, so that "after chain c" is "live once c is retired",
-  // and a subtree's smallest live slot bounds what it can answer.
+  // the position does. A FirstBetween query sees only the live slots; the sweep that finds
+  // every box's first later box inside it retires the slots one by one from the first, so
+  // that "after chain c" is "live once c is retired", and a subtree's smallest live slot
+  // bounds what it can answer.
   static constexpr std::int32_t kNoLive = 0x7FFFFFFF;
-  // The box a subtree's keys span and its items. Internal nodes are laid out in preorder, so
-  // that a node's left child follows it; what the sweeps change or climb through lives in the
-  // compact arrays by node below, away from the boxes.
+  // The box a subtree's keys span, its items, and the key of its smallest slot. Internal
+  // nodes are laid out in preorder, so that a node's left child follows it; what the sweeps
+  // change or climb through lives in the compact arrays by node below, away from the boxes.
   struct Node {
     Key low, high;
     std::int32_t begin, end;  // its items
+    Key leastKey;             // the key of the subtree's smallest slot
   };
   struct Item {
     Key key;
@@ -54,6 +56,9 @@ class NestingIndex {
   // The smallest live slot whose key k has lo <= k <= hi and differs from both `notA` and
   // `notB`; kNone when none.
   std::int32_t FirstBetween(const Key& lo, const Key& hi, const Key& notA, const Key& notB) const;
+  // The smallest slot, live or not, below `bound` whose key k has lo <= k <= hi and differs
+  // from both; `bound` when none.
+  std::int32_t SmallestStrictlyBetween(const Key& lo, const Key& hi, std::int32_t bound) const;
 
   SortPump* pump_ = nullptr;
   std::vector<Key> keys_;  // by slot
@@ -63,10 +68,12 @@ class NestingIndex {
   std::vector<std::int32_t> leafOf_;  // by item
   std::int32_t next_ = 0;  // the smallest live slot
   std::vector<Node> nodes_;
-  // By node: the right child (kNone for a leaf), the parent, the subtree's smallest live slot
-  // (or kNoLive) and its boxes whose first encloser FirstEnclosers still seeks.
+  // By node: the right child (kNone for a leaf), the parent, the subtree's smallest slot, its
+  // smallest live slot (or kNoLive) and its boxes whose first encloser FirstEnclosers still
+  // seeks.
   std::vector<std::int32_t> right_;
   std::vector<std::int32_t> parent_;
+  std::vector<std::int32_t> least_;
   std::vector<std::int32_t> firstLive_;
   std::vector<std::int32_t> open_;
   std::vector<bool> enclosed_;  // by slot: FirstEnclosers has found its first encloser
