@@ -86,7 +86,6 @@ BENCHMARK(Nest<bench::PreviousNestingIndex>)
     ->Arg(40000)
     ->Arg(300000)
     ->Unit(benchmark::kMillisecond);
-// The previous index is quadratic in the stack's height: a million takes it hours.
 BENCHMARK(Nest<NestingIndex, MakeEqualBoxes>)
     ->Arg(10000)
     ->Arg(100000)
@@ -95,6 +94,7 @@ BENCHMARK(Nest<NestingIndex, MakeEqualBoxes>)
 BENCHMARK(Nest<bench::PreviousNestingIndex, MakeEqualBoxes>)
     ->Arg(10000)
     ->Arg(100000)
+    ->Arg(1000000)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

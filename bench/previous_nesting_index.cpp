@@ -138,6 +138,9 @@ std::int32_t PreviousNestingIndex::FirstBetween(const Key& lo, const Key& hi, co
       within = within && n.low[d] >= lo[d] && n.high[d] <= hi[d];
     }
     if (!overlaps) continue;
+    // A subtree whose boxes are all one box left out holds no answer: without this, a stack
+    // of equal boxes is read through box by box on every query, quadratic in its height.
+    if (n.low == n.high && (n.low == notA || n.low == notB)) continue;
     if (within) {
       // Every box of the subtree lies between: its first live one answers, unless it is
       // one of the two left out.
@@ -205,7 +208,9 @@ std::vector<std::int32_t> PreviousNestingIndex::FirstEnclosers() {
       const Node& node = nodes_[at];
       bool overlaps = true;
       for (std::size_t d = 0; d < 4 && overlaps; ++d) overlaps = node.high[d] >= lo[d];
-      if (!overlaps) continue;
+      // Boxes equal to the query's are not enclosed by it: a subtree of nothing else is
+      // passed over whole, or a stack of equal boxes costs each of them a walk through all.
+      if (!overlaps || (node.low == lo && node.high == lo)) continue;
       const std::int32_t right = right_[at];
       if (right == kNone) {
         for (std::int32_t i = node.begin; i < node.end; ++i) {

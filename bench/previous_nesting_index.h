@@ -1,6 +1,5 @@
-// The chain boxes' nesting index as it was before its searches passed over subtrees of boxes
-// all equal to the one left out, kept so that nesting_bench times both in one run on the
-// same boxes.
+// The chain boxes' nesting index as it was before its steps were searched without retiring,
+// in the tree's order, kept so that nesting_bench times both in one run on the same boxes.
 #pragma once
 
 #include <array>

@@ -128,8 +128,7 @@ void NestingIndex::RetireFirst(std::int32_t slot) {
        k = parent_[static_cast<std::size_t>(k)]) {
     TickPump(pump_);
     const auto at = static_cast<std::size_t>(k);
-    firstLive_[at] =
-        std::min(firstLive_[at + 1], firstLive_[static_cast<std::size_t>(right_[at])]);
+    firstLive_[at] = std::min(firstLive_[at + 1], firstLive_[static_cast<std::size_t>(right_[at])]);
   }
 }
 
@@ -189,7 +188,7 @@ std::int32_t NestingIndex::FirstBetween(const Key& lo, const Key& hi, const Key&
 }
 
 std::int32_t NestingIndex::SmallestStrictlyBetween(const Key& lo, const Key& hi,
-                                                    std::int32_t bound) const {
+                                                   std::int32_t bound) const {
   std::int32_t best = bound;
   std::array<std::int32_t, 128> stack;  // as in FirstBetween
   std::size_t size = 0;

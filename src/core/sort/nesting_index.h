@@ -63,10 +63,10 @@ class NestingIndex {
   SortPump* pump_ = nullptr;
   std::vector<Key> keys_;  // by slot
   std::vector<std::int32_t> ids_;
-  std::vector<Item> items_;  // grouped by leaf
+  std::vector<Item> items_;           // grouped by leaf
   std::vector<std::int32_t> itemOf_;  // by slot
   std::vector<std::int32_t> leafOf_;  // by item
-  std::int32_t next_ = 0;  // the smallest live slot
+  std::int32_t next_ = 0;             // the smallest live slot
   std::vector<Node> nodes_;
   // By node: the right child (kNone for a leaf), the parent, the subtree's smallest slot, its
   // smallest live slot (or kNoLive) and its boxes whose first encloser FirstEnclosers still
