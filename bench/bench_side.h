@@ -73,13 +73,20 @@ class SvgReading {
 std::unique_ptr<SvgReading> CurrentSvgReading();
 std::unique_ptr<SvgReading> ReferenceSvgReading();
 
-// Reading one DXF drawing on the calling thread alone.
+// Reading one DXF drawing.
 class DxfReading {
  public:
+  struct Result {
+    double seconds = -1;  // the drawing freed after the clock stopped
+    int result = -1;      // the FileResult, as a number
+    std::size_t objects = 0;
+    // Of the whole model: the layers, every object's record, layer, colour and bounds, the
+    // extents, limits and angle direction.
+    std::uint64_t digest = 0;
+  };
   virtual ~DxfReading() = default;
-  // Seconds to load `path` with one thread, the drawing freed after the clock stopped, or a
-  // negative number when the load fails; `digest` of every object's bounds, bit for bit.
-  virtual double LoadOnOneThread(const std::string& path, std::uint64_t& digest) = 0;
+  // `threads` and `leastShare` as DxfLoadThreads takes them.
+  virtual Result Load(const std::string& path, unsigned threads, std::int64_t leastShare) = 0;
 };
 std::unique_ptr<DxfReading> CurrentDxfReading();
 std::unique_ptr<DxfReading> ReferenceDxfReading();

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
@@ -14,6 +15,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -42,9 +44,13 @@ constexpr double kMaxSharedRatio = 1.0;          // Morvik on every core over th
 
 constexpr const char* kUsage =
     "usage: dxf_read_compare FILE [--repeat N] [--check] [--no-memory]\n"
+    "       dxf_read_compare --compare PATH...\n"
     "  --repeat N    timed runs of each reader; the median counts (default 3)\n"
     "  --check       exit 1 when a target is missed\n"
-    "  --no-memory   skip the peak-memory child\n";
+    "  --no-memory   skip the peak-memory child\n"
+    "  --compare     read every .dxf file under the paths with the reader before its last\n"
+    "                speed-up and today's, on one thread and shared among three; exit 3\n"
+    "                unless all give the same result and the same model\n";
 
 double Seconds(std::chrono::steady_clock::duration d) {
   return std::chrono::duration<double>(d).count();
@@ -234,12 +240,17 @@ std::string FirstDifference(const LayerList& morvikLayers, const CutObjectList& 
 
 struct Options {
   std::string path;
+  std::vector<std::string> comparePaths;
   int repeat = 3;
   bool check = false;
   bool memory = true;
 };
 
 bool ParseOptions(int argc, char** argv, Options& options) {
+  if (argc >= 2 && std::string_view(argv[1]) == "--compare") {
+    options.comparePaths.assign(argv + 2, argv + argc);
+    return !options.comparePaths.empty();
+  }
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--repeat" && i + 1 < argc) {
@@ -261,6 +272,58 @@ bool ParseOptions(int argc, char** argv, Options& options) {
   return !options.path.empty();
 }
 
+// Every .dxf file (any case) under the paths, sorted, so that a run lists them in one order.
+std::vector<std::string> DxfFilesUnder(const std::vector<std::string>& paths) {
+  namespace fs = std::filesystem;
+  std::vector<std::string> files;
+  const auto isDxf = [](const fs::path& file) {
+    std::string extension = file.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension == ".dxf";
+  };
+  for (const std::string& path : paths) {
+    std::error_code ec;
+    if (fs::is_regular_file(path, ec)) {
+      files.push_back(path);
+      continue;
+    }
+    for (fs::recursive_directory_iterator it(path, ec), end; !ec && it != end; it.increment(ec)) {
+      if (it->is_regular_file(ec) && isDxf(it->path())) files.push_back(it->path().string());
+    }
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+// The reader before its last speed-up against today's, on one thread and shared among three
+// threads in stretches of any size, file by file: the same result and, for a drawing that
+// loads, the same model bit for bit.
+int CompareModels(const std::vector<std::string>& paths) {
+  const auto current = bench_side::CurrentDxfReading();
+  const auto reference = bench_side::ReferenceDxfReading();
+  const std::vector<std::string> files = DxfFilesUnder(paths);
+  std::size_t differing = 0, loaded = 0;
+  for (const std::string& file : files) {
+    const auto before = reference->Load(file, 1, 0);
+    const auto now = current->Load(file, 1, 0);
+    const auto shared = current->Load(file, 3, 1);
+    const auto same = [&before](const bench_side::DxfReading::Result& r) {
+      return r.result == before.result &&
+             (before.result != 0 || (r.objects == before.objects && r.digest == before.digest));
+    };
+    if (before.result == 0) ++loaded;
+    if (!same(now) || !same(shared)) {
+      ++differing;
+      std::printf("DIFFERS: %s (results %d, %d, %d; objects %zu, %zu, %zu)\n", file.c_str(),
+                  before.result, now.result, shared.result, before.objects, now.objects,
+                  shared.objects);
+    }
+  }
+  std::printf("%zu files (%zu loaded): %zu differ\n", files.size(), loaded, differing);
+  return files.empty() || differing != 0 ? 3 : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -269,6 +332,7 @@ int main(int argc, char** argv) {
     std::fputs(kUsage, stderr);
     return 2;
   }
+  if (!options.comparePaths.empty()) return CompareModels(options.comparePaths);
   const std::string& path = options.path;
 
   // The child comes first, while this process holds nothing of the file yet.
@@ -321,16 +385,14 @@ int main(int argc, char** argv) {
     // before its last speed-up in turn (which goes first changes from run to run).
     for (int side = 0; side < 2; ++side) {
       const bool current = (run + side) % 2 == 0;
-      std::uint64_t digest = 0;
-      const double seconds = (current ? currentReading : referenceReading)
-                                 ->LoadOnOneThread(path, current ? oneThreadDigest : digest);
-      if (seconds < 0) {
+      const auto r = (current ? currentReading : referenceReading)->Load(path, 1, 0);
+      if (r.result != 0) {
         std::fprintf(stderr, "dxf_read_compare: Morvik on one thread%s failed\n",
                      current ? "" : ", before,");
         return 3;
       }
-      (current ? oneThreadTime : beforeTime).runs.push_back(seconds);
-      if (!current) beforeDigest = digest;
+      (current ? oneThreadTime : beforeTime).runs.push_back(r.seconds);
+      (current ? oneThreadDigest : beforeDigest) = r.digest;
     }
 
     // How much of the load is the bounds pass that follows the reading.
@@ -369,9 +431,10 @@ int main(int argc, char** argv) {
   row("  the same before its last speed-up", beforeTime);
   row("  of which the bounds pass, about", boundsTime);
   row("dxflib into the same objects", dxflibTime);
-  std::printf("  bounds: %s\n", oneThreadDigest == beforeDigest
-                                    ? "the same bits from the reader before and after"
-                                    : "DIFFER between the reader before and after");
+  std::printf("  model on one thread: %s\n",
+              oneThreadDigest == beforeDigest
+                  ? "the same bits (objects, layers, colours, bounds) before and after"
+                  : "DIFFERS between the reader before and after");
   std::printf("  models: %s\n", difference.empty()
                                     ? "the same objects, layers and geometry from both readers"
                                     : difference.c_str());

@@ -189,8 +189,10 @@ bool ExtentsUnusable(Point min, Point max) {
   return (width == 0 && height == 0) || max.x < min.x || max.y < min.y;
 }
 
-// `boundsKnown`: every object's bounds were computed as it was read.
-void ResolveObjects(LayerList& layers, CutObjectList& objects, LoadControl& control,
+// `boundsKnown`: every object's bounds were computed as it was read. False when a bounds
+// value is not a finite number: every value read was one, but a shape can still overflow (a
+// radius of 1e308 at 1e308), and such a drawing cannot be shown, laid out or cut.
+bool ResolveObjects(LayerList& layers, CutObjectList& objects, LoadControl& control,
                     bool boundsKnown, unsigned threads) {
   if (layers.Count() == 0) layers.Append(LayerRecord{"0", 7, 0, 1});
   // First match wins, as a scan from the front would find it.
@@ -203,10 +205,15 @@ void ResolveObjects(LayerList& layers, CutObjectList& objects, LoadControl& cont
   if (!boundsKnown) RecalcAllBounds(objects, &control, threads);
   const std::string* lastName = nullptr;
   std::int32_t lastIndex = -1;
+  bool finite = true;
   ThrottledPump pump(control, 256);
   for (std::size_t n = 0; n < objects.Count(); ++n) {
     pump.Tick();
     CutObject& object = objects.At(n);
+    // In the same pass, while the object is in the cache.
+    const Bounds& b = object.bounds;
+    finite = finite && std::isfinite(b.minX) && std::isfinite(b.minY) && std::isfinite(b.maxX) &&
+             std::isfinite(b.maxY);
     // Neighbouring objects usually share their layer; skip the hash then.
     if (lastName == nullptr || *lastName != object.layerName) {
       const auto found = byName.find(object.layerName);
@@ -226,6 +233,7 @@ void ResolveObjects(LayerList& layers, CutObjectList& objects, LoadControl& cont
       object.colour = AciPalette[static_cast<std::size_t>(object.colourNumber)];
     }
   }
+  return finite;
 }
 
 void FixExtents(CutObjectList& objects) {
@@ -1028,21 +1036,11 @@ FileResult LoadWith(OpenFn&& open, const std::string& name, LayerList& layers,
   if (error != FileResult::Ok) return error;
   if (objects.Count() == 0) return FileResult::NoValidData;
   try {
-    ResolveObjects(layers, objects, control, boundsKnown, options.threads);
+    const bool finite = ResolveObjects(layers, objects, control, boundsKnown, options.threads);
     FixExtents(objects);
+    if (!finite) return FileResult::InvalidContents;
   } catch (const std::bad_alloc&) {
     return FileResult::OutOfMemory;
-  }
-  // Every value was a finite number, but a shape can still overflow (a radius of 1e308 at
-  // 1e308): such a drawing cannot be shown, laid out or cut.
-  ThrottledPump pump(control, 4096);
-  for (std::size_t n = 0; n < objects.Count(); ++n) {
-    pump.Tick();
-    const Bounds& b = objects.At(n).bounds;
-    if (!std::isfinite(b.minX) || !std::isfinite(b.minY) || !std::isfinite(b.maxX) ||
-        !std::isfinite(b.maxY)) {
-      return FileResult::InvalidContents;
-    }
   }
   return FileResult::Ok;
 }
