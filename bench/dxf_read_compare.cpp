@@ -43,11 +43,12 @@ constexpr double kMaxOneThreadRatio = 2.0;       // Morvik on one thread over th
 constexpr double kMaxSharedRatio = 1.0;          // Morvik on every core over the baseline
 
 constexpr const char* kUsage =
-    "usage: dxf_read_compare FILE [--repeat N] [--check] [--no-memory]\n"
+    "usage: dxf_read_compare FILE [--repeat N] [--check] [--no-memory] [--no-dxflib]\n"
     "       dxf_read_compare --compare PATH...\n"
     "  --repeat N    timed runs of each reader; the median counts (default 3)\n"
     "  --check       exit 1 when a target is missed\n"
     "  --no-memory   skip the peak-memory child\n"
+    "  --no-dxflib   skip dxflib (its target and the model comparison with it)\n"
     "  --compare     read every .dxf file under the paths with the reader before its last\n"
     "                speed-up and today's, on one thread and shared among three; exit 3\n"
     "                unless all give the same result and the same model\n";
@@ -244,6 +245,7 @@ struct Options {
   int repeat = 3;
   bool check = false;
   bool memory = true;
+  bool dxflib = true;
 };
 
 bool ParseOptions(int argc, char** argv, Options& options) {
@@ -263,6 +265,8 @@ bool ParseOptions(int argc, char** argv, Options& options) {
       options.check = true;
     } else if (arg == "--no-memory") {
       options.memory = false;
+    } else if (arg == "--no-dxflib") {
+      options.dxflib = false;
     } else if (!arg.empty() && arg[0] != '-' && options.path.empty()) {
       options.path = arg;
     } else {
@@ -400,20 +404,23 @@ int main(int argc, char** argv) {
     for (std::size_t n = 0; n < morvikObjects.Count(); ++n) morvikObjects.At(n).RecalcBounds();
     boundsTime.Add(Clock::now() - t0);
 
-    dxflibLayers = LayerList();
-    dxflibObjects = CutObjectList();
-    t0 = Clock::now();
-    const bool read = morvik::bench::LoadWithDxflib(path, dxflibLayers, dxflibObjects);
-    dxflibTime.Add(Clock::now() - t0);
-    if (!read) {
-      std::fprintf(stderr, "dxf_read_compare: dxflib cannot read %s\n", path.c_str());
-      return 3;
+    if (options.dxflib) {
+      dxflibLayers = LayerList();
+      dxflibObjects = CutObjectList();
+      t0 = Clock::now();
+      const bool read = morvik::bench::LoadWithDxflib(path, dxflibLayers, dxflibObjects);
+      dxflibTime.Add(Clock::now() - t0);
+      if (!read) {
+        std::fprintf(stderr, "dxf_read_compare: dxflib cannot read %s\n", path.c_str());
+        return 3;
+      }
     }
   }
   // dxflib leaves the layer list empty when there is no table; Morvik adds layer "0".
   if (dxflibLayers.Count() == 0) dxflibLayers.Append(morvik::LayerRecord{"0", 7, 0, 1});
   const std::string difference =
-      FirstDifference(morvikLayers, morvikObjects, dxflibLayers, dxflibObjects);
+      options.dxflib ? FirstDifference(morvikLayers, morvikObjects, dxflibLayers, dxflibObjects)
+                     : std::string();
 
   const double mb = static_cast<double>(fileSize) / 1e6;
   std::printf("file: %s\n", path.c_str());
@@ -430,25 +437,30 @@ int main(int argc, char** argv) {
   row("Morvik LoadDxf, one thread", oneThreadTime);
   row("  the same before its last speed-up", beforeTime);
   row("  of which the bounds pass, about", boundsTime);
-  row("dxflib into the same objects", dxflibTime);
+  if (options.dxflib) row("dxflib into the same objects", dxflibTime);
   std::printf("  model on one thread: %s\n",
               oneThreadDigest == beforeDigest
                   ? "the same bits (objects, layers, colours, bounds) before and after"
                   : "DIFFERS between the reader before and after");
-  std::printf("  models: %s\n", difference.empty()
-                                    ? "the same objects, layers and geometry from both readers"
-                                    : difference.c_str());
+  if (options.dxflib) {
+    std::printf("  models: %s\n", difference.empty()
+                                      ? "the same objects, layers and geometry from both readers"
+                                      : difference.c_str());
+  }
 
-  const double dxflibRatio = dxflibTime.Median() / morvikTime.Median();
+  const double dxflibRatio =
+      options.dxflib ? dxflibTime.Median() / morvikTime.Median() : kMinDxflibRatio;
   const double sharedRatio = morvikTime.Median() / baseline.Median();
   const double oneThreadRatio = oneThreadTime.Median() / baseline.Median();
   const bool dxflibOk = dxflibRatio >= kMinDxflibRatio;
   const bool baselineOk = sharedRatio <= kMaxSharedRatio && oneThreadRatio <= kMaxOneThreadRatio;
   std::printf("ratios:\n");
-  std::printf("  dxflib / Morvik shared      = %6.2f  (target >= %.0f)  %s\n", dxflibRatio,
-              kMinDxflibRatio, dxflibOk ? "met" : "MISSED");
-  std::printf("  dxflib / Morvik one thread  = %6.2f\n",
-              dxflibTime.Median() / oneThreadTime.Median());
+  if (options.dxflib) {
+    std::printf("  dxflib / Morvik shared      = %6.2f  (target >= %.0f)  %s\n", dxflibRatio,
+                kMinDxflibRatio, dxflibOk ? "met" : "MISSED");
+    std::printf("  dxflib / Morvik one thread  = %6.2f\n",
+                dxflibTime.Median() / oneThreadTime.Median());
+  }
   std::printf("  Morvik shared / baseline    = %6.2f  (target <= %.0f)  %s\n", sharedRatio,
               kMaxSharedRatio, sharedRatio <= kMaxSharedRatio ? "met" : "MISSED");
   std::printf("  Morvik one thread / baseline = %5.2f  (target <= %.0f)  %s\n", oneThreadRatio,

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -150,6 +152,41 @@ TEST(DxfReader, GroupCodesReadTheSameOnEveryPath) {
   }
 }
 
+// Plain decimals are read in place, eight digits at a time; everything else from the line.
+// Either way a real is the correctly rounded number of its text, as strtod reads it, with
+// every line end and wherever it lies: with many bytes after it, or in the file's last bytes.
+TEST(DxfReader, RealsAreTheNumbersOfTheirText) {
+  const char* const texts[] = {
+      "0", "-0", "7", "-7", "1.", "-1.", ".5", "-.5", "0.1", "-0.000001", "1234567.1234567",
+      "-9999999.9999999", "00001.25", "12345678.5", "1.12345678", "0.30000000000000004",
+      "123456789012345678901234", "1.5e3", "-2.5E-3", "+2.25", " 3.5", "4.5 ", "6.5\t", "8.25x",
+  };
+  for (const std::string end : {"\n", "\r\n", "\r"}) {
+    for (const char* text : texts) {
+      SCOPED_TRACE(testing::PrintToString(std::string(text) + end));
+      const double expected = std::strtod(text, nullptr);
+      DxfText body(end);
+      body.Section("ENTITIES").Group(0, "LINE").Group(10, text).Group(20, "1");
+      // Far from the end, then as the very last bytes of the file.
+      DxfText far = body;
+      far.Group(11, "2").Group(21, "3").Group(8, std::string(40, 'L')).EndSection().Eof();
+      DxfText last(end);
+      last.Section("ENTITIES").Group(0, "LINE").Group(11, "2").Group(10, text);
+      for (const std::string& file : {far.Text(), last.Text() + "0" + end + "ENDSEC" + end}) {
+        DxfReader reader;
+        reader.OpenMemory(file.data(), file.size());
+        CutObjectList objects;
+        ASSERT_TRUE(reader.ReadGroup());
+        ASSERT_TRUE(reader.ReadGroup());
+        reader.ReadEntities(objects);
+        ASSERT_EQ(objects.Count(), 1u);
+        const auto& line = dynamic_cast<const Line&>(objects.At(0));
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(line.start.x), std::bit_cast<std::uint64_t>(expected));
+      }
+    }
+  }
+}
+
 TEST(DxfReader, DrawingWithoutTablesGetsLayerZero) {
   const Loaded loaded = Load(Entities(DxfText().Line(0, 0, 1, 1, "Anything").Text()));
   ASSERT_EQ(loaded.result, FileResult::Ok);
@@ -199,6 +236,50 @@ TEST(DxfReader, LayersColoursAndOffLayers) {
     EXPECT_EQ(o.enabled, expected[n].enabled);
     EXPECT_EQ(o.colourNumber, expected[n].colourNumber);
     EXPECT_EQ(o.colour, expected[n].colour);
+  }
+}
+
+// A layer table may also follow the entities: objects on the layers known before them and
+// on layers named only later get the same layers and colours as from one table before them,
+// on one thread and shared among threads.
+TEST(DxfReader, ATableAfterTheEntitiesStillGivesTheirLayers) {
+  DxfText dxf;
+  dxf.Section("TABLES").Group(0, "TABLE").Group(2, "LAYER");
+  dxf.Group(0, "LAYER").Group(2, "Red").Group(62, "1");
+  dxf.Group(0, "ENDTAB").EndSection();
+  dxf.Section("ENTITIES");
+  dxf.Line(0, 0, 1, 1, "Red");
+  dxf.Line(0, 0, 1, 1, "Late");
+  dxf.Line(0, 0, 1, 1, "Late").Group(62, "5");
+  dxf.Line(0, 0, 1, 1, "Nowhere");
+  dxf.Line(0, 0, 1, 1, "Red");
+  dxf.EndSection();
+  dxf.Section("TABLES").Group(0, "TABLE").Group(2, "LAYER");
+  dxf.Group(0, "LAYER").Group(2, "Late").Group(62, "-4");
+  dxf.Group(0, "LAYER").Group(2, "Red").Group(62, "3");  // a second "Red": never matched
+  dxf.Group(0, "ENDTAB").EndSection().Eof();
+  struct Expect {
+    std::int32_t layer, enabled, colourNumber;
+  };
+  const Expect expected[] = {{0, 1, 1}, {1, 0, 4}, {1, 0, 5}, {0, 1, 1}, {0, 1, 1}};
+  for (const unsigned threads : {1u, 3u}) {
+    SCOPED_TRACE(threads);
+    Loaded loaded;
+    LoadControl control;
+    loaded.result = LoadDxfFromMemory(dxf.Text().data(), dxf.Text().size(), "test.dxf",
+                                      loaded.layers, loaded.objects, control,
+                                      DxfLoadThreads{threads, 1});
+    ASSERT_EQ(loaded.result, FileResult::Ok);
+    ASSERT_EQ(loaded.layers.Count(), 3u);
+    ASSERT_EQ(loaded.objects.Count(), std::size(expected));
+    for (std::size_t n = 0; n < std::size(expected); ++n) {
+      SCOPED_TRACE(n);
+      const CutObject& o = loaded.objects.At(n);
+      EXPECT_EQ(o.layerIndex, expected[n].layer);
+      EXPECT_EQ(o.enabled, expected[n].enabled);
+      EXPECT_EQ(o.colourNumber, expected[n].colourNumber);
+      EXPECT_EQ(o.colour, AciPalette[static_cast<std::size_t>(expected[n].colourNumber)]);
+    }
   }
 }
 

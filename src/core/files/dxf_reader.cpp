@@ -16,10 +16,15 @@
 #include <limits>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <thread>
 #include <unordered_map>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "files/aci_palette.h"
 #include "files/object_bounds.h"
@@ -168,19 +173,6 @@ EntityKind EntityKindOf(std::string_view name) {
   return EntityKind::Other;
 }
 
-// The groups every entity shares.
-bool ReadCommon(CutObject& object, std::int32_t code, std::string_view value) {
-  if (code == 8) {
-    object.layerName.assign(value.data(), value.size());
-    return true;
-  }
-  if (code == 62) {
-    object.colourNumber = ParseInt32(value);
-    return true;
-  }
-  return false;
-}
-
 bool AllZero(const Bounds& b) { return b.minX == 0 && b.minY == 0 && b.maxX == 0 && b.maxY == 0; }
 
 bool ExtentsUnusable(Point min, Point max) {
@@ -189,51 +181,63 @@ bool ExtentsUnusable(Point min, Point max) {
   return (width == 0 && height == 0) || max.x < min.x || max.y < min.y;
 }
 
-// `boundsKnown`: every object's bounds were computed as it was read. False when a bounds
-// value is not a finite number: every value read was one, but a shape can still overflow (a
-// radius of 1e308 at 1e308), and such a drawing cannot be shown, laid out or cut.
-bool ResolveObjects(LayerList& layers, CutObjectList& objects, LoadControl& control,
-                    bool boundsKnown, unsigned threads) {
-  if (layers.Count() == 0) layers.Append(LayerRecord{"0", 7, 0, 1});
-  // First match wins, as a scan from the front would find it.
-  std::unordered_map<std::string_view, std::int32_t> byName;
-  byName.reserve(layers.Count());
-  for (std::size_t i = 0; i < layers.Count(); ++i) {
-    byName.emplace(layers.At(static_cast<std::int64_t>(i))->name, static_cast<std::int32_t>(i));
+// Gives the object the layer `index` and its state (-1: none; the object keeps its layer
+// index), and resolves its colour: "by layer" from `layer`, the record of the object's layer
+// index then (null: none), a palette number from the palette.
+void ApplyLayer(CutObject& object, std::int32_t index, const LayerRecord* layer) {
+  if (index >= 0) {
+    object.layerIndex = index;
+    object.enabled = layer->on != 0 ? 1 : 0;
   }
+  if (object.colourNumber == 256) {
+    if (layer != nullptr) {
+      object.colourNumber = layer->colourIndex;
+      object.colour = layer->colour;
+    }
+  } else if (object.colourNumber >= 1 && object.colourNumber <= 255) {
+    object.colour = AciPalette[static_cast<std::size_t>(object.colourNumber)];
+  }
+}
+
+bool FiniteBounds(const Bounds& b) {
+  return std::isfinite(b.minX) && std::isfinite(b.minY) && std::isfinite(b.maxX) &&
+         std::isfinite(b.maxY);
+}
+
+// `boundsKnown`: every object's bounds were computed as it was read, and `boundsFinite` says
+// whether they are finite numbers. `resolvedAsRead`: every object not listed in `unresolved`
+// has its layer and colour already. False when a bounds value is not a finite
+// number: every value read was one, but a shape can still overflow (a radius of 1e308 at
+// 1e308), and such a drawing cannot be shown, laid out or cut.
+bool ResolveObjects(LayerList& layers, CutObjectList& objects, LoadControl& control,
+                    const std::vector<std::size_t>& unresolved, bool boundsFinite,
+                    bool boundsKnown, bool resolvedAsRead, unsigned threads) {
+  if (layers.Count() == 0) layers.Append(LayerRecord{"0", 7, 0, 1});
+  const DxfLayerNames names(layers);
   // The bounds of a large drawing take a good part of a second: the window keeps going.
   if (!boundsKnown) RecalcAllBounds(objects, &control, threads);
-  const std::string* lastName = nullptr;
-  std::int32_t lastIndex = -1;
-  bool finite = true;
   ThrottledPump pump(control, 256);
+  DxfLayerNames::Last last;
+  const auto resolve = [&](CutObject& object) {
+    const std::int32_t index = names.Find(object.layerName, last);
+    ApplyLayer(object, index, layers.At(index >= 0 ? index : object.layerIndex));
+  };
+  if (resolvedAsRead) {
+    for (const std::size_t n : unresolved) {
+      pump.Tick();
+      resolve(objects.At(n));
+    }
+    if (boundsKnown) return boundsFinite;
+  }
+  bool finite = true;
   for (std::size_t n = 0; n < objects.Count(); ++n) {
     pump.Tick();
     CutObject& object = objects.At(n);
     // In the same pass, while the object is in the cache.
-    const Bounds& b = object.bounds;
-    finite = finite && std::isfinite(b.minX) && std::isfinite(b.minY) && std::isfinite(b.maxX) &&
-             std::isfinite(b.maxY);
-    // Neighbouring objects usually share their layer; skip the hash then.
-    if (lastName == nullptr || *lastName != object.layerName) {
-      const auto found = byName.find(object.layerName);
-      lastIndex = found == byName.end() ? -1 : found->second;
-      lastName = &object.layerName;
-    }
-    if (lastIndex >= 0) {
-      object.layerIndex = lastIndex;
-      object.enabled = layers.At(lastIndex)->on != 0 ? 1 : 0;
-    }
-    if (object.colourNumber == 256) {
-      if (const LayerRecord* layer = layers.At(object.layerIndex)) {
-        object.colourNumber = layer->colourIndex;
-        object.colour = layer->colour;
-      }
-    } else if (object.colourNumber >= 1 && object.colourNumber <= 255) {
-      object.colour = AciPalette[static_cast<std::size_t>(object.colourNumber)];
-    }
+    finite = finite && FiniteBounds(object.bounds);
+    resolve(object);
   }
-  return finite;
+  return finite && (!boundsKnown || boundsFinite);
 }
 
 void FixExtents(CutObjectList& objects) {
@@ -260,6 +264,26 @@ void FixExtents(CutObjectList& objects) {
 }
 
 }  // namespace
+
+DxfLayerNames::DxfLayerNames(const LayerList& layers) {
+  records_ = layers.Records();
+  byName_.reserve(records_.size());
+  // First match wins, as a scan from the front would find it.
+  for (std::size_t i = 0; i < records_.size(); ++i) {
+    byName_.emplace(records_[i].name, static_cast<std::int32_t>(i));
+  }
+}
+
+std::int32_t DxfLayerNames::Find(std::string_view name, Last& last) const {
+  if (last.known && last.name == name) return last.index;
+  const auto found = byName_.find(name);
+  if (found == byName_.end()) {
+    last.known = false;
+    return -1;
+  }
+  last = Last{found->first, found->second, true};
+  return found->second;
+}
 
 DxfReader::DxfReader() : control_(quiet_) {}
 
@@ -331,11 +355,27 @@ constexpr std::array<bool, 256> kLineEnd = [] {
   return table;
 }();
 
-// Index of the first LF or CR in p[0..limit), or limit. Eight bytes at a time: a byte of the
-// word is flagged when it is LF or CR; only the lowest flagged byte is trusted, since the
-// borrow of the zero-byte test can flag bytes above it.
-[[gnu::always_inline]] inline std::size_t FindLineEnd(const char* p, std::size_t limit) {
+// Index of the first LF or CR in p[0..limit), or limit; p[0..readable) may be read, and
+// readable >= limit. Sixteen bytes at a time where the processor has the instructions, which
+// covers nearly every line of a drawing in one step; then eight at a time: a byte of the word
+// is flagged when it is LF or CR; only the lowest flagged byte is trusted, since the borrow
+// of the zero-byte test can flag bytes above it.
+[[gnu::always_inline]] inline std::size_t FindLineEnd(const char* p, std::size_t limit,
+                                                      std::size_t readable) {
   std::size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i lineFeeds = _mm_set1_epi8('\n');
+  const __m128i returns = _mm_set1_epi8('\r');
+  for (; i + 16 <= readable; i += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const auto hits = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, lineFeeds), _mm_cmpeq_epi8(bytes, returns))));
+    if (hits != 0) return std::min(limit, i + static_cast<std::size_t>(std::countr_zero(hits)));
+    if (i + 16 >= limit) return limit;
+  }
+#else
+  (void)readable;
+#endif
   if constexpr (std::endian::native == std::endian::little) {
     constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
     constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
@@ -354,19 +394,8 @@ constexpr std::array<bool, 256> kLineEnd = [] {
 
 }  // namespace
 
-[[gnu::always_inline]] inline bool DxfReader::NextLine(std::string_view& line, std::size_t kept) {
-  constexpr std::size_t kKept = kValueCapacity - 1;
-  if (size_ - pos_ < kKept + 2) Fill(kKept + 2);
-  if (pos_ >= size_) return false;
-  const char* p = data_ + pos_;
-  const std::size_t available = size_ - pos_;
-  const std::size_t limit = std::min(available, std::min(kept, kKept));
-  const std::size_t i = FindLineEnd(p, limit);
-  line = std::string_view(p, i);
-  if (i == available) {  // the file ends inside the line
-    pos_ += i;
-    return true;
-  }
+[[gnu::always_inline]] inline void DxfReader::EndLine(const char* p, std::size_t i,
+                                                     std::size_t available) {
   if (p[i] == '\n') {
     pos_ += i + 1;
   } else if (p[i] == '\r') {
@@ -381,6 +410,22 @@ constexpr std::array<bool, 256> kLineEnd = [] {
   } else {
     pos_ += i;  // cut after `kept` bytes; the rest is the next line
   }
+}
+
+[[gnu::always_inline]] inline bool DxfReader::NextLine(std::string_view& line, std::size_t kept) {
+  constexpr std::size_t kKept = kValueCapacity - 1;
+  if (size_ - pos_ < kKept + 2) Fill(kKept + 2);
+  if (pos_ >= size_) return false;
+  const char* p = data_ + pos_;
+  const std::size_t available = size_ - pos_;
+  const std::size_t limit = std::min(available, std::min(kept, kKept));
+  const std::size_t i = FindLineEnd(p, limit, available);
+  line = std::string_view(p, i);
+  if (i == available) {  // the file ends inside the line
+    pos_ += i;
+    return true;
+  }
+  EndLine(p, i, available);
   return true;
 }
 
@@ -394,19 +439,27 @@ bool DxfReader::ReadLine(char* buffer, std::size_t capacity) {
 }
 
 bool DxfReader::ReadGroup() {
+  if (!ReadCode()) return false;
+  TakeText();
+  return true;
+}
+
+bool DxfReader::ReadCode() {
   // A cancel from another thread or a signal waits for the next pump: a few hundred groups.
   if (pump_.Tick() && control_.Cancelled()) throw CancelError();
   groupStart_ = Position();
 
-  // Nearly every code line is a few spaces and digits ended by LF ("  8", " 10", "100"):
-  // read in place, without the general line scan. Anything else (a sign, a tab, a CR, a
-  // long line, the end of the buffer) takes the general path below, which gives the same
-  // code for these lines.
+  // Nearly every code line is a few spaces and digits ended by LF or CR LF ("  8", " 10",
+  // "100"): read in place, without the general line scan. Anything else (a sign, a tab, a CR
+  // alone, a long line, the end of the buffer) takes the general path below, which gives the
+  // same code for these lines.
   // Most of them are three characters wide: "  8", " 10", "100".
-  if (size_ - pos_ >= 4) {
+  if (size_ - pos_ >= 5) {
     const char* b = data_ + pos_;
     const auto digit = [](char c) { return static_cast<unsigned>(c - '0') < 10; };
-    if (b[3] == '\n' && digit(b[2])) {
+    // LF, or CR LF while a CR alone has not been seen (after one, CR LF is two line ends).
+    const std::size_t width = b[3] == '\n' ? 4 : b[3] == '\r' && b[4] == '\n' && !crOnly ? 5 : 0;
+    if (width != 0 && digit(b[2])) {
       std::int32_t value = -1;
       if (b[1] == ' ') {
         if (b[0] == ' ') value = b[2] - '0';
@@ -415,9 +468,8 @@ bool DxfReader::ReadGroup() {
         else if (digit(b[0])) value = (b[0] - '0') * 100 + (b[1] - '0') * 10 + (b[2] - '0');
       }
       if (value >= 0) {
-        pos_ += 4;
+        pos_ += width;
         groupCode = value;
-        if (!NextLine(groupValue)) groupValue = std::string_view();
         return true;
       }
     }
@@ -431,10 +483,15 @@ bool DxfReader::ReadGroup() {
     const char* digits = c;
     std::int32_t value = 0;
     for (; c < stop && static_cast<unsigned>(*c - '0') < 10; ++c) value = value * 10 + (*c - '0');
-    if (c < stop && *c == '\n' && c > digits) {
-      pos_ += static_cast<std::size_t>(c - start) + 1;
+    std::size_t width = 0;
+    if (c < stop && *c == '\n') {
+      width = 1;
+    } else if (c + 1 < stop && *c == '\r' && c[1] == '\n' && !crOnly) {
+      width = 2;
+    }
+    if (width != 0 && c > digits) {
+      pos_ += static_cast<std::size_t>(c - start) + width;
       groupCode = value;
-      if (!NextLine(groupValue)) groupValue = std::string_view();
       return true;
     }
   }
@@ -461,8 +518,79 @@ bool DxfReader::ReadGroup() {
     }
   }
   groupCode = ToInt32(negative ? -value : value);
-  if (!NextLine(groupValue)) groupValue = std::string_view();
   return true;
+}
+
+namespace {
+
+constexpr std::uint64_t kPowersOfTenInt[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
+
+// The high bit of every byte of `word` that is not an ASCII digit. Only the lowest flagged
+// byte is exact: a borrow or carry from a byte below can flag the bytes above it.
+[[gnu::always_inline]] inline std::uint64_t NonDigits(std::uint64_t word) {
+  const std::uint64_t t = word - 0x3030303030303030ULL;
+  return (t | (t + 0x7676767676767676ULL)) & 0x8080808080808080ULL;
+}
+
+// The number of eight decimal digits, the first at the lowest byte; a zero byte counts as a
+// leading zero.
+[[gnu::always_inline]] inline std::uint64_t EightDigits(std::uint64_t word) {
+  word = (word & 0x0F0F0F0F0F0F0F0FULL) * 2561 >> 8;
+  word = (word & 0x00FF00FF00FF00FFULL) * 6553601 >> 16;
+  return (word & 0x0000FFFF0000FFFFULL) * 42949672960001ULL >> 32;
+}
+
+}  // namespace
+
+std::string_view DxfReader::TakeText() {
+  if (!NextLine(groupValue)) groupValue = std::string_view();
+  return groupValue;
+}
+
+void DxfReader::SkipValue() { TakeText(); }
+
+double DxfReader::TakeReal() {
+  constexpr std::size_t kKept = kValueCapacity - 1;
+  if (size_ - pos_ < kKept + 2) Fill(kKept + 2);
+  // Nearly every real is an optional '-', at most seven digits, and a point and at most seven
+  // more, ended by LF or CR: read in place, eight digits at a time, without the line scan.
+  // It is the mantissa and power of ten that ParseReal finds for the same line, so the same
+  // value. Anything else takes the line and ParseReal.
+  if (size_ - pos_ >= 24) {
+    const char* p = data_ + pos_;
+    const std::size_t negative = p[0] == '-' ? 1 : 0;
+    std::uint64_t word;
+    std::memcpy(&word, p + negative, 8);
+    const std::uint64_t wholeStops = NonDigits(word);
+    if (wholeStops != 0) {
+      const int whole = std::countr_zero(wholeStops) / 8;
+      std::uint64_t mantissa = whole == 0 ? 0 : EightDigits(word << (64 - 8 * whole));
+      std::size_t at = negative + static_cast<std::size_t>(whole);
+      int decimals = 0;
+      bool plain = true;
+      if (p[at] == '.') {
+        std::memcpy(&word, p + at + 1, 8);
+        const std::uint64_t fractionStops = NonDigits(word);
+        plain = fractionStops != 0;
+        if (plain) {
+          decimals = std::countr_zero(fractionStops) / 8;
+          if (decimals != 0) {
+            mantissa = mantissa * kPowersOfTenInt[decimals] +
+                       EightDigits(word << (64 - 8 * decimals));
+          }
+          at += 1 + static_cast<std::size_t>(decimals);
+        }
+      }
+      if (plain && whole + decimals != 0 && (p[at] == '\n' || p[at] == '\r')) {
+        EndLine(p, at, size_ - pos_);
+        // At most fourteen digits: exact as a signed number, which converts in one step.
+        const double value =
+            static_cast<double>(static_cast<std::int64_t>(mantissa)) / kPowersOfTen[decimals];
+        return negative != 0 ? -value : value;
+      }
+    }
+  }
+  return ParseReal(TakeText());
 }
 
 void DxfReader::ReportPosition() {
@@ -630,11 +758,26 @@ DxfReader::PartEnd DxfReader::ReadEntitiesUntil(CutObjectList& objects, std::int
 
 template <typename Take>
 void DxfReader::ReadGroups(bool& have, Take&& take) {
-  have = ReadGroup();
+  have = ReadCode();
   while (have && groupCode != 0) {
-    take(groupCode, groupValue);
-    have = ReadGroup();
+    if (!take(groupCode)) SkipValue();
+    have = ReadCode();
   }
+  // The next entity's name, or ENDSEC.
+  if (have) TakeText();
+}
+
+bool DxfReader::TakeCommon(CutObject& object) {
+  if (groupCode == 8) {
+    const std::string_view name = TakeText();
+    object.layerName.assign(name.data(), name.size());
+    return true;
+  }
+  if (groupCode == 62) {
+    object.colourNumber = ParseInt32(TakeText());
+    return true;
+  }
+  return false;
 }
 
 template <typename T>
@@ -651,7 +794,19 @@ void DxfReader::Reserve(std::vector<T>& array, std::string_view declared, int le
 
 void DxfReader::Keep(std::unique_ptr<CutObject> object, bool have) {
   if (!have || control_.Cancelled()) return;
-  if (boundsAsRead_) object->RecalcBounds();
+  // While the object's bytes are still in the cache.
+  if (boundsAsRead_) {
+    object->RecalcBounds();
+    boundsFinite = boundsFinite && FiniteBounds(object->bounds);
+  }
+  if (layerNames_ != nullptr) {
+    const std::int32_t index = layerNames_->Find(object->layerName, lastLayer_);
+    if (index >= 0) {
+      ApplyLayer(*object, index, &layerNames_->At(index));
+    } else {
+      unresolved.push_back(share_ != nullptr ? share_->size() : objects_->Count());
+    }
+  }
   if (share_ != nullptr) {
     share_->push_back(std::move(object));
   } else {
@@ -661,7 +816,7 @@ void DxfReader::Keep(std::unique_ptr<CutObject> object, bool have) {
 
 bool DxfReader::ReadEntity(std::string_view name, bool& have) {
   switch (EntityKindOf(name)) {
-    case EntityKind::Other: ReadGroups(have, [](std::int32_t, std::string_view) {}); break;
+    case EntityKind::Other: ReadGroups(have, [](std::int32_t) { return false; }); break;
     case EntityKind::Line: ReadLineEntity(have); break;
     case EntityKind::Circle: ReadCircleEntity(std::make_unique<Circle>(), nullptr, have); break;
     case EntityKind::Arc: {
@@ -680,33 +835,35 @@ bool DxfReader::ReadEntity(std::string_view name, bool& have) {
 
 void DxfReader::ReadLineEntity(bool& have) {
   auto line = std::make_unique<Line>();
-  ReadGroups(have, [&](std::int32_t code, std::string_view value) {
-    if (ReadCommon(*line, code, value)) return;
+  ReadGroups(have, [&](std::int32_t code) {
+    if (TakeCommon(*line)) return true;
     switch (code) {
-      case 10: line->start.x = ParseReal(value); break;
-      case 20: line->start.y = ParseReal(value); break;
-      case 11: line->end.x = ParseReal(value); break;
-      case 21: line->end.y = ParseReal(value); break;
-      default: break;
+      case 10: line->start.x = TakeReal(); return true;
+      case 20: line->start.y = TakeReal(); return true;
+      case 11: line->end.x = TakeReal(); return true;
+      case 21: line->end.y = TakeReal(); return true;
+      default: return false;
     }
   });
   Keep(std::move(line), have);
 }
 
 void DxfReader::ReadCircleEntity(std::unique_ptr<Circle> circle, Arc* arc, bool& have) {
-  ReadGroups(have, [&](std::int32_t code, std::string_view value) {
-    if (ReadCommon(*circle, code, value)) return;
+  ReadGroups(have, [&](std::int32_t code) {
+    if (TakeCommon(*circle)) return true;
     switch (code) {
-      case 10: circle->centre.x = ParseReal(value); break;
-      case 20: circle->centre.y = ParseReal(value); break;
-      case 40: circle->radius = ParseReal(value); break;
+      case 10: circle->centre.x = TakeReal(); return true;
+      case 20: circle->centre.y = TakeReal(); return true;
+      case 40: circle->radius = TakeReal(); return true;
       case 50:
-        if (arc) arc->startAngle = ParseReal(value);
-        break;
+        if (arc == nullptr) return false;
+        arc->startAngle = TakeReal();
+        return true;
       case 51:
-        if (arc) arc->endAngle = ParseReal(value);
-        break;
-      default: break;
+        if (arc == nullptr) return false;
+        arc->endAngle = TakeReal();
+        return true;
+      default: return false;
     }
   });
   Keep(std::move(circle), have);
@@ -714,17 +871,17 @@ void DxfReader::ReadCircleEntity(std::unique_ptr<Circle> circle, Arc* arc, bool&
 
 void DxfReader::ReadEllipseEntity(bool& have) {
   auto ellipse = std::make_unique<Ellipse>();
-  ReadGroups(have, [&](std::int32_t code, std::string_view value) {
-    if (ReadCommon(*ellipse, code, value)) return;
+  ReadGroups(have, [&](std::int32_t code) {
+    if (TakeCommon(*ellipse)) return true;
     switch (code) {
-      case 10: ellipse->centre.x = ParseReal(value); break;
-      case 20: ellipse->centre.y = ParseReal(value); break;
-      case 11: ellipse->majorAxis.x = ParseReal(value); break;
-      case 21: ellipse->majorAxis.y = ParseReal(value); break;
-      case 40: ellipse->axisRatio = ParseReal(value); break;
-      case 41: ellipse->startParam = ParseReal(value); break;
-      case 42: ellipse->endParam = ParseReal(value); break;
-      default: break;
+      case 10: ellipse->centre.x = TakeReal(); return true;
+      case 20: ellipse->centre.y = TakeReal(); return true;
+      case 11: ellipse->majorAxis.x = TakeReal(); return true;
+      case 21: ellipse->majorAxis.y = TakeReal(); return true;
+      case 40: ellipse->axisRatio = TakeReal(); return true;
+      case 41: ellipse->startParam = TakeReal(); return true;
+      case 42: ellipse->endParam = TakeReal(); return true;
+      default: return false;
     }
   });
   Keep(std::move(ellipse), have);
@@ -734,22 +891,22 @@ void DxfReader::ReadLwPolylineEntity(bool& have) {
   auto polyline = std::make_unique<Polyline>();
   Vertex pending;
   bool isPending = false;
-  ReadGroups(have, [&](std::int32_t code, std::string_view value) {
-    if (ReadCommon(*polyline, code, value)) return;
+  ReadGroups(have, [&](std::int32_t code) {
+    if (TakeCommon(*polyline)) return true;
     switch (code) {
-      case 70: polyline->polylineFlags = ParseInt32(value); break;
-      case 90: Reserve(polyline->vertices, value, 10); break;
+      case 70: polyline->polylineFlags = ParseInt32(TakeText()); return true;
+      case 90: Reserve(polyline->vertices, TakeText(), 10); return true;
       case 10:
         if (isPending) {
           polyline->vertices.push_back(pending);
           pending.bulge = 0.0;  // the pending y stays
         }
-        pending.x = ParseReal(value);
+        pending.x = TakeReal();
         isPending = true;
-        break;
-      case 20: pending.y = ParseReal(value); break;
-      case 42: pending.bulge = ParseReal(value); break;
-      default: break;
+        return true;
+      case 20: pending.y = TakeReal(); return true;
+      case 42: pending.bulge = TakeReal(); return true;
+      default: return false;
     }
   });
   if (isPending) polyline->vertices.push_back(pending);
@@ -758,27 +915,29 @@ void DxfReader::ReadLwPolylineEntity(bool& have) {
 
 void DxfReader::ReadPolylineEntity(bool& have) {
   auto polyline = std::make_unique<Polyline>();
-  ReadGroups(have, [&](std::int32_t code, std::string_view value) {
-    if (ReadCommon(*polyline, code, value)) return;
-    if (code == 70) polyline->polylineFlags = ParseInt32(value);
+  ReadGroups(have, [&](std::int32_t code) {
+    if (TakeCommon(*polyline)) return true;
+    if (code != 70) return false;
+    polyline->polylineFlags = ParseInt32(TakeText());
+    return true;
   });
   // VERTEX and SEQEND records follow, in any mix, until another entity or ENDSEC.
   while (have && groupCode == 0) {
     if (groupValue == "VERTEX") {
       Vertex vertex;
       std::int32_t flags = 0;
-      ReadGroups(have, [&](std::int32_t code, std::string_view value) {
+      ReadGroups(have, [&](std::int32_t code) {
         switch (code) {
-          case 10: vertex.x = ParseReal(value); break;
-          case 20: vertex.y = ParseReal(value); break;
-          case 42: vertex.bulge = ParseReal(value); break;
-          case 70: flags = ParseInt32(value); break;
-          default: break;
+          case 10: vertex.x = TakeReal(); return true;
+          case 20: vertex.y = TakeReal(); return true;
+          case 42: vertex.bulge = TakeReal(); return true;
+          case 70: flags = ParseInt32(TakeText()); return true;
+          default: return false;
         }
       });
       if ((flags & 16) == 0) polyline->vertices.push_back(vertex);  // 16: spline frame point
     } else if (groupValue == "SEQEND") {
-      ReadGroups(have, [](std::int32_t, std::string_view) {});
+      ReadGroups(have, [](std::int32_t) { return false; });
     } else {
       break;
     }
@@ -789,22 +948,22 @@ void DxfReader::ReadPolylineEntity(bool& have) {
 void DxfReader::ReadSplineEntity(bool& have) {
   auto spline = std::make_unique<Spline>();
   double pendingX = 0.0;
-  ReadGroups(have, [&](std::int32_t code, std::string_view value) {
-    if (ReadCommon(*spline, code, value)) return;
+  ReadGroups(have, [&](std::int32_t code) {
+    if (TakeCommon(*spline)) return true;
     switch (code) {
-      case 70: spline->splineFlags = ParseInt32(value); break;
-      case 71: spline->degree = ParseInt32(value); break;
+      case 70: spline->splineFlags = ParseInt32(TakeText()); return true;
+      case 71: spline->degree = ParseInt32(TakeText()); return true;
       // 72, 73 and 74 declare the numbers of knots, control and fit points; the arrays
       // hold what the file actually gives, and the declarations only size them.
-      case 72: Reserve(spline->knots, value, 8); break;
-      case 73: Reserve(spline->controlPoints, value, 16); break;
-      case 74: Reserve(spline->fitPoints, value, 16); break;
-      case 40: spline->knots.push_back(ParseReal(value)); break;
+      case 72: Reserve(spline->knots, TakeText(), 8); return true;
+      case 73: Reserve(spline->controlPoints, TakeText(), 16); return true;
+      case 74: Reserve(spline->fitPoints, TakeText(), 16); return true;
+      case 40: spline->knots.push_back(TakeReal()); return true;
       case 10:
-      case 11: pendingX = ParseReal(value); break;
-      case 20: spline->controlPoints.push_back({pendingX, ParseReal(value)}); break;
-      case 21: spline->fitPoints.push_back({pendingX, ParseReal(value)}); break;
-      default: break;
+      case 11: pendingX = TakeReal(); return true;
+      case 20: spline->controlPoints.push_back({pendingX, TakeReal()}); return true;
+      case 21: spline->fitPoints.push_back({pendingX, TakeReal()}); return true;
+      default: return false;
     }
   });
   Keep(std::move(spline), have);
@@ -835,6 +994,10 @@ struct EntityPart {
   std::int64_t before = 0;  // where the next stretch begins
   std::int64_t start = -1;  // the group the thread started at; -1 none was found
   std::vector<std::unique_ptr<CutObject>> objects;
+  const DxfLayerNames* names = nullptr;  // null: layers are resolved after the load
+  // As the reader leaves them: the objects without a layer yet, and the bounds' finiteness.
+  std::vector<std::size_t> unresolved;
+  bool finite = true;
   DxfReader::PartEnd end = DxfReader::PartEnd::EndOfFile;
   std::int64_t endGroup = 0;  // where the group it stopped at (a later entity, ENDSEC) starts
   bool endCrOnly = false;
@@ -853,6 +1016,7 @@ void ReadPart(OpenFn& open, EntityPart& part) {
     open(reader);
     reader.ShareObjects(&part.objects);
     reader.ComputeBoundsAsRead();
+    reader.ResolveLayersAsRead(part.names);
     if (reader.SeekEntityNear(part.from, part.before)) {
       part.start = reader.Position();
       CutObjectList unused;
@@ -860,6 +1024,8 @@ void ReadPart(OpenFn& open, EntityPart& part) {
       part.endGroup = reader.GroupStart();
       part.endCrOnly = reader.crOnly;
       part.usable = part.end != DxfReader::PartEnd::EndOfFile && !part.control.Cancelled();
+      part.unresolved = std::move(reader.unresolved);
+      part.finite = reader.boundsFinite;
     }
   } catch (...) {
     part.usable = false;
@@ -906,7 +1072,8 @@ class PartThreads {
 // cancel. Returns as ReadEntities.
 template <typename OpenFn>
 bool ReadEntitiesShared(DxfReader& reader, OpenFn& open, CutObjectList& objects,
-                        LoadControl& control, const DxfLoadThreads& options) {
+                        LoadControl& control, const DxfLoadThreads& options,
+                        const DxfLayerNames* names) {
   const std::int64_t from = reader.Position();
   const std::int64_t rest = reader.Length() - from;
   unsigned threads = options.threads;
@@ -923,6 +1090,7 @@ bool ReadEntitiesShared(DxfReader& reader, OpenFn& open, CutObjectList& objects,
   for (unsigned k = 1; k < shares; ++k) {
     auto part = std::make_unique<EntityPart>();
     part->from = from + rest / shares * k;
+    part->names = names;
     parts.push_back(std::move(part));
   }
   for (std::size_t k = 0; k < parts.size(); ++k) {
@@ -955,6 +1123,9 @@ bool ReadEntitiesShared(DxfReader& reader, OpenFn& open, CutObjectList& objects,
     // A CR alone changes where lines end from there on, and a stretch read before knowing it
     // may have split its lines otherwise: such a stretch is read again here.
     if (part.usable && part.start == reader.GroupStart() && !reader.crOnly && !part.endCrOnly) {
+      const std::size_t base = objects.Count();
+      for (const std::size_t n : part.unresolved) reader.unresolved.push_back(base + n);
+      reader.boundsFinite = reader.boundsFinite && part.finite;
       for (auto& object : part.objects) objects.Append(std::move(object));
       std::vector<std::unique_ptr<CutObject>>().swap(part.objects);
       reader.Seek(part.endGroup);
@@ -974,6 +1145,11 @@ FileResult LoadWith(OpenFn&& open, const std::string& name, LayerList& layers,
   if (control.Cancelled()) return FileResult::Cancelled;
   FileResult error = FileResult::Ok;
   bool boundsKnown = false;
+  // The layers as they are when the first ENTITIES section begins, when there are any.
+  std::optional<DxfLayerNames> layerNames;
+  bool entitiesSeen = false;
+  std::vector<std::size_t> unresolved;
+  bool boundsFinite = true;
   try {
     DxfReader reader(control);
     try {
@@ -999,12 +1175,18 @@ FileResult LoadWith(OpenFn&& open, const std::string& name, LayerList& layers,
           } else if (reader.groupValue == "TABLES") {
             ended = reader.ReadTables(layers);
           } else if (reader.groupValue == "ENTITIES") {
+            if (!entitiesSeen && layers.Count() != 0) {
+              layerNames.emplace(layers);
+              reader.ResolveLayersAsRead(&*layerNames);
+            }
+            entitiesSeen = true;
             if (options.threads == 1) {
               // While each object's bytes are still in the cache.
               reader.ComputeBoundsAsRead();
               ended = reader.ReadEntities(objects);
             } else {
-              ended = ReadEntitiesShared(reader, open, objects, control, options);
+              ended = ReadEntitiesShared(reader, open, objects, control, options,
+                                         layerNames ? &*layerNames : nullptr);
             }
           } else {
             ended = false;
@@ -1021,6 +1203,8 @@ FileResult LoadWith(OpenFn&& open, const std::string& name, LayerList& layers,
         if (control.Cancelled()) break;
       }
       boundsKnown = reader.BoundsAsRead();
+      unresolved = std::move(reader.unresolved);
+      boundsFinite = reader.boundsFinite;
       if (!sawEof) throw FormatError("the file does not end with EOF");
     } catch (const std::bad_alloc&) {
       error = FileResult::OutOfMemory;
@@ -1036,7 +1220,8 @@ FileResult LoadWith(OpenFn&& open, const std::string& name, LayerList& layers,
   if (error != FileResult::Ok) return error;
   if (objects.Count() == 0) return FileResult::NoValidData;
   try {
-    const bool finite = ResolveObjects(layers, objects, control, boundsKnown, options.threads);
+    const bool finite = ResolveObjects(layers, objects, control, unresolved, boundsFinite,
+                                       boundsKnown, layerNames.has_value(), options.threads);
     FixExtents(objects);
     if (!finite) return FileResult::InvalidContents;
   } catch (const std::bad_alloc&) {

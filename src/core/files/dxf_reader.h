@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "files/file_result.h"
@@ -39,6 +40,32 @@ FileResult LoadDxf(const std::string& path, LayerList& layers, CutObjectList& ob
 FileResult LoadDxfFromMemory(const void* data, std::size_t size, const std::string& name,
                              LayerList& layers, CutObjectList& objects, LoadControl& control,
                              const DxfLoadThreads& threads = {});
+
+// The layers of a drawing as they were when its entities began, by name: the first layer of
+// each name, as a scan from the front finds it. Later layers only follow these, so what is
+// found here stays what the whole table gives.
+class DxfLayerNames {
+ public:
+  // The name last found: neighbouring objects usually share their layer, and then the hash is
+  // skipped.
+  struct Last {
+    std::string_view name;
+    std::int32_t index = -1;
+    bool known = false;
+  };
+  explicit DxfLayerNames(const LayerList& layers);
+  DxfLayerNames(const DxfLayerNames&) = delete;
+  DxfLayerNames& operator=(const DxfLayerNames&) = delete;
+  // The layer index of `name`, or -1.
+  std::int32_t Find(std::string_view name, Last& last) const;
+  const LayerRecord& At(std::int32_t index) const {
+    return records_[static_cast<std::size_t>(index)];
+  }
+
+ private:
+  std::vector<LayerRecord> records_;
+  std::unordered_map<std::string_view, std::int32_t> byName_;  // views of records_' names
+};
 
 // One load's reader. The line and group primitives are public so that their rules can be
 // tested on their own.
@@ -88,6 +115,15 @@ class DxfReader {
   // Each object's bounds are computed as it is kept, while its bytes are still in the cache.
   void ComputeBoundsAsRead() { boundsAsRead_ = true; }
   bool BoundsAsRead() const { return boundsAsRead_; }
+  // Each object kept gets its layer index, state and colour from `names` while it is in the
+  // cache, unless its layer is not among them (a table may follow the entities): its number
+  // in the list or the share goes to `unresolved` then. Not owned; null stops it.
+  void ResolveLayersAsRead(const DxfLayerNames* names) { layerNames_ = names; }
+
+  // Of the objects kept: whether the bounds computed as they were read are finite numbers,
+  // and those left for the resolution of layers after the load.
+  bool boundsFinite = true;
+  std::vector<std::size_t> unresolved;
 
   // Where the current group's code line started.
   std::int64_t GroupStart() const { return groupStart_; }
@@ -114,6 +150,19 @@ class DxfReader {
   // The next line as a view into the buffer, cut after `kept` bytes (at most
   // kValueCapacity - 1).
   bool NextLine(std::string_view& line, std::size_t kept = kValueCapacity - 1);
+  // Moves past the line end at p[i] (p is the buffer at the position), or past i bytes when
+  // p[i] ends no line.
+  void EndLine(const char* p, std::size_t i, std::size_t available);
+  // Reads the code line of the next group as ReadGroup does, leaving its value line for
+  // exactly one of TakeText, TakeReal or SkipValue.
+  bool ReadCode();
+  // The value line as ReadGroup reads it into groupValue.
+  std::string_view TakeText();
+  // The value line's number, as ParseReal reads the line.
+  double TakeReal();
+  void SkipValue();
+  // Takes the groups every entity shares (layer, colour); false for another code.
+  bool TakeCommon(CutObject& object);
   bool Is(int code, std::string_view value) const {
     return groupCode == code && groupValue == value;
   }
@@ -128,7 +177,8 @@ class DxfReader {
   void ReadLwPolylineEntity(bool& haveGroup);
   void ReadPolylineEntity(bool& haveGroup);
   void ReadSplineEntity(bool& haveGroup);
-  // Reads the groups up to the next code 0, handing each code and value to `take`.
+  // Reads the groups up to the next code 0, handing each code to `take`, which takes the
+  // value and returns true, or returns false to skip it.
   template <typename Take>
   void ReadGroups(bool& haveGroup, Take&& take);
   // Reserves room for the number of elements a group declares, as far as the rest of the file
@@ -152,6 +202,8 @@ class DxfReader {
   CutObjectList* objects_ = nullptr;  // where the entities being read go
   std::vector<std::unique_ptr<CutObject>>* share_ = nullptr;
   bool boundsAsRead_ = false;
+  const DxfLayerNames* layerNames_ = nullptr;
+  DxfLayerNames::Last lastLayer_;
   LoadControl quiet_;
   LoadControl& control_;
   // Groups read between two calls of the event pump.
