@@ -8,14 +8,17 @@
 // the target.
 //
 //   open_gap_bench [--entities N] [--target-ms T] [--keep FILE] [--priorities] [--check]
-//                  [--view]
+//                  [--view] [--picture FILE]
 //
 // With --check a missed target exits 1. --keep reuses (or writes) the drawing at FILE.
 // --priorities then sorts the opened drawing again with distance and with feed-direction
 // priority (nesting and ranking run only then), pumping as during the load. --view (in a
 // build with the desktop) puts the drawing window on the offscreen platform, shown as the
 // desktop shows it once the drawing is whole, with the desktop's pump: the gaps then include
-// its painting, and the first picture is the end of its first paint.
+// its painting, and the first picture is the end of its first paint. With the window, a 1 ms
+// timer of the event loop measures the gaps in event processing themselves, during the open
+// and after it until the window's picture is whole; --picture FILE then saves that picture
+// (to compare builds). QT_QPA_PLATFORM=xcb under Xvfb puts the window on a real display.
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -28,7 +31,10 @@
 
 #ifdef MORVIK_OPEN_GAP_VIEW
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEvent>
+#include <QImage>
+#include <QTimer>
 
 #include "app/qt_event_pump.h"
 #include "app/view_host.h"
@@ -201,6 +207,8 @@ class BenchWindow final : public QObject, public DocumentObserver {
     return false;
   }
   void Repaint() { view_.viewport()->repaint(); }
+  bool PictureComplete() const { return view_.PictureComplete(); }
+  QImage Picture() { return view_.viewport()->grab().toImage(); }
 
   long long paints = 0;
 
@@ -208,6 +216,40 @@ class BenchWindow final : public QObject, public DocumentObserver {
   DrawingDocument& document_;
   BenchHost host_;
   gui::CQUORVELView view_;
+};
+
+// Ticks of a 1 ms timer of the event loop: the longest time between two of them is the
+// longest the window went without processing its events.
+class EventGaps final : public QObject {
+ public:
+  EventGaps() {
+    timer_.setTimerType(Qt::PreciseTimer);
+    timer_.setInterval(1);
+    connect(&timer_, &QTimer::timeout, this, [this] { Tick(); });
+  }
+  void Start() {
+    clock_.start();
+    timer_.start();
+  }
+  // Begins a new stretch: the gap running across it counts for the new one.
+  double Take() {
+    const double longest = longestMs_;
+    longestMs_ = 0.0;
+    return longest;
+  }
+  long long ticks = 0;
+
+ private:
+  void Tick() {
+    const double now = static_cast<double>(clock_.nsecsElapsed()) / 1e6;
+    longestMs_ = std::max(longestMs_, now - lastMs_);
+    lastMs_ = now;
+    ++ticks;
+  }
+  QTimer timer_;
+  QElapsedTimer clock_;
+  double lastMs_ = 0.0;
+  double longestMs_ = 0.0;
 };
 #endif
 
@@ -226,6 +268,7 @@ int main(int argc, char** argv) {
   bool check = false;
   bool priorities = false;
   bool withView = false;
+  std::string picture;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     const bool hasValue = i + 1 < argc;
@@ -242,11 +285,13 @@ int main(int argc, char** argv) {
 #ifdef MORVIK_OPEN_GAP_VIEW
     } else if (arg == "--view") {
       withView = true;
+    } else if (arg == "--picture" && hasValue) {
+      picture = argv[++i];
 #endif
     } else {
       std::fprintf(stderr,
                    "usage: open_gap_bench [--entities N] [--target-ms T] [--keep FILE] "
-                   "[--priorities] [--check] [--view]\n");
+                   "[--priorities] [--check] [--view] [--picture FILE]\n");
       return 2;
     }
   }
@@ -317,6 +362,13 @@ int main(int argc, char** argv) {
   }
 #endif
 
+#ifdef MORVIK_OPEN_GAP_VIEW
+  std::optional<EventGaps> eventGaps;
+  if (withView) {
+    eventGaps.emplace();
+    eventGaps->Start();
+  }
+#endif
   GapPump pump(progress);
   forward.to = &pump;
   const auto start = Clock::now();
@@ -358,6 +410,24 @@ int main(int argc, char** argv) {
     paintAfterOpenMs = Milliseconds(Clock::now() - paintStart);
     std::printf("window: %lld paints while the drawing opened; a paint after the open %.1f ms\n",
                 paintsWhileOpening, paintAfterOpenMs);
+    // The event loop runs on until the picture of the whole drawing is done.
+    const double openGapMs = eventGaps->Take();
+    const long long paintsBefore = window->paints;
+    const auto wholeStart = Clock::now();
+    while (!window->PictureComplete() && Clock::now() - wholeStart < std::chrono::seconds(60)) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+    const double wholeMs = Milliseconds(Clock::now() - wholeStart);
+    const double afterGapMs = eventGaps->Take();
+    std::printf(
+        "events: longest gap in event processing %.1f ms during the open, %.1f ms after it until "
+        "the picture was whole (%.1f ms and %lld paints after the paint after the open; "
+        "%lld timer ticks)\n",
+        openGapMs, afterGapMs, wholeMs, window->paints - paintsBefore, eventGaps->ticks);
+    if (!window->PictureComplete()) std::printf("the picture was not whole after 60 s\n");
+    if (!picture.empty() && !window->Picture().save(QString::fromStdString(picture))) {
+      std::fprintf(stderr, "cannot write %s\n", picture.c_str());
+    }
   }
 #endif
   const double afterOpenMs = Milliseconds(end - progress.loadEnd) + paintAfterOpenMs;
