@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <memory>
 
 #include "app/view_host.h"
@@ -309,7 +310,7 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   // Each timed paint draws the whole picture, as one slice.
-  morvik::gui::CQUORVELView::sliceTime = std::chrono::hours(1);
+  morvik::gui::CQUORVELView::sliceWork = std::numeric_limits<std::size_t>::max();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

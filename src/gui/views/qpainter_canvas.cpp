@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPainter>
 #include <cmath>
+#include <utility>
 
 namespace morvik::gui {
 
@@ -63,6 +64,26 @@ QPainterCanvas::QPainterCanvas(QPainter& painter)
                             image->height(), image->bytesPerLine() / 4};
     }
   }
+}
+
+QPainterCanvas::QPainterCanvas(QPainter& painter, Carry carry) : QPainterCanvas(painter) {
+  if (!carry.penSet) return;
+  SelectPen(carry.penStyle, carry.penColour);
+  lines_ = std::move(carry.lines);
+  points_ = std::move(carry.points);
+}
+
+QPainterCanvas::Carry QPainterCanvas::Suspend() {
+  if (penStyle_ == PenStyle::Solid) Flush();
+  Carry carry;
+  carry.penSet = penSet_;
+  carry.penStyle = penStyle_;
+  carry.penColour = penColour_;
+  carry.lines = std::move(lines_);
+  carry.points = std::move(points_);
+  lines_.clear();
+  points_.clear();
+  return carry;
 }
 
 QPainterCanvas::~QPainterCanvas() {

@@ -25,8 +25,22 @@ std::optional<Rgb> SelectionGapColour(Rgb selection);
 
 class QPainterCanvas final : public Canvas {
  public:
+  // What a canvas leaves to the next one on the same picture, so that a picture drawn in
+  // slices, a canvas each, comes out as one drawn with a single canvas: the pen, and the
+  // dashed lines and dots not drawn yet (the dashes run on along every line drawn with a
+  // pen, and a pen's dots come after its lines).
+  struct Carry {
+    bool penSet = false;
+    PenStyle penStyle = PenStyle::Solid;
+    Rgb penColour = 0;
+    QVector<QLine> lines;
+    QVector<QPoint> points;
+  };
+
   // The painter is not owned and must outlive the canvas.
   explicit QPainterCanvas(QPainter& painter);
+  // Goes on where the canvas that left `carry` stopped, on the same picture.
+  QPainterCanvas(QPainter& painter, Carry carry);
   ~QPainterCanvas() override;
   QPainterCanvas(const QPainterCanvas&) = delete;
   QPainterCanvas& operator=(const QPainterCanvas&) = delete;
@@ -36,6 +50,9 @@ class QPainterCanvas final : public Canvas {
   void RestorePen() override;
   // One pixel in a colour, for objects smaller than a pixel; two by two when selected.
   void DrawDot(Rgb colour, int x, int y, bool selected = false);
+  // Stops drawing for now: draws what the next canvas's drawing cannot change (the solid
+  // pen's lines and dots, whose order does not matter), and leaves the rest to it.
+  Carry Suspend();
 
  private:
   QPainter& painter_;

@@ -10,11 +10,11 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cmath>
 #include <memory>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include "app/view_host.h"
 #include "conditions/condition_folders.h"
@@ -51,6 +51,10 @@ constexpr std::size_t kFetchAhead = 48;
 constexpr std::size_t kKeepAheadBlock = 65536;
 constexpr std::size_t kKeepChunk = 512;
 constexpr unsigned kMostKeepThreads = 8;
+
+// The points of an outline that cost a paint about as much as an object drawn as a dot, for
+// the work of its slices; an outline made in the paint (not ahead) costs as much again.
+constexpr std::size_t kPointsPerWork = 4;
 
 // An object smaller than a pixel covers one pixel whatever its outline: stepping its curves
 // would only find that pixel again, at a cost that dominates a drawing seen from far out.
@@ -252,6 +256,7 @@ bool CQUORVELView::OnDraw(QPainter& painter, const QRect& updateRect, bool resum
   if (!resume) {
     painter.fillRect(updateRect, Qt::white);
     nextObject_ = 0;
+    picturePrepared_ = false;
   }
   // While a file is read, the pump repaints the window between records of a drawing that is
   // not complete yet (and not yet measured): only the background then. The sort that follows
@@ -264,6 +269,26 @@ bool CQUORVELView::OnDraw(QPainter& painter, const QRect& updateRect, bool resum
   const CutObjectList& objects = document_.Objects();
   const IntPoint scroll = GetDeviceScrollPosition();
   const QRect client = viewport()->rect();
+
+  // The index comes first: a new drawing's is made in slices, the window showing its
+  // background meanwhile. A list that changed its size without a notice (a failed load
+  // empties it before telling) starts it over.
+  std::size_t work = 0;
+  if (indexStale_ || (indexBuilding_ ? indexBuilder_.Count() != objects.Count()
+                                     : index_.Count() != objects.Count())) {
+    indexBuilder_ = ObjectIndexBuilder(objects);
+    indexBuilding_ = true;
+    indexStale_ = false;
+    index_ = ObjectIndex();
+    picturePrepared_ = false;
+  }
+  if (indexBuilding_) {
+    work += indexBuilder_.Step(sliceWork);
+    if (!indexBuilder_.Done()) return false;
+    index_ = indexBuilder_.Take();
+    indexBuilding_ = false;
+    outlines_.Clear(objects.Count());
+  }
 
   // The client rectangle in content pixels is the clip; the objects shift what they draw back
   // by its corner, into window pixels.
@@ -281,36 +306,37 @@ bool CQUORVELView::OnDraw(QPainter& painter, const QRect& updateRect, bool resum
   // to draw, which keeps high zooms cheap. The index finds the others without visiting every
   // object; a slice that goes on keeps the objects its picture began with.
   const double pixelsPerMm = z * kLogicalPerMm;
-  if (!resume) {
+  if (!picturePrepared_) {
     const double scrollX = scroll.x;
     const double scrollY = scroll.y;
     const Bounds visible = mapping_.VisibleBox(
         scrollX + updateRect.left(), scrollY + updateRect.top(), scrollX + updateRect.right() + 1,
         scrollY + updateRect.bottom() + 1, z, kCullMarginPixels / pixelsPerMm);
-    if (indexStale_ || index_.Count() != objects.Count()) {
-      index_ = ObjectIndex(objects);
-      indexStale_ = false;
-      outlines_.Clear(objects.Count());
-    }
     if (outlines_.zoom != z) outlines_.Clear(objects.Count());
     outlines_.zoom = z;
     index_.Query(visible, inView_);
     selectedInView_.clear();
     keptAhead_ = 0;
+    nextObject_ = 0;
+    canvasCarry_ = QPainterCanvas::Carry();
+    picturePrepared_ = true;
   }
 
-  QPainterCanvas canvas(painter);
-  const auto deadline = std::chrono::steady_clock::now() + sliceTime;
+  QPainterCanvas canvas(painter, std::exchange(canvasCarry_, QPainterCanvas::Carry()));
   // Two passes: the objects, then the selected ones on top, so that neighbours drawn later
-  // do not cover the selection. The first pass finds the selected ones for the second.
+  // do not cover the selection. The first pass finds the selected ones for the second. Each
+  // slice draws at least one object, so that the picture always ends.
   const std::size_t count = inView_.size();
-  for (std::size_t i = nextObject_; i < count + selectedInView_.size(); ++i) {
-    if (i % 512 == 0 && i > nextObject_ && std::chrono::steady_clock::now() > deadline) {
+  const std::size_t first = nextObject_;
+  for (std::size_t i = first; i < count + selectedInView_.size(); ++i) {
+    if (work >= sliceWork && i > first) {
       nextObject_ = i;
+      canvasCarry_ = canvas.Suspend();
       return false;
     }
+    ++work;
     if (i >= keptAhead_ && i < count) {
-      const std::size_t block = std::min(kKeepAheadBlock, count - i);
+      const std::size_t block = std::min({kKeepAheadBlock, count - i, sliceWork});
       outlines_.KeepAhead(inView_.data() + i, block, objects, context, pixelsPerMm);
       keptAhead_ = i + block;
     }
@@ -336,6 +362,7 @@ bool CQUORVELView::OnDraw(QPainter& painter, const QRect& updateRect, bool resum
         kept = outlines_.KeepDot(number, DotOf(object.bounds, context));
       } else {
         kept = outlines_.KeepOutline(number, object, context);
+        work += kept.count / kPointsPerWork;
       }
     }
     if (kept.dot) {
@@ -345,6 +372,7 @@ bool CQUORVELView::OnDraw(QPainter& painter, const QRect& updateRect, bool resum
                      sum(at.y, -static_cast<std::int64_t>(scroll.y)), selectedPass);
       continue;
     }
+    work += kept.count / kPointsPerWork;
     object.DrawDeviceOutline(canvas, context, kept.points, kept.count);
   }
   nextObject_ = count + selectedInView_.size();

@@ -5,7 +5,6 @@
 
 #include <QPoint>
 #include <QString>
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -16,6 +15,7 @@
 #include "model/drawing_mapping.h"
 #include "model/object_index.h"
 #include "output/output_job.h"
+#include "views/qpainter_canvas.h"
 #include "views/zoom_view.h"
 
 class QRubberBand;
@@ -35,9 +35,13 @@ class CQUORVELView : public CZoomView, public CommandTarget, public morvik::Docu
   // Zoom limits of the zoom commands: 16 and 0.0625 pixels per millimetre.
   static constexpr double kMaxZoom = 0.016;
   static constexpr double kMinZoom = 6.25e-5;
-  // The longest stretch a paint of a large drawing holds the window. Benchmarks that time a
-  // whole picture in one paint set it very large.
-  static inline std::chrono::milliseconds sliceTime{40};
+  // How much a paint of a large drawing does before the window processes its events again,
+  // in units of an object drawn as a dot (about 0.1 to 0.2 microseconds): objects drawn, by
+  // their points, and the object index made, by its objects. A count rather than a clock,
+  // so that where a picture is cut into slices does not depend on the machine. Tests set it
+  // small to see a picture drawn in slices, benchmarks that time a whole picture in one
+  // paint beyond any drawing.
+  static inline std::size_t sliceWork = std::size_t{1} << 17;
   // From this many outlines missing in a picture (the first paint at a zoom), they are made
   // on several threads ahead of the drawing; fewer are made one by one as they are drawn.
   // Tests set it beyond any drawing for the picture drawn one by one.
@@ -72,8 +76,8 @@ class CQUORVELView : public CZoomView, public CommandTarget, public morvik::Docu
   morvik::DrawingDocument& document() { return document_; }
 
  protected:
-  // Draws the objects in slices of about sliceTime, so that a very large drawing does not
-  // hold the window while it is drawn.
+  // Makes the object index and draws the objects in slices of sliceWork, so that a very
+  // large drawing does not hold the window while it is drawn.
   bool OnDraw(QPainter& painter, const QRect& updateRect, bool resume) override;
   void ZoomChanged() override;
   void showEvent(QShowEvent* event) override;
@@ -114,9 +118,15 @@ class CQUORVELView : public CZoomView, public CommandTarget, public morvik::Docu
   bool hasSelection_ = false;
   std::size_t nextObject_ = 0;  // where an unfinished picture goes on
   // The objects by their bounds, and those of the picture being drawn in number order: in
-  // the window, and of them the selected ones, drawn last.
+  // the window, and of them the selected ones, drawn last. The index of a new drawing is
+  // made by the paints, a slice at a time, and kept through new pictures until the objects
+  // change.
   morvik::ObjectIndex index_;
+  morvik::ObjectIndexBuilder indexBuilder_;
   bool indexStale_ = true;
+  bool indexBuilding_ = false;
+  bool picturePrepared_ = false;  // the picture has its objects in inView_
+  QPainterCanvas::Carry canvasCarry_;  // what the last slice left to the next one
   // The device points of the outlines drawn at this zoom, by object number, and the pixel of
   // each object drawn as a dot, so that a repaint at the same zoom (a scroll, a new
   // selection) neither steps the curves again nor reads the bounds. Points are in content

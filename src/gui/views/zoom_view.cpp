@@ -32,6 +32,9 @@ CZoomView::CZoomView(QWidget* parent) : QAbstractScrollArea(parent) {
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   viewport()->setMouseTracking(true);
+  continuation_.setSingleShot(true);
+  continuation_.setInterval(0);
+  connect(&continuation_, &QTimer::timeout, this, &CZoomView::ContinuePicture);
   connect(horizontalScrollBar(), &QScrollBar::actionTriggered, this,
           [this](int action) { OnBarAction(Axis::Horizontal, action); });
   connect(verticalScrollBar(), &QScrollBar::actionTriggered, this,
@@ -294,10 +297,7 @@ void CZoomView::paintEvent(QPaintEvent* event) {
       QPainter content(&picture_);
       pictureComplete_ = OnDraw(content, viewport()->rect(), false);
     }
-    if (!pictureComplete_ && !continuationQueued_) {
-      continuationQueued_ = true;
-      QTimer::singleShot(0, this, &CZoomView::ContinuePicture);
-    }
+    if (!pictureComplete_ && !continuation_.isActive()) continuation_.start();
   }
   QPainter painter(viewport());
   painter.drawImage(event->rect(), picture_,
@@ -306,7 +306,6 @@ void CZoomView::paintEvent(QPaintEvent* event) {
 }
 
 void CZoomView::ContinuePicture() {
-  continuationQueued_ = false;
   if (pictureComplete_ || picture_.isNull()) return;
   const CacheKey key{geometry_.zoom, geometry_.GetDeviceScrollPosition(), viewport()->size(),
                      viewport()->devicePixelRatioF(), generation_};
@@ -319,10 +318,7 @@ void CZoomView::ContinuePicture() {
     QPainter content(&picture_);
     pictureComplete_ = OnDraw(content, viewport()->rect(), true);
   }
-  if (!pictureComplete_) {
-    continuationQueued_ = true;
-    QTimer::singleShot(0, this, &CZoomView::ContinuePicture);
-  }
+  if (!pictureComplete_) continuation_.start();
   viewport()->update();
 }
 

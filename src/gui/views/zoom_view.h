@@ -5,6 +5,7 @@
 
 #include <QAbstractScrollArea>
 #include <QImage>
+#include <QTimer>
 #include <optional>
 
 #include "views/zoom_geometry.h"
@@ -104,7 +105,10 @@ class CZoomView : public QAbstractScrollArea {
   QImage picture_;
   CacheKey pictureKey_;
   bool pictureComplete_ = true;
-  bool continuationQueued_ = false;
+  // Runs ContinuePicture. A timer rather than a posted call: the event loop then takes other
+  // timers due in turn with the slices of a picture, where a chain of posted calls would
+  // hold them back until the picture is done.
+  QTimer continuation_;
   quint64 generation_ = 1;
   bool bandActive_ = false;
   IntRect bandRect_;

@@ -9,7 +9,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
-#include <chrono>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -60,19 +59,60 @@ void Drag(QWidget* viewport, Qt::MouseButton button, QPoint from, QPoint to) {
   QTest::mouseRelease(viewport, button, {}, to);
 }
 
-// The view's paint budget for the life of the guard, put back however the test leaves.
-class SliceBudget {
+// The view's work per slice of a picture for the life of the guard, put back however the
+// test leaves.
+class SliceWork {
  public:
-  explicit SliceBudget(std::chrono::milliseconds budget) : saved_(CQUORVELView::sliceTime) {
-    CQUORVELView::sliceTime = budget;
+  explicit SliceWork(std::size_t work) : saved_(CQUORVELView::sliceWork) {
+    CQUORVELView::sliceWork = work;
   }
-  ~SliceBudget() { CQUORVELView::sliceTime = saved_; }
-  SliceBudget(const SliceBudget&) = delete;
-  SliceBudget& operator=(const SliceBudget&) = delete;
+  ~SliceWork() { CQUORVELView::sliceWork = saved_; }
+  SliceWork(const SliceWork&) = delete;
+  SliceWork& operator=(const SliceWork&) = delete;
 
  private:
-  std::chrono::milliseconds saved_;
+  std::size_t saved_;
 };
+
+constexpr std::size_t kUnlimited = std::numeric_limits<std::size_t>::max();
+
+// `count` short lines on a grid of `spacing` mm, 80 to a row.
+void WriteLineGrid(const QString& path, int count, double spacing) {
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  QByteArray text = "0\nSECTION\n2\nENTITIES\n";
+  for (int i = 0; i < count; ++i) {
+    const double x = (i % 80) * spacing, y = (i / 80) * spacing;
+    text += QStringLiteral("0\nLINE\n8\n0\n10\n%1\n20\n%2\n11\n%3\n21\n%4\n")
+                .arg(x)
+                .arg(y)
+                .arg(x + 3.0)
+                .arg(y + 2.0 + (i % 3))
+                .toLatin1();
+  }
+  text += "0\nENDSEC\n0\nEOF\n";
+  file.write(text);
+}
+
+bool Blank(const QImage& picture) {
+  for (int y = 0; y < picture.height(); ++y) {
+    for (int x = 0; x < picture.width(); ++x) {
+      if (picture.pixel(x, y) != qRgb(255, 255, 255)) return false;
+    }
+  }
+  return true;
+}
+
+// Runs the event loop until the view's picture is whole; false if it never is.
+bool FinishPicture(CQUORVELView& view, int* turns = nullptr) {
+  int n = 0;
+  while (!view.PictureComplete() && n < 10000) {
+    QCoreApplication::processEvents();
+    ++n;
+  }
+  if (turns != nullptr) *turns = n;
+  return view.PictureComplete();
+}
 
 // From how many missing outlines the view makes them on several threads, for the life of
 // the guard.
@@ -452,57 +492,153 @@ class QuorvelViewTest : public QObject {
   }
 
   void aLargePictureIsDrawnInSlicesThatEndInTheWholePicture() {
-    // Four thousand short lines on a grid: more than one slice of 512 objects.
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("grid.dxf"));
-    {
-      QFile file(path);
-      QVERIFY(file.open(QIODevice::WriteOnly));
-      QByteArray text = "0\nSECTION\n2\nENTITIES\n";
-      for (int i = 0; i < 4000; ++i) {
-        const double x = (i % 80) * 5.0, y = (i / 80) * 5.0;
-        text += QStringLiteral("0\nLINE\n8\n0\n10\n%1\n20\n%2\n11\n%3\n21\n%4\n")
-                    .arg(x)
-                    .arg(y)
-                    .arg(x + 3.0)
-                    .arg(y + 2.0 + (i % 3))
-                    .toLatin1();
-      }
-      text += "0\nENDSEC\n0\nEOF\n";
-      file.write(text);
-    }
-    // The reference picture in one paint, however slow the machine: a budget no paint uses up.
+    WriteLineGrid(path, 4000, 5.0);
+    // A drawing of this size is drawn in one paint, index and all.
     QImage expected;
     {
-      const SliceBudget unlimited(std::chrono::hours(24));
       ViewFixture whole;
       QVERIFY(whole.Open(path.toStdString()));
       expected = whole.view->viewport()->grab().toImage();
       QVERIFY(whole.view->PictureComplete());
+      QVERIFY(!Blank(expected));
     }
 
-    const SliceBudget none(std::chrono::milliseconds(0));  // one slice of 512 per turn
+    // In slices of 500 objects drawn, or of their index made: the background while the
+    // index is made, then the objects a slice at a time, from the event loop.
+    const SliceWork small(500);
     ViewFixture sliced;
     QVERIFY(sliced.Open(path.toStdString()));
-    const QImage first = sliced.view->viewport()->grab().toImage();
+    QVERIFY(Blank(sliced.view->viewport()->grab().toImage()));
     QVERIFY(!sliced.view->PictureComplete());
-    QVERIFY(first != expected);
-    // The event loop draws the rest; a zoom in between starts the picture over.
-    int turns = 0;
-    while (!sliced.view->PictureComplete() && turns < 100) {
+    int indexTurns = 0;
+    QImage part;
+    while (!sliced.view->PictureComplete() && indexTurns < 100) {
       QCoreApplication::processEvents();
-      ++turns;
+      part = sliced.view->viewport()->grab().toImage();
+      if (!Blank(part)) break;
+      ++indexTurns;
     }
-    QVERIFY(sliced.view->PictureComplete());
-    QVERIFY(turns >= 5);
+    QVERIFY(indexTurns >= 5);
+    QVERIFY(!sliced.view->PictureComplete());
+    QVERIFY(part != expected);
+    int drawTurns = 0;
+    QVERIFY(FinishPicture(*sliced.view, &drawTurns));
+    QVERIFY(drawTurns >= 5);
     QCOMPARE(sliced.view->viewport()->grab().toImage(), expected);
+
+    // The index stays for the pictures after: the next one draws from its first slice on.
+    sliced.view->InvalidateContent();
+    QVERIFY(!Blank(sliced.view->viewport()->grab().toImage()));
+    QVERIFY(!sliced.view->PictureComplete());
+    QVERIFY(FinishPicture(*sliced.view));
+    QCOMPARE(sliced.view->viewport()->grab().toImage(), expected);
+  }
+
+  void interactionDuringASlicedPictureStartsItOver_data() {
+    QTest::addColumn<QString>("interaction");
+    QTest::addColumn<bool>("whileIndexing");
+    for (const char* interaction : {"zoom", "scroll", "select", "new drawing"}) {
+      QTest::newRow(qPrintable(QStringLiteral("%1 while indexing").arg(interaction)))
+          << QString::fromLatin1(interaction) << true;
+      QTest::newRow(qPrintable(QStringLiteral("%1 while drawing").arg(interaction)))
+          << QString::fromLatin1(interaction) << false;
+    }
+  }
+
+  // A zoom, a scroll, a new selection or another drawing in the document while a picture is
+  // drawn in slices: the slices go on from the new state and end in the picture the same
+  // steps give at once.
+  void interactionDuringASlicedPictureStartsItOver() {
+    QFETCH(QString, interaction);
+    QFETCH(bool, whileIndexing);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("grid.dxf"));
+    const QString other = folder.filePath(QStringLiteral("other.dxf"));
+    WriteLineGrid(path, 4000, 5.0);
+    WriteLineGrid(other, 3000, 7.0);
+    const auto interact = [&](ViewFixture& f) {
+      if (interaction == QLatin1String("zoom")) {
+        f.view->OnCommand(kCmdZoomIn);
+      } else if (interaction == QLatin1String("scroll")) {
+        QTest::keyClick(f.view.get(), Qt::Key_Right, Qt::ShiftModifier);
+        QTest::keyClick(f.view.get(), Qt::Key_Down);
+      } else if (interaction == QLatin1String("select")) {
+        f.document.SelectInRect(50, 20, 200, 150, 0, 0.1, 0.1);
+        QVERIFY(f.document.Objects().At(412).selected != 0);  // at (60, 25)
+      } else {
+        QVERIFY(f.document.Open(other.toStdString()));
+      }
+    };
+
+    QImage expected;
+    {
+      const SliceWork unlimited(kUnlimited);
+      ViewFixture whole;
+      QVERIFY(whole.Open(path.toStdString()));
+      whole.view->OnCommand(kCmdZoomIn);
+      interact(whole);
+      expected = whole.view->viewport()->grab().toImage();
+      QVERIFY(whole.view->PictureComplete());
+    }
+
+    const SliceWork small(500);
+    ViewFixture sliced;
+    QVERIFY(sliced.Open(path.toStdString()));
+    sliced.view->OnCommand(kCmdZoomIn);  // paints the first slice
+    if (whileIndexing) {
+      QCoreApplication::processEvents();
+      QVERIFY(Blank(sliced.view->viewport()->grab().toImage()));
+    } else {
+      for (int i = 0; i < 100 && Blank(sliced.view->viewport()->grab().toImage()); ++i) {
+        QCoreApplication::processEvents();
+      }
+      QVERIFY(!Blank(sliced.view->viewport()->grab().toImage()));
+    }
+    QVERIFY(!sliced.view->PictureComplete());
+    interact(sliced);
+    if (QTest::currentTestFailed()) return;
+    QVERIFY(FinishPicture(*sliced.view));
+    QCOMPARE(sliced.view->viewport()->grab().toImage(), expected);
+  }
+
+  // Closed while its picture is drawn in slices, the window ends the picture once shown
+  // again; destroyed, it leaves nothing queued behind.
+  void closingTheWindowDuringASlicedPictureEndsItCleanly() {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("grid.dxf"));
+    WriteLineGrid(path, 4000, 5.0);
+    QImage expected;
+    {
+      ViewFixture whole;
+      QVERIFY(whole.Open(path.toStdString()));
+      expected = whole.view->viewport()->grab().toImage();
+    }
+    const SliceWork small(500);
+    ViewFixture f;
+    QVERIFY(f.Open(path.toStdString()));
+    for (int i = 0; i < 100 && Blank(f.view->viewport()->grab().toImage()); ++i) {
+      QCoreApplication::processEvents();
+    }
+    QVERIFY(!f.view->PictureComplete());
+    f.view->close();
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    f.view->show();
+    QVERIFY(FinishPicture(*f.view));
+    QCOMPARE(f.view->viewport()->grab().toImage(), expected);
+
+    f.view->OnCommand(kCmdZoomIn);
+    QVERIFY(!f.view->PictureComplete());
+    f.view.reset();
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
   }
 
   void outlinesMadeAheadOnThreadsDrawThePictureDrawnOneByOne() {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("mixed.dxf"));
     WriteMixedGrid(path);
-    const SliceBudget unlimited(std::chrono::hours(24));
+    const SliceWork unlimited(kUnlimited);
     // At fit, then two zooms in, then at fit again: each the first paint at its zoom.
     const auto pictures = [&](std::size_t keepAheadFrom) {
       const KeepAheadFrom ahead(keepAheadFrom);
