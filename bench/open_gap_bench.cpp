@@ -237,12 +237,17 @@ class EventGaps final : public QObject {
     longestMs_ = 0.0;
     return longest;
   }
+  // Where the longest gap of the stretch ended, in ms since Start.
+  double LongestEnd() const { return longestEndMs_; }
   long long ticks = 0;
 
  private:
   void Tick() {
     const double now = static_cast<double>(clock_.nsecsElapsed()) / 1e6;
-    longestMs_ = std::max(longestMs_, now - lastMs_);
+    if (now - lastMs_ > longestMs_) {
+      longestMs_ = now - lastMs_;
+      longestEndMs_ = now;
+    }
     lastMs_ = now;
     ++ticks;
   }
@@ -250,6 +255,7 @@ class EventGaps final : public QObject {
   QElapsedTimer clock_;
   double lastMs_ = 0.0;
   double longestMs_ = 0.0;
+  double longestEndMs_ = 0.0;
 };
 #endif
 
@@ -411,6 +417,7 @@ int main(int argc, char** argv) {
     std::printf("window: %lld paints while the drawing opened; a paint after the open %.1f ms\n",
                 paintsWhileOpening, paintAfterOpenMs);
     // The event loop runs on until the picture of the whole drawing is done.
+    const double openGapEnd = eventGaps->LongestEnd();
     const double openGapMs = eventGaps->Take();
     const long long paintsBefore = window->paints;
     const auto wholeStart = Clock::now();
@@ -424,6 +431,8 @@ int main(int argc, char** argv) {
         "the picture was whole (%.1f ms and %lld paints after the paint after the open; "
         "%lld timer ticks)\n",
         openGapMs, afterGapMs, wholeMs, window->paints - paintsBefore, eventGaps->ticks);
+    std::printf("        (the longest of the open ended %.1f ms after it began; the read ended at %.1f ms)\n",
+                openGapEnd, Milliseconds(progress.loadEnd - start));
     if (!window->PictureComplete()) std::printf("the picture was not whole after 60 s\n");
     if (!picture.empty() && !window->Picture().save(QString::fromStdString(picture))) {
       std::fprintf(stderr, "cannot write %s\n", picture.c_str());
