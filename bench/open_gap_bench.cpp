@@ -8,7 +8,7 @@
 // the target.
 //
 //   open_gap_bench [--entities N] [--target-ms T] [--keep FILE] [--priorities] [--check]
-//                  [--view] [--picture FILE]
+//                  [--view] [--picture FILE] [--picture-during FILE]
 //
 // With --check a missed target exits 1. --keep reuses (or writes) the drawing at FILE.
 // --priorities then sorts the opened drawing again with distance and with feed-direction
@@ -18,13 +18,15 @@
 // its painting, and the first picture is the end of its first paint. With the window, a 1 ms
 // timer of the event loop measures the gaps in event processing themselves, during the open
 // and after it until the window's picture is whole; --picture FILE then saves that picture
-// (to compare builds). QT_QPA_PLATFORM=xcb under Xvfb puts the window on a real display.
+// (to compare builds), --picture-during FILE the window as the screen shows it while its
+// first picture is drawn. QT_QPA_PLATFORM=xcb under Xvfb puts the window on a real display.
 #include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,6 +36,7 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QImage>
+#include <QScreen>
 #include <QTimer>
 
 #include "app/qt_event_pump.h"
@@ -209,6 +212,12 @@ class BenchWindow final : public QObject, public DocumentObserver {
   void Repaint() { view_.viewport()->repaint(); }
   bool PictureComplete() const { return view_.PictureComplete(); }
   QImage Picture() { return view_.viewport()->grab().toImage(); }
+  // The window as the screen shows it (the widget's own rendering where the platform cannot
+  // read the screen).
+  QImage Shot() {
+    QImage shot = view_.screen()->grabWindow(view_.winId()).toImage();
+    return shot.isNull() ? view_.grab().toImage() : shot;
+  }
 
   long long paints = 0;
 
@@ -275,6 +284,7 @@ int main(int argc, char** argv) {
   bool priorities = false;
   bool withView = false;
   std::string picture;
+  std::string pictureDuring;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     const bool hasValue = i + 1 < argc;
@@ -293,11 +303,13 @@ int main(int argc, char** argv) {
       withView = true;
     } else if (arg == "--picture" && hasValue) {
       picture = argv[++i];
+    } else if (arg == "--picture-during" && hasValue) {
+      pictureDuring = argv[++i];
 #endif
     } else {
       std::fprintf(stderr,
                    "usage: open_gap_bench [--entities N] [--target-ms T] [--keep FILE] "
-                   "[--priorities] [--check] [--view] [--picture FILE]\n");
+                   "[--priorities] [--check] [--view] [--picture FILE] [--picture-during FILE]\n");
       return 2;
     }
   }
@@ -349,9 +361,11 @@ int main(int argc, char** argv) {
     const long long* paints = nullptr;
     const DrawingDocument* document = nullptr;
     std::optional<Clock::time_point> firstShown;
+    std::function<void()> afterEvents;
     void Pump() override {
       if (to != nullptr) to->Pump();
       if (events != nullptr) events->Pump();
+      if (afterEvents) afterEvents();
       const bool whole = document != nullptr && document->IsLoading() && !document->IsReading();
       if (!firstShown && whole && (paints == nullptr || *paints > 0)) firstShown = Clock::now();
     }
@@ -365,6 +379,17 @@ int main(int argc, char** argv) {
     window.emplace(document, preferences, prompts);
     forward.events = &desktopPump;
     forward.paints = &window->paints;
+    if (!pictureDuring.empty()) {
+      // Part way through the paints of the first picture (about twenty of them, the first
+      // ten or so while the index is made).
+      forward.afterEvents = [&window, &pictureDuring, &forward] {
+        if (window->paints < 16 || window->PictureComplete()) return;
+        if (!window->Shot().save(QString::fromStdString(pictureDuring))) {
+          std::fprintf(stderr, "cannot write %s\n", pictureDuring.c_str());
+        }
+        forward.afterEvents = nullptr;
+      };
+    }
   }
 #endif
 
