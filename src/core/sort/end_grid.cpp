@@ -280,7 +280,7 @@ void EndGrid::TakeFromCell(Cell& cell, StepPoint p, std::int32_t self,
   for (std::size_t e = begin; e < begin + static_cast<std::size_t>(cell.live);) {
     TickPump(pump_);
     const GridEnd g = ends_[e];
-    if (g.chain <= self || absorbed[static_cast<std::size_t>(g.chain)]) {
+    if (g.Chain() <= self || absorbed[static_cast<std::size_t>(g.Chain())]) {
       ends_[e] = ends_[begin + static_cast<std::size_t>(cell.live) - 1];  // never a candidate again
       --cell.live;
       continue;
@@ -289,10 +289,9 @@ void EndGrid::TakeFromCell(Cell& cell, StepPoint p, std::int32_t self,
     const std::int64_t d = Distance(p, g.p) + 1;
     if (d > threshold_) continue;
     // The full key of the scan: distance, then chain, then start before end.
-    if (best.chain < 0 || d < bestD ||
-        (d == bestD && (g.chain < best.chain || (g.chain == best.chain && g.kind < best.kind)))) {
+    if (best.chain < 0 || d < bestD || (d == bestD && g.code < best.chain * 2 + best.kind)) {
       bestD = d;
-      best = Hit{g.chain, g.kind};
+      best = Hit{g.Chain(), g.code & 1};
     }
   }
 }

@@ -43,10 +43,12 @@ class EndGrid {
   void PrefetchEnds(StepPoint p, std::int32_t condition) const;
 
  private:
+  // The chain and the kind in one word, chain * 2 + kind: twelve bytes an end, and the
+  // scan's order of chain, then start before end, is the order of the codes.
   struct GridEnd {
     StepPoint p;
-    std::int32_t chain;
-    std::int32_t kind;
+    std::int32_t code;
+    std::int32_t Chain() const { return code >> 1; }
   };
   // A cell's ends: its live ones first.
   struct Cell {
@@ -143,7 +145,7 @@ void EndGrid::Build(const ForEachEnd& forEachEnd) {
   forEachEnd([&](StepPoint p, std::int32_t chain, std::int32_t kind, std::int32_t condition) {
     TickPump(pump_);
     Cell& cell = cells_[static_cast<std::size_t>(CellOf(p, condition, false))];
-    ends_[static_cast<std::size_t>(cell.begin + cell.live++)] = GridEnd{p, chain, kind};
+    ends_[static_cast<std::size_t>(cell.begin + cell.live++)] = GridEnd{p, chain * 2 + kind};
   });
 }
 

@@ -250,11 +250,13 @@ void SortDriver::Run(const CutObjectList& objects, const ConditionTable& table,
   std::vector<bool> emitted(objects.Count());
   for (int k = 0; k < chains; ++k) {
     TickPump(pump_);
-    if (engine_.BeginChain(k) < 0) {
+    const int strokes = engine_.BeginChain(k);
+    if (strokes < 0) {
       complete = false;
       break;
     }
     CutGroup group;
+    group.items.reserve(static_cast<std::size_t>(strokes));
     EngineItem item;
     while (engine_.NextItem(item)) {
       TickPump(pump_);

@@ -55,7 +55,10 @@ std::int32_t StrokeIntake::NewStroke(StrokeKind kind, std::int32_t condition, st
   Stroke s;
   s.firstPoint = points_.Size();
   s.flags = (static_cast<std::uint32_t>(kind) << 19) | ConditionBits(condition);
-  s.record = record;
+  // Kept with the stroke itself: the chains are walked in cutting order, in which a lookup
+  // by record would land somewhere else in a table of a million for every stroke.
+  if (record >= 0 && static_cast<std::size_t>(record) < recordObjects_.size())
+    s.object = recordObjects_[static_cast<std::size_t>(record)];
   strokes_.push_back(s);
   const auto number = static_cast<std::int32_t>(strokes_.size() - 1);
   strokes_.back().next = number;

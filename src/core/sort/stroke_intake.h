@@ -25,7 +25,7 @@ class StrokeIntake {
     std::int32_t next = 0;  // stroke numbers from 1
     std::int32_t prev = 0;
     std::uint32_t flags = 0;
-    std::int32_t record = -1;
+    std::int32_t object = -1;  // the index of the object fed, looked up once as it starts
     StepBox box;  // the geometry as cut
   };
 
@@ -93,9 +93,7 @@ class StrokeIntake {
   StepPoint StrokeEnd(std::int32_t s) const {
     return Reversed(StrokeAt(s)) ? FedStart(s) : FedEnd(s);
   }
-  std::int32_t ObjectIndexOf(std::int32_t s) const {
-    return recordObjects_[static_cast<std::size_t>(StrokeAt(s).record)];
-  }
+  std::int32_t ObjectIndexOf(std::int32_t s) const { return StrokeAt(s).object; }
 
  private:
   // Starts the current stroke at the next free point (room reserved before); its number.
