@@ -4,6 +4,7 @@
 // passed chains dropped on sight, answer every query exactly.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -134,19 +135,46 @@ void EndGrid::Build(const ForEachEnd& forEachEnd) {
     Plan(layouts_[c], points);
   }
   MakeCells();
-  std::size_t total = 0;
+  // The ends come in chain order, each to a cell somewhere else: each one's cell is asked
+  // for some ends before it is counted or filled (the cells hold all the room they will
+  // take, so that they do not move meanwhile).
+  constexpr std::size_t kAhead = 16;
+  struct Pending {
+    std::int32_t cell;
+    GridEnd end;
+  };
+  std::array<Pending, kAhead> pending;
+  std::size_t queued = 0;
+  const auto count = [this](const Pending& e) { ++cells_[static_cast<std::size_t>(e.cell)].live; };
+  const auto place = [this](const Pending& e) {
+    Cell& cell = cells_[static_cast<std::size_t>(e.cell)];
+    ends_[static_cast<std::size_t>(cell.begin + cell.live++)] = e.end;
+  };
+  const auto through = [&](const Pending& e, const auto& handle) {
+    __builtin_prefetch(&cells_[static_cast<std::size_t>(e.cell)]);
+    Pending& slot = pending[queued % kAhead];
+    if (queued >= kAhead) handle(slot);
+    slot = e;
+    ++queued;
+  };
+  const auto drain = [&](const auto& handle) {
+    for (std::size_t k = queued > kAhead ? queued - kAhead : 0; k < queued; ++k)
+      handle(pending[k % kAhead]);
+    queued = 0;
+  };
   forEachEnd([&](StepPoint p, std::int32_t, std::int32_t, std::int32_t condition) {
     TickPump(pump_);
-    ++cells_[static_cast<std::size_t>(CellOf(p, condition, true))].live;
-    ++total;
+    through(Pending{CellOf(p, condition, true), GridEnd{}}, count);
   });
+  const std::size_t total = queued;
+  drain(count);
   OpenRanges();
   ends_.resize(total);
   forEachEnd([&](StepPoint p, std::int32_t chain, std::int32_t kind, std::int32_t condition) {
     TickPump(pump_);
-    Cell& cell = cells_[static_cast<std::size_t>(CellOf(p, condition, false))];
-    ends_[static_cast<std::size_t>(cell.begin + cell.live++)] = GridEnd{p, chain * 2 + kind};
+    through(Pending{CellOf(p, condition, false), GridEnd{p, chain * 2 + kind}}, place);
   });
+  drain(place);
 }
 
 }  // namespace morvik
