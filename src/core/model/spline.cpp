@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <utility>
 
 #include "model/cut_object_list.h"
@@ -164,8 +165,9 @@ double SpanBend(const Spline& spline, int k, double width) {
 // always ends on the span's end: summing tenths drifts past n and would leave the end of
 // the curve uncut. That count knows nothing of the curve's size: a span of knots between 0
 // and 1 shorter than a tenth would be one chord. Where the chords of that count could stray
-// more than kChordTolerance from the curve, the span is stepped evenly, finely enough.
-bool StepsOfSpan(const Spline& spline, int k, SpanSteps& s) {
+// more than kChordTolerance from the curve, the span is stepped evenly, finely enough; that
+// part, which needs the curve's bend, is FinerStepsOfSpan.
+bool CountedStepsOfSpan(const Spline& spline, int k, SpanSteps& s) {
   const std::vector<double>& knots = spline.knots;
   s.u0 = knots[static_cast<std::size_t>(k + 1)];
   s.u1 = knots[static_cast<std::size_t>(k + 2)];
@@ -176,15 +178,25 @@ bool StepsOfSpan(const Spline& spline, int k, SpanSteps& s) {
   if (!std::isfinite(n)) return false;
   s.n = n;
   s.divisor = n < 10 ? 10.0 : 1.0;
-  s.inner = static_cast<int>(std::ceil(n * s.divisor - 1e-9));
+  // The count rounded up, as std::ceil would, without its call: n * divisor - 1e-9 lies
+  // within -1e-9 .. 100.
+  const double count = n * s.divisor - 1e-9;
+  s.inner = static_cast<int>(count);
+  if (s.inner < count) ++s.inner;
   s.even = false;
+  return true;
+}
+
+// Makes the counted steps `s` of span k even and finer where their chords could stray too
+// far; the count of positions only ever grows.
+void FinerStepsOfSpan(const Spline& spline, int k, SpanSteps& s) {
   const double bend = SpanBend(spline, k, s.u1 - s.u0);
-  if (!(bend > 0.0)) return true;
+  if (!(bend > 0.0)) return;
   // Over a share h of the span the curve strays from its chord by at most h^2 / 8 times the
   // bend.
   const double longest = std::sqrt(8.0 * kChordTolerance / bend);
-  const double widest = std::min(1.0, 1.0 / (s.divisor * n));
-  if (widest <= longest) return true;
+  const double widest = std::min(1.0, 1.0 / (s.divisor * s.n));
+  if (widest <= longest) return;
   const double spans = static_cast<double>(spline.LastSpan() - spline.FirstSpan() + 1);
   const double cap = std::min(kMaxSpanChords, std::max(1.0, std::floor(kChordBudget / spans)));
   const double needed = std::min(std::ceil(1.0 / longest), cap);
@@ -192,6 +204,11 @@ bool StepsOfSpan(const Spline& spline, int k, SpanSteps& s) {
     s.inner = static_cast<int>(needed);
     s.even = true;
   }
+}
+
+bool StepsOfSpan(const Spline& spline, int k, SpanSteps& s) {
+  if (!CountedStepsOfSpan(spline, k, s)) return false;
+  FinerStepsOfSpan(spline, k, s);
   return true;
 }
 
@@ -200,8 +217,11 @@ bool StepsOfSpan(const Spline& spline, int k, SpanSteps& s) {
 // not a valid, increasing window: de Boor then clamps and the curve is no polynomial. These
 // points only decide which stepped points cannot widen a box, with a margin far above their
 // rounding, so the ratios may come from reciprocals.
+template <int kFixed>
 bool BezierOfSpan(const Point* control, const double* u, int k, int p, Point* out) {
+  if constexpr (kFixed > 0) p = kFixed;
   const int base = k - p + 1;
+#pragma GCC unroll 9
   for (int i = base + 1; i < base + 2 * p; ++i) {
     if (!(u[i] <= u[i + 1])) return false;
   }
@@ -209,29 +229,54 @@ bool BezierOfSpan(const Point* control, const double* u, int k, int p, Point* ou
   const double u1 = u[k + 2];
   // A ratio's divisor depends on the step and the point, not on the blossom. Each spans the
   // span's own knots, so none is zero.
-  double inverse[kPruneMaxDegree + 1][kPruneMaxDegree + 1];
+  double alpha0[kPruneMaxDegree + 1][kPruneMaxDegree + 1];
+  double alpha1[kPruneMaxDegree + 1][kPruneMaxDegree + 1];
+#pragma GCC unroll 9
   for (int r = 1; r <= p; ++r) {
+#pragma GCC unroll 9
     for (int c = r; c <= p; ++c) {
       const int i = base + c;
-      inverse[r][c] = 1.0 / (u[i + p - r + 1] - u[i]);
+      const double inverse = 1.0 / (u[i + p - r + 1] - u[i]);
+      alpha0[r][c] = (u0 - u[i]) * inverse;
+      alpha1[r][c] = (u1 - u[i]) * inverse;
     }
   }
+  // Point j takes u1 in its first j steps and u0 in the rest, so the points share their
+  // steps at u1: `atU1` holds the points after the steps at u1 so far, and each point
+  // branches off from it.
+  double atU1X[kPruneMaxDegree + 1];
+  double atU1Y[kPruneMaxDegree + 1];
+#pragma GCC unroll 9
+  for (int c = 0; c <= p; ++c) {
+    atU1X[c] = control[base + c].x;
+    atU1Y[c] = control[base + c].y;
+  }
+#pragma GCC unroll 9
   for (int j = 0; j <= p; ++j) {
     double dx[kPruneMaxDegree + 1];
     double dy[kPruneMaxDegree + 1];
+#pragma GCC unroll 9
     for (int c = 0; c <= p; ++c) {
-      dx[c] = control[base + c].x;
-      dy[c] = control[base + c].y;
+      dx[c] = atU1X[c];
+      dy[c] = atU1Y[c];
     }
-    for (int r = 1; r <= p; ++r) {
-      const double t = r <= j ? u1 : u0;
+#pragma GCC unroll 9
+    for (int r = j + 1; r <= p; ++r) {
+#pragma GCC unroll 9
       for (int c = p; c >= r; --c) {
-        const double alpha = (t - u[base + c]) * inverse[r][c];
+        const double alpha = alpha0[r][c];
         dx[c] = (1.0 - alpha) * dx[c - 1] + alpha * dx[c];
         dy[c] = (1.0 - alpha) * dy[c - 1] + alpha * dy[c];
       }
     }
     out[j] = Point{dx[p], dy[p]};
+    if (j == p) break;
+#pragma GCC unroll 9
+    for (int c = p; c >= j + 1; --c) {
+      const double alpha = alpha1[j + 1][c];
+      atU1X[c] = (1.0 - alpha) * atU1X[c - 1] + alpha * atU1X[c];
+      atU1Y[c] = (1.0 - alpha) * atU1Y[c - 1] + alpha * atU1Y[c];
+    }
   }
   return true;
 }
@@ -241,17 +286,25 @@ bool BezierOfSpan(const Point* control, const double* u, int k, int p, Point* ou
 template <int kFixed>
 void SplitBezier(const Point* in, int p, double f, Point* left, Point* right) {
   if constexpr (kFixed > 0) p = kFixed;
-  Point work[kPruneMaxDegree + 1];
-  for (int j = 0; j <= p; ++j) work[j] = in[j];
-  left[0] = work[0];
-  right[p] = work[p];
+  // `in` may be `left`'s storage: it is read in full first.
+  double wx[kPruneMaxDegree + 1];
+  double wy[kPruneMaxDegree + 1];
+#pragma GCC unroll 9
+  for (int j = 0; j <= p; ++j) {
+    wx[j] = in[j].x;
+    wy[j] = in[j].y;
+  }
+  left[0] = Point{wx[0], wy[0]};
+  right[p] = Point{wx[p], wy[p]};
+#pragma GCC unroll 9
   for (int r = 1; r <= p; ++r) {
+#pragma GCC unroll 9
     for (int j = 0; j <= p - r; ++j) {
-      work[j].x = (1.0 - f) * work[j].x + f * work[j + 1].x;
-      work[j].y = (1.0 - f) * work[j].y + f * work[j + 1].y;
+      wx[j] = (1.0 - f) * wx[j] + f * wx[j + 1];
+      wy[j] = (1.0 - f) * wy[j] + f * wy[j + 1];
     }
-    left[r] = work[0];
-    right[p - r] = work[p - r];
+    left[r] = Point{wx[0], wy[0]};
+    right[p - r] = Point{wx[p - r], wy[p - r]};
   }
 }
 
@@ -262,60 +315,201 @@ bool StrictlyInside(const Point* points, int count, const Bounds& box, double ma
   const double maxX = box.maxX - margin;
   const double minY = box.minY + margin;
   const double maxY = box.maxY - margin;
+  // One branch at the end: which point reaches out is a toss-up the processor cannot
+  // predict.
+  bool inside = true;
   for (int j = 0; j < count; ++j) {
     const Point& c = points[j];
-    if (!(c.x > minX && c.x < maxX && c.y > minY && c.y < maxY)) {
-      return false;
+    inside &= (c.x > minX) & (c.x < maxX) & (c.y > minY) & (c.y < maxY);
+  }
+  return inside;
+}
+
+// The place of a span's end among its stepped points: after every inner position.
+constexpr int kSpanEnd = std::numeric_limits<int>::max();
+
+// The estimates of the bounds come from a span's Bernstein form at its points' parameters.
+// Where a knot the span reads is this many times as large as the span is wide, rounding the
+// parameters moves the points too far for them, and the spline is stepped in full.
+constexpr double kMostKnotRatio = 1e4;
+// Control points beyond this size could overflow the estimates' arithmetic.
+constexpr double kLargestEstimated = 1e290;
+// Pieces of a span with this many points or fewer are estimated point by point.
+constexpr int kLeafPoints = 8;
+
+// Estimates of stepped points, keeping those that may still be extreme. Each estimate lies
+// within a rounding far below `margin` of its point (as computed by de Boor), so a point whose
+// estimate lies two margins inside the box of the estimates can neither widen the box nor tie
+// with its edge, and a hull three margins inside holds no point that can. The points kept are
+// computed exactly at the end; a drawing whose points tie in such numbers that they cannot be
+// kept (a straight run along an axis) is stepped in full instead.
+class NearEdges {
+ public:
+  explicit NearEdges(double margin) : margin_(margin) {}
+
+  // Widens the box by a point that is part of the result anyway.
+  void Widen(Point p) { Include(box_, p); }
+  void Add(int span, int sample, Point estimate) {
+    // As Include, without a branch for each side.
+    box_.minX = std::min(box_.minX, estimate.x);
+    box_.maxX = std::max(box_.maxX, estimate.x);
+    box_.minY = std::min(box_.minY, estimate.y);
+    box_.maxY = std::max(box_.maxY, estimate.y);
+    if (!Near(estimate.x, estimate.y)) return;
+    if (count_ == kRoom && !Compact()) {
+      overflow_ = true;
+      return;
     }
+    near_[count_++] = Entry{span, sample, estimate.x, estimate.y};
+  }
+  template <int kCount = 0>
+  bool Inside(const Point* hull, int count) const {
+    return StrictlyInside<kCount>(hull, count, box_, 3 * margin_);
+  }
+  bool Overflow() const { return overflow_; }
+  // Visits the points still near an edge once each, in the order of the stepping.
+  template <typename F>
+  void VisitInOrder(F&& visit) {
+    Compact();
+    // A handful of points: sorting them by insertion costs least.
+    for (int i = 1; i < count_; ++i) {
+      const Entry e = near_[i];
+      int j = i;
+      for (; j > 0 && Before(e, near_[j - 1]); --j) near_[j] = near_[j - 1];
+      near_[j] = e;
+    }
+    for (int i = 0; i < count_; ++i) {
+      const Entry& e = near_[i];
+      if (i > 0 && e.span == near_[i - 1].span && e.sample == near_[i - 1].sample) continue;
+      visit(e.span, e.sample);
+    }
+  }
+
+ private:
+  static constexpr int kRoom = 64;
+  // No member initialisers: the array is filled before it is read, and zeroing it on every
+  // call would cost more than the estimates.
+  struct Entry {
+    int span;
+    int sample;
+    double x;
+    double y;
+  };
+  static bool Before(const Entry& a, const Entry& b) {
+    return a.span != b.span ? a.span < b.span : a.sample < b.sample;
+  }
+  bool Near(double x, double y) const {
+    const double m = 2 * margin_;
+    return (x >= box_.maxX - m) | (x <= box_.minX + m) | (y >= box_.maxY - m) |
+           (y <= box_.minY + m);
+  }
+  // Drops the points that the box has left behind; false when that frees no room.
+  bool Compact() {
+    int kept = 0;
+    for (int i = 0; i < count_; ++i) {
+      if (Near(near_[i].x, near_[i].y)) near_[kept++] = near_[i];
+    }
+    count_ = kept;
+    return count_ < kRoom;
+  }
+
+  double margin_;
+  Bounds box_ = kEmptyScanBounds;
+  int count_ = 0;
+  bool overflow_ = false;
+  Entry near_[kRoom];
+};
+
+// True when no knot that span k reads is so large against the span's width that the
+// estimates could miss their points.
+bool KnotsFitEstimates(const double* u, int k, int p) {
+  const double width = u[k + 2] - u[k + 1];
+  const double most = kMostKnotRatio * width;
+  for (int i = k - p + 2; i <= k + p + 1; ++i) {
+    if (!(std::fabs(u[i]) <= most)) return false;
   }
   return true;
 }
 
-// Adds to `box` the stepped points `s` of span k that can lie outside it. Every point added
-// is the same de Boor point the flattening computes; the Bernstein hulls only decide which
-// points cannot matter, with a margin far above their rounding, so the box comes out equal
-// to the box of the flattened points, bit for bit.
+// The span's Bernstein points as the coefficients of powers of the fraction, for estimating
+// single points by Horner's rule. Their rounding stays far below the margin even at degree
+// kPruneMaxDegree: they are at most 3^p times the control points' magnitude.
 template <int kFixed>
-void IncludeSpanPoints(const Spline& spline, int k, const SpanSteps& s, Bounds& box,
-                       double margin) {
-  const int p = kFixed > 0 ? kFixed : spline.degree;
-  constexpr int kPoints = kFixed > 0 ? kFixed + 1 : 0;
-  const auto positionOf = [&](int i) { return i < s.inner ? s.Position(i) : s.n; };
-  const auto exact = [&](int i) {
-    Include(box, spline.DeBoorPoint(s.Parameter(positionOf(i)), k));
-  };
-  Point bezier[kPruneMaxDegree + 1];
-  if (p < 1 || p > kPruneMaxDegree ||
-      !BezierOfSpan(spline.controlPoints.data(), spline.knots.data(), k, p, bezier)) {
-    for (int i = 1; i < s.inner; ++i) exact(i);
-    return;
+void PowerForm(const Point* bezier, int p, double* powerX, double* powerY) {
+  if constexpr (kFixed > 0) p = kFixed;
+#pragma GCC unroll 9
+  for (int j = 0; j <= p; ++j) {
+    powerX[j] = bezier[j].x;
+    powerY[j] = bezier[j].y;
   }
-  // Sample i sits at the parameter de Boor is given, so the halves are cut where the points
-  // really are, whatever the scale of the knots.
-  const auto fraction = [&](int i) { return (s.Parameter(positionOf(i)) - s.u0) / (s.u1 - s.u0); };
-  // Point zeroes itself on construction; the pieces are filled before use, so their storage
-  // is left as it is (zeroing the stack cost more than the arithmetic).
+#pragma GCC unroll 9
+  for (int j = 1; j <= p; ++j) {
+#pragma GCC unroll 9
+    for (int i = p; i >= j; --i) {
+      powerX[i] -= powerX[i - 1];
+      powerY[i] -= powerY[i - 1];
+    }
+  }
+  double binomial = 1;
+#pragma GCC unroll 9
+  for (int j = 1; j <= p; ++j) {
+    binomial = binomial * (p - j + 1) / j;
+    powerX[j] *= binomial;
+    powerY[j] *= binomial;
+  }
+}
+
+// Storage for Bernstein points that is filled before it is read (Point zeroes itself).
+struct BezierPoints {
+  alignas(Point) unsigned char storage[sizeof(Point) * (kPruneMaxDegree + 1)];
+  Point* points() { return reinterpret_cast<Point*>(storage); }
+};
+
+// Estimates the stepped points `s` of span k, whose Bernstein points are `bezier`, wherever
+// they may lie near the edges of the box so far: halving the span while a half's hull
+// reaches near them, point by point in the pieces that are left. The points are taken at
+// the fractions of the span their positions make; their parameters' rounding moves them by
+// less than the knots' ratio allows (KnotsFitEstimates).
+template <int kFixed>
+void EstimateSpanPoints(const Point* bezier, int p, int k, const SpanSteps& s, NearEdges& near) {
+  if constexpr (kFixed > 0) p = kFixed;
+  constexpr int kPoints = kFixed > 0 ? kFixed + 1 : 0;
+  const int end = s.inner;  // the span's end comes after its inner positions
+  const double unit = s.even ? 1.0 / s.inner : 1.0 / (s.divisor * s.n);
+  const auto fraction = [&](int i) { return i < end ? i * unit : 1.0; };
+  double powerX[kPruneMaxDegree + 1];
+  double powerY[kPruneMaxDegree + 1];
+  PowerForm<kFixed>(bezier, p, powerX, powerY);
+  const auto estimate = [&](double f) {
+    double x = powerX[p];
+    double y = powerY[p];
+#pragma GCC unroll 9
+    for (int j = p - 1; j >= 0; --j) {
+      x = x * f + powerX[j];
+      y = y * f + powerY[j];
+    }
+    return Point{x, y};
+  };
   struct Piece {
     int first, last;
     double from, to;
-    alignas(Point) unsigned char storage[sizeof(Point) * (kPruneMaxDegree + 1)];
-    Point* points() { return reinterpret_cast<Point*>(storage); }
+    BezierPoints hull;
   };
-  // Depth-first; halving even kMaxSpanChords samples needs fewer than 18 levels, each
+  // Depth-first; halving even kMaxSpanChords points needs fewer than 18 levels, each
   // holding one piece.
   Piece stack[2 * 16];
   int top = 0;
   stack[top].first = 0;
-  stack[top].last = s.inner;
+  stack[top].last = end;
   stack[top].from = 0.0;
   stack[top].to = 1.0;
-  std::memcpy(stack[top].storage, bezier, sizeof(Point) * static_cast<std::size_t>(p + 1));
+  std::memcpy(stack[top].hull.storage, bezier, sizeof(Point) * static_cast<std::size_t>(p + 1));
   ++top;
   while (top > 0) {
     Piece& piece = stack[--top];
-    if (StrictlyInside<kPoints>(piece.points(), p + 1, box, margin)) continue;
-    if (piece.last - piece.first <= 2 || top + 2 > static_cast<int>(std::size(stack))) {
-      for (int i = piece.first + 1; i < piece.last; ++i) exact(i);
+    if (near.Inside<kPoints>(piece.hull.points(), p + 1)) continue;
+    if (piece.last - piece.first <= kLeafPoints || top + 2 > static_cast<int>(std::size(stack))) {
+      for (int i = piece.first + 1; i < piece.last; ++i) near.Add(k, i, estimate(fraction(i)));
       continue;
     }
     const int middle = (piece.first + piece.last) / 2;
@@ -329,76 +523,140 @@ void IncludeSpanPoints(const Spline& spline, int k, const SpanSteps& s, Bounds& 
     right.last = piece.last;
     right.from = at;
     right.to = piece.to;
-    Point whole[kPruneMaxDegree + 1];
-    std::memcpy(static_cast<void*>(whole), piece.storage,
-                sizeof(Point) * static_cast<std::size_t>(p + 1));
     left.last = middle;
     left.to = at;
-    SplitBezier<kFixed>(whole, p, std::clamp(f, 0.0, 1.0), left.points(), right.points());
-    // The middle point ends both halves; it is computed exactly once, and only when the
-    // halves' shared end, the curve's point there, is not well inside the box already.
-    if (!StrictlyInside<1>(right.points(), 1, box, margin)) exact(middle);
+    SplitBezier<kFixed>(left.hull.points(), p, std::clamp(f, 0.0, 1.0), left.hull.points(),
+                        right.hull.points());
+    // The halves meet at the curve's point there, the middle point's estimate.
+    near.Add(k, middle, right.hull.points()[0]);
   }
+}
+
+// The box of the spline's stepped points from the estimates, or false where they cannot be
+// trusted (sizes or knots beyond their reach) or too many points tie at an edge.
+template <int kFixed>
+bool EstimatedBounds(const Spline& spline, double magnitude, Bounds& box) {
+  const int p = kFixed > 0 ? kFixed : spline.degree;
+  constexpr int kPoints = kFixed > 0 ? kFixed + 1 : 0;
+  const Point* control = spline.controlPoints.data();
+  const double* u = spline.knots.data();
+  const long long first = spline.FirstSpan();
+  const long long last = spline.LastSpan();
+  NearEdges near(magnitude * 1e-9);
+  near.Widen(spline.controlPoints.front());
+  // The Bernstein points and steps of the first spans are kept from pass to pass; later
+  // spans find theirs again.
+  constexpr long long kKept = 16;
+  BezierPoints kept[kKept];
+  bool haveKept[kKept] = {};
+  SpanSteps keptSteps[kKept];
+  bool haveSteps[kKept] = {};
+  const auto bezierOf = [&](long long k, BezierPoints& scratch) -> Point* {
+    const int kk = static_cast<int>(k);
+    const bool keep = k - first < kKept;
+    if (keep && haveKept[k - first]) return kept[k - first].points();
+    Point* out = keep ? kept[k - first].points() : scratch.points();
+    if (!KnotsFitEstimates(u, kk, p) || !BezierOfSpan<kFixed>(control, u, kk, p, out)) {
+      return nullptr;
+    }
+    for (int j = 0; j <= p; ++j) {
+      if (!(std::fabs(out[j].x) <= kLargestEstimated && std::fabs(out[j].y) <= kLargestEstimated))
+        return nullptr;
+    }
+    if (keep) haveKept[k - first] = true;
+    return out;
+  };
+  // A span's points are convex combinations of its degree + 1 control points: when the
+  // box already holds those well inside, the span cannot widen it. The first pass takes
+  // the ends of the spans that may reach out, the second the rest of their points.
+  for (long long k = first; k <= last; ++k) {
+    SpanSteps s;
+    const int kk = static_cast<int>(k);
+    if (!CountedStepsOfSpan(spline, kk, s) || near.Inside<kPoints>(control + (kk - p + 1), p + 1))
+      continue;
+    BezierPoints scratch;
+    const Point* bezier = bezierOf(k, scratch);
+    if (bezier == nullptr) return false;
+    if (s.inner >= 1) near.Add(kk, 0, bezier[0]);
+    near.Add(kk, kSpanEnd, bezier[p]);
+  }
+  for (long long k = first; k <= last; ++k) {
+    SpanSteps s;
+    const int kk = static_cast<int>(k);
+    if (k - first < kKept) {
+      if (!haveKept[k - first]) continue;  // pruned or drawing nothing in the first pass
+      if (!CountedStepsOfSpan(spline, kk, s)) continue;
+    } else if (!CountedStepsOfSpan(spline, kk, s) ||
+               near.Inside<kPoints>(control + (kk - p + 1), p + 1)) {
+      continue;
+    }
+    BezierPoints scratch;
+    const Point* bezier = bezierOf(k, scratch);
+    if (bezier == nullptr) return false;
+    if (near.Inside<kPoints>(bezier, p + 1)) continue;
+    FinerStepsOfSpan(spline, kk, s);
+    if (k - first < kKept) {
+      keptSteps[k - first] = s;
+      haveSteps[k - first] = true;
+    }
+    EstimateSpanPoints<kFixed>(bezier, p, kk, s, near);
+    if (near.Overflow()) return false;
+  }
+  box = kEmptyScanBounds;
+  Include(box, spline.controlPoints.front());
+  long long stepsOf = first - 1;
+  SpanSteps s;
+  near.VisitInOrder([&](int k, int sample) {
+    if (k != stepsOf) {
+      stepsOf = k;
+      if (k - first < kKept && haveSteps[k - first]) {
+        s = keptSteps[k - first];
+      } else {
+        StepsOfSpan(spline, k, s);
+      }
+    }
+    Include(box, spline.DeBoorPoint(s.Parameter(sample == kSpanEnd ? s.n : s.Position(sample)), k));
+  });
+  FinishScanBounds(box);
+  return true;
 }
 
 }  // namespace
 
 Bounds Spline::ComputeBounds() const {
-  // The same points as the flattening, without building it. The ends of every span go in
-  // first; then, span by span, only the points that may still widen the box are computed.
-  // A spline without control points has no point at all: an all-zero box, which the
-  // extents leave out, rather than the scan's start values.
+  // The same points as the flattening, without building it: every point is estimated where
+  // it may lie near the box's edges (the ends of the spans first, then the spans that may
+  // still reach beyond them), and only the points that come out near an edge are computed,
+  // by the same de Boor steps as the flattening, in its order. So the box is the box of the
+  // flattened points, bit for bit. A spline without control points has no point at all: an
+  // all-zero box, which the extents leave out, rather than the scan's start values.
   if (controlPoints.empty()) return Bounds{};
-  Bounds box = kEmptyScanBounds;
-  Include(box, controlPoints.front());
-  const long long first = FirstSpan();
-  const long long last = LastSpan();
-  // The steps of the first spans are kept for the second pass; later ones are found again.
-  constexpr long long kKeptSteps = 16;
-  SpanSteps kept[kKeptSteps];
-  bool keptValid[kKeptSteps];
-  for (long long k = first; k <= last; ++k) {
-    SpanSteps s;
-    const bool valid = StepsOfSpan(*this, static_cast<int>(k), s);
-    if (k - first < kKeptSteps) {
-      kept[k - first] = s;
-      keptValid[k - first] = valid;
-    }
-    if (!valid) continue;
-    Include(box, DeBoorPoint(s.Parameter(s.Position(0)), static_cast<int>(k)));
-    Include(box, DeBoorPoint(s.Parameter(s.n), static_cast<int>(k)));
+  double magnitude = 0;
+  bool estimable = degree >= 1 && degree <= kPruneMaxDegree;
+  for (const Point& c : controlPoints) {
+    const double x = std::fabs(c.x);
+    const double y = std::fabs(c.y);
+    if (!(x <= kLargestEstimated && y <= kLargestEstimated)) estimable = false;
+    magnitude = std::max({magnitude, x, y});
   }
-  for (long long k = first; k <= last; ++k) {
-    const int kk = static_cast<int>(k);
-    // A span's points are convex combinations of its degree + 1 control points: when the
-    // box already holds those, the span cannot widen it.
-    Bounds hull = kEmptyScanBounds;
-    double magnitude = 0;
-    for (int j = kk - degree + 1; j <= kk + 1; ++j) {
-      const Point& c = controlPoints[static_cast<std::size_t>(j)];
-      Include(hull, c);
-      magnitude = std::max({magnitude, std::fabs(c.x), std::fabs(c.y)});
-    }
-    const double margin = magnitude * 1e-9;
-    if (hull.minX > box.minX + margin && hull.maxX < box.maxX - margin &&
-        hull.minY > box.minY + margin && hull.maxY < box.maxY - margin) {
-      continue;
-    }
-    SpanSteps s;
-    if (k - first < kKeptSteps) {
-      if (!keptValid[k - first]) continue;
-      s = kept[k - first];
-    } else if (!StepsOfSpan(*this, kk, s)) {
-      continue;
-    }
+  Bounds box;
+  if (estimable) {
+    // Each degree gets code of its own, so that the small loops unroll.
     switch (degree) {
-      case 2: IncludeSpanPoints<2>(*this, kk, s, box, margin); break;
-      case 3: IncludeSpanPoints<3>(*this, kk, s, box, margin); break;
-      default: IncludeSpanPoints<0>(*this, kk, s, box, margin); break;
+      case 1: estimable = EstimatedBounds<1>(*this, magnitude, box); break;
+      case 2: estimable = EstimatedBounds<2>(*this, magnitude, box); break;
+      case 3: estimable = EstimatedBounds<3>(*this, magnitude, box); break;
+      case 4: estimable = EstimatedBounds<4>(*this, magnitude, box); break;
+      case 5: estimable = EstimatedBounds<5>(*this, magnitude, box); break;
+      case 6: estimable = EstimatedBounds<6>(*this, magnitude, box); break;
+      case 7: estimable = EstimatedBounds<7>(*this, magnitude, box); break;
+      default: estimable = EstimatedBounds<kPruneMaxDegree>(*this, magnitude, box); break;
     }
   }
-  FinishScanBounds(box);
-  return box;
+  if (estimable) return box;
+  std::vector<Point> points;
+  AppendOutline(points, CurveStep::OneDegree());
+  return BoundsOfPoints(points);
 }
 
 namespace {
