@@ -309,7 +309,8 @@ void SplitBezier(const Point* in, int p, double f, Point* left, Point* right) {
 }
 
 template <int kCount = 0>
-bool StrictlyInside(const Point* points, int count, const Bounds& box, double margin) {
+[[gnu::always_inline]] inline bool StrictlyInside(const Point* points, int count, const Bounds& box,
+                                                  double margin) {
   if constexpr (kCount > 0) count = kCount;
   const double minX = box.minX + margin;
   const double maxX = box.maxX - margin;
@@ -349,7 +350,7 @@ class NearEdges {
 
   // Widens the box by a point that is part of the result anyway.
   void Widen(Point p) { Include(box_, p); }
-  void Add(int span, int sample, Point estimate) {
+  [[gnu::always_inline]] void Add(int span, int sample, Point estimate) {
     // As Include, without a branch for each side.
     box_.minX = std::min(box_.minX, estimate.x);
     box_.maxX = std::max(box_.maxX, estimate.x);
