@@ -124,6 +124,30 @@ TEST(NestingIndex, DenseSheetsOfMixedSizesAgreeWithTheChainScan) {
   }
 }
 
+// Outlines nested thousands deep, from the outside in, from the inside out and in random
+// order, with a few boxes across them: deep enough that the boxes climb through the nest.
+TEST(NestingIndex, DeepNestsAgreeWithTheChainScan) {
+  std::mt19937 random(7);
+  constexpr std::int32_t kDepth = 3000;
+  for (const int order : {0, 1, 2}) {
+    SCOPED_TRACE(testing::Message() << "order " << order);
+    std::vector<StepBox> shapes;
+    for (std::int32_t i = 0; i < kDepth; ++i)
+      shapes.push_back(Box(i, i / 2, 2 * kDepth - i, 2 * kDepth - i / 2));
+    for (const StepBox& b :
+         {Box(0, 0, kDepth, 2 * kDepth), Box(kDepth / 2, 0, kDepth + 10, 2 * kDepth),
+          Box(kDepth - 5, kDepth - 5, kDepth + 5, kDepth + 5)})
+      shapes.insert(shapes.begin() + static_cast<std::ptrdiff_t>(random() % shapes.size()), b);
+    if (order == 1) std::reverse(shapes.begin(), shapes.end());
+    if (order == 2) std::shuffle(shapes.begin(), shapes.end(), random);
+    Boxes boxes;
+    for (const StepBox& b : shapes) boxes.emplace_back(b, static_cast<std::int32_t>(boxes.size()));
+    NestingIndex index;
+    index.Build(boxes);
+    EXPECT_EQ(index.Parents(), ScanParents(boxes));
+  }
+}
+
 TEST(NestingIndex, HandlesNoBoxesAndTheWholeRange) {
   NestingIndex index;
   index.Build({});

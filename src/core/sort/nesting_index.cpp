@@ -10,17 +10,22 @@ namespace {
 
 constexpr std::int32_t kLeafSize = 16;
 constexpr int kAxes = 4;
+// The steps a box may take one search at a time, on average over the boxes so far, before
+// the first steps inside every box are worked out for the climbs, and how many more all
+// boxes together may take first.
+constexpr std::size_t kStepsBeforeClimbing = 8;
+constexpr std::size_t kStepsAllowedAtFirst = 8192;
 constexpr std::int32_t kLow = std::numeric_limits<std::int32_t>::min();
 constexpr std::int32_t kHigh = std::numeric_limits<std::int32_t>::max();
 
 // Keys compared as four numbers at once: std::array's == is a call to memcmp, and the
 // searches compare keys at every node they pass.
-bool Same(const std::array<std::int32_t, 4>& a, const std::array<std::int32_t, 4>& b) {
+inline bool Same(const std::array<std::int32_t, 4>& a, const std::array<std::int32_t, 4>& b) {
   return ((a[0] ^ b[0]) | (a[1] ^ b[1]) | (a[2] ^ b[2]) | (a[3] ^ b[3])) == 0;
 }
 
-bool Within(const std::array<std::int32_t, 4>& k, const std::array<std::int32_t, 4>& lo,
-            const std::array<std::int32_t, 4>& hi) {
+inline bool Within(const std::array<std::int32_t, 4>& k, const std::array<std::int32_t, 4>& lo,
+                   const std::array<std::int32_t, 4>& hi) {
   return k[0] >= lo[0] && k[0] <= hi[0] && k[1] >= lo[1] && k[1] <= hi[1] && k[2] >= lo[2] &&
          k[2] <= hi[2] && k[3] >= lo[3] && k[3] <= hi[3];
 }
@@ -289,26 +294,32 @@ std::vector<std::int32_t> NestingIndex::Parents() {
   const std::size_t n = keys_.size();
   std::vector<std::int32_t> parents(n, -1);
   if (n == 0) return parents;
-  const Key everything{kHigh, kHigh, kHigh, kHigh};
   // The first enclosing box in chain order, of every box.
   const std::vector<std::int32_t> first = FirstEnclosers();
-  ReviveAll();
-  // succ(c): the first later box strictly inside c, whatever it encloses. The scan for a
-  // box p follows these steps for as long as they enclose p.
-  std::vector<std::vector<std::int32_t>> up(1, std::vector<std::int32_t>(n, kNone));
-  for (std::size_t s = 0; s < n; ++s) {
-    RetireFirst(static_cast<std::int32_t>(s));
-    up[0][s] = FirstBetween(keys_[s], everything, keys_[s], keys_[s]);
-  }
-  for (std::size_t level = 1; (std::size_t{1} << level) <= n; ++level) {
-    std::vector<std::int32_t> row(n, kNone);
+  // succ(c): the first later box strictly inside c, whatever it encloses, and the steps of
+  // 2, 4, 8... along it. The scan for a box p follows succ for as long as it encloses p, so
+  // that a deep nest of outlines costs each box a few steps, not one for every outline round
+  // it. Where the boxes nest only a few deep, searching for each step is as quick, and these
+  // are not worked out until the boxes have taken many steps each.
+  std::vector<std::vector<std::int32_t>> up;
+  const auto lift = [&] {
+    const Key everything{kHigh, kHigh, kHigh, kHigh};
+    ReviveAll();
+    up.assign(1, std::vector<std::int32_t>(n, kNone));
     for (std::size_t s = 0; s < n; ++s) {
-      TickPump(pump_);
-      const std::int32_t mid = up[level - 1][s];
-      row[s] = mid == kNone ? kNone : up[level - 1][static_cast<std::size_t>(mid)];
+      RetireFirst(static_cast<std::int32_t>(s));
+      up[0][s] = FirstBetween(keys_[s], everything, keys_[s], keys_[s]);
     }
-    up.push_back(std::move(row));
-  }
+    for (std::size_t level = 1; (std::size_t{1} << level) <= n; ++level) {
+      std::vector<std::int32_t> row(n, kNone);
+      for (std::size_t s = 0; s < n; ++s) {
+        TickPump(pump_);
+        const std::int32_t mid = up[level - 1][s];
+        row[s] = mid == kNone ? kNone : up[level - 1][static_cast<std::size_t>(mid)];
+      }
+      up.push_back(std::move(row));
+    }
+  };
   const auto encloses = [this](std::size_t outer, const Key& p) {
     const Key& k = keys_[outer];
     return k[0] <= p[0] && k[1] <= p[1] && k[2] <= p[2] && k[3] <= p[3] && !Same(k, p);
@@ -343,13 +354,20 @@ std::vector<std::int32_t> NestingIndex::Parents() {
   // the start.
   std::vector<std::int32_t> passed;
   std::vector<std::int32_t> neighbourPassed;
+  std::size_t boxes = 0;
+  std::size_t steps = 0;
   for (const Item& item : items_) {
     const auto p = static_cast<std::size_t>(item.slot);
     if (first[p] == kNone) continue;
     const Key& key = keys_[p];
     std::int32_t cur = climb(first[p], key);
     passed.clear();
+    ++boxes;
     for (;;) {
+      if (up.empty() && ++steps > kStepsBeforeClimbing * boxes + kStepsAllowedAtFirst) {
+        lift();
+        cur = climb(cur, key);
+      }
       passed.push_back(cur);
       const Key& outer = keys_[static_cast<std::size_t>(cur)];
       std::int32_t bound = kNoLive;
