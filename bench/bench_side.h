@@ -87,6 +87,10 @@ class DxfReading {
   virtual ~DxfReading() = default;
   // `threads` and `leastShare` as DxfLoadThreads takes them.
   virtual Result Load(const std::string& path, unsigned threads, std::int64_t leastShare) = 0;
+  // Seconds to read the header, tables and entities of `path` on the calling thread into
+  // objects, without their bounds or layers (what the reader alone costs), the drawing freed
+  // after the clock stopped; negative when the file cannot be read.
+  virtual double Parse(const std::string& path) = 0;
 };
 std::unique_ptr<DxfReading> CurrentDxfReading();
 std::unique_ptr<DxfReading> ReferenceDxfReading();

@@ -355,7 +355,8 @@ int main(int argc, char** argv) {
   const std::int64_t fileSize = info.st_size;
 
   using Clock = std::chrono::steady_clock;
-  Timing baseline, morvikTime, oneThreadTime, beforeTime, dxflibTime, boundsTime;
+  Timing baseline, morvikTime, oneThreadTime, beforeTime, dxflibTime, boundsTime, parseTime,
+      parseBeforeTime;
   const auto currentReading = bench_side::CurrentDxfReading();
   const auto referenceReading = bench_side::ReferenceDxfReading();
   std::uint64_t oneThreadDigest = 0, beforeDigest = 0;
@@ -399,6 +400,17 @@ int main(int argc, char** argv) {
       (current ? oneThreadDigest : beforeDigest) = r.digest;
     }
 
+    // The reader alone, without bounds or layers, today's and before in turn.
+    for (int side = 0; side < 2; ++side) {
+      const bool current = (run + side) % 2 == 0;
+      const double seconds = (current ? currentReading : referenceReading)->Parse(path);
+      if (seconds < 0) {
+        std::fprintf(stderr, "dxf_read_compare: the parse%s failed\n", current ? "" : " before");
+        return 3;
+      }
+      (current ? parseTime : parseBeforeTime).runs.push_back(seconds);
+    }
+
     // How much of the load is the bounds pass that follows the reading.
     t0 = Clock::now();
     for (std::size_t n = 0; n < morvikObjects.Count(); ++n) morvikObjects.At(n).RecalcBounds();
@@ -437,6 +449,8 @@ int main(int argc, char** argv) {
   row("Morvik LoadDxf, one thread", oneThreadTime);
   row("  the same before its last speed-up", beforeTime);
   row("  of which the bounds pass, about", boundsTime);
+  row("  the parse alone (no bounds, no layers)", parseTime);
+  row("    the same before", parseBeforeTime);
   if (options.dxflib) row("dxflib into the same objects", dxflibTime);
   std::printf("  model on one thread: %s\n",
               oneThreadDigest == beforeDigest
@@ -467,6 +481,8 @@ int main(int argc, char** argv) {
               kMaxOneThreadRatio, oneThreadRatio <= kMaxOneThreadRatio ? "met" : "MISSED");
   std::printf("  one thread, before / baseline = %4.2f; before / now = %.2f\n",
               beforeTime.Median() / baseline.Median(), beforeTime.Median() / oneThreadTime.Median());
+  std::printf("  the parse alone: before / now = %.2f\n",
+              parseBeforeTime.Median() / parseTime.Median());
 
   bool memoryOk = true;
   if (haveMemory) {
