@@ -284,7 +284,10 @@ bool CQUORVELView::OnDraw(QPainter& painter, const QRect& updateRect, bool resum
   }
   if (indexBuilding_) {
     work += indexBuilder_.Step(sliceWork);
-    if (!indexBuilder_.Done()) return false;
+    if (!indexBuilder_.Done()) {
+      if (resume) NothingNewDrawn();
+      return false;
+    }
     index_ = indexBuilder_.Take();
     indexBuilding_ = false;
     outlines_.Clear(objects.Count());

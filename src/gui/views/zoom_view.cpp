@@ -314,12 +314,13 @@ void CZoomView::ContinuePicture() {
     viewport()->update();
     return;
   }
+  sliceDrew_ = true;
   {
     QPainter content(&picture_);
     pictureComplete_ = OnDraw(content, viewport()->rect(), true);
   }
   if (!pictureComplete_) continuation_.start();
-  viewport()->update();
+  if (sliceDrew_ || pictureComplete_) viewport()->update();
 }
 
 void CZoomView::DrawBand(QPainter& painter) const {

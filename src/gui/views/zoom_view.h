@@ -69,6 +69,9 @@ class CZoomView : public QAbstractScrollArea {
   virtual bool OnDraw(QPainter& painter, const QRect& updateRect, bool resume) = 0;
   // After every change of zoom or content size.
   virtual void ZoomChanged() {}
+  // Called from OnDraw when it went on with a picture without drawing on it (a slice that
+  // only prepared what the picture needs): the window then is not painted again for it.
+  void NothingNewDrawn() { sliceDrew_ = false; }
 
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -109,6 +112,7 @@ class CZoomView : public QAbstractScrollArea {
   // timers due in turn with the slices of a picture, where a chain of posted calls would
   // hold them back until the picture is done.
   QTimer continuation_;
+  bool sliceDrew_ = true;
   quint64 generation_ = 1;
   bool bandActive_ = false;
   IntRect bandRect_;
