@@ -8,18 +8,21 @@
 // the target.
 //
 //   open_gap_bench [--entities N] [--target-ms T] [--keep FILE] [--priorities] [--check]
-//                  [--view] [--picture FILE] [--picture-during FILE]
+//                  [--view] [--picture FILE] [--picture-during FILE] [--slice-work N]
 //
 // With --check a missed target exits 1. --keep reuses (or writes) the drawing at FILE.
 // --priorities then sorts the opened drawing again with distance and with feed-direction
 // priority (nesting and ranking run only then), pumping as during the load. --view (in a
 // build with the desktop) puts the drawing window on the offscreen platform, shown as the
 // desktop shows it once the drawing is whole, with the desktop's pump: the gaps then include
-// its painting, and the first picture is the end of its first paint. With the window, a 1 ms
-// timer of the event loop measures the gaps in event processing themselves, during the open
-// and after it until the window's picture is whole; --picture FILE then saves that picture
-// (to compare builds), --picture-during FILE the window as the screen shows it while its
-// first picture is drawn. QT_QPA_PLATFORM=xcb under Xvfb puts the window on a real display.
+// its painting, and the first picture is the end of the first paint that shows any of the
+// drawing (a paint may show only the background while the window indexes the drawing). With
+// the window, a 1 ms timer of the event loop measures the gaps in event processing
+// themselves, during the open and after it until the window's picture is whole; --picture
+// FILE then saves that picture (to compare builds), --picture-during FILE the window as the
+// screen shows it while its first picture is drawn, --slice-work N paints in slices of N
+// (CQUORVELView::sliceWork). QT_QPA_PLATFORM=xcb under Xvfb puts the window on a real
+// display.
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -211,6 +214,23 @@ class BenchWindow final : public QObject, public DocumentObserver {
   }
   void Repaint() { view_.viewport()->repaint(); }
   bool PictureComplete() const { return view_.PictureComplete(); }
+  // Whether the window shows any of the drawing yet, not only its background; looked at
+  // once per paint, until it does.
+  bool ShowsObjects() {
+    if (showsObjects_ || paints == checkedAt_) return showsObjects_;
+    checkedAt_ = paints;
+    const QImage picture = Picture();
+    for (int y = 0; y < picture.height() && !showsObjects_; ++y) {
+      const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+      for (int x = 0; x < picture.width(); ++x) {
+        if ((line[x] & 0xFFFFFFu) != 0xFFFFFFu) {
+          showsObjects_ = true;
+          break;
+        }
+      }
+    }
+    return showsObjects_;
+  }
   QImage Picture() { return view_.viewport()->grab().toImage(); }
   // The window as the screen shows it (the widget's own rendering where the platform cannot
   // read the screen).
@@ -222,6 +242,8 @@ class BenchWindow final : public QObject, public DocumentObserver {
   long long paints = 0;
 
  private:
+  bool showsObjects_ = false;
+  long long checkedAt_ = 0;
   DrawingDocument& document_;
   BenchHost host_;
   gui::CQUORVELView view_;
@@ -305,11 +327,15 @@ int main(int argc, char** argv) {
       picture = argv[++i];
     } else if (arg == "--picture-during" && hasValue) {
       pictureDuring = argv[++i];
+    } else if (arg == "--slice-work" && hasValue &&
+               ParseNumber(argv[i + 1], gui::CQUORVELView::sliceWork)) {
+      ++i;
 #endif
     } else {
       std::fprintf(stderr,
                    "usage: open_gap_bench [--entities N] [--target-ms T] [--keep FILE] "
-                   "[--priorities] [--check] [--view] [--picture FILE] [--picture-during FILE]\n");
+                   "[--priorities] [--check] [--view] [--picture FILE] [--picture-during FILE] "
+                   "[--slice-work N]\n");
       return 2;
     }
   }
@@ -354,11 +380,11 @@ int main(int argc, char** argv) {
   // first call that finds the drawing read while the open still runs is where the desktop's
   // pump first paints it.
   // With the window, the desktop's pump processes its events behind the measuring one, and
-  // the first picture is the end of the round that painted it first.
+  // the first picture is the end of the round that first painted any of the drawing.
   struct Forward final : EventPump {
     EventPump* to = nullptr;
     EventPump* events = nullptr;
-    const long long* paints = nullptr;
+    std::function<bool()> shown;  // the window shows the drawing
     const DrawingDocument* document = nullptr;
     std::optional<Clock::time_point> firstShown;
     std::function<void()> afterEvents;
@@ -367,7 +393,7 @@ int main(int argc, char** argv) {
       if (events != nullptr) events->Pump();
       if (afterEvents) afterEvents();
       const bool whole = document != nullptr && document->IsLoading() && !document->IsReading();
-      if (!firstShown && whole && (paints == nullptr || *paints > 0)) firstShown = Clock::now();
+      if (!firstShown && whole && (!shown || shown())) firstShown = Clock::now();
     }
   } forward;
   DrawingDocument document(preferences, prompts, progress, sorter, &forward);
@@ -378,7 +404,7 @@ int main(int argc, char** argv) {
   if (withView) {
     window.emplace(document, preferences, prompts);
     forward.events = &desktopPump;
-    forward.paints = &window->paints;
+    forward.shown = [&window] { return window->ShowsObjects(); };
     if (!pictureDuring.empty()) {
       // Part way through the paints of the first picture (about twenty of them, the first
       // ten or so while the index is made).
