@@ -280,6 +280,7 @@ bool CQUORVELView::OnDraw(QPainter& painter, const QRect& updateRect, bool resum
     indexBuilding_ = true;
     indexStale_ = false;
     index_ = ObjectIndex();
+    if (picturePrepared_) painter.fillRect(updateRect, Qt::white);
     picturePrepared_ = false;
   }
   if (indexBuilding_) {

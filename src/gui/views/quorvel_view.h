@@ -36,11 +36,11 @@ class CQUORVELView : public CZoomView, public CommandTarget, public morvik::Docu
   static constexpr double kMaxZoom = 0.016;
   static constexpr double kMinZoom = 6.25e-5;
   // How much a paint of a large drawing does before the window processes its events again,
-  // in units of an object drawn as a dot (about 0.1 to 0.2 microseconds): objects drawn, by
-  // their points, and the object index made, by its objects. A count rather than a clock,
-  // so that where a picture is cut into slices does not depend on the machine. Tests set it
-  // small to see a picture drawn in slices, benchmarks that time a whole picture in one
-  // paint beyond any drawing.
+  // in units of an object drawn as a dot (about 80 ns on the development machine, so about
+  // 10 ms a slice): objects drawn, by their points, and the object index made, by its
+  // objects. A count rather than a clock, so that where a picture is cut into slices does
+  // not depend on the machine. Tests set it small to see a picture drawn in slices,
+  // benchmarks that time a whole picture in one paint beyond any drawing.
   static inline std::size_t sliceWork = std::size_t{1} << 17;
   // From this many outlines missing in a picture (the first paint at a zoom), they are made
   // on several threads ahead of the drawing; fewer are made one by one as they are drawn.

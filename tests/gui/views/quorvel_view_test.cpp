@@ -539,7 +539,7 @@ class QuorvelViewTest : public QObject {
   void interactionDuringASlicedPictureStartsItOver_data() {
     QTest::addColumn<QString>("interaction");
     QTest::addColumn<bool>("whileIndexing");
-    for (const char* interaction : {"zoom", "scroll", "select", "new drawing"}) {
+    for (const char* interaction : {"zoom", "scroll", "select", "new drawing", "failed load"}) {
       QTest::newRow(qPrintable(QStringLiteral("%1 while indexing").arg(interaction)))
           << QString::fromLatin1(interaction) << true;
       QTest::newRow(qPrintable(QStringLiteral("%1 while drawing").arg(interaction)))
@@ -547,9 +547,9 @@ class QuorvelViewTest : public QObject {
     }
   }
 
-  // A zoom, a scroll, a new selection or another drawing in the document while a picture is
-  // drawn in slices: the slices go on from the new state and end in the picture the same
-  // steps give at once.
+  // A zoom, a scroll, a new selection, another drawing in the document or a load that fails
+  // while a picture is drawn in slices: the slices go on from the new state and end in the
+  // picture the same steps give at once.
   void interactionDuringASlicedPictureStartsItOver() {
     QFETCH(QString, interaction);
     QFETCH(bool, whileIndexing);
@@ -567,8 +567,12 @@ class QuorvelViewTest : public QObject {
       } else if (interaction == QLatin1String("select")) {
         f.document.SelectInRect(50, 20, 200, 150, 0, 0.1, 0.1);
         QVERIFY(f.document.Objects().At(412).selected != 0);  // at (60, 25)
-      } else {
+      } else if (interaction == QLatin1String("new drawing")) {
         QVERIFY(f.document.Open(other.toStdString()));
+      } else {
+        // The drawing is discarded: the view is left with no objects.
+        QVERIFY(!f.document.Open(folder.filePath(QStringLiteral("missing.dxf")).toStdString()));
+        QCOMPARE(f.document.Objects().Count(), std::size_t{0});
       }
     };
 
