@@ -57,12 +57,14 @@ void NestingIndex::Build(const std::vector<std::pair<StepBox, std::int32_t>>& bo
   }
   firstLive_.assign(nodes_.size(), kNoLive);
   open_.assign(nodes_.size(), 0);
-  ReviveAll();
-  least_ = firstLive_;
-  for (std::size_t k = 0; k < nodes_.size(); ++k) {
-    TickPump(pump_);
-    nodes_[k].leastKey = keys_[static_cast<std::size_t>(least_[k])];
-  }
+  heapNodes_.clear();
+  heapTop_.clear();
+  heapRight_.clear();
+  heapItems_.clear();
+  heapItems_.reserve(keys_.size());
+  for (std::size_t k = 0; k < keys_.size(); ++k)
+    heapItems_.push_back(Item{keys_[k], static_cast<std::int32_t>(k)});
+  if (!heapItems_.empty()) BuildHeapNode(0, static_cast<std::int32_t>(heapItems_.size()), 0);
 }
 
 std::int32_t NestingIndex::BuildNode(std::int32_t begin, std::int32_t end, std::int32_t parent,
@@ -99,6 +101,44 @@ std::int32_t NestingIndex::BuildNode(std::int32_t begin, std::int32_t end, std::
   const std::int32_t r = BuildNode(mid, end, id, (axis + 1) % kAxes);
   right_[static_cast<std::size_t>(id)] = r;
   return id;
+}
+
+void NestingIndex::BuildHeapNode(std::int32_t begin, std::int32_t end, int axis) {
+  HeapNode node{};
+  node.low.fill(kHigh);
+  node.high.fill(kLow);
+  std::int32_t top = begin;
+  for (std::int32_t i = begin; i < end; ++i) {
+    TickPump(pump_);
+    const Item& item = heapItems_[static_cast<std::size_t>(i)];
+    for (std::size_t d = 0; d < 4; ++d) {
+      node.low[d] = std::min(node.low[d], item.key[d]);
+      node.high[d] = std::max(node.high[d], item.key[d]);
+    }
+    if (item.slot < heapItems_[static_cast<std::size_t>(top)].slot) top = i;
+  }
+  // The node's own box leaves the range; the rest is shared out.
+  std::swap(heapItems_[static_cast<std::size_t>(begin)], heapItems_[static_cast<std::size_t>(top)]);
+  const Item& own = heapItems_[static_cast<std::size_t>(begin)];
+  node.topKey = own.key;
+  ++begin;
+  node.begin = begin;
+  node.end = end;
+  const std::size_t id = heapNodes_.size();
+  heapNodes_.push_back(node);
+  heapTop_.push_back(own.slot);
+  heapRight_.push_back(kNone);
+  if (end - begin <= kLeafSize) return;
+  const std::int32_t mid = begin + (end - begin) / 2;
+  const auto a = static_cast<std::size_t>(axis);
+  std::nth_element(heapItems_.begin() + begin, heapItems_.begin() + mid, heapItems_.begin() + end,
+                   [this, a](const Item& x, const Item& y) {
+                     TickPump(pump_);
+                     return x.key[a] < y.key[a];
+                   });
+  BuildHeapNode(begin, mid, (axis + 1) % kAxes);  // the left child: id + 1
+  heapRight_[id] = static_cast<std::int32_t>(heapNodes_.size());
+  BuildHeapNode(mid, end, (axis + 1) % kAxes);
 }
 
 void NestingIndex::ReviveAll() {
@@ -197,27 +237,27 @@ std::int32_t NestingIndex::SmallestStrictlyBetween(const Key& lo, const Key& hi,
   std::int32_t best = bound;
   std::array<std::int32_t, 128> stack;  // as in FirstBetween
   std::size_t size = 0;
-  if (!nodes_.empty()) stack[size++] = 0;
+  if (!heapNodes_.empty()) stack[size++] = 0;
   while (size > 0) {
     TickPump(pump_);
     const auto at = static_cast<std::size_t>(stack[--size]);
-    const std::int32_t least = least_[at];
-    if (least >= best) continue;
-    const Node& n = nodes_[at];
+    // The node's own slot is the subtree's smallest: where it cannot beat the answer so
+    // far, the box is never read.
+    const std::int32_t top = heapTop_[at];
+    if (top >= best) continue;
+    const HeapNode& n = heapNodes_[at];
     if (n.high[0] < lo[0] || n.low[0] > hi[0] || n.high[1] < lo[1] || n.low[1] > hi[1] ||
         n.high[2] < lo[2] || n.low[2] > hi[2] || n.high[3] < lo[3] || n.low[3] > hi[3])
       continue;
     if (Same(n.low, n.high) && (Same(n.low, lo) || Same(n.low, hi))) continue;
-    // The subtree's smallest slot, where it lies between, answers for the whole subtree; its
-    // key is kept in the node, so that this costs no further read.
-    if (Within(n.leastKey, lo, hi) && !Same(n.leastKey, lo) && !Same(n.leastKey, hi)) {
-      best = least;
+    if (Within(n.topKey, lo, hi) && !Same(n.topKey, lo) && !Same(n.topKey, hi)) {
+      best = top;
       continue;
     }
-    const std::int32_t right = right_[at];
+    const std::int32_t right = heapRight_[at];
     if (right == kNone) {
       for (std::int32_t i = n.begin; i < n.end; ++i) {
-        const Item& item = items_[static_cast<std::size_t>(i)];
+        const Item& item = heapItems_[static_cast<std::size_t>(i)];
         if (item.slot >= best) continue;
         if (Within(item.key, lo, hi) && !Same(item.key, lo) && !Same(item.key, hi))
           best = item.slot;
@@ -225,8 +265,9 @@ std::int32_t NestingIndex::SmallestStrictlyBetween(const Key& lo, const Key& hi,
       continue;
     }
     const auto left = static_cast<std::int32_t>(at + 1);
-    const std::int32_t l = least_[at + 1];
-    const std::int32_t r = least_[static_cast<std::size_t>(right)];
+    const std::int32_t l = heapTop_[at + 1];
+    const std::int32_t r = heapTop_[static_cast<std::size_t>(right)];
+    // The subtree with the smaller slots first, so that the bound tightens early.
     if (l <= r) {
       if (r < best) stack[size++] = right;
       stack[size++] = left;

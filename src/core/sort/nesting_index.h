@@ -32,19 +32,28 @@ class NestingIndex {
   // that "after chain c" is "live once c is retired", and a subtree's smallest live slot
   // bounds what it can answer.
   static constexpr std::int32_t kNoLive = 0x7FFFFFFF;
-  // The box a subtree's keys span, its items, and the key of its smallest slot. Internal
-  // nodes are laid out in preorder, so that a node's left child follows it; what the sweeps
-  // change or climb through lives in the compact arrays by node below, away from the boxes.
+  // The box a subtree's keys span and its items. Internal nodes are laid out in preorder, so
+  // that a node's left child follows it; what the sweeps change or climb through lives in the
+  // compact arrays by node below, away from the boxes.
   struct Node {
     Key low, high;
     std::int32_t begin, end;  // its items
-    Key leastKey;             // the key of the subtree's smallest slot
+  };
+  // A node of the second tree, for SmallestStrictlyBetween: each node keeps the box of the
+  // smallest slot of its subtree itself, and its children share out the others. A search
+  // that finds that box between is done with the whole subtree, and one that does not learns
+  // nothing it will be told again below. Laid out in preorder too.
+  struct HeapNode {
+    Key low, high;            // the span of the subtree's keys, its own box's included
+    Key topKey;               // its own box's
+    std::int32_t begin, end;  // a leaf's further items, in heapItems_
   };
   struct Item {
     Key key;
     std::int32_t slot;
   };
   std::int32_t BuildNode(std::int32_t begin, std::int32_t end, std::int32_t parent, int axis);
+  void BuildHeapNode(std::int32_t begin, std::int32_t end, int axis);
   // Every slot live again.
   void ReviveAll();
   // Retires `slot`, which must be the smallest live one: the live slots are always the ones
@@ -57,7 +66,7 @@ class NestingIndex {
   // `notB`; kNone when none.
   std::int32_t FirstBetween(const Key& lo, const Key& hi, const Key& notA, const Key& notB) const;
   // The smallest slot, live or not, below `bound` whose key k has lo <= k <= hi and differs
-  // from both; `bound` when none.
+  // from both; `bound` when none. Searches the second tree.
   std::int32_t SmallestStrictlyBetween(const Key& lo, const Key& hi, std::int32_t bound) const;
 
   SortPump* pump_ = nullptr;
@@ -68,15 +77,19 @@ class NestingIndex {
   std::vector<std::int32_t> leafOf_;  // by item
   std::int32_t next_ = 0;             // the smallest live slot
   std::vector<Node> nodes_;
-  // By node: the right child (kNone for a leaf), the parent, the subtree's smallest slot, its
-  // smallest live slot (or kNoLive) and its boxes whose first encloser FirstEnclosers still
-  // seeks.
+  // By node: the right child (kNone for a leaf), the parent, the subtree's smallest live slot
+  // (or kNoLive) and its boxes whose first encloser FirstEnclosers still seeks.
   std::vector<std::int32_t> right_;
   std::vector<std::int32_t> parent_;
-  std::vector<std::int32_t> least_;
   std::vector<std::int32_t> firstLive_;
   std::vector<std::int32_t> open_;
   std::vector<bool> enclosed_;  // by slot: FirstEnclosers has found its first encloser
+  // The second tree: its nodes, by node its own box's slot (the subtree's smallest) and its
+  // right child (kNone for a leaf), and the items of its leaves.
+  std::vector<HeapNode> heapNodes_;
+  std::vector<std::int32_t> heapTop_;
+  std::vector<std::int32_t> heapRight_;
+  std::vector<Item> heapItems_;
 };
 
 }  // namespace morvik
