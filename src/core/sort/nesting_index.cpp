@@ -43,10 +43,28 @@ void NestingIndex::Build(const std::vector<std::pair<StepBox, std::int32_t>>& bo
   parent_.clear();
   for (const auto& [box, id] : boxes) {
     TickPump(pump_);
-    const Key key{box.minX, box.minY, ~box.maxX, ~box.maxY};
-    items_.push_back(Item{key, static_cast<std::int32_t>(keys_.size())});
-    keys_.push_back(key);
+    keys_.push_back(Key{box.minX, box.minY, ~box.maxX, ~box.maxY});
     ids_.push_back(id);
+  }
+  heapNodes_.clear();
+  heapTop_.clear();
+  heapRight_.clear();
+  heapItems_.clear();
+  heapItems_.reserve(keys_.size());
+  for (std::size_t k = 0; k < keys_.size(); ++k)
+    heapItems_.push_back(Item{keys_[k], static_cast<std::int32_t>(k)});
+  if (!heapItems_.empty()) BuildHeapNode(0, static_cast<std::int32_t>(heapItems_.size()), 0);
+}
+
+void NestingIndex::BuildLiveTree() {
+  items_.clear();
+  nodes_.clear();
+  right_.clear();
+  parent_.clear();
+  items_.reserve(keys_.size());
+  for (std::size_t k = 0; k < keys_.size(); ++k) {
+    TickPump(pump_);
+    items_.push_back(Item{keys_[k], static_cast<std::int32_t>(k)});
   }
   leafOf_.assign(items_.size(), kNone);
   if (!items_.empty()) BuildNode(0, static_cast<std::int32_t>(items_.size()), kNone, 0);
@@ -56,15 +74,6 @@ void NestingIndex::Build(const std::vector<std::pair<StepBox, std::int32_t>>& bo
     itemOf_[static_cast<std::size_t>(items_[i].slot)] = static_cast<std::int32_t>(i);
   }
   firstLive_.assign(nodes_.size(), kNoLive);
-  open_.assign(nodes_.size(), 0);
-  heapNodes_.clear();
-  heapTop_.clear();
-  heapRight_.clear();
-  heapItems_.clear();
-  heapItems_.reserve(keys_.size());
-  for (std::size_t k = 0; k < keys_.size(); ++k)
-    heapItems_.push_back(Item{keys_[k], static_cast<std::int32_t>(k)});
-  if (!heapItems_.empty()) BuildHeapNode(0, static_cast<std::int32_t>(heapItems_.size()), 0);
 }
 
 std::int32_t NestingIndex::BuildNode(std::int32_t begin, std::int32_t end, std::int32_t parent,
@@ -232,8 +241,8 @@ std::int32_t NestingIndex::FirstBetween(const Key& lo, const Key& hi, const Key&
   return best == kNoLive ? kNone : best;
 }
 
-std::int32_t NestingIndex::SmallestStrictlyBetween(const Key& lo, const Key& hi,
-                                                   std::int32_t bound) const {
+std::int32_t NestingIndex::SmallestStrictlyBetween(const Key& lo, const Key& hi, std::int32_t bound,
+                                                   bool leaveOutLo) const {
   std::int32_t best = bound;
   std::array<std::int32_t, 128> stack;  // as in FirstBetween
   std::size_t size = 0;
@@ -249,8 +258,8 @@ std::int32_t NestingIndex::SmallestStrictlyBetween(const Key& lo, const Key& hi,
     if (n.high[0] < lo[0] || n.low[0] > hi[0] || n.high[1] < lo[1] || n.low[1] > hi[1] ||
         n.high[2] < lo[2] || n.low[2] > hi[2] || n.high[3] < lo[3] || n.low[3] > hi[3])
       continue;
-    if (Same(n.low, n.high) && (Same(n.low, lo) || Same(n.low, hi))) continue;
-    if (Within(n.topKey, lo, hi) && !Same(n.topKey, lo) && !Same(n.topKey, hi)) {
+    if (Same(n.low, n.high) && ((leaveOutLo && Same(n.low, lo)) || Same(n.low, hi))) continue;
+    if (Within(n.topKey, lo, hi) && !(leaveOutLo && Same(n.topKey, lo)) && !Same(n.topKey, hi)) {
       best = top;
       continue;
     }
@@ -259,7 +268,7 @@ std::int32_t NestingIndex::SmallestStrictlyBetween(const Key& lo, const Key& hi,
       for (std::int32_t i = n.begin; i < n.end; ++i) {
         const Item& item = heapItems_[static_cast<std::size_t>(i)];
         if (item.slot >= best) continue;
-        if (Within(item.key, lo, hi) && !Same(item.key, lo) && !Same(item.key, hi))
+        if (Within(item.key, lo, hi) && !(leaveOutLo && Same(item.key, lo)) && !Same(item.key, hi))
           best = item.slot;
       }
       continue;
@@ -279,64 +288,10 @@ std::int32_t NestingIndex::SmallestStrictlyBetween(const Key& lo, const Key& hi,
   return best;
 }
 
-std::vector<std::int32_t> NestingIndex::FirstEnclosers() {
-  const std::size_t n = keys_.size();
-  std::vector<std::int32_t> first(n, kNone);
-  // Turned round: each box in chain order takes every box it encloses that has no encloser
-  // yet, which then leaves the tree, so that each box is found once and the tree empties as
-  // the boxes are passed.
-  enclosed_.assign(n, false);
-  for (std::size_t k = nodes_.size(); k-- > 0;) {
-    const std::int32_t right = right_[k];
-    open_[k] = right == kNone ? nodes_[k].end - nodes_[k].begin
-                              : open_[k + 1] + open_[static_cast<std::size_t>(right)];
-  }
-  const auto take = [&](std::size_t item, std::int32_t by) {
-    const auto slot = static_cast<std::size_t>(items_[item].slot);
-    enclosed_[slot] = true;
-    first[slot] = by;
-    for (std::int32_t k = leafOf_[item]; k != kNone; k = parent_[static_cast<std::size_t>(k)])
-      --open_[static_cast<std::size_t>(k)];
-  };
-  std::array<std::int32_t, 128> stack;
-  for (std::size_t q = 0; q < n; ++q) {
-    const Key& lo = keys_[q];
-    const auto by = static_cast<std::int32_t>(q);
-    std::size_t size = 0;
-    if (open_[0] > 0) stack[size++] = 0;
-    while (size > 0) {
-      TickPump(pump_);
-      const auto at = static_cast<std::size_t>(stack[--size]);
-      const Node& node = nodes_[at];
-      bool overlaps = true;
-      for (std::size_t d = 0; d < 4 && overlaps; ++d) overlaps = node.high[d] >= lo[d];
-      // Boxes equal to the query's are not enclosed by it: a subtree of nothing else is
-      // passed over whole, or a stack of equal boxes costs each of them a walk through all.
-      if (!overlaps || (Same(node.low, lo) && Same(node.high, lo))) continue;
-      const std::int32_t right = right_[at];
-      if (right == kNone) {
-        for (std::int32_t i = node.begin; i < node.end; ++i) {
-          const Item& item = items_[static_cast<std::size_t>(i)];
-          if (enclosed_[static_cast<std::size_t>(item.slot)] || Same(item.key, lo)) continue;
-          if (item.key[0] >= lo[0] && item.key[1] >= lo[1] && item.key[2] >= lo[2] &&
-              item.key[3] >= lo[3])
-            take(static_cast<std::size_t>(i), by);
-        }
-        continue;
-      }
-      if (open_[at + 1] > 0) stack[size++] = static_cast<std::int32_t>(at + 1);
-      if (open_[static_cast<std::size_t>(right)] > 0) stack[size++] = right;
-    }
-  }
-  return first;
-}
-
 std::vector<std::int32_t> NestingIndex::Parents() {
   const std::size_t n = keys_.size();
   std::vector<std::int32_t> parents(n, -1);
   if (n == 0) return parents;
-  // The first enclosing box in chain order, of every box.
-  const std::vector<std::int32_t> first = FirstEnclosers();
   // succ(c): the first later box strictly inside c, whatever it encloses, and the steps of
   // 2, 4, 8... along it. The scan for a box p follows succ for as long as it encloses p, so
   // that a deep nest of outlines costs each box a few steps, not one for every outline round
@@ -345,6 +300,7 @@ std::vector<std::int32_t> NestingIndex::Parents() {
   std::vector<std::vector<std::int32_t>> up;
   const auto lift = [&] {
     const Key everything{kHigh, kHigh, kHigh, kHigh};
+    BuildLiveTree();
     ReviveAll();
     up.assign(1, std::vector<std::int32_t>(n, kNone));
     for (std::size_t s = 0; s < n; ++s) {
@@ -397,11 +353,18 @@ std::vector<std::int32_t> NestingIndex::Parents() {
   std::vector<std::int32_t> neighbourPassed;
   std::size_t boxes = 0;
   std::size_t steps = 0;
-  for (const Item& item : items_) {
+  const Key lowest{kLow, kLow, kLow, kLow};
+  for (const Item& item : heapItems_) {
     const auto p = static_cast<std::size_t>(item.slot);
-    if (first[p] == kNone) continue;
     const Key& key = keys_[p];
-    std::int32_t cur = climb(first[p], key);
+    // The scan's first box is p's first encloser: the smallest slot between p and every box,
+    // the box of the whole range included.
+    std::int32_t cur = kNoLive;
+    for (const std::int32_t b : neighbourPassed)
+      if (b < cur && encloses(static_cast<std::size_t>(b), key)) cur = b;
+    cur = SmallestStrictlyBetween(lowest, key, cur, false);
+    if (cur == kNoLive) continue;
+    cur = climb(cur, key);
     passed.clear();
     ++boxes;
     for (;;) {

@@ -59,15 +59,15 @@ class NestingIndex {
   // Retires `slot`, which must be the smallest live one: the live slots are always the ones
   // from next_ on.
   void RetireFirst(std::int32_t slot);
-  // The first box in chain order that encloses each box without being identical to it, by
-  // slot (kNone where none does).
-  std::vector<std::int32_t> FirstEnclosers();
+  // The tree of live slots, for FirstBetween, which only the climbs through deep nests need.
+  void BuildLiveTree();
   // The smallest live slot whose key k has lo <= k <= hi and differs from both `notA` and
   // `notB`; kNone when none.
   std::int32_t FirstBetween(const Key& lo, const Key& hi, const Key& notA, const Key& notB) const;
   // The smallest slot, live or not, below `bound` whose key k has lo <= k <= hi and differs
-  // from both; `bound` when none. Searches the second tree.
-  std::int32_t SmallestStrictlyBetween(const Key& lo, const Key& hi, std::int32_t bound) const;
+  // from hi and, with `leaveOutLo`, from lo; `bound` when none. Searches the second tree.
+  std::int32_t SmallestStrictlyBetween(const Key& lo, const Key& hi, std::int32_t bound,
+                                       bool leaveOutLo = true) const;
 
   SortPump* pump_ = nullptr;
   std::vector<Key> keys_;  // by slot
@@ -77,13 +77,11 @@ class NestingIndex {
   std::vector<std::int32_t> leafOf_;  // by item
   std::int32_t next_ = 0;             // the smallest live slot
   std::vector<Node> nodes_;
-  // By node: the right child (kNone for a leaf), the parent, the subtree's smallest live slot
-  // (or kNoLive) and its boxes whose first encloser FirstEnclosers still seeks.
+  // By node: the right child (kNone for a leaf), the parent and the subtree's smallest live
+  // slot (or kNoLive).
   std::vector<std::int32_t> right_;
   std::vector<std::int32_t> parent_;
   std::vector<std::int32_t> firstLive_;
-  std::vector<std::int32_t> open_;
-  std::vector<bool> enclosed_;  // by slot: FirstEnclosers has found its first encloser
   // The second tree: its nodes, by node its own box's slot (the subtree's smallest) and its
   // right child (kNone for a leaf), and the items of its leaves.
   std::vector<HeapNode> heapNodes_;
