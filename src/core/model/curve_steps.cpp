@@ -1,6 +1,7 @@
 // Chord stepping of arcs.
 #include "model/curve_steps.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace morvik {
@@ -114,13 +115,30 @@ void AppendCirclePoints(std::vector<Point>& points, Point centre, double radius,
   if (withEnd) points.push_back(CirclePoint(centre, radius, steps.End()));
 }
 
+bool StepBetweenIsNoExtreme(Point centre, double radius, double before, double step, double after) {
+  // Far from the origin against its size, a circle's points round too coarsely for the
+  // comparison below; too near its neighbour, a point may round either way of it.
+  const double size = std::fabs(radius);
+  if (!(size > 0.0) || !(std::fabs(centre.x) <= 1e6 * size && std::fabs(centre.y) <= 1e6 * size))
+    return false;
+  if (!(std::fabs(step - before) >= 1e-3 && std::fabs(after - step) >= 1e-3)) return false;
+  // No multiple of 90 degrees within the angles, widened by a tenth of a degree.
+  const double lo = std::min(before, after) - 0.1;
+  const double hi = std::max(before, after) + 0.1;
+  return std::floor(hi / 90.0) * 90.0 < lo;
+}
+
 void IncludeCircleExtremes(Bounds& box, Point centre, double radius, const AngleSteps& steps,
                            std::int64_t first, bool withEnd) {
   const std::int64_t last = steps.Count() - 1;
   auto visit = [&](std::int64_t i) { Include(box, CirclePoint(centre, radius, steps.At(i))); };
   if (last >= first) {
     visit(first);
-    if (last != first) visit(last);
+    // The last position lies between the one before it and the end, which is included.
+    if (last != first && !(withEnd && StepBetweenIsNoExtreme(centre, radius, steps.At(last - 1),
+                                                             steps.At(last), steps.End()))) {
+      visit(last);
+    }
     // x is extreme where the angle passes 0 or 180 degrees, y where it passes 90 or 270.
     steps.ForNearestPositions(0.0, 90.0, first, last, visit);
   }

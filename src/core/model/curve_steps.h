@@ -125,6 +125,13 @@ void AppendCirclePoints(std::vector<Point>& points, Point centre, double radius,
                         const AngleSteps& steps, std::int64_t first, bool withEnd,
                         const CurveStep& step = CurveStep::OneDegree());
 
+// True when the circle point at angle `step` (degrees) cannot be extreme in either coordinate
+// beside its neighbours at `before` and `after`: between them both coordinates move one way
+// only, so it lies strictly between theirs. False when the rounding of the points could
+// decide it (angles within a thousandth of a degree, a circle tiny against its distance from
+// the origin).
+bool StepBetweenIsNoExtreme(Point centre, double radius, double before, double step, double after);
+
 // Includes in `box` exactly the extremes of what AppendCirclePoints would append, without
 // visiting every position.
 void IncludeCircleExtremes(Bounds& box, Point centre, double radius, const AngleSteps& steps,

@@ -147,8 +147,17 @@ void IncludeBulgeExtremes(Bounds& box, const BulgeArc& arc, Point a, Point b) {
   const double stepChord = r * 0.0175 + margin;
   const double halfStepChord = r * 0.0088 + margin;
   const auto visit = [&](std::int64_t i) { Include(box, CirclePoint(c, r, steps.At(i))); };
-  if (!WellInside(a, stepChord, box)) visit(first);
-  if (last != first && !WellInside(b, stepChord, box)) visit(last);
+  // The first and last positions also lie between a vertex and the position next to them.
+  if (!WellInside(a, stepChord, box) &&
+      !(last > first &&
+        StepBetweenIsNoExtreme(c, r, steps.At(0), steps.At(first), steps.At(first + 1)))) {
+    visit(first);
+  }
+  if (last != first && !WellInside(b, stepChord, box) &&
+      !(last - 1 > first &&
+        StepBetweenIsNoExtreme(c, r, steps.At(last - 1), steps.At(last), steps.End()))) {
+    visit(last);
+  }
   steps.ForNearestPositions(0.0, 90.0, first, last, [&](std::int64_t i) {
     // Bulge arcs start within half a turn of 0 and sweep less than a turn: the angle lies
     // within -540 .. 540 degrees, so the shifted quotient truncates to its floor.
