@@ -288,6 +288,62 @@ TEST(CutObject, PolylineBoundsEqualTheSteppedOutlineWithArcsInside) {
   }
 }
 
+// Arc and bulge bounds leave out a step next to an end where neither coordinate turns. Here
+// the end lies a hair past a step (where the two may round either way) or one step on, at
+// or just beside the quarter angles where a coordinate turns, on circles near and far from
+// the origin, swept both ways.
+TEST(CutObject, CurveBoundsEqualTheSteppedOutlineWhereAStepNearlyMeetsAnEnd) {
+  const double pastStep[] = {0.0, 1e-12, 1e-7, 1e-4, 2e-3, 0.5, 0.999};
+  const double besideQuarter[] = {0.0, 0.05, -0.3, 0.7, 45.0};
+  const double wholeSteps[] = {1, 2, 37, 180};
+  const Point centres[] = {{0, 0}, {123.456, -7.5}, {2e6, -3e6}};
+  const double radii[] = {1e-3, 1, 750};
+  for (const Point centre : centres) {
+    for (const double radius : radii) {
+      for (int quarter = 0; quarter < 4; ++quarter) {
+        for (const double beside : besideQuarter) {
+          for (const double past : pastStep) {
+            for (const double whole : wholeSteps) {
+              for (const double direction : {1.0, -1.0}) {
+                const double end = 90.0 * quarter + beside;
+                const double sweep = direction * (whole + past);
+                Arc arc;
+                arc.centre = centre;
+                arc.radius = radius;
+                arc.startAngle = direction > 0 ? end - sweep : end;
+                arc.endAngle = direction > 0 ? end : end - sweep;
+                arc.RecalcBounds();
+                std::vector<Point> points;
+                arc.AppendOutline(points, CurveStep::OneDegree());
+                ASSERT_EQ(arc.bounds, BoundsOfPoints(points))
+                    << "arc " << arc.startAngle << " to " << arc.endAngle << " r " << radius;
+                // A bulge from the vertex at end - sweep to the one at end, and the way back.
+                const double from = (end - sweep) * kDegToRad;
+                const Point a = {centre.x + radius * std::cos(from),
+                                 centre.y + radius * std::sin(from)};
+                const Point b = {centre.x + radius * std::cos(end * kDegToRad),
+                                 centre.y + radius * std::sin(end * kDegToRad)};
+                const double bulge = std::tan(sweep * kDegToRad / 4);
+                for (const bool back : {false, true}) {
+                  Polyline polyline;
+                  polyline.vertices.push_back(
+                      {back ? b.x : a.x, back ? b.y : a.y, back ? -bulge : bulge});
+                  polyline.vertices.push_back({back ? a.x : b.x, back ? a.y : b.y, 0.0});
+                  polyline.RecalcBounds();
+                  points.clear();
+                  polyline.AppendOutline(points, CurveStep::OneDegree());
+                  ASSERT_EQ(polyline.bounds, BoundsOfPoints(points))
+                      << "bulge " << bulge << " end " << end << " r " << radius << " back " << back;
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
 // Spline bounds skip the points that cannot widen the box; these shapes are where a skip
 // could be wrong: long splines (beyond the spans whose steps the bounds keep), flat runs
 // where many points tie, knots far from zero with tiny spans, degrees beyond the pruned ones.
@@ -305,7 +361,7 @@ TEST(CutObject, SplineBoundsEqualTheSteppedOutlineOnHardShapes) {
       {3, 16, 0, 1, false},      {3, 16, 0, 40, false},   {2, 12, 0, 250, false},
       {3, 10, 1e6, 1e-3, false}, {3, 10, -5e7, 3, false}, {3, 12, 0, 9, true},
       {1, 9, 0, 12, false},      {5, 14, 0, 30, false},   {8, 16, 0, 60, true},
-      {10, 16, 0, 80, false},    {4, 8, 0.5, 0.25, true},   {3, 40, 0, 5, false},
+      {10, 16, 0, 80, false},    {4, 8, 0.5, 0.25, true}, {3, 40, 0, 5, false},
       {2, 60, 0, 1, true},
   };
   for (const Case& c : cases) {

@@ -127,8 +127,9 @@ constexpr double kMaxSpanChords = 100000.0;
 // A bound on the second derivative of span k in the span's own parameter (0..1), or -1
 // where none holds (degree beyond kPruneMaxDegree, knots that decrease where the span reads
 // them, values that overflow).
+template <int kFixed = 0>
 double SpanBend(const Spline& spline, int k, double width) {
-  const int p = spline.degree;
+  const int p = kFixed > 0 ? kFixed : spline.degree;
   if (p < 2) return p == 1 ? 0.0 : -1.0;
   if (p > kPruneMaxDegree) return -1.0;
   const int base = k - p + 1;
@@ -143,16 +144,18 @@ double SpanBend(const Spline& spline, int k, double width) {
   // way with p - 1. On the span the second derivative is a convex combination of its p - 1
   // control points there, so the largest of them bounds it.
   const Point* control = spline.controlPoints.data() + base;
-  Point first[kPruneMaxDegree];
+  double firstX[kPruneMaxDegree];
+  double firstY[kPruneMaxDegree];
   for (int j = 0; j < p; ++j) {
     const double f = p / (u[base + j + p + 1] - u[base + j + 1]);
-    first[j] = Point{f * (control[j + 1].x - control[j].x), f * (control[j + 1].y - control[j].y)};
+    firstX[j] = f * (control[j + 1].x - control[j].x);
+    firstY[j] = f * (control[j + 1].y - control[j].y);
   }
   double bend2 = 0.0;  // squared
   for (int j = 0; j + 1 < p; ++j) {
     const double f = (p - 1) / (u[base + j + p + 1] - u[base + j + 2]);
-    const double dx = f * (first[j + 1].x - first[j].x);
-    const double dy = f * (first[j + 1].y - first[j].y);
+    const double dx = f * (firstX[j + 1] - firstX[j]);
+    const double dy = f * (firstY[j + 1] - firstY[j]);
     bend2 = std::max(bend2, dx * dx + dy * dy);
   }
   // In the span's own parameter that derivative is width^2 times the one in knot units.
@@ -189,8 +192,9 @@ bool CountedStepsOfSpan(const Spline& spline, int k, SpanSteps& s) {
 
 // Makes the counted steps `s` of span k even and finer where their chords could stray too
 // far; the count of positions only ever grows.
+template <int kFixed = 0>
 void FinerStepsOfSpan(const Spline& spline, int k, SpanSteps& s) {
-  const double bend = SpanBend(spline, k, s.u1 - s.u0);
+  const double bend = SpanBend<kFixed>(spline, k, s.u1 - s.u0);
   if (!(bend > 0.0)) return;
   // Over a share h of the span the curve strays from its chord by at most h^2 / 8 times the
   // bend.
@@ -336,7 +340,7 @@ constexpr double kMostKnotRatio = 1e4;
 // Control points beyond this size could overflow the estimates' arithmetic.
 constexpr double kLargestEstimated = 1e290;
 // Pieces of a span with this many points or fewer are estimated point by point.
-constexpr int kLeafPoints = 8;
+constexpr int kLeafPoints = 16;
 
 // Estimates of stepped points, keeping those that may still be extreme. Each estimate lies
 // within a rounding far below `margin` of its point (as computed by de Boor), so a point whose
@@ -545,63 +549,63 @@ bool EstimatedBounds(const Spline& spline, double magnitude, Bounds& box) {
   const long long last = spline.LastSpan();
   NearEdges near(magnitude * 1e-9);
   near.Widen(spline.controlPoints.front());
-  // The Bernstein points and steps of the first spans are kept from pass to pass; later
-  // spans find theirs again.
+  // The steps of the first spans are kept for the points computed at the end; later spans
+  // find theirs again.
   constexpr long long kKept = 16;
-  BezierPoints kept[kKept];
-  bool haveKept[kKept] = {};
   SpanSteps keptSteps[kKept];
   bool haveSteps[kKept] = {};
-  const auto bezierOf = [&](long long k, BezierPoints& scratch) -> Point* {
+  bool done[kKept] = {};
+  // False where the estimates cannot be trusted or too many points tie.
+  const auto estimate = [&](long long k) {
+    SpanSteps s;
     const int kk = static_cast<int>(k);
-    const bool keep = k - first < kKept;
-    if (keep && haveKept[k - first]) return kept[k - first].points();
-    Point* out = keep ? kept[k - first].points() : scratch.points();
-    if (!KnotsFitEstimates(u, kk, p) || !BezierOfSpan<kFixed>(control, u, kk, p, out)) {
-      return nullptr;
+    // A span's points are convex combinations of its degree + 1 control points: when the
+    // box already holds those well inside, the span cannot widen it.
+    if (!CountedStepsOfSpan(spline, kk, s) || near.Inside<kPoints>(control + (kk - p + 1), p + 1))
+      return true;
+    BezierPoints storage;
+    Point* bezier = storage.points();
+    if (!KnotsFitEstimates(u, kk, p) || !BezierOfSpan<kFixed>(control, u, kk, p, bezier)) {
+      return false;
     }
     for (int j = 0; j <= p; ++j) {
-      if (!(std::fabs(out[j].x) <= kLargestEstimated && std::fabs(out[j].y) <= kLargestEstimated))
-        return nullptr;
+      if (!(std::fabs(bezier[j].x) <= kLargestEstimated &&
+            std::fabs(bezier[j].y) <= kLargestEstimated))
+        return false;
     }
-    if (keep) haveKept[k - first] = true;
-    return out;
-  };
-  // A span's points are convex combinations of its degree + 1 control points: when the
-  // box already holds those well inside, the span cannot widen it. The first pass takes
-  // the ends of the spans that may reach out, the second the rest of their points.
-  for (long long k = first; k <= last; ++k) {
-    SpanSteps s;
-    const int kk = static_cast<int>(k);
-    if (!CountedStepsOfSpan(spline, kk, s) || near.Inside<kPoints>(control + (kk - p + 1), p + 1))
-      continue;
-    BezierPoints scratch;
-    const Point* bezier = bezierOf(k, scratch);
-    if (bezier == nullptr) return false;
     if (s.inner >= 1) near.Add(kk, 0, bezier[0]);
     near.Add(kk, kSpanEnd, bezier[p]);
-  }
-  for (long long k = first; k <= last; ++k) {
-    SpanSteps s;
-    const int kk = static_cast<int>(k);
-    if (k - first < kKept) {
-      if (!haveKept[k - first]) continue;  // pruned or drawing nothing in the first pass
-      if (!CountedStepsOfSpan(spline, kk, s)) continue;
-    } else if (!CountedStepsOfSpan(spline, kk, s) ||
-               near.Inside<kPoints>(control + (kk - p + 1), p + 1)) {
-      continue;
-    }
-    BezierPoints scratch;
-    const Point* bezier = bezierOf(k, scratch);
-    if (bezier == nullptr) return false;
-    if (near.Inside<kPoints>(bezier, p + 1)) continue;
-    FinerStepsOfSpan(spline, kk, s);
+    if (near.Inside<kPoints>(bezier, p + 1)) return true;
+    FinerStepsOfSpan<kFixed>(spline, kk, s);
     if (k - first < kKept) {
       keptSteps[k - first] = s;
       haveSteps[k - first] = true;
     }
     EstimateSpanPoints<kFixed>(bezier, p, kk, s, near);
-    if (near.Overflow()) return false;
+    return !near.Overflow();
+  };
+  // The spans where the control points lie furthest out go first: the curve comes nearest
+  // to them there, so the box soon holds most of the other spans' control points.
+  int extreme[4] = {0, 0, 0, 0};
+  const int controls = static_cast<int>(spline.controlPoints.size());
+  for (int j = 1; j < controls; ++j) {
+    const Point& c = control[j];
+    if (c.x < control[extreme[0]].x) extreme[0] = j;
+    if (c.x > control[extreme[1]].x) extreme[1] = j;
+    if (c.y < control[extreme[2]].y) extreme[2] = j;
+    if (c.y > control[extreme[3]].y) extreme[3] = j;
+  }
+  for (const int j : extreme) {
+    if (last < first) break;
+    // Control point j weighs most in the middle of the spans it takes part in.
+    const long long k = std::clamp<long long>(j - 1 + p / 2, first, last);
+    if (k - first >= kKept || done[k - first]) continue;
+    done[k - first] = true;
+    if (!estimate(k)) return false;
+  }
+  for (long long k = first; k <= last; ++k) {
+    if (k - first < kKept && done[k - first]) continue;
+    if (!estimate(k)) return false;
   }
   box = kEmptyScanBounds;
   Include(box, spline.controlPoints.front());
