@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cerrno>
 #include <charconv>
@@ -357,6 +358,9 @@ int main(int argc, char** argv) {
   using Clock = std::chrono::steady_clock;
   Timing baseline, morvikTime, oneThreadTime, beforeTime, dxflibTime, boundsTime, parseTime,
       parseBeforeTime;
+  // The bounds pass again, kind by kind (in kind order), and the objects of each kind.
+  std::array<Timing, 6> kindBoundsTime;
+  std::array<std::vector<std::size_t>, 6> byKind;
   const auto currentReading = bench_side::CurrentDxfReading();
   const auto referenceReading = bench_side::ReferenceDxfReading();
   std::uint64_t oneThreadDigest = 0, beforeDigest = 0;
@@ -411,10 +415,20 @@ int main(int argc, char** argv) {
       (current ? parseTime : parseBeforeTime).runs.push_back(seconds);
     }
 
-    // How much of the load is the bounds pass that follows the reading.
+    // How much of the load is the bounds pass that follows the reading, and of each kind.
     t0 = Clock::now();
     for (std::size_t n = 0; n < morvikObjects.Count(); ++n) morvikObjects.At(n).RecalcBounds();
     boundsTime.Add(Clock::now() - t0);
+    for (auto& objects : byKind) objects.clear();
+    for (std::size_t n = 0; n < morvikObjects.Count(); ++n) {
+      const auto kind = static_cast<std::size_t>(morvikObjects.At(n).Kind());
+      if (kind < byKind.size()) byKind[kind].push_back(n);
+    }
+    for (std::size_t kind = 0; kind < byKind.size(); ++kind) {
+      t0 = Clock::now();
+      for (const std::size_t n : byKind[kind]) morvikObjects.At(n).RecalcBounds();
+      kindBoundsTime[kind].Add(Clock::now() - t0);
+    }
 
     if (options.dxflib) {
       dxflibLayers = LayerList();
@@ -449,6 +463,13 @@ int main(int argc, char** argv) {
   row("Morvik LoadDxf, one thread", oneThreadTime);
   row("  the same before its last speed-up", beforeTime);
   row("  of which the bounds pass, about", boundsTime);
+  std::printf("    by kind (medians):");
+  const char* const kindNames[] = {"lines", "polylines", "arcs", "circles", "ellipses", "splines"};
+  for (std::size_t kind = 0; kind < byKind.size(); ++kind) {
+    std::printf("%s %s %.3f s", kind == 0 ? "" : ",", kindNames[kind],
+                kindBoundsTime[kind].Median());
+  }
+  std::printf("\n");
   row("  the parse alone (no bounds, no layers)", parseTime);
   row("    the same before", parseBeforeTime);
   if (options.dxflib) row("dxflib into the same objects", dxflibTime);
