@@ -412,7 +412,9 @@ class NearEdges {
   bool Compact() {
     int kept = 0;
     for (int i = 0; i < count_; ++i) {
-      if (Near(near_[i].x, near_[i].y)) near_[kept++] = near_[i];
+      // Copied either way, kept or overwritten: no branch to mispredict.
+      near_[kept] = near_[i];
+      kept += Near(near_[i].x, near_[i].y) ? 1 : 0;
     }
     count_ = kept;
     return count_ < kRoom;
@@ -587,13 +589,19 @@ bool EstimatedBounds(const Spline& spline, double magnitude, Bounds& box) {
   // The spans where the control points lie furthest out go first: the curve comes nearest
   // to them there, so the box soon holds most of the other spans' control points.
   int extreme[4] = {0, 0, 0, 0};
+  Bounds controlBox{control[0].x, control[0].y, control[0].x, control[0].y};
   const int controls = static_cast<int>(spline.controlPoints.size());
   for (int j = 1; j < controls; ++j) {
+    // Selections rather than branches: which point lies furthest out is a toss-up.
     const Point& c = control[j];
-    if (c.x < control[extreme[0]].x) extreme[0] = j;
-    if (c.x > control[extreme[1]].x) extreme[1] = j;
-    if (c.y < control[extreme[2]].y) extreme[2] = j;
-    if (c.y > control[extreme[3]].y) extreme[3] = j;
+    extreme[0] = c.x < controlBox.minX ? j : extreme[0];
+    extreme[1] = c.x > controlBox.maxX ? j : extreme[1];
+    extreme[2] = c.y < controlBox.minY ? j : extreme[2];
+    extreme[3] = c.y > controlBox.maxY ? j : extreme[3];
+    controlBox.minX = std::min(controlBox.minX, c.x);
+    controlBox.maxX = std::max(controlBox.maxX, c.x);
+    controlBox.minY = std::min(controlBox.minY, c.y);
+    controlBox.maxY = std::max(controlBox.maxY, c.y);
   }
   for (const int j : extreme) {
     if (last < first) break;
