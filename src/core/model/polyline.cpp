@@ -175,12 +175,21 @@ void IncludeBulgeExtremes(Bounds& box, const BulgeArc& arc, Point a, Point b) {
 Bounds Polyline::ComputeBounds() const {
   Bounds box = kEmptyScanBounds;
   const std::size_t n = vertices.size();
-  for (const Vertex& v : vertices) Include(box, At(v));
-  for (std::size_t i = 0; i < SegmentCount(); ++i) {
+  // As Include, without a branch for each side; and most polylines have no bulge at all.
+  bool bulges = false;
+  for (const Vertex& v : vertices) {
+    box.minX = std::min(box.minX, v.x);
+    box.maxX = std::max(box.maxX, v.x);
+    box.minY = std::min(box.minY, v.y);
+    box.maxY = std::max(box.maxY, v.y);
+    bulges |= v.bulge != 0.0;
+  }
+  const std::size_t segments = bulges ? SegmentCount() : 0;
+  for (std::size_t i = 0; i < segments; ++i) {
     const double bulge = vertices[i].bulge;
     if (bulge == 0.0) continue;
     const Point a = At(vertices[i]);
-    const Point b = At(vertices[(i + 1) % n]);
+    const Point b = At(vertices[i + 1 < n ? i + 1 : 0]);
     if (BulgeArcWellInside(a, b, bulge, box)) continue;
     BulgeArc arc;
     if (!BulgeCircleOf(a, b, bulge, arc)) continue;
