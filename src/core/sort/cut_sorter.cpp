@@ -107,7 +107,7 @@ void CutSorter::NewChain(std::int32_t stroke, std::int32_t condition, bool close
   c.end = StrokeEnd(stroke);
   c.first = stroke;
   c.last = closed ? 0 : stroke;
-  c.flags = StrokeIntake::ConditionBits(condition);
+  c.flags = StrokeIntake::ConditionBits(condition) | 1u;
   c.id = static_cast<std::int32_t>(positionOf_.size());
   positionOf_.push_back(static_cast<std::int32_t>(chains_.size()));
   chains_.push_back(c);
@@ -154,6 +154,7 @@ void CutSorter::FileStroke(std::int32_t s) {
   Chain single;
   single.first = s;
   single.last = s;
+  single.flags = 1u;
   single.start = StrokeStart(s);
   single.end = StrokeEnd(s);
   if (atEnd) {
@@ -201,41 +202,71 @@ void CutSorter::JoinExact(std::size_t i, bool atEnd) {
   }
 }
 
+void CutSorter::MatchFrames(Chain& i, Chain& j) {
+  // Only the smaller chain's strokes are walked: a stroke walked is then in a chain at least
+  // twice as long as before, so no stroke is walked more than a few times in a run.
+  if (Flipped(i) == Flipped(j)) return;
+  Reorient(StrokeCount(j) <= StrokeCount(i) ? j : i);
+}
+
+void CutSorter::TakeStrokes(Chain& i, Chain& j) {
+  const std::uint32_t count = std::min<std::uint32_t>(StrokeCount(i) + StrokeCount(j), kLowBits);
+  i.flags = (i.flags & ~kLowBits) | count;
+  j.first = 0;
+  j.last = 0;
+}
+
 void CutSorter::SpliceAtEnd(Chain& i, Chain& j) {
+  MatchFrames(i, j);
+  // In a flipped chain the link to the stroke cut next is prev.
+  const bool flipped = Flipped(i);
+  const auto next = [flipped](Stroke& st) -> std::int32_t& { return flipped ? st.prev : st.next; };
+  const auto prev = [flipped](Stroke& st) -> std::int32_t& { return flipped ? st.next : st.prev; };
   Stroke& iFirst = StrokeAt(i.first);
   Stroke& iLast = StrokeAt(i.last);
   Stroke& jFirst = StrokeAt(j.first);
   Stroke& jLast = StrokeAt(j.last);
   const std::int32_t iFirstN = i.first;
-  iLast.next = j.first;
-  jFirst.prev = i.last;
-  jLast.next = iFirstN;
-  iFirst.prev = j.last;
+  next(iLast) = j.first;
+  prev(jFirst) = i.last;
+  next(jLast) = iFirstN;
+  prev(iFirst) = j.last;
   i.last = j.last;
   i.end = j.end;
-  j.first = 0;
-  j.last = 0;
+  TakeStrokes(i, j);
 }
 
 void CutSorter::SpliceAtStart(Chain& i, Chain& j) {
+  MatchFrames(i, j);
+  const bool flipped = Flipped(i);
+  const auto next = [flipped](Stroke& st) -> std::int32_t& { return flipped ? st.prev : st.next; };
+  const auto prev = [flipped](Stroke& st) -> std::int32_t& { return flipped ? st.next : st.prev; };
   Stroke& iFirst = StrokeAt(i.first);
   Stroke& iLast = StrokeAt(i.last);
   Stroke& jFirst = StrokeAt(j.first);
   Stroke& jLast = StrokeAt(j.last);
   const std::int32_t iLastN = i.last;
-  jLast.next = i.first;
-  iFirst.prev = j.last;
-  iLast.next = j.first;
-  jFirst.prev = iLastN;
+  next(jLast) = i.first;
+  prev(iFirst) = j.last;
+  next(iLast) = j.first;
+  prev(jFirst) = iLastN;
   i.first = j.first;
   i.start = j.start;
-  j.first = 0;
-  j.last = 0;
+  TakeStrokes(i, j);
 }
 
 void CutSorter::ReverseChain(Chain& c) {
+  // Cutting along the other link turns every stroke round with the chain.
+  c.flags ^= kFlippedBit;
+  if (c.last != 0) {
+    std::swap(c.first, c.last);
+  }
+  std::swap(c.start, c.end);
+}
+
+void CutSorter::Reorient(Chain& c) {
   // The strokes always form a ring through next and prev, so swapping the two links of
-  // every stroke turns the whole chain round.
+  // every stroke and its reversed bit, with the chain's flipped bit, leaves the cut as it was.
   std::int32_t s = c.first;
   do {
     Tick();
@@ -244,10 +275,7 @@ void CutSorter::ReverseChain(Chain& c) {
     st.flags ^= StrokeIntake::kReversedBit;
     s = st.prev;  // the old next
   } while (s != c.first);
-  if (c.last != 0) {
-    std::swap(c.first, c.last);
-  }
-  std::swap(c.start, c.end);
+  c.flags ^= kFlippedBit;
 }
 
 void CutSorter::Compact() {
@@ -365,8 +393,9 @@ void CutSorter::TakeExtents() {
       Tick();
       const Stroke& st = StrokeAt(s);
       box.Include(st.box);
-      if (s == c.last || st.next == c.first) break;
-      s = st.next;
+      const std::int32_t next = NextIn(c, s);
+      if (s == c.last || next == c.first) break;
+      s = next;
     }
     c.start = StepPoint{box.minX, box.minY};
     c.end = StepPoint{box.maxX, box.maxY};
@@ -470,8 +499,8 @@ void CutSorter::EntriesOf(std::size_t k, std::vector<EntryTree::Entry>& out) {
   const auto chain = static_cast<std::int32_t>(k);
   if (IsOpen(c)) {
     out.push_back(
-        EntryTree::Entry{StrokeStart(c.first), chain, 0, c.first, false, IsLine(c.first)});
-    out.push_back(EntryTree::Entry{StrokeEnd(c.last), chain, 1, c.last, false, IsLine(c.last)});
+        EntryTree::Entry{CutStart(c, c.first), chain, 0, c.first, false, IsLine(c.first)});
+    out.push_back(EntryTree::Entry{CutEnd(c, c.last), chain, 1, c.last, false, IsLine(c.last)});
     return;
   }
   std::int32_t s = c.first;
@@ -479,8 +508,8 @@ void CutSorter::EntriesOf(std::size_t k, std::vector<EntryTree::Entry>& out) {
   do {
     Tick();
     const bool line = IsLine(s);
-    out.push_back(EntryTree::Entry{StrokeStart(s), chain, position++, s, line, line});
-    s = StrokeAt(s).next;
+    out.push_back(EntryTree::Entry{CutStart(c, s), chain, position++, s, line, line});
+    s = NextIn(c, s);
   } while (s != c.first);
 }
 
@@ -523,10 +552,10 @@ void CutSorter::RankChain(Ranking& ranking, std::size_t k, const EntryTree::Entr
   }
   if (IsOpen(c)) {
     if (e.position == 1) ReverseChain(c);
-    reference_ = StrokeEnd(c.last);
+    reference_ = CutEnd(c, c.last);
   } else {
     c.first = e.stroke;
-    reference_ = StrokeStart(e.stroke);
+    reference_ = CutStart(c, e.stroke);
   }
   ranking.ranked[k] = true;
   ranking.order.push_back(k);
@@ -637,9 +666,10 @@ int CutSorter::BeginChain(int k) {
   for (;;) {
     ++count;
     if (s == c.last) break;
-    s = StrokeAt(s).next;
+    s = NextIn(c, s);
     if (s == c.first) break;
   }
+  walkFlipped_ = Flipped(c);
   walkStroke_ = c.first;
   walkLeft_ = count;
   walkFirst_ = true;
@@ -650,11 +680,16 @@ bool CutSorter::NextItem(EngineItem& item) {
   if (walkLeft_ <= 0) return false;
   const std::int32_t s = walkStroke_;
   item.objectIndex = intake_.ObjectIndexOf(s);
-  item.reversed = StrokeIntake::Reversed(StrokeAt(s)) ? 1 : 0;
-  item.joined = !walkFirst_ && ManhattanDistance(StrokeStart(s), walkEnd_) <= spacing_ ? 1 : 0;
-  walkEnd_ = StrokeEnd(s);
+  const Stroke& st = StrokeAt(s);
+  const bool reversed = StrokeIntake::Reversed(st) != walkFlipped_;
+  const StepPoint fedStart = intake_.PointAt(st, 0);
+  const StepPoint fedEnd = intake_.PointAt(st, StrokeIntake::Count(st) - 1);
+  item.reversed = reversed ? 1 : 0;
+  item.joined =
+      !walkFirst_ && ManhattanDistance(reversed ? fedEnd : fedStart, walkEnd_) <= spacing_ ? 1 : 0;
+  walkEnd_ = reversed ? fedStart : fedEnd;
   walkFirst_ = false;
-  walkStroke_ = StrokeAt(s).next;
+  walkStroke_ = walkFlipped_ ? st.prev : st.next;
   --walkLeft_;
   return true;
 }

@@ -42,10 +42,13 @@ class CutSorter final : public SortEngine, private StrokeIntake::Sink {
 
  private:
   using Stroke = StrokeIntake::Stroke;
-  // Chain flag word: bits 0..22 parent chain number + 1 (0 none), 23..30 condition.
+  // Chain flag word: bits 0..22 while feeding and joining the number of strokes (stopping at
+  // the top), afterwards the parent chain number + 1 (0 none); 23..30 condition; 31 flipped.
   // last == 0: closed (a ring); first == last == 0: merged away, dropped at compaction.
   // Until the extents are taken, start and end are the chain's end points; afterwards they
-  // are the corners of its box. The strokes of a chain form a ring through next and prev.
+  // are the corners of its box. The strokes of a chain form a ring through next and prev,
+  // cut in the order of next; in a flipped chain in the order of prev, each stroke the other
+  // way round from what its reversed bit says. first and last are in cutting order.
   struct Chain {
     StepPoint start;
     StepPoint end;
@@ -59,7 +62,25 @@ class CutSorter final : public SortEngine, private StrokeIntake::Sink {
   static std::int32_t ConditionOf(std::uint32_t flags) { return StrokeIntake::ConditionOf(flags); }
   static bool IsOpen(const Chain& c) { return c.last != 0; }
   static std::int32_t Parent(const Chain& c) {
-    return static_cast<std::int32_t>(c.flags & 0x7FFFFFu);
+    return static_cast<std::int32_t>(c.flags & kLowBits);
+  }
+  static constexpr std::uint32_t kLowBits = 0x7FFFFFu;
+  static constexpr std::uint32_t kFlippedBit = 0x80000000u;
+  static bool Flipped(const Chain& c) { return (c.flags & kFlippedBit) != 0; }
+  static std::uint32_t StrokeCount(const Chain& c) { return c.flags & kLowBits; }
+  // The stroke cut after s in chain c.
+  std::int32_t NextIn(const Chain& c, std::int32_t s) const {
+    return Flipped(c) ? StrokeAt(s).prev : StrokeAt(s).next;
+  }
+  // Whether stroke s of chain c is cut against the direction it was fed in.
+  bool CutReversed(const Chain& c, std::int32_t s) const {
+    return StrokeIntake::Reversed(StrokeAt(s)) != Flipped(c);
+  }
+  StepPoint CutStart(const Chain& c, std::int32_t s) const {
+    return CutReversed(c, s) ? intake_.FedEnd(s) : intake_.FedStart(s);
+  }
+  StepPoint CutEnd(const Chain& c, std::int32_t s) const {
+    return CutReversed(c, s) ? intake_.FedStart(s) : intake_.FedEnd(s);
   }
 
   Stroke& StrokeAt(std::int32_t s) { return intake_.StrokeAt(s); }
@@ -76,9 +97,17 @@ class CutSorter final : public SortEngine, private StrokeIntake::Sink {
   void FileStroke(std::int32_t stroke) override;
   void NewChain(std::int32_t stroke, std::int32_t condition, bool closed);
   void Compact();
-  void ReverseChain(Chain& c);
-  // Splices chain j's strokes after chain i's end or before its start.
+  // Turns the chain round: only its ends and its flipped bit change.
+  static void ReverseChain(Chain& c);
+  // Turns the links and reversed bits of every stroke round and the flipped bit with them:
+  // the chain is cut as before.
+  void Reorient(Chain& c);
+  // Splices chain j's strokes after chain i's end or before its start. The two chains'
+  // flipped bits are made equal first, by reorienting the one with fewer strokes.
   void SpliceAtEnd(Chain& i, Chain& j);
+  void MatchFrames(Chain& i, Chain& j);
+  // Adds j's strokes to i's count and marks j merged away.
+  static void TakeStrokes(Chain& i, Chain& j);
   void SpliceAtStart(Chain& i, Chain& j);
   // Ends of open chains while feeding, keyed by point and condition; kind 0 start, 1 end.
   struct EndKey {
@@ -146,6 +175,7 @@ class CutSorter final : public SortEngine, private StrokeIntake::Sink {
   bool ordered_ = false;
 
   // The walk of BeginChain / NextItem.
+  bool walkFlipped_ = false;
   std::int32_t walkStroke_ = 0;
   int walkLeft_ = 0;
   bool walkFirst_ = true;
