@@ -660,7 +660,14 @@ void CutSorter::Release() {
 int CutSorter::BeginChain(int k) {
   walkLeft_ = 0;
   if (!ordered_ || k < 0 || static_cast<std::size_t>(k) >= chains_.size()) return -1;
-  const Chain& c = chains_[static_cast<std::size_t>(k)];
+  // The chains are walked one after the other, but their strokes lie wherever they were fed:
+  // the first stroke of a chain a few ahead, then its end points, are asked for early.
+  constexpr std::size_t kStrokesAhead = 16;
+  constexpr std::size_t kPointsAhead = 8;
+  const auto at = static_cast<std::size_t>(k);
+  if (at + kStrokesAhead < chains_.size()) intake_.PrefetchStroke(chains_[at + kStrokesAhead].first);
+  if (at + kPointsAhead < chains_.size()) intake_.PrefetchEnds(chains_[at + kPointsAhead].first);
+  const Chain& c = chains_[at];
   int count = 0;
   std::int32_t s = c.first;
   for (;;) {

@@ -94,6 +94,18 @@ class StrokeIntake {
     return Reversed(StrokeAt(s)) ? FedStart(s) : FedEnd(s);
   }
   std::int32_t ObjectIndexOf(std::int32_t s) const { return StrokeAt(s).object; }
+  // Asks for stroke s, or for the points at its two ends, in the cache ahead of a walk that
+  // will need them: strokes joined into one chain lie anywhere in the stores.
+  void PrefetchStroke(std::int32_t s) const {
+    const char* at = reinterpret_cast<const char*>(&strokes_[static_cast<std::size_t>(s)]);
+    __builtin_prefetch(at);
+    __builtin_prefetch(at + sizeof(Stroke) - 1);
+  }
+  void PrefetchEnds(std::int32_t s) const {
+    const Stroke& st = StrokeAt(s);
+    __builtin_prefetch(&points_[st.firstPoint]);
+    __builtin_prefetch(&points_[st.firstPoint + Count(st) - 1]);
+  }
 
  private:
   // Starts the current stroke at the next free point (room reserved before); its number.
