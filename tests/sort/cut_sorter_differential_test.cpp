@@ -246,6 +246,56 @@ TEST(CutSorterDifferential, ManyChainsCompactWhileFeeding) {
   EXPECT_EQ(Replay(fast, d, 0, 0, static_cast<int>(SortPriority::Standard), 0), expected);
 }
 
+TEST(CutSorterDifferential, LongPathsFedAsShuffledSegments) {
+  // Every segment of a few long paths is an object of its own, fed in random order and random
+  // direction, some joints a little apart: chains of hundreds of strokes are turned round and
+  // spliced onto each other from either side, while feeding and in the joining stages.
+  std::mt19937 rng(77);
+  for (int round = 0; round < 6; ++round) {
+    std::vector<std::pair<StepPoint, StepPoint>> segments;
+    for (int path = 0; path < 3; ++path) {
+      StepPoint at{static_cast<std::int32_t>(rng() % 5000), static_cast<std::int32_t>(rng() % 5000)};
+      const int length = 100 + static_cast<int>(rng() % 300);
+      for (int k = 0; k < length; ++k) {
+        const StepPoint to{at.x + static_cast<std::int32_t>(rng() % 41) - 20,
+                           at.y + static_cast<std::int32_t>(rng() % 41) - 20};
+        // One joint in five is left a step or two apart, for the joining stages.
+        const StepPoint from =
+            rng() % 5 == 0 ? StepPoint{at.x + static_cast<std::int32_t>(rng() % 3), at.y} : at;
+        segments.emplace_back(from, to);
+        at = to;
+      }
+      if (round % 2 == 1) segments.emplace_back(at, segments[segments.size() - length].first);
+    }
+    std::shuffle(segments.begin(), segments.end(), rng);
+    Drawing d;
+    for (auto [a, b] : segments) {
+      if (rng() % 2 == 0) std::swap(a, b);
+      Call rec;
+      rec.kind = 6;
+      rec.object = d.objects++;
+      d.calls.push_back(rec);
+      Call move;
+      move.kind = 0;
+      move.p = a;
+      d.calls.push_back(move);
+      Call line;
+      line.kind = 1;
+      line.p = b;
+      d.calls.push_back(line);
+    }
+    for (const std::int32_t spacing : {0, 3}) {
+      for (int priority = 0; priority < 3; ++priority) {
+        reference::ReferenceSorter slow;
+        CutSorter fast;
+        const Result expected = Replay(slow, d, spacing, spacing * 2, priority, round % 4);
+        ASSERT_EQ(Replay(fast, d, spacing, spacing * 2, priority, round % 4), expected)
+            << "round " << round << " priority " << priority << " spacing " << spacing;
+      }
+    }
+  }
+}
+
 TEST(CutSorterDifferential, StacksOfEqualContours) {
   // The same square placed many times at one place, alone and among a few others in random
   // places of the chain list: frames round the stack, a square and a circle inside it, circles

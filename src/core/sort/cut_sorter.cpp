@@ -32,6 +32,8 @@ void CutSorter::Begin(std::int32_t objectCount, std::int32_t spacing, std::int32
   ordered_ = false;
   SetPhase(SortPhase::Feed);
   walkLeft_ = 0;
+  waitingFirst_ = 0;
+  waitingCount_ = 0;
 }
 
 std::int32_t CutSorter::AddRecord(ObjectRecord record) {
@@ -118,6 +120,34 @@ void CutSorter::NewChain(std::int32_t stroke, std::int32_t condition, bool close
 }
 
 void CutSorter::FileStroke(std::int32_t s) {
+  // The table of a million ends is far larger than the cache and a stroke's ends land in it
+  // anywhere: its two probes would each wait for memory.
+  const std::int32_t condition = ConditionOf(StrokeAt(s).flags);
+  const StepPoint a = StrokeStart(s);
+  const StepPoint b = StrokeEnd(s);
+  ends_.Prefetch(EndKey{a.x, a.y, condition});
+  ends_.Prefetch(EndKey{b.x, b.y, condition});
+  if (waitingCount_ == kStrokesWaiting) {
+    const std::int32_t oldest = waiting_[waitingFirst_];
+    waiting_[waitingFirst_] = s;
+    waitingFirst_ = (waitingFirst_ + 1) % kStrokesWaiting;
+    FileNow(oldest);
+    return;
+  }
+  waiting_[(waitingFirst_ + waitingCount_) % kStrokesWaiting] = s;
+  ++waitingCount_;
+}
+
+void CutSorter::FileWaiting() {
+  while (waitingCount_ > 0) {
+    const std::int32_t s = waiting_[waitingFirst_];
+    waitingFirst_ = (waitingFirst_ + 1) % kStrokesWaiting;
+    --waitingCount_;
+    FileNow(s);
+  }
+}
+
+void CutSorter::FileNow(std::int32_t s) {
   const std::int32_t condition = ConditionOf(StrokeAt(s).flags);
   const StepPoint a = StrokeStart(s);
   const StepPoint b = StrokeEnd(s);
@@ -327,6 +357,12 @@ void CutSorter::JoinStage() {
       if (hit.chain < 0) return;
       const auto w = static_cast<std::size_t>(hit.chain);
       absorbed[w] = true;
+      // The splice waits for w's two end strokes and the next query for the cells round the
+      // end w brings: all three are asked for at once instead of one after the other.
+      const Chain& cw = chains_[w];
+      grid.PrefetchCell(hit.kind == 0 ? cw.end : cw.start, ConditionOf(ci.flags));
+      intake_.PrefetchStroke(cw.first);
+      intake_.PrefetchStroke(cw.last);
       Absorb(i, atEnd, w, hit.kind);
       if (CloseIfJoinedRound(chains_[i])) return;
     }
@@ -428,6 +464,7 @@ void CutSorter::FindParents() {
 int CutSorter::Order(SortPriority priority, int rotationCode) {
   if (!begun_ || ordered_) return -1;
   intake_.Flush();
+  FileWaiting();
   SetPhase(SortPhase::Join);
   ends_.Clear();  // only feeding needs the chain ends
   positionOf_.clear();
@@ -655,6 +692,8 @@ void CutSorter::Release() {
   begun_ = false;
   ordered_ = false;
   walkLeft_ = 0;
+  waitingFirst_ = 0;
+  waitingCount_ = 0;
 }
 
 int CutSorter::BeginChain(int k) {

@@ -92,9 +92,14 @@ class CutSorter final : public SortEngine, private StrokeIntake::Sink {
     return ManhattanDistance(a, b) + 1 <= threshold_;
   }
 
-  // A complete stroke from the intake: a ring of its own, or joined to the first open chain
-  // with an end on one of its ends, or a new open chain.
+  // A complete stroke from the intake. It is filed a few strokes later, in the order they
+  // come, once the slots of the end table its ends lead to have been asked for in the cache.
   void FileStroke(std::int32_t stroke) override;
+  // Files the strokes still waiting.
+  void FileWaiting();
+  // A ring of its own, or joined to the first open chain with an end on one of its ends, or
+  // a new open chain.
+  void FileNow(std::int32_t stroke);
   void NewChain(std::int32_t stroke, std::int32_t condition, bool closed);
   void Compact();
   // Turns the chain round: only its ends and its flipped bit change.
@@ -163,6 +168,10 @@ class CutSorter final : public SortEngine, private StrokeIntake::Sink {
   // While feeding: the present position of every chain by creation number. Compaction keeps
   // the order, so creation numbers compare as positions do, and only this table changes.
   std::vector<std::int32_t> positionOf_;
+  static constexpr std::size_t kStrokesWaiting = 8;
+  std::int32_t waiting_[kStrokesWaiting] = {};
+  std::size_t waitingFirst_ = 0;
+  std::size_t waitingCount_ = 0;
   std::vector<Chain> chains_;
   std::size_t chainCapacity_ = 0;
   std::int32_t spacing_ = 0;

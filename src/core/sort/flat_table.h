@@ -47,6 +47,14 @@ class FlatTable {
     }
   }
 
+  // Asks for the slot where a probe for `key` starts, and its used flags, in the cache.
+  void Prefetch(const Key& key) const {
+    if (slots_.empty()) return;
+    const std::size_t i = Home(key);
+    __builtin_prefetch(&slots_[i]);
+    __builtin_prefetch(&used_[i / 64]);
+  }
+
   // The first entry of `key` (any, when several) or nullptr; for keys held once.
   Value* Find(const Key& key) {
     if (slots_.empty()) return nullptr;
