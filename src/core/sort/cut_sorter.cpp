@@ -194,7 +194,7 @@ void CutSorter::FileNow(std::int32_t s) {
   }
   if (c.end == c.start) {
     RemoveEnd(ck, !atEnd);
-    c.last = 0;  // the links already form the ring
+    CloseRing(c);
     return;
   }
   AddEnd(ck, atEnd);
@@ -225,7 +225,7 @@ void CutSorter::JoinExact(std::size_t i, bool atEnd) {
     Absorb(i, atEnd, w, kind);
     if (chains_[i].end == chains_[i].start) {
       RemoveEnd(i, !atEnd);
-      chains_[i].last = 0;  // completed by the join: closed at once, as a stroke closes it
+      CloseRing(chains_[i]);  // completed by the join: closed at once, as a stroke closes it
       return;
     }
     AddEnd(i, atEnd);
@@ -252,15 +252,8 @@ void CutSorter::SpliceAtEnd(Chain& i, Chain& j) {
   const bool flipped = Flipped(i);
   const auto next = [flipped](Stroke& st) -> std::int32_t& { return flipped ? st.prev : st.next; };
   const auto prev = [flipped](Stroke& st) -> std::int32_t& { return flipped ? st.next : st.prev; };
-  Stroke& iFirst = StrokeAt(i.first);
-  Stroke& iLast = StrokeAt(i.last);
-  Stroke& jFirst = StrokeAt(j.first);
-  Stroke& jLast = StrokeAt(j.last);
-  const std::int32_t iFirstN = i.first;
-  next(iLast) = j.first;
-  prev(jFirst) = i.last;
-  next(jLast) = iFirstN;
-  prev(iFirst) = j.last;
+  next(StrokeAt(i.last)) = j.first;
+  prev(StrokeAt(j.first)) = i.last;
   i.last = j.last;
   i.end = j.end;
   TakeStrokes(i, j);
@@ -271,15 +264,8 @@ void CutSorter::SpliceAtStart(Chain& i, Chain& j) {
   const bool flipped = Flipped(i);
   const auto next = [flipped](Stroke& st) -> std::int32_t& { return flipped ? st.prev : st.next; };
   const auto prev = [flipped](Stroke& st) -> std::int32_t& { return flipped ? st.next : st.prev; };
-  Stroke& iFirst = StrokeAt(i.first);
-  Stroke& iLast = StrokeAt(i.last);
-  Stroke& jFirst = StrokeAt(j.first);
-  Stroke& jLast = StrokeAt(j.last);
-  const std::int32_t iLastN = i.last;
-  next(jLast) = i.first;
-  prev(iFirst) = j.last;
-  next(iLast) = j.first;
-  prev(jFirst) = iLastN;
+  next(StrokeAt(j.last)) = i.first;
+  prev(StrokeAt(i.first)) = j.last;
   i.first = j.first;
   i.start = j.start;
   TakeStrokes(i, j);
@@ -295,17 +281,30 @@ void CutSorter::ReverseChain(Chain& c) {
 }
 
 void CutSorter::Reorient(Chain& c) {
-  // The strokes always form a ring through next and prev, so swapping the two links of
-  // every stroke and its reversed bit, with the chain's flipped bit, leaves the cut as it was.
+  // Swapping the two links of every stroke and its reversed bit, with the chain's flipped
+  // bit, leaves the cut as it was. Only open chains are spliced, so only they are reoriented.
+  const bool flipped = Flipped(c);
   std::int32_t s = c.first;
-  do {
+  for (;;) {
     Tick();
     Stroke& st = StrokeAt(s);
     std::swap(st.next, st.prev);
     st.flags ^= StrokeIntake::kReversedBit;
-    s = st.prev;  // the old next
-  } while (s != c.first);
+    if (s == c.last) break;
+    s = flipped ? st.next : st.prev;  // the link it was cut along before
+  }
   c.flags ^= kFlippedBit;
+}
+
+void CutSorter::CloseRing(Chain& c) {
+  if (Flipped(c)) {
+    StrokeAt(c.last).prev = c.first;
+    StrokeAt(c.first).next = c.last;
+  } else {
+    StrokeAt(c.last).next = c.first;
+    StrokeAt(c.first).prev = c.last;
+  }
+  c.last = 0;
 }
 
 void CutSorter::Compact() {
@@ -357,12 +356,11 @@ void CutSorter::JoinStage() {
       if (hit.chain < 0) return;
       const auto w = static_cast<std::size_t>(hit.chain);
       absorbed[w] = true;
-      // The splice waits for w's two end strokes and the next query for the cells round the
-      // end w brings: all three are asked for at once instead of one after the other.
+      // The splice waits for the stroke at w's joining end and the next query for the cells
+      // round the end w brings: both are asked for at once instead of one after the other.
       const Chain& cw = chains_[w];
       grid.PrefetchCell(hit.kind == 0 ? cw.end : cw.start, ConditionOf(ci.flags));
-      intake_.PrefetchStroke(cw.first);
-      intake_.PrefetchStroke(cw.last);
+      intake_.PrefetchStroke(hit.kind == 0 ? cw.first : cw.last);
       Absorb(i, atEnd, w, hit.kind);
       if (CloseIfJoinedRound(chains_[i])) return;
     }
@@ -394,11 +392,11 @@ void CutSorter::JoinStage() {
   }
 }
 
-bool CutSorter::CloseIfJoinedRound(Chain& c) const {
+bool CutSorter::CloseIfJoinedRound(Chain& c) {
   // A contour that a join has just completed is closed at once: left open, it would take the
   // next open neighbour within reach, such as a letter's hole.
   if (!WithinThreshold(c.end, c.start)) return false;
-  c.last = 0;  // the links already form the ring
+  CloseRing(c);
   return true;
 }
 
@@ -415,7 +413,7 @@ void CutSorter::CloseNearlyClosed() {
   // no ring: closing it would keep it from the contour it belongs to.
   for (Chain& c : chains_) {
     Tick();
-    if (IsOpen(c) && WithinThreshold(c.end, c.start) && GoesSomewhere(c)) c.last = 0;
+    if (IsOpen(c) && WithinThreshold(c.end, c.start) && GoesSomewhere(c)) CloseRing(c);
   }
 }
 

@@ -46,9 +46,11 @@ class CutSorter final : public SortEngine, private StrokeIntake::Sink {
   // the top), afterwards the parent chain number + 1 (0 none); 23..30 condition; 31 flipped.
   // last == 0: closed (a ring); first == last == 0: merged away, dropped at compaction.
   // Until the extents are taken, start and end are the chain's end points; afterwards they
-  // are the corners of its box. The strokes of a chain form a ring through next and prev,
-  // cut in the order of next; in a flipped chain in the order of prev, each stroke the other
-  // way round from what its reversed bit says. first and last are in cutting order.
+  // are the corners of its box. The strokes of a chain are linked through next and prev, cut
+  // in the order of next; in a flipped chain in the order of prev, each stroke the other way
+  // round from what its reversed bit says. first and last are in cutting order. An open
+  // chain's links beyond its two end strokes are left as they were (a splice need not touch
+  // the far end of either chain); a closed chain's strokes form a ring.
   struct Chain {
     StepPoint start;
     StepPoint end;
@@ -142,7 +144,9 @@ class CutSorter final : public SortEngine, private StrokeIntake::Sink {
   // by (kind 0 its start, 1 its end) requires.
   void Absorb(std::size_t i, bool atEnd, std::size_t w, std::int32_t kind);
   // Closes a chain whose end a join has brought within reach of its start; true when it did.
-  bool CloseIfJoinedRound(Chain& c) const;
+  bool CloseIfJoinedRound(Chain& c);
+  // Links the chain's last stroke to its first and marks it closed.
+  void CloseRing(Chain& c);
   // More than one stroke, or one whose box is wider than the spacing (|dx| + |dy|).
   bool GoesSomewhere(const Chain& c) const;
   void CloseNearlyClosed();
