@@ -28,6 +28,7 @@
 #include "model/left_out_objects.h"
 #include "model/load_control.h"
 #include "output/print_queue_port.h"
+#include "platform/memory_returning_sorter.h"
 #include "platform/system_queues.h"
 #include "prefs/ini_profile.h"
 #include "prefs/preferences.h"
@@ -152,12 +153,13 @@ bool OpenDocument(const std::string& path, const SortOptions& options,
                   std::unique_ptr<morvik::DrawingDocument>& document,
                   morvik::cli::CliPrompts& prompts, morvik::NullProgress& progress,
                   morvik::cli::InterruptPump& pump,
-                  std::unique_ptr<morvik::DriverDocumentSorter>& sorter,
+                  std::unique_ptr<morvik::DocumentSorter>& sorter,
                   morvik::cli::InterruptedTask& interrupted) {
   if (options.step) preferences.stepSize = *options.step;
   // The sort pumps, so that a signal can stop it (the command line's pump only does that).
-  sorter = std::make_unique<morvik::DriverDocumentSorter>(
-      [&preferences] { return preferences.StepMicrometres(); }, [] { return true; });
+  sorter = std::make_unique<morvik::MemoryReturningSorter>(
+      std::make_unique<morvik::DriverDocumentSorter>(
+          [&preferences] { return preferences.StepMicrometres(); }, [] { return true; }));
   document =
       std::make_unique<morvik::DrawingDocument>(preferences, prompts, progress, *sorter, &pump);
   interrupted.Watch(document->Control());
@@ -372,7 +374,7 @@ int Run(int argc, char** argv) {
     morvik::cli::CliPrompts prompts;
     morvik::NullProgress progress;
     morvik::cli::InterruptPump pump;
-    std::unique_ptr<morvik::DriverDocumentSorter> sorter;
+    std::unique_ptr<morvik::DocumentSorter> sorter;
     std::unique_ptr<morvik::DrawingDocument> document;
     morvik::cli::InterruptedTask interrupted;  // goes before the document
     if (!OpenDocument(file, sortOptions, preferences, document, prompts, progress, pump, sorter,

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "document/driver_document_sorter.h"
 #include "model/left_out_objects.h"
 
 namespace morvik::gui {
@@ -14,8 +15,9 @@ CQUORVELDoc::CQUORVELDoc(const Preferences& preferences, OperatorPrompts& prompt
       prompts_(prompts),
       // The sort may let the window work only while the input is held (by a load, or by the
       // sort itself): then no command can reach the document in the middle of a sort.
-      sorter_([&preferences] { return preferences.StepMicrometres(); },
-              [this] { return drawing_.IsLoading() || drawing_.IsSorting(); }),
+      sorter_(std::make_unique<DriverDocumentSorter>(
+          [&preferences] { return preferences.StepMicrometres(); },
+          [this] { return drawing_.IsLoading() || drawing_.IsSorting(); })),
       drawing_(preferences, prompts, progress, sorter_, pump) {
   drawing_.SetOpeningFileQuery(std::move(openingFile));
 }

@@ -8,7 +8,7 @@
 
 #include "app/command_ids.h"
 #include "document/drawing_document.h"
-#include "document/driver_document_sorter.h"
+#include "platform/memory_returning_sorter.h"
 
 namespace morvik::gui {
 
@@ -38,7 +38,7 @@ class CQUORVELDoc final : public QObject, public CommandTarget {
 
  private:
   OperatorPrompts& prompts_;
-  DriverDocumentSorter sorter_;
+  MemoryReturningSorter sorter_;
   DrawingDocument drawing_;
   bool loadReported_ = false;
 };
