@@ -44,6 +44,7 @@
 
 #include "app/qt_event_pump.h"
 #include "app/view_host.h"
+#include "bench_view_host.h"
 #include "prefs/profile_store.h"
 #include "views/quorvel_view.h"
 #endif
@@ -157,20 +158,6 @@ std::uint64_t Digest(const CutOrder& order) {
 }
 
 #ifdef MORVIK_OPEN_GAP_VIEW
-class NoProfile final : public ProfileStore {
- public:
-  std::int32_t GetInt(std::string_view, std::string_view, std::int32_t d) const override {
-    return d;
-  }
-  std::string GetString(std::string_view, std::string_view, std::string_view d) const override {
-    return std::string(d);
-  }
-  bool WriteInt(std::string_view, std::string_view, std::int32_t) override { return true; }
-  bool WriteString(std::string_view, std::string_view, std::string_view) override { return true; }
-  std::vector<std::string> Keys(std::string_view) const override { return {}; }
-  std::vector<std::string> Sections() const override { return {}; }
-};
-
 class BenchHost final : public gui::ViewHost {
  public:
   BenchHost(Preferences& preferences, OperatorPrompts& prompts)
@@ -187,7 +174,7 @@ class BenchHost final : public gui::ViewHost {
  private:
   Preferences& preferences_;
   OperatorPrompts& prompts_;
-  NoProfile profile_;
+  bench::NoProfile profile_;
   NullProgress progress_;
 };
 
@@ -482,8 +469,10 @@ int main(int argc, char** argv) {
         "the picture was whole (%.1f ms and %lld paints after the paint after the open; "
         "%lld timer ticks)\n",
         openGapMs, afterGapMs, wholeMs, window->paints - paintsBefore, eventGaps->ticks);
-    std::printf("        (the longest of the open ended %.1f ms after it began; the read ended at %.1f ms)\n",
-                openGapEnd, Milliseconds(progress.loadEnd - start));
+    std::printf(
+        "        (the longest of the open ended %.1f ms after it began; the read ended at %.1f "
+        "ms)\n",
+        openGapEnd, Milliseconds(progress.loadEnd - start));
     if (!window->PictureComplete()) std::printf("the picture was not whole after 60 s\n");
     if (!picture.empty() && !window->Picture().save(QString::fromStdString(picture))) {
       std::fprintf(stderr, "cannot write %s\n", picture.c_str());

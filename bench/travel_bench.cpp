@@ -420,14 +420,14 @@ class Bench {
         .Save(morvik::CutCondition{1, 10, 10, 1});
   }
   Sorted Sort(const Drawing& d, bool optimise, std::int32_t seconds, std::int32_t priority) {
-    morvik::CutSpecification specification;
-    specification.cutMethod = morvik::kCutMethodLayer;
+    morvik::CutSpecification cutSpec;
+    cutSpec.cutMethod = morvik::kCutMethodLayer;
     for (std::int32_t l = 0; l < d.layers; ++l) {
       morvik::CutSpecRow row;
       row.key = l;
       row.name = "layer " + std::to_string(l);
       row.mediaSlots = {"One"};
-      specification.layerRows.push_back(row);
+      cutSpec.layerRows.push_back(row);
     }
     morvik::SortRequest request;
     request.settings.groupPriority = priority;
@@ -439,7 +439,7 @@ class Bench {
     morvik::SortDriver driver(engine, progress);
     const auto t0 = Clock::now();
     Sorted out;
-    out.order = driver.Rebuild(d.objects, specification, table, request, CutGroup{});
+    out.order = driver.Rebuild(d.objects, cutSpec, table, request, CutGroup{});
     out.seconds = Seconds(Clock::now() - t0);
     out.search = driver.TravelResult();
     engine.Release();
